@@ -1,0 +1,30 @@
+# The two commands of the README: `make test` (and `make run` once the
+# application exists). `make build` only builds.
+BUILD_DIR ?= build
+GENERATOR := $(shell command -v ninja >/dev/null 2>&1 && echo "-G Ninja")
+JOBS ?= $(shell nproc)
+
+.PHONY: deps configure build test sanitize clean
+
+deps:
+	@scripts/install-deps
+
+configure:
+	@if [ ! -f $(BUILD_DIR)/CMakeCache.txt ]; then cmake -S . -B $(BUILD_DIR) $(GENERATOR); fi
+
+build: configure
+	cmake --build $(BUILD_DIR) -j $(JOBS)
+
+test: deps
+	@$(MAKE) --no-print-directory build
+	cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
+
+# Builds and runs every test under AddressSanitizer (SANITIZER=thread for ThreadSanitizer).
+SANITIZER ?= address
+sanitize: deps
+	cmake -S . -B $(BUILD_DIR)-$(SANITIZER) $(GENERATOR) -DOVL_SANITIZE=$(SANITIZER) -DCMAKE_BUILD_TYPE=Debug
+	cmake --build $(BUILD_DIR)-$(SANITIZER) -j $(JOBS)
+	cd $(BUILD_DIR)-$(SANITIZER) && ctest --output-on-failure -j $(JOBS)
+
+clean:
+	rm -rf $(BUILD_DIR) $(BUILD_DIR)-address $(BUILD_DIR)-thread

@@ -1,0 +1,65 @@
+# Helpers that give every folder the same shape: one library per folder, one
+# test executable per library, the same warnings everywhere.
+
+set(OVL_SANITIZE "" CACHE STRING "Sanitizer to build with: address, thread or empty")
+
+function(ovl_warnings target)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow=local
+    -Wnon-virtual-dtor -Werror)
+endfunction()
+
+function(ovl_sanitize target)
+  if(OVL_SANITIZE STREQUAL "address")
+    target_compile_options(${target} PRIVATE -fsanitize=address,undefined -fno-omit-frame-pointer)
+    target_link_options(${target} PRIVATE -fsanitize=address,undefined)
+  elseif(OVL_SANITIZE STREQUAL "thread")
+    target_compile_options(${target} PRIVATE -fsanitize=thread)
+    target_link_options(${target} PRIVATE -fsanitize=thread)
+  endif()
+endfunction()
+
+# ovl_library(<name> [DEPS <targets>...]): a static library of every .cpp in the
+# calling folder. Includes are written from the project root:
+# #include "platform/foundation/value.h".
+function(ovl_library name)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS
+    "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp" "${CMAKE_CURRENT_SOURCE_DIR}/*.c")
+  add_library(${name} STATIC ${sources})
+  target_include_directories(${name} PUBLIC "${PROJECT_SOURCE_DIR}")
+  target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+  ovl_warnings(${name})
+  ovl_sanitize(${name})
+endfunction()
+
+# ovl_executable(<name> [DEPS <targets>...]): an executable of every .cpp in the folder.
+function(ovl_executable name)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS
+    "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp" "${CMAKE_CURRENT_SOURCE_DIR}/*.c")
+  add_executable(${name} ${sources})
+  target_include_directories(${name} PRIVATE "${PROJECT_SOURCE_DIR}")
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS})
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${PROJECT_BINARY_DIR}/bin")
+  ovl_warnings(${name})
+  ovl_sanitize(${name})
+endfunction()
+
+# ovl_test(<name> [DEPS <targets>...] [ENVIRONMENT <k=v>...]): one GoogleTest
+# executable of every .cpp in the calling tests folder, registered with CTest.
+# Tests find the source tree through OVL_SOURCE_DIR and built tools through
+# OVL_BIN_DIR; GL tests always run headless on OpenGL ES 2.
+function(ovl_test name)
+  cmake_parse_arguments(ARG "" "" "DEPS;ENVIRONMENT" ${ARGN})
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
+  add_executable(${name} ${sources})
+  target_include_directories(${name} PRIVATE "${PROJECT_SOURCE_DIR}")
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest_main GTest::gmock)
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${PROJECT_BINARY_DIR}/tests")
+  ovl_warnings(${name})
+  ovl_sanitize(${name})
+  add_test(NAME ${name} COMMAND ${name} --gtest_brief=1)
+  set_tests_properties(${name} PROPERTIES
+    ENVIRONMENT "OVL_SOURCE_DIR=${PROJECT_SOURCE_DIR};OVL_BIN_DIR=${PROJECT_BINARY_DIR}/bin;EGL_PLATFORM=surfaceless;MESA_GLES_VERSION_OVERRIDE=2.0;SDL_VIDEODRIVER=offscreen;${ARG_ENVIRONMENT}"
+    TIMEOUT 600)
+endfunction()

@@ -1,0 +1,104 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "platform/foundation/base64.h"
+#include "platform/foundation/json.h"
+#include "platform/foundation/value.h"
+
+using foundation::Array;
+using foundation::Value;
+
+TEST(Value, KindsStayApartAndCompareByContent)
+{
+    EXPECT_NE(Value(1), Value(1.0));
+    EXPECT_NE(Value(1), Value(true));
+    EXPECT_NE(Value(1.0), Value(true));
+    EXPECT_EQ(Value("a"), Value(std::string("a")));
+    EXPECT_EQ(Value::dictionary({{"a", 1}, {"b", Value::array({1, "x"})}}),
+              Value::dictionary({{"b", Value::array({1, "x"})}, {"a", 1}}));
+    EXPECT_NE(Value::array({1, 2}), Value::array({2, 1}));
+    EXPECT_TRUE(Value(nullptr).isNull());
+}
+
+TEST(Value, LenientAccessorsConvertNumbersOnly)
+{
+    EXPECT_EQ(Value(12.9).getInteger(), 12);
+    EXPECT_EQ(Value(-12.9).getInteger(), -12);
+    EXPECT_EQ(Value(true).getInteger(), 1);
+    EXPECT_EQ(Value(3).getDouble(), 3.0);
+    EXPECT_FALSE(Value("12").getInteger().has_value());
+    EXPECT_FALSE(Value(std::nan("")).getInteger().has_value());
+    EXPECT_FALSE(Value(1e300).getInteger().has_value());
+    EXPECT_EQ(Value::dictionary({{"k", 2}})["k"], Value(2));
+    EXPECT_TRUE(Value::dictionary({{"k", 2}})["missing"].isNull());
+    EXPECT_TRUE(Value(5)["k"].isNull());
+    EXPECT_TRUE(Value::array({1})[7].isNull());
+}
+
+TEST(Value, DescriptionIsReadable)
+{
+    EXPECT_EQ(Value::dictionary({{"a", 1}, {"b", 1.0}, {"c", true}, {"d", "x\"y"}, {"e", nullptr}}).description(),
+              R"({"a": 1, "b": 1.0, "c": true, "d": "x\"y", "e": null})");
+}
+
+TEST(Json, RoundTripKeepsIntegerDoubleAndBoolApart)
+{
+    auto parsed = foundation::parseJson(R"({"i": 1, "d": 1.0, "b": true, "big": 9007199254740993,
+        "neg": -5, "frac": 0.1, "s": "é", "a": [null, 2.5e3], "huge": 18446744073709551615})");
+    ASSERT_TRUE(parsed) << parsed.error;
+    const Value& v = *parsed.value;
+    EXPECT_TRUE(v["i"].isInteger());
+    EXPECT_TRUE(v["d"].isDouble());
+    EXPECT_TRUE(v["b"].isBool());
+    EXPECT_EQ(v["big"], Value(static_cast<std::int64_t>(9007199254740993)));
+    EXPECT_EQ(v["neg"], Value(-5));
+    EXPECT_TRUE(v["a"][1].isDouble());
+    EXPECT_TRUE(v["huge"].isDouble());
+    EXPECT_EQ(v["s"].asString(), "é");
+
+    auto again = foundation::parseJson(foundation::writeJson(v));
+    ASSERT_TRUE(again) << again.error;
+    EXPECT_EQ(*again.value, v);
+    auto pretty = foundation::parseJson(foundation::writeJson(v, true));
+    ASSERT_TRUE(pretty);
+    EXPECT_EQ(*pretty.value, v);
+    EXPECT_EQ(foundation::writeJson(Value::array({1, 1.0, true})), "[1,1.0,true]");
+}
+
+TEST(Json, ParseErrorsCarryADescription)
+{
+    for (const char* bad : {"", "{", "{\"a\":}", "[1,]", "{} extra", "nul", "{\"a\" 1}"}) {
+        auto r = foundation::parseJson(bad);
+        EXPECT_FALSE(r) << bad;
+        EXPECT_FALSE(r.error.empty()) << bad;
+    }
+}
+
+TEST(Json, ValidJsonObjectCheck)
+{
+    EXPECT_TRUE(foundation::isValidJsonObject(Value::dictionary({{"a", Value::array({1, "x", nullptr})}})));
+    EXPECT_TRUE(foundation::isValidJsonObject(Value(Array{})));
+    EXPECT_FALSE(foundation::isValidJsonObject(Value(1)));
+    EXPECT_FALSE(foundation::isValidJsonObject(Value("text")));
+    EXPECT_FALSE(foundation::isValidJsonObject(Value::array({std::nan("")})));
+    EXPECT_FALSE(foundation::isValidJsonObject(Value::array({foundation::Date(5)})));
+    EXPECT_FALSE(foundation::isValidJsonObject(Value::dictionary({{"d", foundation::Data{1, 2}}})));
+}
+
+TEST(Base64, Rfc4648Vectors)
+{
+    const std::pair<const char*, const char*> vectors[] = {
+        {"", ""},         {"f", "Zg=="},         {"fo", "Zm8="},         {"foo", "Zm9v"},
+        {"foob", "Zm9vYg=="}, {"fooba", "Zm9vYmE="}, {"foobar", "Zm9vYmFy"},
+    };
+    for (auto [plain, encoded] : vectors) {
+        EXPECT_EQ(foundation::base64Encode(std::string_view(plain)), encoded);
+        auto decoded = foundation::base64Decode(encoded);
+        ASSERT_TRUE(decoded) << encoded;
+        EXPECT_EQ(std::string(decoded->begin(), decoded->end()), plain);
+    }
+    EXPECT_FALSE(foundation::base64Decode("Zm9v!"));
+    EXPECT_FALSE(foundation::base64Decode("Z"));
+    EXPECT_FALSE(foundation::base64Decode("Zg=a"));
+}
