@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <memory>
 
 namespace foundation {
@@ -21,16 +22,17 @@ public:
 };
 
 // A clock that only moves when told to. Moving it does not run anything by
-// itself: the run loop's advance() moves it and runs what became due.
+// itself: the run loop's advance() moves it and runs what became due. Workers
+// may read it while the main thread moves it.
 class VirtualClock final : public Clock {
 public:
     explicit VirtualClock(double start = 1000.0) : now_(start) {}
-    double now() const override { return now_; }
-    void set(double t) { now_ = t; }
-    void advance(double seconds) { now_ += seconds; }
+    double now() const override { return now_.load(std::memory_order_acquire); }
+    void set(double t) { now_.store(t, std::memory_order_release); }
+    void advance(double seconds) { set(now() + seconds); }
 
 private:
-    double now_;
+    std::atomic<double> now_;
 };
 
 // The process-wide clock (a MonotonicClock until replaced).
