@@ -1,0 +1,148 @@
+#include "platform/ui/font_library.h"
+
+#include <fontconfig/fontconfig.h>
+#include <harfbuzz/hb-ot.h>
+#include <pango/pangocairo.h>
+#include <pango/pangofc-fontmap.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "platform/foundation/json.h"
+#include "platform/ui/resource_directory.h"
+
+namespace ui {
+namespace {
+
+// Metrics are taken once per face at this size and scaled linearly, which
+// holds because hinting is off.
+constexpr double kMeasureSize = 1000.0;
+
+std::string readFile(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+void measure(FontFace& face, PangoContext* context)
+{
+    PangoFontDescription* description = face.descriptionAtSize(kMeasureSize);
+    PangoFont* font = pango_context_load_font(context, description);
+    pango_font_description_free(description);
+    if (!font) return;
+    PangoFontMetrics* metrics = pango_font_get_metrics(font, nullptr);
+    const double ascent = pango_font_metrics_get_ascent(metrics) / double(PANGO_SCALE);
+    const double descent = pango_font_metrics_get_descent(metrics) / double(PANGO_SCALE);
+    const double height = pango_font_metrics_get_height(metrics) / double(PANGO_SCALE);
+    pango_font_metrics_unref(metrics);
+    face.ascenderPerPoint = ascent / kMeasureSize;
+    face.descenderPerPoint = -descent / kMeasureSize;
+    face.lineHeightPerPoint = (height > 0 ? height : ascent + descent) / kMeasureSize;
+
+    hb_position_t capHeight = 0;
+    hb_font_t* hbFont = pango_font_get_hb_font(font);
+    if (hbFont && hb_ot_metrics_get_position(hbFont, HB_OT_METRICS_TAG_CAP_HEIGHT, &capHeight)) {
+        int xScale = 0;
+        int yScale = 0;
+        hb_font_get_scale(hbFont, &xScale, &yScale);
+        // The hb font of a pango font is scaled to pango units of its size.
+        face.capHeightPerPoint = yScale ? double(capHeight) / yScale : 0.0;
+    }
+    g_object_unref(font);
+}
+
+std::unique_ptr<FontLibrary>& sharedLibrary()
+{
+    static std::unique_ptr<FontLibrary> library;
+    return library;
+}
+
+}  // namespace
+
+FontFace::FontFace(std::string name, PangoFontDescription* description)
+    : name_(std::move(name)), description_(description)
+{
+}
+
+FontFace::~FontFace() { pango_font_description_free(description_); }
+
+PangoFontDescription* FontFace::descriptionAtSize(double pointSize) const
+{
+    PangoFontDescription* copy = pango_font_description_copy(description_);
+    pango_font_description_set_absolute_size(copy, pointSize * PANGO_SCALE);
+    return copy;
+}
+
+FontLibrary::FontLibrary(const std::filesystem::path& fontDirectory) : directory_(fontDirectory)
+{
+    config_ = FcConfigCreate();
+    const auto table = foundation::parseJson(readFile(directory_ / "fonts.json"));
+    if (table && table.value->getDictionary()) {
+        const auto& top = *table.value->getDictionary();
+        if (auto faces = top.find("faces"); faces != top.end() && faces->second.getDictionary()) {
+            for (const auto& [name, file] : *faces->second.getDictionary()) {
+                if (!file.getString()) continue;
+                files_.emplace(name, *file.getString());
+                FcConfigAppFontAddFile(config_, reinterpret_cast<const FcChar8*>((directory_ / *file.getString()).c_str()));
+            }
+        }
+        if (auto fallbacks = top.find("fallbacks"); fallbacks != top.end() && fallbacks->second.getArray()) {
+            for (const auto& file : *fallbacks->second.getArray()) {
+                if (!file.getString()) continue;
+                FcConfigAppFontAddFile(config_, reinterpret_cast<const FcChar8*>((directory_ / *file.getString()).c_str()));
+            }
+        }
+    }
+    fontMap_ = pango_cairo_font_map_new_for_font_type(CAIRO_FONT_TYPE_FT);
+    pango_fc_font_map_set_config(PANGO_FC_FONT_MAP(fontMap_), config_);
+    context_ = pango_font_map_create_context(fontMap_);
+    cairo_font_options_t* options = cairo_font_options_create();
+    cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
+    cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
+    pango_cairo_context_set_font_options(context_, options);
+    cairo_font_options_destroy(options);
+    pango_context_set_round_glyph_positions(context_, FALSE);
+}
+
+FontLibrary::~FontLibrary()
+{
+    faces_.clear();
+    g_object_unref(context_);
+    g_object_unref(fontMap_);
+    FcConfigDestroy(config_);
+}
+
+std::shared_ptr<const FontFace> FontLibrary::face(std::string_view name)
+{
+    if (auto known = faces_.find(name); known != faces_.end()) return known->second;
+    auto file = files_.find(name);
+    if (file == files_.end()) return nullptr;
+    auto loaded = load(file->first, directory_ / file->second);
+    if (loaded) faces_.emplace(file->first, loaded);
+    return loaded;
+}
+
+std::shared_ptr<const FontFace> FontLibrary::load(const std::string& name, const std::filesystem::path& file)
+{
+    int count = 0;
+    FcPattern* pattern = FcFreeTypeQuery(reinterpret_cast<const FcChar8*>(file.c_str()), 0, nullptr, &count);
+    if (!pattern) return nullptr;
+    auto face = std::make_shared<FontFace>(name, pango_fc_font_description_from_pattern(pattern, FALSE));
+    FcPatternDestroy(pattern);
+    measure(*face, context_);
+    if (face->lineHeightPerPoint <= 0) return nullptr;
+    return face;
+}
+
+FontLibrary& FontLibrary::shared()
+{
+    auto& library = sharedLibrary();
+    if (!library) library = std::make_unique<FontLibrary>(resourceDirectory() / "fonts");
+    return *library;
+}
+
+void FontLibrary::resetShared() { sharedLibrary().reset(); }
+
+}  // namespace ui
