@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <httplib.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -15,48 +14,41 @@
 #include "lmcode/source/log.h"
 #include "lmcode/source/url.h"
 #include "tests/lmcode/source/temporary_directory.h"
+#include "tests/platform/net/loopback_server.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-// An HTTP server on a free loopback port, run on a thread of this process.
+// The channel-like endpoints the downloads are tried against.
 class LoopbackServer {
 public:
     LoopbackServer()
     {
-        server_.Get("/feed.json", [](const httplib::Request&, httplib::Response& res) {
+        httplib::Server& server = loopback_.server();
+        server.Get("/feed.json", [](const httplib::Request&, httplib::Response& res) {
             res.set_content(std::string("{\"a\":1}\0tail", 12), "application/json");
         });
-        server_.Get("/missing", [](const httplib::Request&, httplib::Response& res) {
+        server.Get("/missing", [](const httplib::Request&, httplib::Response& res) {
             res.status = 404;
             res.set_content("<html>not here</html>", "text/html");
         });
-        server_.Get("/login", [](const httplib::Request& req, httplib::Response& res) {
+        server.Get("/login", [](const httplib::Request& req, httplib::Response& res) {
             res.set_content(req.has_header("Authorization") ? req.get_header_value("Authorization") : "none",
                             "text/plain");
         });
-        server_.Get("/headers", [](const httplib::Request& req, httplib::Response& res) {
+        server.Get("/headers", [](const httplib::Request& req, httplib::Response& res) {
             res.set_content(req.get_header_value("Accept"), "text/plain");
         });
-        port_ = server_.bind_to_any_port("127.0.0.1");
-        thread_ = std::thread([this] { server_.listen_after_bind(); });
-        while (!server_.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    ~LoopbackServer()
-    {
-        server_.stop();
-        thread_.join();
+        loopback_.start();
     }
     std::string url(const std::string& path, const std::string& host = "127.0.0.1") const
     {
-        return "http://" + host + ":" + std::to_string(port_) + path;
+        return "http://" + host + ":" + std::to_string(loopback_.port()) + path;
     }
 
 private:
-    httplib::Server server_;
-    int port_ = 0;
-    std::thread thread_;
+    net::testing::LoopbackServer loopback_;
 };
 
 // A loopback port that is listened on but never accepted from. With a
