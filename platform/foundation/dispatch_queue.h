@@ -16,6 +16,9 @@ public:
 
     // The main queue as a DispatchQueue (the same blocks as MainQueue::async).
     static DispatchQueue& main();
+    // The global background queue: blocks run concurrently on a few worker
+    // threads shared by the process.
+    static DispatchQueue& global();
 };
 
 }  // namespace foundation

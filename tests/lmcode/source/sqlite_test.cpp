@@ -1,29 +1,19 @@
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <limits>
 #include <string>
 
 #include "lmcode/source/sqlite.h"
+#include "tests/lmcode/source/temporary_directory.h"
 
 namespace {
-
-namespace fs = std::filesystem;
 
 class SqliteTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        dir_ = fs::temp_directory_path() / ("lm_sqlite_test_" + std::to_string(::getpid()) + "_" +
-                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::create_directories(dir_);
-        path_ = (dir_ / "catalogue.sqlite").string();
+        path_ = dir_.file("catalogue.sqlite");
         ASSERT_TRUE(db_.open(path_, false));
-    }
-    void TearDown() override
-    {
-        db_.close();
-        fs::remove_all(dir_);
     }
     void run(const std::string& sql, const std::vector<lm::SqliteValue>& params = {})
     {
@@ -31,7 +21,7 @@ protected:
         ASSERT_EQ(r.error, "") << sql;
     }
 
-    fs::path dir_;
+    TemporaryDirectory dir_;
     std::string path_;
     lm::Sqlite db_;
 };
@@ -149,7 +139,7 @@ TEST_F(SqliteTest, TransactionsAndOverwrite)
 TEST_F(SqliteTest, UnopenableFileAndClosedWrapper)
 {
     lm::Sqlite bad;
-    EXPECT_FALSE(bad.open((dir_ / "missing" / "db.sqlite").string(), false));
+    EXPECT_FALSE(bad.open(dir_.file("missing/db.sqlite"), false));
     EXPECT_FALSE(bad.isOpen());
     EXPECT_NE(bad.query("SELECT 1").error, "");
 }

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <regex>
@@ -16,6 +15,7 @@
 #include "lmcode/source/text_helpers.h"
 #include "lmcode/source/utf8_decoding.h"
 #include "platform/foundation/clock.h"
+#include "tests/lmcode/source/temporary_directory.h"
 
 namespace {
 
@@ -137,18 +137,10 @@ class LogTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        dir_ = std::filesystem::temp_directory_path() /
-               ("lm_log_test_" + std::to_string(::getpid()) + "_" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::create_directories(dir_);
-        path_ = (dir_ / "log.text").string();
+        path_ = dir_.file("log.text");
         lm::setLogFile(path_);
     }
-    void TearDown() override
-    {
-        lm::setLogFile("log.text");
-        std::filesystem::remove_all(dir_);
-    }
+    void TearDown() override { lm::setLogFile("log.text"); }
     std::vector<std::string> lines() const
     {
         std::ifstream in(path_);
@@ -157,7 +149,7 @@ protected:
         return out;
     }
 
-    std::filesystem::path dir_;
+    TemporaryDirectory dir_;
     std::string path_;
 };
 

@@ -9,6 +9,7 @@
 
 #include "lmcode/source/log.h"
 #include "lmcode/source/xml.h"
+#include "tests/lmcode/source/temporary_directory.h"
 
 namespace {
 
@@ -16,19 +17,9 @@ namespace fs = std::filesystem;
 
 class XmlTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        dir_ = fs::temp_directory_path() / ("lm_xml_test_" + std::to_string(::getpid()) + "_" +
-                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::create_directories(dir_);
-        lm::setLogFile((dir_ / "log.text").string());
-    }
-    void TearDown() override
-    {
-        lm::setLogFile("log.text");
-        fs::remove_all(dir_);
-    }
-    std::string path(const char* name) const { return (dir_ / name).string(); }
+    void SetUp() override { lm::setLogFile(dir_.file("log.text")); }
+    void TearDown() override { lm::setLogFile("log.text"); }
+    std::string path(const char* name) const { return dir_.file(name); }
     static std::string slurp(const std::string& file)
     {
         std::ifstream in(file);
@@ -38,7 +29,7 @@ protected:
     }
     void writeFile(const char* name, const std::string& text) const { std::ofstream(path(name)) << text; }
 
-    fs::path dir_;
+    TemporaryDirectory dir_;
 };
 
 TEST_F(XmlTest, NewDocumentWritesADeclarationAndAnEmptyRoot)
@@ -175,10 +166,10 @@ TEST_F(XmlTest, FailedWriteLeavesNoTemporaryFile)
 {
     lm::XMLDocument doc;
     EXPECT_FALSE(doc.write(path("no-such-dir/settings.xml")));
-    fs::create_directories(dir_ / "taken" / "inside");
+    fs::create_directories(dir_.path() / "taken" / "inside");
     EXPECT_FALSE(doc.write(path("taken")));
-    EXPECT_TRUE(fs::is_directory(dir_ / "taken" / "inside"));
-    for (const auto& entry : fs::directory_iterator(dir_)) {
+    EXPECT_TRUE(fs::is_directory(dir_.path() / "taken" / "inside"));
+    for (const auto& entry : fs::directory_iterator(dir_.path())) {
         EXPECT_EQ(entry.path().filename(), "taken") << "left behind: " << entry.path();
     }
 }
