@@ -4,6 +4,25 @@
 
 namespace net {
 
+foundation::Error urlError(URLErrorCode code, std::string message, std::string failingURL)
+{
+    return foundation::Error(kURLErrorDomain, static_cast<int>(code),
+                             foundation::Dictionary{{foundation::kLocalizedDescriptionKey, std::move(message)},
+                                                    {kURLErrorFailingURLStringErrorKey, std::move(failingURL)}});
+}
+
+bool isURLError(const foundation::Error& error, URLErrorCode code)
+{
+    return error.domain() == kURLErrorDomain && error.code() == static_cast<int>(code);
+}
+
+std::string failingURLString(const foundation::Error& error)
+{
+    auto found = error.userInfo().find(kURLErrorFailingURLStringErrorKey);
+    if (found == error.userInfo().end() || !found->second.isString()) return {};
+    return found->second.asString();
+}
+
 URLErrorCode urlErrorCodeForCurlCode(int curlCode)
 {
     switch (static_cast<CURLcode>(curlCode)) {

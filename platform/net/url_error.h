@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "platform/foundation/error.h"
+
 namespace net {
 
 // Transport failures of URL tasks. HTTP statuses are no errors: a task that
@@ -23,14 +25,13 @@ enum class URLErrorCode : int {
 };
 
 inline constexpr const char* kURLErrorDomain = "NSURLErrorDomain";
+// User-info key of the URL a failed task was made for.
+inline constexpr const char* kURLErrorFailingURLStringErrorKey = "NSErrorFailingURLStringKey";
 
-struct URLError {
-    URLErrorCode code = URLErrorCode::Unknown;
-    std::string message;     // what went wrong, for logs and alerts
-    std::string failingURL;  // the task's original URL
-
-    int codeValue() const { return static_cast<int>(code); }
-};
+// A transport failure as an error of kURLErrorDomain.
+foundation::Error urlError(URLErrorCode code, std::string message, std::string failingURL);
+bool isURLError(const foundation::Error& error, URLErrorCode code);
+std::string failingURLString(const foundation::Error& error);
 
 // The error code of a libcurl result code.
 URLErrorCode urlErrorCodeForCurlCode(int curlCode);

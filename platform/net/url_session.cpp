@@ -147,7 +147,7 @@ void URLSession::cancel(const std::shared_ptr<URLSessionTask>& task)
     std::weak_ptr<URLSession> weakSession = weak_from_this();
     deliverer()([weakSession, task] {
         if (auto session = weakSession.lock())
-            session->completeWithError(task, URLError{URLErrorCode::Cancelled, "cancelled", task->originalRequest_.url});
+            session->completeWithError(task, urlError(URLErrorCode::Cancelled, "cancelled", task->originalRequest_.url));
     });
 }
 
@@ -214,8 +214,8 @@ void URLSession::challenge(const std::shared_ptr<URLSessionTask>& task, const Au
                                                                        : TransferCredential::Scheme::Basic});
         } else if (disposition == AuthChallengeDisposition::CancelAuthenticationChallenge) {
             removeFile(bodyFile);
-            session->completeWithError(task, URLError{URLErrorCode::Cancelled, "authentication cancelled",
-                                                      task->originalRequest_.url});
+            session->completeWithError(task, urlError(URLErrorCode::Cancelled, "authentication cancelled",
+                                                      task->originalRequest_.url));
         } else {
             session->complete(task, std::move(*pending), bodyFile);
         }
@@ -232,8 +232,8 @@ void URLSession::complete(const std::shared_ptr<URLSessionTask>& task, TransferR
                                       ? URLErrorCode::TimedOut
                                       : urlErrorCodeForCurlCode(result.curlCode);
         removeFile(bodyFile);
-        completeWithError(task, URLError{code, result.message.empty() ? "cancelled" : result.message,
-                                         task->originalRequest_.url});
+        completeWithError(task, urlError(code, result.message.empty() ? "cancelled" : result.message,
+                                         task->originalRequest_.url));
         return;
     }
     task->state_ = URLSessionTask::State::Completed;
@@ -251,7 +251,7 @@ void URLSession::complete(const std::shared_ptr<URLSessionTask>& task, TransferR
         delegate_.didFinishEventsForBackgroundSession(*this);
 }
 
-void URLSession::completeWithError(const std::shared_ptr<URLSessionTask>& task, URLError error)
+void URLSession::completeWithError(const std::shared_ptr<URLSessionTask>& task, foundation::Error error)
 {
     if (task->state_ == URLSessionTask::State::Completed) return;
     task->state_ = URLSessionTask::State::Completed;

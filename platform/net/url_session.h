@@ -32,7 +32,7 @@ struct URLSessionDelegate {
     std::function<void(URLSession&, URLSessionTask&, const std::filesystem::path& location)> didFinishDownloading;
     // A task ended, with the transport error that ended it or none. Data
     // tasks with a completion block report there instead.
-    std::function<void(URLSession&, URLSessionTask&, const std::optional<URLError>&)> didComplete;
+    std::function<void(URLSession&, URLSessionTask&, const std::optional<foundation::Error>&)> didComplete;
     // A background session has no task left running.
     std::function<void(URLSession&)> didFinishEventsForBackgroundSession;
 };
@@ -73,7 +73,7 @@ private:
                    TransferResult result, const std::filesystem::path& bodyFile);
     void complete(const std::shared_ptr<URLSessionTask>& task, TransferResult result,
                   const std::filesystem::path& bodyFile);
-    void completeWithError(const std::shared_ptr<URLSessionTask>& task, URLError error);
+    void completeWithError(const std::shared_ptr<URLSessionTask>& task, foundation::Error error);
 
     URLSessionConfiguration configuration_;
     URLSessionDelegate delegate_;

@@ -33,7 +33,7 @@ public:
     // The request as it stands now: its URL is the last one a redirect led to.
     const URLRequest& currentRequest() const { return currentRequest_; }
     const std::optional<URLResponse>& response() const { return response_; }
-    const std::optional<URLError>& error() const { return error_; }
+    const std::optional<foundation::Error>& error() const { return error_; }
     const std::string& taskDescription() const { return description_; }
     void setTaskDescription(std::string description) { description_ = std::move(description); }
     State state() const { return state_; }
@@ -47,7 +47,7 @@ public:
 
     using DataCompletion = std::function<void(const std::vector<std::uint8_t>& body,
                                               const std::optional<URLResponse>& response,
-                                              const std::optional<URLError>& error)>;
+                                              const std::optional<foundation::Error>& error)>;
 
     URLSessionTask(std::weak_ptr<URLSession> session, Kind kind, std::uint64_t identifier, URLRequest request,
                    DataCompletion completion);
@@ -61,7 +61,7 @@ private:
     URLRequest originalRequest_;
     URLRequest currentRequest_;
     std::optional<URLResponse> response_;
-    std::optional<URLError> error_;
+    std::optional<foundation::Error> error_;
     std::string description_;
     State state_ = State::Suspended;
     DataCompletion completion_;

@@ -69,7 +69,7 @@ protected:
     struct Run {
         std::vector<AuthChallenge> challenges;
         std::optional<net::URLResponse> response;
-        std::optional<net::URLError> error;
+        std::optional<foundation::Error> error;
         std::string body;
         bool done = false;
     };
@@ -95,7 +95,7 @@ protected:
         auto session = URLSession::create(URLSessionConfiguration::defaultConfiguration(), delegate);
         session->dataTask(URLRequest(url), [&run](const std::vector<std::uint8_t>& body,
                                                   const std::optional<net::URLResponse>& response,
-                                                  const std::optional<net::URLError>& error) {
+                                                  const std::optional<foundation::Error>& error) {
             run.done = true;
             run.body.assign(body.begin(), body.end());
             run.response = response;
@@ -138,7 +138,7 @@ TEST_F(AuthTest, WrongCredentialIsChallengedAgainWithAFailureCount)
     ASSERT_EQ(run.challenges.size(), 2u);
     EXPECT_EQ(run.challenges[1].previousFailureCount, 1);
     ASSERT_TRUE(run.error);
-    EXPECT_EQ(run.error->code, net::URLErrorCode::Cancelled);
+    EXPECT_TRUE(net::isURLError(*run.error, net::URLErrorCode::Cancelled));
 }
 
 TEST_F(AuthTest, DefaultHandlingCompletesWithThe401)

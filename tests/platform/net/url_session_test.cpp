@@ -30,14 +30,14 @@ struct DataOutcome {
     bool onMainThread = false;
     std::string body;
     std::optional<URLResponse> response;
-    std::optional<net::URLError> error;
+    std::optional<foundation::Error> error;
 };
 
 std::shared_ptr<URLSessionTask> fetch(URLSession& session, URLRequest request, DataOutcome& out)
 {
     auto task = session.dataTask(std::move(request), [&out](const std::vector<std::uint8_t>& body,
                                                              const std::optional<URLResponse>& response,
-                                                             const std::optional<net::URLError>& error) {
+                                                             const std::optional<foundation::Error>& error) {
         out.done = true;
         ++out.calls;
         out.onMainThread = foundation::RunLoop::isMainThread();
@@ -172,8 +172,8 @@ TEST_F(URLSessionTest, TransportFailuresCarryTheirCodes)
         }
         ASSERT_TRUE(runUntil([&] { return out.done; }));
         ASSERT_TRUE(out.error);
-        EXPECT_EQ(out.error->code, c.expected) << out.error->message;
-        EXPECT_EQ(out.error->failingURL, c.url);
+        EXPECT_TRUE(net::isURLError(*out.error, c.expected)) << out.error->description();
+        EXPECT_EQ(net::failingURLString(*out.error), c.url);
         EXPECT_EQ(out.calls, 1);
         EXPECT_TRUE(out.body.empty());
     }
@@ -188,14 +188,14 @@ TEST_F(URLSessionTest, TotalTimeoutEndsASlowTask)
     fetch(*limited, URLRequest(server.url("/hang")), out);
     ASSERT_TRUE(runUntil([&] { return out.done; }));
     ASSERT_TRUE(out.error);
-    EXPECT_EQ(out.error->code, URLErrorCode::TimedOut);
+    EXPECT_TRUE(net::isURLError(*out.error, URLErrorCode::TimedOut));
 }
 
 TEST_F(URLSessionTest, CancellingASuspendedTaskCompletesItOnce)
 {
     DataOutcome out;
     auto task = session->dataTask(URLRequest(server.url("/hello")),
-                                  [&out](const auto&, const auto&, const std::optional<net::URLError>& error) {
+                                  [&out](const auto&, const auto&, const std::optional<foundation::Error>& error) {
                                       out.done = true;
                                       ++out.calls;
                                       out.error = error;
@@ -206,7 +206,7 @@ TEST_F(URLSessionTest, CancellingASuspendedTaskCompletesItOnce)
     foundation::RunLoop::main().runUntil([] { return false; }, 0.2);
     EXPECT_EQ(out.calls, 1);
     ASSERT_TRUE(out.error);
-    EXPECT_EQ(out.error->code, URLErrorCode::Cancelled);
+    EXPECT_TRUE(net::isURLError(*out.error, URLErrorCode::Cancelled));
 }
 
 TEST_F(URLSessionTest, SessionsNumberTheirTasksIndependently)
@@ -261,7 +261,7 @@ struct DownloadLog {
     bool existedDuringCallback = false;
     int finishes = 0;
     int completions = 0;
-    std::optional<net::URLError> error;
+    std::optional<foundation::Error> error;
     std::string descriptionAtFinish;
     std::string originalUrlAtFinish;
 };
@@ -286,7 +286,7 @@ URLSessionDelegate downloadDelegate(DownloadLog& log)
         log.descriptionAtFinish = task.taskDescription();
         log.originalUrlAtFinish = task.originalRequest().url;
     };
-    delegate.didComplete = [&log](URLSession&, URLSessionTask&, const std::optional<net::URLError>& error) {
+    delegate.didComplete = [&log](URLSession&, URLSessionTask&, const std::optional<foundation::Error>& error) {
         ++log.completions;
         log.error = error;
     };
@@ -368,7 +368,7 @@ TEST_F(DownloadTest, TruncatedDownloadFailsAndLeavesNoFile)
     ASSERT_TRUE(runUntil([&] { return log.completions > 0; }));
     EXPECT_EQ(log.finishes, 0);
     ASSERT_TRUE(log.error);
-    EXPECT_EQ(log.error->code, URLErrorCode::NetworkConnectionLost);
+    EXPECT_TRUE(net::isURLError(*log.error, URLErrorCode::NetworkConnectionLost));
     EXPECT_TRUE(std::filesystem::is_empty(directory));
 }
 
