@@ -1,10 +1,11 @@
 #include "platform/foundation/log.h"
 
+#include "platform/foundation/number_format.h"
+
 #include <cstdarg>
 #include <cstdio>
 #include <fstream>
 #include <mutex>
-#include <vector>
 
 namespace foundation {
 
@@ -40,18 +41,14 @@ void log(std::string_view line)
     }
 }
 
+void logv(const char* format, va_list args) { log(stringWithFormatV(format, args)); }
+
 void logf(const char* format, ...)
 {
     va_list args;
     va_start(args, format);
-    va_list copy;
-    va_copy(copy, args);
-    int size = std::vsnprintf(nullptr, 0, format, copy);
-    va_end(copy);
-    std::vector<char> buffer(static_cast<std::size_t>(size > 0 ? size : 0) + 1);
-    std::vsnprintf(buffer.data(), buffer.size(), format, args);
+    logv(format, args);
     va_end(args);
-    log(std::string_view(buffer.data(), static_cast<std::size_t>(size > 0 ? size : 0)));
 }
 
 void setLogFile(const std::string& path)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdarg>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -11,6 +12,7 @@ namespace foundation {
 void log(std::string_view line);
 // printf-style.
 void logf(const char* format, ...) __attribute__((format(printf, 1, 2)));
+void logv(const char* format, va_list args);
 
 // Also appends every line to the file (empty path: stop).
 void setLogFile(const std::string& path);
