@@ -73,7 +73,7 @@ mode_t modeFor(const std::string& path)
 
 }  // namespace
 
-bool writeFileAtomically(const std::string& path, std::string_view bytes, Error* error)
+bool writeFileAtomically(const std::string& path, std::string_view bytes, Error* error, std::optional<unsigned> mode)
 {
     std::string pattern = temporaryPattern(path);
     std::vector<char> name(pattern.begin(), pattern.end());
@@ -82,7 +82,7 @@ bool writeFileAtomically(const std::string& path, std::string_view bytes, Error*
     if (fd < 0) return fail(error, fileError(errno, FileAccess::Write, path));
     std::string temporaryPath = name.data();
 
-    bool complete = ::fchmod(fd, modeFor(path)) == 0 && writeAll(fd, bytes) && ::fsync(fd) == 0;
+    bool complete = ::fchmod(fd, mode ? static_cast<mode_t>(*mode) : modeFor(path)) == 0 && writeAll(fd, bytes) && ::fsync(fd) == 0;
     int cause = errno;
     if (::close(fd) != 0 && complete) {
         complete = false;
@@ -108,10 +108,10 @@ bool writeFileAtomically(const std::string& path, std::string_view bytes, Error*
     return true;
 }
 
-bool writeFileAtomically(const std::string& path, const Data& bytes, Error* error)
+bool writeFileAtomically(const std::string& path, const Data& bytes, Error* error, std::optional<unsigned> mode)
 {
     return writeFileAtomically(
-        path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), error);
+        path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), error, mode);
 }
 
 void setAtomicWriteBeforeRenameHook(std::function<void(const std::string& temporaryPath)> hook)

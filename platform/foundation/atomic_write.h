@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -14,9 +15,12 @@ namespace foundation {
 // way: the bytes go to a hidden temporary file in the same directory, which
 // is flushed to disk, renamed over the target, and the directory is flushed
 // so the rename itself survives. On failure the old file is untouched and the
-// temporary file is gone.
-bool writeFileAtomically(const std::string& path, std::string_view bytes, Error* error = nullptr);
-bool writeFileAtomically(const std::string& path, const Data& bytes, Error* error = nullptr);
+// temporary file is gone. The file gets the permission bits `mode` when given,
+// else those of the file it replaces, else 0644.
+bool writeFileAtomically(const std::string& path, std::string_view bytes, Error* error = nullptr,
+                         std::optional<unsigned> mode = std::nullopt);
+bool writeFileAtomically(const std::string& path, const Data& bytes, Error* error = nullptr,
+                         std::optional<unsigned> mode = std::nullopt);
 
 // Called with the temporary file's path once it is complete on disk, just
 // before the rename. Tests install it to end the process at that moment; pass

@@ -8,7 +8,7 @@
 #include <mutex>
 #include <unistd.h>
 
-#include "platform/foundation/string_format.h"
+#include "platform/foundation/number_format.h"
 
 namespace foundation {
 
@@ -17,8 +17,7 @@ namespace {
 struct LogState {
     std::mutex mutex;
     std::FILE* file = nullptr;
-    int captures = 0;
-    std::vector<std::string> captured;
+    LogSink capture;
 };
 
 LogState& state()
@@ -33,7 +32,7 @@ std::atomic<LogLevel>& currentLevel()
     return level;
 }
 
-std::string timestamp()
+std::string linePrefix()
 {
     using namespace std::chrono;
     auto now = system_clock::now();
@@ -43,49 +42,47 @@ std::string timestamp()
     ::localtime_r(&seconds, &local);
     char text[32];
     std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &local);
-    return stringWithFormat("%s.%03d", text, static_cast<int>(millis));
+    return stringWithFormat("%s.%03d %s[%d] ", text, static_cast<int>(millis), program_invocation_short_name,
+                            static_cast<int>(::getpid()));
 }
 
-void emit(LogLevel level, std::string_view message)
+void emit(LogLevel level, std::string_view line)
 {
     if (level < currentLevel().load(std::memory_order_relaxed)) return;
-    LogState& log = state();
-    std::lock_guard lock(log.mutex);
-    if (log.captures > 0) {
-        log.captured.emplace_back(message);
-        return;
-    }
-    std::string line = timestamp() + " " + program_invocation_short_name + "[" + std::to_string(::getpid()) +
-                       "] " + std::string(message) + "\n";
-    std::fwrite(line.data(), 1, line.size(), stderr);
-    if (log.file) {
-        std::fwrite(line.data(), 1, line.size(), log.file);
-        std::fflush(log.file);
+    LogState& s = state();
+    std::string dated = linePrefix() + std::string(line) + "\n";
+    std::lock_guard lock(s.mutex);
+    if (s.capture) s.capture(line);
+    else std::fwrite(dated.data(), 1, dated.size(), stderr);
+    if (s.file) {
+        std::fwrite(dated.data(), 1, dated.size(), s.file);
+        std::fflush(s.file);
     }
 }
 
 }  // namespace
 
-void log(std::string_view message) { emit(LogLevel::Info, message); }
+void log(std::string_view line) { emit(LogLevel::Info, line); }
 
-void log(LogLevel level, std::string_view message) { emit(level, message); }
+void log(LogLevel level, std::string_view line) { emit(level, line); }
+
+void logv(const char* format, va_list args) { emit(LogLevel::Info, stringWithFormatV(format, args)); }
 
 void logf(const char* format, ...)
 {
-    std::va_list arguments;
-    va_start(arguments, format);
-    std::string message = stringWithFormatV(format, arguments);
-    va_end(arguments);
-    emit(LogLevel::Info, message);
+    va_list args;
+    va_start(args, format);
+    logv(format, args);
+    va_end(args);
 }
 
 void logf(LogLevel level, const char* format, ...)
 {
-    std::va_list arguments;
-    va_start(arguments, format);
-    std::string message = stringWithFormatV(format, arguments);
-    va_end(arguments);
-    emit(level, message);
+    va_list args;
+    va_start(args, format);
+    std::string line = stringWithFormatV(format, args);
+    va_end(args);
+    emit(level, line);
 }
 
 void setLogLevel(LogLevel level) { currentLevel().store(level, std::memory_order_relaxed); }
@@ -94,51 +91,22 @@ LogLevel logLevel() { return currentLevel().load(std::memory_order_relaxed); }
 
 bool setLogFile(const std::string& path)
 {
-    LogState& log = state();
-    std::lock_guard lock(log.mutex);
-    if (log.file) {
-        std::fclose(log.file);
-        log.file = nullptr;
+    LogState& s = state();
+    std::lock_guard lock(s.mutex);
+    if (s.file) {
+        std::fclose(s.file);
+        s.file = nullptr;
     }
     if (path.empty()) return true;
-    log.file = std::fopen(path.c_str(), "ae");
-    return log.file != nullptr;
+    s.file = std::fopen(path.c_str(), "ae");
+    return s.file != nullptr;
 }
 
-LogCapture::LogCapture()
+void setLogCapture(LogSink sink)
 {
-    LogState& log = state();
-    std::lock_guard lock(log.mutex);
-    if (log.captures++ == 0) log.captured.clear();
-}
-
-LogCapture::~LogCapture()
-{
-    LogState& log = state();
-    std::lock_guard lock(log.mutex);
-    --log.captures;
-}
-
-std::vector<std::string> LogCapture::lines() const
-{
-    LogState& log = state();
-    std::lock_guard lock(log.mutex);
-    return log.captured;
-}
-
-bool LogCapture::contains(std::string_view fragment) const
-{
-    for (const auto& line : lines()) {
-        if (line.find(fragment) != std::string::npos) return true;
-    }
-    return false;
-}
-
-void LogCapture::clear()
-{
-    LogState& log = state();
-    std::lock_guard lock(log.mutex);
-    log.captured.clear();
+    LogState& s = state();
+    std::lock_guard lock(s.mutex);
+    s.capture = std::move(sink);
 }
 
 }  // namespace foundation

@@ -1,43 +1,37 @@
 #pragma once
 
+#include <cstdarg>
+#include <functional>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace foundation {
 
-// The application log. Every line goes to stderr, and to a log file when one
-// is set, as "<local date and time with milliseconds> <program>[<pid>] <message>".
-// Each message is written whole, from any thread. Prefixes such
-// as the class and method name are the caller's business.
+// The process log: one line per call to stderr and, when set, a file, as
+// "<local date and time with milliseconds> <program>[<pid>] <line>".
+// Thread-safe; lines from several threads never interleave. Prefixes such as
+// the class and method name are the caller's business.
 enum class LogLevel { Debug, Info, Warning, Error };
 
-void log(std::string_view message);
-void log(LogLevel level, std::string_view message);
+void log(std::string_view line);
+void log(LogLevel level, std::string_view line);
+// printf-style.
 void logf(const char* format, ...) __attribute__((format(printf, 1, 2)));
 void logf(LogLevel level, const char* format, ...) __attribute__((format(printf, 2, 3)));
+void logv(const char* format, va_list args);
 
-// Messages below the level are dropped. The default is Info.
+// Lines below the level are dropped; plain log() and logf() are Info, the
+// default level.
 void setLogLevel(LogLevel level);
 LogLevel logLevel();
 
-// Also appends every line to this file; an empty path stops that. False when
-// the file cannot be opened (the log then goes to stderr only).
+// Also appends every line to the file (empty path: stop). False when the file
+// cannot be opened; the log then goes on without a file.
 bool setLogFile(const std::string& path);
 
-// While one exists, logged messages (without the date prefix) are collected
-// here instead of going to stderr and the log file. Tests use it to check
-// what was logged.
-class LogCapture {
-public:
-    LogCapture();
-    ~LogCapture();
-    LogCapture(const LogCapture&) = delete;
-    LogCapture& operator=(const LogCapture&) = delete;
-
-    std::vector<std::string> lines() const;
-    bool contains(std::string_view fragment) const;
-    void clear();
-};
+// Tests capture lines: while a capture is installed, lines (without the date
+// prefix) go to it instead of stderr. An empty sink removes the capture.
+using LogSink = std::function<void(std::string_view)>;
+void setLogCapture(LogSink sink);
 
 }  // namespace foundation

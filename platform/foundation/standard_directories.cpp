@@ -7,7 +7,7 @@ namespace foundation {
 
 namespace {
 
-constexpr const char* kApplicationFolder = "orvandelyte";
+constexpr const char* kApplicationFolder = "/orvandelyte";
 
 // An environment variable's value, or empty when it is unset or empty. XDG
 // says relative paths in these variables are invalid and must be ignored.
@@ -18,53 +18,39 @@ std::string absoluteEnvironmentPath(const char* name)
     return value;
 }
 
-std::string homeDirectory()
+// The application's folder in an XDG base directory, or below OVL_HOME.
+std::string baseDirectory(const char* variable, const char* defaultBelowHome, const char* folderBelowOvlHome)
 {
-    std::string home = absoluteEnvironmentPath("HOME");
-    return home.empty() ? "/tmp" : home;
-}
-
-std::string xdgBase(const char* variable, const char* fallbackBelowHome)
-{
+    std::string ovlHome = absoluteEnvironmentPath("OVL_HOME");
+    if (!ovlHome.empty()) return ovlHome + "/" + folderBelowOvlHome;
     std::string base = absoluteEnvironmentPath(variable);
-    return base.empty() ? homeDirectory() + "/" + fallbackBelowHome : base;
+    if (!base.empty()) return base + kApplicationFolder;
+    std::string home = absoluteEnvironmentPath("HOME");
+    return (home.empty() ? "/tmp" : home) + "/" + defaultBelowHome + kApplicationFolder;
 }
 
-std::string runtimeBase()
+std::string runtimeDirectory()
 {
+    std::string ovlHome = absoluteEnvironmentPath("OVL_HOME");
+    if (!ovlHome.empty()) return ovlHome + "/run";
     std::string base = absoluteEnvironmentPath("XDG_RUNTIME_DIR");
-    if (!base.empty()) return base + "/" + kApplicationFolder;
-    return "/tmp/" + std::string(kApplicationFolder) + "-" + std::to_string(::getuid());
-}
-
-const char* folderBelowOvlHome(StandardDirectory which)
-{
-    switch (which) {
-    case StandardDirectory::Documents: return "documents";
-    case StandardDirectory::ApplicationGroup: return "group";
-    case StandardDirectory::ApplicationSupport: return "support";
-    case StandardDirectory::Caches: return "caches";
-    case StandardDirectory::Configuration: return "config";
-    case StandardDirectory::Runtime: return "run";
-    }
-    return "";
+    if (!base.empty()) return base + kApplicationFolder;
+    return "/tmp" + std::string(kApplicationFolder) + "-" + std::to_string(::getuid());
 }
 
 }  // namespace
 
 std::string standardDirectoryPath(StandardDirectory which)
 {
-    std::string ovlHome = absoluteEnvironmentPath("OVL_HOME");
-    if (!ovlHome.empty()) return ovlHome + "/" + folderBelowOvlHome(which);
-
-    std::string data = xdgBase("XDG_DATA_HOME", ".local/share") + "/" + kApplicationFolder;
+    std::string data = baseDirectory("XDG_DATA_HOME", ".local/share", "data");
     switch (which) {
+    case StandardDirectory::ApplicationData: return data;
     case StandardDirectory::Documents: return data + "/documents";
     case StandardDirectory::ApplicationGroup: return data + "/group";
     case StandardDirectory::ApplicationSupport: return data + "/support";
-    case StandardDirectory::Caches: return xdgBase("XDG_CACHE_HOME", ".cache") + "/" + kApplicationFolder;
-    case StandardDirectory::Configuration: return xdgBase("XDG_CONFIG_HOME", ".config") + "/" + kApplicationFolder;
-    case StandardDirectory::Runtime: return runtimeBase();
+    case StandardDirectory::Caches: return baseDirectory("XDG_CACHE_HOME", ".cache", "caches");
+    case StandardDirectory::Configuration: return baseDirectory("XDG_CONFIG_HOME", ".config", "config");
+    case StandardDirectory::Runtime: return runtimeDirectory();
     }
     return data;
 }

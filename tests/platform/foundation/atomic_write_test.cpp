@@ -9,7 +9,7 @@
 
 #include "platform/foundation/file_error.h"
 #include "platform/foundation/file_manager.h"
-#include "tests/platform/foundation/file_fixtures.h"
+#include "tests/platform/foundation/temporary_directory.h"
 
 namespace {
 
@@ -25,8 +25,9 @@ std::vector<std::string> everyName(const std::string& dir)
 
 TEST(AtomicWrite, ReplacesTheFileKeepsItsModeAndLeavesNoTemporaryFile)
 {
-    ScratchDirectory dir;
-    std::string path = dir / "favourites.json";
+    TemporaryDirectory temporary;
+    std::string dir = temporary.path().string();
+    std::string path = dir + "/favourites.json";
     ASSERT_TRUE(writeFileAtomically(path, std::string_view("first")));
     ::chmod(path.c_str(), 0600);
     ASSERT_TRUE(writeFileAtomically(path, Data{'s', 'e', 'c', 'o', 'n', 'd'}));
@@ -34,28 +35,30 @@ TEST(AtomicWrite, ReplacesTheFileKeepsItsModeAndLeavesNoTemporaryFile)
     struct stat info {};
     ASSERT_EQ(::stat(path.c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0600u);
-    EXPECT_EQ(everyName(dir.path()), std::vector<std::string>{"favourites.json"});
+    EXPECT_EQ(everyName(dir), std::vector<std::string>{"favourites.json"});
 }
 
 TEST(AtomicWrite, FailsWithAFileErrorWhenTheDirectoryIsMissing)
 {
-    ScratchDirectory dir;
+    TemporaryDirectory temporary;
+    std::string dir = temporary.path().string();
     Error error;
-    EXPECT_FALSE(writeFileAtomically(dir / "missing/file.json", std::string_view("x"), &error));
+    EXPECT_FALSE(writeFileAtomically(dir + "/missing/file.json", std::string_view("x"), &error));
     EXPECT_EQ(error.domain(), kFileErrorDomain);
     EXPECT_EQ(error.code(), kFileNoSuchFileError);
 }
 
 TEST(AtomicWrite, FailedRenameRemovesTheTemporaryFileAndKeepsTheTarget)
 {
-    ScratchDirectory dir;
-    std::string path = dir / "occupied";
+    TemporaryDirectory temporary;
+    std::string dir = temporary.path().string();
+    std::string path = dir + "/occupied";
     ASSERT_TRUE(createDirectory(path + "/inside"));
     Error error;
     EXPECT_FALSE(writeFileAtomically(path, std::string_view("x"), &error));
     EXPECT_EQ(error.domain(), kFileErrorDomain);
     EXPECT_TRUE(isDirectory(path + "/inside"));
-    EXPECT_EQ(everyName(dir.path()), std::vector<std::string>{"occupied"});
+    EXPECT_EQ(everyName(dir), std::vector<std::string>{"occupied"});
 }
 
 // The process dies after the new bytes are on disk but before the rename: the
@@ -63,8 +66,9 @@ TEST(AtomicWrite, FailedRenameRemovesTheTemporaryFileAndKeepsTheTarget)
 // not show up in listings or stop the next write.
 TEST(AtomicWrite, AnInterruptedWriteLeavesTheOldFileWhole)
 {
-    ScratchDirectory dir;
-    std::string path = dir / "OVLUserData_favorites.json";
+    TemporaryDirectory temporary;
+    std::string dir = temporary.path().string();
+    std::string path = dir + "/OVLUserData_favorites.json";
     std::string old = "{\"videos\": [1, 2, 3]}";
     ASSERT_TRUE(writeFileAtomically(path, old));
 
@@ -81,8 +85,8 @@ TEST(AtomicWrite, AnInterruptedWriteLeavesTheOldFileWhole)
     ASSERT_EQ(WEXITSTATUS(status), 3) << "the writer died just before its rename";
 
     EXPECT_EQ(readFile(path), old);
-    EXPECT_EQ(everyName(dir.path()).size(), 2u) << "the dead writer's temporary file stays behind";
-    EXPECT_EQ(contentsOfDirectory(dir.path()), std::vector<std::string>{"OVLUserData_favorites.json"});
+    EXPECT_EQ(everyName(dir).size(), 2u) << "the dead writer's temporary file stays behind";
+    EXPECT_EQ(contentsOfDirectory(dir), std::vector<std::string>{"OVLUserData_favorites.json"});
 
     ASSERT_TRUE(writeFileAtomically(path, std::string_view("{}")));
     EXPECT_EQ(readFile(path), "{}");

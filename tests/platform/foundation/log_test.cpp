@@ -3,10 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <thread>
+#include <vector>
 
 #include "platform/foundation/file_manager.h"
-#include "platform/foundation/string_format.h"
-#include "tests/platform/foundation/file_fixtures.h"
+#include "platform/foundation/number_format.h"
+#include "tests/platform/foundation/temporary_directory.h"
 
 namespace {
 
@@ -21,25 +22,27 @@ TEST(StringWithFormat, FormatsLikePrintfAtAnyLength)
     EXPECT_EQ(stringWithFormat("%s", ""), "");
 }
 
-TEST(Log, CapturesMessagesAtOrAboveTheLevel)
+TEST(Log, CapturesLinesAtOrAboveTheLevel)
 {
-    LogCapture capture;
-    setLogLevel(LogLevel::Info);
+    std::vector<std::string> lines;
+    setLogCapture([&](std::string_view line) { lines.emplace_back(line); });
     log(LogLevel::Debug, "hidden detail");
     logf("[%s %s] failed with %d", "OVLFeedSynchronizer", "update", 404);
     log(LogLevel::Error, "disk full");
     setLogLevel(LogLevel::Error);
     logf(LogLevel::Warning, "%s", "dropped warning");
+    logf(LogLevel::Error, "kept %s", "error");
     setLogLevel(LogLevel::Info);
-    EXPECT_EQ(capture.lines(), (std::vector<std::string>{"[OVLFeedSynchronizer update] failed with 404", "disk full"}));
-    EXPECT_TRUE(capture.contains("404"));
-    EXPECT_FALSE(capture.contains("hidden"));
+    setLogCapture(nullptr);
+    EXPECT_EQ(lines, (std::vector<std::string>{"[OVLFeedSynchronizer update] failed with 404", "disk full", "kept error"}));
 }
 
 TEST(Log, WritesWholeDatedLinesToTheLogFileFromManyThreads)
 {
-    ScratchDirectory dir;
-    ASSERT_TRUE(setLogFile(dir / "log.text"));
+    TemporaryDirectory temporary;
+    std::string dir = temporary.path().string();
+    ASSERT_TRUE(setLogFile(dir + "/log.text"));
+    setLogCapture([](std::string_view) {});
     std::vector<std::thread> threads;
     for (int t = 0; t < 4; ++t) {
         threads.emplace_back([t] {
@@ -48,8 +51,9 @@ TEST(Log, WritesWholeDatedLinesToTheLogFileFromManyThreads)
     }
     for (auto& thread : threads) thread.join();
     ASSERT_TRUE(setLogFile(""));
+    setLogCapture(nullptr);
 
-    auto text = readFile(dir / "log.text");
+    auto text = readFile(dir + "/log.text");
     ASSERT_TRUE(text);
     std::size_t lines = 0;
     std::size_t start = 0;
@@ -65,7 +69,7 @@ TEST(Log, WritesWholeDatedLinesToTheLogFileFromManyThreads)
         EXPECT_EQ(line.substr(line.size() - 100), std::string(100, letter)) << "lines never interleave";
     }
     EXPECT_EQ(lines, 100u);
-    EXPECT_FALSE(setLogFile(dir / "no/such/dir/log.text"));
+    EXPECT_FALSE(setLogFile(dir + "/no/such/dir/log.text"));
 }
 
 }  // namespace

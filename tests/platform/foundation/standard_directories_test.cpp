@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include "tests/platform/foundation/file_fixtures.h"
+#include "tests/platform/foundation/scoped_environment.h"
 
 namespace {
 
@@ -20,9 +20,10 @@ struct DirectoryCase {
 TEST(StandardDirectories, FollowXdgAndOvlHomeOverridesAll)
 {
     const DirectoryCase cases[] = {
-        {StandardDirectory::Documents, "/o/documents", "/xd/orvandelyte/documents", "/h/.local/share/orvandelyte/documents"},
-        {StandardDirectory::ApplicationGroup, "/o/group", "/xd/orvandelyte/group", "/h/.local/share/orvandelyte/group"},
-        {StandardDirectory::ApplicationSupport, "/o/support", "/xd/orvandelyte/support", "/h/.local/share/orvandelyte/support"},
+        {StandardDirectory::ApplicationData, "/o/data", "/xd/orvandelyte", "/h/.local/share/orvandelyte"},
+        {StandardDirectory::Documents, "/o/data/documents", "/xd/orvandelyte/documents", "/h/.local/share/orvandelyte/documents"},
+        {StandardDirectory::ApplicationGroup, "/o/data/group", "/xd/orvandelyte/group", "/h/.local/share/orvandelyte/group"},
+        {StandardDirectory::ApplicationSupport, "/o/data/support", "/xd/orvandelyte/support", "/h/.local/share/orvandelyte/support"},
         {StandardDirectory::Caches, "/o/caches", "/xc/orvandelyte", "/h/.cache/orvandelyte"},
         {StandardDirectory::Configuration, "/o/config", "/xg/orvandelyte", "/h/.config/orvandelyte"},
         {StandardDirectory::Runtime, "/o/run", "/xr/orvandelyte", "/tmp/orvandelyte-" + std::to_string(::getuid())},
