@@ -1,0 +1,85 @@
+#pragma once
+
+#include <atomic>
+#include <cstddef>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/foundation/key_value_observing.h"
+
+namespace foundation {
+class Object;
+}
+
+namespace foundation::detail {
+
+class KeyPathObservation;
+
+// One registration of a key path observation on one key of one object: the
+// index-th step of the path.
+struct KeyLink {
+    KeyLink(std::weak_ptr<KeyPathObservation> o, std::size_t i) : observation(std::move(o)), index(i) {}
+    std::weak_ptr<KeyPathObservation> observation;
+    std::size_t index;
+    std::atomic<bool> active{true};
+};
+
+// The observers registered on one object, by key. A key with dependencies
+// (ClassInfo::keyPathsAffecting) observes its source paths on the object
+// itself while anyone observes it, and turns their changes into changes of
+// the key.
+class ObserverRegistry {
+public:
+    void add(Object& owner, const std::string& key, std::shared_ptr<KeyLink> link);
+    void remove(const std::string& key, const KeyLink* link);
+    std::vector<std::shared_ptr<KeyLink>> linksFor(std::string_view key) const;
+
+private:
+    mutable std::mutex mutex_;
+    std::map<std::string, std::vector<std::shared_ptr<KeyLink>>, std::less<>> links_;
+    std::map<std::string, std::vector<Observation>, std::less<>> dependencies_;
+};
+
+// A key path observation: the chain of registrations along the path, moved
+// to the new objects whenever a step's value is replaced.
+class KeyPathObservation final : public Cancellable, public std::enable_shared_from_this<KeyPathObservation> {
+public:
+    KeyPathObservation(std::weak_ptr<Object> root, std::string keyPath, ObservingOptions options,
+                       ObservationHandler handler);
+
+    void start();
+    void cancel() override;
+    bool isActive() const override { return active_.load(); }
+
+    void willChange(std::size_t index);
+    void didChange(std::size_t index);
+
+private:
+    struct Step {
+        std::weak_ptr<Object> object;
+        std::shared_ptr<KeyLink> link;
+    };
+
+    void attachFrom(std::size_t index);
+    void detachFrom(std::size_t index);
+    void deliver(Change change);
+    Value currentValue() const;
+
+    std::weak_ptr<Object> root_;
+    const std::string keyPath_;
+    std::vector<std::string> keys_;
+    const ObservingOptions options_;
+    const ObservationHandler handler_;
+    std::atomic<bool> active_{true};
+
+    std::mutex mutex_;
+    std::vector<Step> steps_;
+    int depth_ = 0;
+    Value pendingOld_;
+};
+
+}  // namespace foundation::detail

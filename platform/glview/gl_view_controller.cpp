@@ -1,0 +1,141 @@
+#include "platform/glview/gl_view_controller.h"
+
+#include <GLES2/gl2.h>
+
+#include "platform/foundation/clock.h"
+#include "platform/foundation/timer.h"
+#include "platform/glview/headless_drawable.h"
+#include "platform/glview/window_drawable.h"
+
+namespace glview {
+
+GLViewController::GLViewController(GLViewOptions options) : options_(std::move(options))
+{
+    const int pixelWidth = int(float(options_.width) * options_.scale);
+    const int pixelHeight = int(float(options_.height) * options_.scale);
+    if (options_.headless) {
+        drawable_ = HeadlessDrawable::create(pixelWidth, pixelHeight, error_);
+    } else {
+        drawable_ = WindowDrawable::create(options_.title, pixelWidth, pixelHeight, options_.scale, error_);
+    }
+    if (drawable_ && !drawable_->makeCurrent()) {
+        error_ = "cannot make the OpenGL ES context current";
+    }
+}
+
+GLViewController::~GLViewController()
+{
+    if (timer_) {
+        timer_->invalidate();
+    }
+}
+
+int GLViewController::pixelWidth() const
+{
+    return drawable_ ? drawable_->pixelWidth() : 0;
+}
+
+int GLViewController::pixelHeight() const
+{
+    return drawable_ ? drawable_->pixelHeight() : 0;
+}
+
+void GLViewController::ensureTimer()
+{
+    if (timer_ && timer_->isValid()) {
+        return;
+    }
+    const double interval = options_.framesPerSecond > 0 ? 1.0 / options_.framesPerSecond : 1.0 / 60.0;
+    // The controller invalidates the timer when it goes away, so the block
+    // never outlives it.
+    timer_ = foundation::Timer::scheduled(interval, true, [this](foundation::Timer&) { frame(); });
+}
+
+void GLViewController::startAnimation()
+{
+    ensureTimer();
+    paused_ = false;
+}
+
+void GLViewController::stopAnimation()
+{
+    ensureTimer();
+    paused_ = true;
+}
+
+double GLViewController::timeSinceLastDraw() const
+{
+    return lastDrawTime_ < 0 ? 0.0 : foundation::sharedClock().now() - lastDrawTime_;
+}
+
+void GLViewController::frame()
+{
+    if (!drawable_ || inFrame_) {
+        return;
+    }
+    inFrame_ = true;
+    Drawable::Input input;
+    input.touches = [this](TouchPhase phase, const std::vector<Touch>& touches) {
+        if (!paused_ && delegate_.touches) {
+            delegate_.touches(phase, touches);
+        }
+    };
+    input.closeRequested = [this] {
+        if (delegate_.closeRequested) {
+            delegate_.closeRequested();
+        }
+    };
+    drawable_->pollInput(input);
+    if (!paused_ && drawable_->makeCurrent()) {
+        if (delegate_.update) {
+            delegate_.update();
+        }
+        if (delegate_.draw) {
+            delegate_.draw();
+        }
+        if (!screenshotPath_.empty()) {
+            const bool written = readPixels().writePng(screenshotPath_);
+            screenshotPath_.clear();
+            auto done = std::move(screenshotDone_);
+            screenshotDone_ = nullptr;
+            if (done) {
+                done(written);
+            }
+        }
+        drawable_->present();
+        lastDrawTime_ = foundation::sharedClock().now();
+        ++framesDrawn_;
+    }
+    inFrame_ = false;
+}
+
+bool GLViewController::makeCurrent()
+{
+    return drawable_ && drawable_->makeCurrent();
+}
+
+PixelImage GLViewController::readPixels()
+{
+    if (!makeCurrent()) {
+        return {};
+    }
+    GLint bound = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &bound);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    PixelImage image = readFramebufferPixels(0, 0, drawable_->pixelWidth(), drawable_->pixelHeight());
+    glBindFramebuffer(GL_FRAMEBUFFER, GLuint(bound));
+    return image;
+}
+
+void GLViewController::requestScreenshot(std::string path, std::function<void(bool)> done)
+{
+    screenshotPath_ = std::move(path);
+    screenshotDone_ = std::move(done);
+}
+
+std::unique_ptr<UploadContext> GLViewController::createUploadContext()
+{
+    return drawable_ ? drawable_->createUploadContext() : nullptr;
+}
+
+}  // namespace glview

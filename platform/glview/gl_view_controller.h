@@ -1,0 +1,99 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/glview/drawable.h"
+#include "platform/glview/pixel_image.h"
+#include "platform/glview/touch.h"
+#include "platform/glview/upload_context.h"
+
+namespace foundation {
+class Timer;
+}
+
+namespace glview {
+
+struct GLViewOptions {
+    // Size of the view in points; the drawable has points × scale pixels.
+    int width = 1024;
+    int height = 768;
+    float scale = 1.0f;
+    // Off screen through EGL (tests, --headless) or in an SDL2 window.
+    bool headless = true;
+    std::string title = "window";
+    double framesPerSecond = 60.0;
+};
+
+// What the view asks of its owner, once per frame and per input.
+struct GLViewDelegate {
+    std::function<void()> update = nullptr;
+    std::function<void()> draw = nullptr;
+    TouchHandler touches = nullptr;
+    std::function<void()> closeRequested = nullptr;
+};
+
+// The GL view controller: an OpenGL ES 2 drawable with an 8-bit stencil whose
+// frames a repeating timer of the main run loop drives. Each frame polls the
+// window's input (touches from the mouse), then, unless paused, makes the
+// context current and calls update and draw back to back and presents the
+// result. The timer keeps polling input while paused, so the run loop and the
+// window stay alive; the delegate's update and draw are not called then, and
+// touches are dropped.
+class GLViewController {
+public:
+    // A controller without a drawable when the back-end fails: `isValid` is
+    // false, `error` says why, and frames do nothing.
+    explicit GLViewController(GLViewOptions options);
+    ~GLViewController();
+    GLViewController(const GLViewController&) = delete;
+    GLViewController& operator=(const GLViewController&) = delete;
+
+    bool isValid() const { return drawable_ != nullptr; }
+    const std::string& error() const { return error_; }
+    const GLViewOptions& options() const { return options_; }
+    int pixelWidth() const;
+    int pixelHeight() const;
+
+    void setDelegate(GLViewDelegate delegate) { delegate_ = std::move(delegate); }
+
+    // Starts the frame timer paused; startAnimation lets frames draw.
+    void startAnimation();
+    void stopAnimation();
+    bool isPaused() const { return paused_; }
+    // Seconds of the shared clock since the last drawn frame (0 before the first).
+    double timeSinceLastDraw() const;
+    long framesDrawn() const { return framesDrawn_; }
+
+    // One frame now, as the timer runs it.
+    void frame();
+
+    bool makeCurrent();
+    // The drawable's pixels as the last frame left them (top row first).
+    // Off screen any time; in a window only from inside draw.
+    PixelImage readPixels();
+    // Writes the next drawn frame as PNG before it is presented; `done` gets
+    // whether the file was written.
+    void requestScreenshot(std::string path, std::function<void(bool)> done = {});
+
+    // A new context in the share group of the view's, for a worker thread.
+    std::unique_ptr<UploadContext> createUploadContext();
+
+private:
+    void ensureTimer();
+
+    GLViewOptions options_;
+    std::string error_;
+    std::unique_ptr<Drawable> drawable_;
+    GLViewDelegate delegate_;
+    std::shared_ptr<foundation::Timer> timer_;
+    bool paused_ = true;
+    bool inFrame_ = false;
+    double lastDrawTime_ = -1;
+    long framesDrawn_ = 0;
+    std::string screenshotPath_;
+    std::function<void(bool)> screenshotDone_;
+};
+
+}  // namespace glview

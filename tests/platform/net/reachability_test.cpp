@@ -1,0 +1,52 @@
+#include "platform/net/reachability.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/foundation/run_loop.h"
+#include "tests/platform/net/loopback_server.h"
+
+namespace {
+
+using net::Reachability;
+
+TEST(Reachability, FollowsAHostGoingAway)
+{
+    auto server = std::make_unique<net::testing::LoopbackServer>();
+    server->start();
+    auto reachability = Reachability::forHost("127.0.0.1", server->port(), 0.5);
+    std::vector<Reachability::Status> changes;
+    EXPECT_EQ(reachability->currentStatus(), Reachability::Status::Unknown);
+    reachability->startNotifier(0.02, [&](Reachability& r) {
+        EXPECT_TRUE(foundation::RunLoop::isMainThread());
+        changes.push_back(r.currentStatus());
+    });
+    auto& loop = foundation::RunLoop::main();
+    ASSERT_TRUE(loop.runUntil([&] { return !changes.empty(); }, 5));
+    EXPECT_TRUE(reachability->isReachable());
+    // Further probes of the same answer are no change.
+    loop.runUntil([] { return false; }, 0.2);
+    EXPECT_EQ(changes.size(), 1u);
+
+    server.reset();
+    ASSERT_TRUE(loop.runUntil([&] { return changes.size() == 2; }, 5));
+    EXPECT_EQ(changes[1], Reachability::Status::NotReachable);
+    EXPECT_FALSE(reachability->isReachable());
+    reachability->stopNotifier();
+}
+
+TEST(Reachability, NothingArrivesAfterStop)
+{
+    std::atomic<bool> up{false};
+    int calls = 0;
+    auto reachability = Reachability::withProbe([&] { return up = !up; });
+    reachability->startNotifier(0.01, [&](Reachability&) { ++calls; });
+    auto& loop = foundation::RunLoop::main();
+    ASSERT_TRUE(loop.runUntil([&] { return calls >= 3; }, 5));
+    reachability->stopNotifier();
+    loop.runUntil([] { return false; }, 0.05);  // what was handed back before the stop
+    const int afterStop = calls;
+    loop.runUntil([] { return false; }, 0.1);
+    EXPECT_EQ(calls, afterStop);
+}
+
+}  // namespace
