@@ -23,19 +23,6 @@ Application& Application::shared()
 
 void Application::resetShared() { sharedApplication().reset(); }
 
-void Application::setState(ApplicationState state)
-{
-    if (state == state_) return;
-    const ApplicationState old = state_;
-    state_ = state;
-    for (const auto& observer : std::vector(stateObservers_)) observer(old, state);
-}
-
-void Application::addStateObserver(std::function<void(ApplicationState, ApplicationState)> observer)
-{
-    stateObservers_.push_back(std::move(observer));
-}
-
 void Application::setKeyWindow(const std::shared_ptr<Window>& window) { keyWindow_ = window; }
 
 Rect Application::statusBarFrame() const
@@ -50,23 +37,6 @@ bool Application::openURL(const std::string& url)
 {
     if (!canOpenURL(url) || !opener_.open) return false;
     return opener_.open(url);
-}
-
-Application::BackgroundTaskId Application::beginBackgroundTask(std::function<void()> expirationHandler)
-{
-    const BackgroundTaskId id = nextTask_++;
-    backgroundTasks_[id] = std::move(expirationHandler);
-    return id;
-}
-
-void Application::endBackgroundTask(BackgroundTaskId task) { backgroundTasks_.erase(task); }
-
-void Application::expireBackgroundTasks()
-{
-    auto tasks = backgroundTasks_;
-    for (auto& [id, handler] : tasks) {
-        if (handler && backgroundTasks_.count(id)) handler();
-    }
 }
 
 void Application::motionEnded(MotionSubtype subtype)

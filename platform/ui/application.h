@@ -1,11 +1,12 @@
 #pragma once
 
 #include <functional>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "platform/foundation/application_state.h"
+#include "platform/foundation/background_task.h"
 #include "platform/ui/geometry.h"
 #include "platform/ui/touch.h"
 
@@ -13,26 +14,22 @@ namespace ui {
 
 class Window;
 
-enum class ApplicationState { Active, Inactive, Background };
 enum class StatusBarStyle { Default, LightContent };
 enum class MotionSubtype { None = 0, Shake = 1 };
 
-// The application object: state, the key window, the status bar, opening
-// URLs through an injected opener, background tasks, and the raw input the
-// shell turns into notifications (motion, touches that end).
+// The application object: the key window, the status bar, opening URLs
+// through an injected opener, and the raw input the shell turns into
+// notifications (motion, touches that end). Its run state and background
+// tasks are foundation's ApplicationLifecycle and BackgroundTasks.
 class Application {
 public:
-    using BackgroundTaskId = unsigned long;
-    static constexpr BackgroundTaskId kInvalidBackgroundTask = 0;
+    using BackgroundTaskId = foundation::BackgroundTasks::TaskId;
 
     static Application& shared();
     // A fresh application object (tests).
     static void resetShared();
 
-    ApplicationState state() const { return state_; }
-    // Moves to the state and tells the observers (old, new).
-    void setState(ApplicationState state);
-    void addStateObserver(std::function<void(ApplicationState from, ApplicationState to)> observer);
+    foundation::ApplicationState state() const { return foundation::ApplicationLifecycle::shared().state(); }
 
     std::shared_ptr<Window> keyWindow() const { return keyWindow_.lock(); }
     void setKeyWindow(const std::shared_ptr<Window>& window);
@@ -55,12 +52,11 @@ public:
     bool canOpenURL(const std::string& url) const;
     bool openURL(const std::string& url);
 
-    // Work that may go on in the background until ended; the expiration
-    // handler runs when the host ends the grace time (expireBackgroundTasks).
-    BackgroundTaskId beginBackgroundTask(std::function<void()> expirationHandler);
-    void endBackgroundTask(BackgroundTaskId task);
-    std::size_t runningBackgroundTaskCount() const { return backgroundTasks_.size(); }
-    void expireBackgroundTasks();
+    BackgroundTaskId beginBackgroundTask(std::function<void()> expirationHandler)
+    {
+        return foundation::BackgroundTasks::shared().begin(std::move(expirationHandler));
+    }
+    void endBackgroundTask(BackgroundTaskId task) { foundation::BackgroundTasks::shared().end(task); }
 
     // Raw input. The host sends device motion; the window reports every
     // touch event that ends touches, after delivering it.
@@ -73,15 +69,11 @@ public:
     void touchesEnded(const TouchEvent& event);
 
 private:
-    ApplicationState state_ = ApplicationState::Inactive;
-    std::vector<std::function<void(ApplicationState, ApplicationState)>> stateObservers_;
     std::weak_ptr<Window> keyWindow_;
     StatusBarStyle statusBarStyle_ = StatusBarStyle::Default;
     bool statusBarHidden_ = false;
     bool networkActivity_ = false;
     URLOpener opener_;
-    std::map<BackgroundTaskId, std::function<void()>> backgroundTasks_;
-    BackgroundTaskId nextTask_ = 1;
     std::vector<std::function<void(MotionSubtype)>> motionObservers_;
     std::vector<std::function<void(const TouchEvent&)>> touchesEndedObservers_;
 };
