@@ -1,5 +1,7 @@
 #include "lmcode/source/shape2d.h"
 
+#include <cmath>
+
 #include "lmcode/source/draw.h"
 #include "lmcode/source/geometry.h"
 #include "lmcode/source/geometry_mask.h"
@@ -116,6 +118,11 @@ bool Shape2D::pointInside(float x, float y, float z, bool global)
         return false;
     }
     const Point local = global ? globalToLocal(Point(x, y, z)) : Point(x, y, z);
+    // A shape that was never drawn (or drawn with scale 0) maps no window
+    // point: the triangle test must not see NaNs.
+    if (!std::isfinite(local.x) || !std::isfinite(local.y)) {
+        return false;
+    }
     for (const Object* ancestor = getParent(); ancestor != nullptr; ancestor = ancestor->getParent()) {
         for (const ObjectModifier* modifier : ancestor->getModifiers()) {
             const auto* mask = dynamic_cast<const GeometryMask*>(modifier);

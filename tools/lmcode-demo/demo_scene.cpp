@@ -79,9 +79,6 @@ DemoScene::DemoScene() : lm::Object("demo"), camera_(std::make_unique<lm::Camera
     auto* starShape = star(90, 38, 5);
     starShape->position = Point(520, 290, 0);
     starShape->fillColor = kGold;
-    starShape->strokeColor = kCoral;
-    starShape->strokeEnabled = true;
-    starShape->strokeWidth = 2;
     addTappable(starShape);
     star_ = starShape;
 

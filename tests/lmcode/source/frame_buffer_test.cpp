@@ -93,9 +93,11 @@ TEST_F(FrameBuffers, DrawsOffScreenAndTheCopiedTextureMatches)
     EXPECT_EQ(copy->getPixelHeight(), 32u);
     const glview::PixelImage copied = texturePixels(*copy);
     const glview::PixelImage drawn = texturePixels(*fbo->getColorTexture(0));
-    // Texture rows start at the bottom: the frame buffer's y runs downward from
-    // its top row, which is GL's last row.
-    EXPECT_TRUE(pixelNear(copied.at(5, 32 - 1 - 3), pixelOf(Color(1, 0, 0, 1))));
+    // Inside the frame buffer y runs downward from its top row, as in the
+    // top-down images read back here.
+    EXPECT_TRUE(pixelNear(copied.at(5, 3), pixelOf(Color(1, 0, 0, 1))));
+    EXPECT_TRUE(pixelNear(copied.at(23, 11), pixelOf(Color(1, 0, 0, 1))));
+    EXPECT_TRUE(pixelNear(copied.at(5, 13), {0, 0, 0, 0}));
     EXPECT_TRUE(pixelNear(copied.at(30, 20), {0, 0, 0, 0})) << "cleared to transparent";
     for (int y = 0; y < 32; y += 3) {
         for (int x = 0; x < 64; x += 3) {
@@ -148,7 +150,7 @@ TEST_F(FrameBuffers, NestedFrameBuffersDrawIntoTheirOwnTargets)
     frame();
     const glview::PixelImage outerPixels = texturePixels(*fbo->getColorTexture(0));
     const glview::PixelImage innerPixels = texturePixels(*inner.getColorTexture(0));
-    EXPECT_TRUE(pixelNear(outerPixels.at(2, 31 - 2), pixelOf(Color(0, 1, 0, 1)))) << "back in the outer FBO";
+    EXPECT_TRUE(pixelNear(outerPixels.at(2, 2), pixelOf(Color(0, 1, 0, 1)))) << "back in the outer FBO";
     EXPECT_TRUE(pixelNear(outerPixels.at(20, 10), {0, 0, 0, 0}));
     EXPECT_TRUE(pixelNear(innerPixels.at(20, 10), pixelOf(Color(1, 0, 0, 1))));
     rootObject.reset();

@@ -28,6 +28,7 @@ TEST_F(ShapeDrawing, FirstFrameCreatesTheRootOnceAfterTheGLStateAndViewport)
 {
     lm::Rect viewportSeen;
     bool stateExisted = false;
+    platform.reset();
     platform = std::make_unique<lmtest::TestPlatform>(window.get(), [&](std::uint32_t id) {
         EXPECT_EQ(id, 0u);
         ++rootsMade;

@@ -2,6 +2,8 @@
 
 #include <memory>
 
+#include "lmcode/source/easing.h"
+#include "lmcode/source/elapsed_time.h"
 #include "lmcode/source/oval_shape.h"
 #include "lmcode/source/rect_shape.h"
 #include "lmcode/source/shape2d.h"
@@ -136,7 +138,7 @@ TEST_F(ShapeHits, FillTrianglesDecideAfterADrawUnderTheCamera)
     lines->fillDrawStyle = GL_LINE_LOOP;
     lines->addPoints({Point(0, 100), Point(50, 100), Point(50, 150)});
 
-    EXPECT_FALSE(rect->pointInside(25, 35, 0, true)) << "not drawn yet: no 2D camera recorded";
+    EXPECT_FALSE(rect->pointInside(25, 35, 0, true)) << "never drawn: nothing to map the point with";
     frame();
     EXPECT_TRUE(rect->pointInside(25, 35, 0, true));
     EXPECT_TRUE(rect->pointInside(20, 30, 0, true)) << "corners count";
@@ -148,6 +150,18 @@ TEST_F(ShapeHits, FillTrianglesDecideAfterADrawUnderTheCamera)
     EXPECT_FALSE(lines->pointInside(40, 110, 0, true)) << "not a fill primitive";
     rect->visible = false;
     EXPECT_FALSE(rect->pointInside(25, 35, 0, true));
+}
+
+TEST_F(ShapeHits, AShapeDrawnWithoutA2DCameraIsNeverHit)
+{
+    auto* rect = add(new lm::RectShape(50, 40, 0));
+    camera->enabled = false;
+    lm::currentCameraType = 0;
+    frame();
+    EXPECT_FALSE(rect->pointInside(10, 10, 0, true));
+    camera->enabled = true;
+    frame();
+    EXPECT_TRUE(rect->pointInside(10, 10, 0, true));
 }
 
 TEST_F(ShapeHits, RemoveTextureOnlyDeletesWhenAsked)
