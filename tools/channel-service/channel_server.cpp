@@ -131,9 +131,9 @@ public:
 private:
     void handle(const httplib::Request& req, httplib::Response& res)
     {
-        record(req);
         if (options_.verbose) std::cerr << req.method << " " << req.target << std::endl;
         if (req.path == kControlPath || startsWith(req.path, "/_control/")) return control(req, res);
+        record(req);
 
         std::optional<FaultRule> fault = faults_.take(req.path);
         if (fault && fault->delayMilliseconds > 0)
@@ -162,6 +162,7 @@ private:
     void serve(const httplib::Request& req, httplib::Response& res)
     {
         const std::string& path = req.path;
+        res.status = 200;
         if (path == kPhoneDictionaryPath || path == kTabletIdiomDictionaryPath) {
             res.set_content(state_->dictionary(faults_.wrongChecksumPaths()), kJsonType);
         } else if (startsWith(path, kFeedDirectoryPath)) {
@@ -280,7 +281,7 @@ private:
         requests_.push_back(std::move(r));
     }
 
-    // The control endpoint: GET /_control/requests, GET /_control/faults,
+    // The control endpoint (its own requests are not logged): GET /_control/requests, GET /_control/faults,
     // POST /_control with one command object or an array of them.
     void control(const httplib::Request& req, httplib::Response& res)
     {
