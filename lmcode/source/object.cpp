@@ -170,6 +170,38 @@ void Object::stopAllTweens(bool recurse) {
     }
 }
 
+void Object::read(XMLNode node) {
+    const auto readPoint = [&node](const char* key, Point& point) {
+        point.fromString(node.getChild(key).getInnerString());
+    };
+    uid = static_cast<std::uint32_t>(node.getChild("uid").getInnerInt());
+    name = node.getChild("name").getInnerString();
+    readPoint("position", position);
+    readPoint("scale", scale);
+    alpha = node.getChild("alpha").getInnerFloat();
+    rotation = node.getChild("rotation").getInnerFloat();
+    readPoint("rotationAxis", rotationAxis);
+    readPoint("offset", offset);
+    visible = node.getChild("visible").getInnerInt() != 0;
+    matrixOrder = node.getChild("matrixOrder").getInnerInt();
+    setAlignment(node.getChild("alignment").getInnerInt());
+}
+
+void Object::write(XMLNode node) const {
+    node.setAttribute("type", "Object");
+    node.addChild("uid").setInnerInt(static_cast<int>(uid));
+    node.addChild("name").setInnerString(name);
+    node.addChild("position").setInnerString(position.toString());
+    node.addChild("scale").setInnerString(scale.toString());
+    node.addChild("alpha").setInnerFloat(alpha);
+    node.addChild("rotation").setInnerFloat(rotation);
+    node.addChild("rotationAxis").setInnerString(rotationAxis.toString());
+    node.addChild("offset").setInnerString(offset.toString());
+    node.addChild("visible").setInnerInt(visible ? 1 : 0);
+    node.addChild("matrixOrder").setInnerInt(matrixOrder);
+    node.addChild("alignment").setInnerInt(alignment);
+}
+
 void Object::updateAllTweens() {
     const ObjectRef self(this);
     TweenBase* const tweens[] = {&positionTween, &scaleTween, &offsetTween, &alphaTween, &rotationTween};

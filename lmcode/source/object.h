@@ -12,6 +12,7 @@
 #include "lmcode/source/point.h"
 #include "lmcode/source/rect.h"
 #include "lmcode/source/tween.h"
+#include "lmcode/source/xml.h"
 
 namespace lm {
 
@@ -78,6 +79,12 @@ public:
     virtual void setAlignment(int code);
     // Stops the five tweens where they are; with recurse, those of every descendant too.
     virtual void stopAllTweens(bool recurse);
+    // Reads uid, name, position, scale, alpha, rotation, rotationAxis, offset,
+    // visible, matrixOrder and alignment from the node's child elements, then
+    // applies the alignment. A malformed point reads as (0, 0, 0).
+    virtual void read(XMLNode node);
+    // Sets "type" = "Object" and writes those child elements, in that order.
+    virtual void write(XMLNode node) const;
     virtual void drawTree();
     virtual void updateTree();
     virtual int getSizeInBytes() const;

@@ -5,11 +5,15 @@
 #include <mutex>
 #include <vector>
 
+// Asio brackets handlers with memory fences, which ThreadSanitizer does not
+// model; its job queue is guarded by a mutex, which it does.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wtsan"
 #include <boost/asio/executor_work_guard.hpp>
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/post.hpp>
+#pragma GCC diagnostic pop
 #include <boost/thread/thread.hpp>
-#include <curl/curl.h>
 
 #include "lmcode/source/elapsed_time.h"
 #include "lmcode/source/message_center.h"
@@ -36,8 +40,9 @@ Pool& pool() {
     return *instance;
 }
 
+// libcurl initialises itself on the first download (lm::URL), and OpenSSL 3
+// needs no locking callbacks, so the threads are all there is to start.
 void startThreads(Pool& workers) {
-    curl_global_init(CURL_GLOBAL_ALL);
     for (int i = 0; i < kWorkerThreads; ++i) {
         workers.threads.create_thread([&service = workers.service] { service.run(); });
     }

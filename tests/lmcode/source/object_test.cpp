@@ -325,4 +325,35 @@ TEST_F(ObjectTest, CopyDuplicatesPropertiesTweensChildrenAndEvents) {
     EXPECT_EQ(lm::EventCenter::get().getNumRegistrations(lm::LM_TOUCH_BEGAN_INSIDE_EVENT), registrations);
 }
 
+TEST_F(ObjectTest, WritingThenReadingKeepsEveryWrittenProperty) {
+    Probe original("title", lm::Rect(0, 0, 40, 20));
+    original.position = lm::Point(1.5f, 2, 3);
+    original.scale = lm::Point(2, 0.5f, 1);
+    original.alpha = 0.123456789f;
+    original.rotation = 33.25f;
+    original.rotationAxis = lm::Point(1, 0, 0);
+    original.visible = false;
+    original.matrixOrder = 1;
+    original.setAlignment(lm::LM_ALIGN_CENTER_CENTER);
+    lm::XMLDocument document;
+    original.write(document.getRootNode().addChild("object"));
+
+    const lm::XMLNode written = document.getRootNode().getChild("object");
+    EXPECT_EQ(std::string(written.getHandle().attribute("type").value()), "Object");
+    EXPECT_EQ(written.getChild("position").getInnerString(), "Point(1.5,2,3)");
+    Probe copy("", lm::Rect(0, 0, 40, 20));
+    copy.read(written);
+    EXPECT_EQ(copy.getUid(), original.getUid());
+    EXPECT_EQ(copy.name, "title");
+    EXPECT_EQ(copy.position, original.position);
+    EXPECT_EQ(copy.scale, original.scale);
+    EXPECT_EQ(copy.alpha, original.alpha);
+    EXPECT_EQ(copy.rotation, original.rotation);
+    EXPECT_EQ(copy.rotationAxis, original.rotationAxis);
+    EXPECT_FALSE(copy.visible);
+    EXPECT_EQ(copy.matrixOrder, 1);
+    EXPECT_EQ(copy.getAlignment(), lm::LM_ALIGN_CENTER_CENTER);
+    EXPECT_EQ(copy.offset, lm::Point(-20, -10));
+}
+
 }  // namespace
