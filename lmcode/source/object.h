@@ -136,6 +136,10 @@ public:
     // for the four corners, R turning about z by rotation; ignores
     // rotationAxis and matrixOrder.
     Rect getFrame() const;
+    // Multiplies the current modelview by the node's transform (position,
+    // rotation and scale in its matrix order, then the offset); geometry
+    // masks place their shape with it.
+    void applyTransform();
     // Through the matrices of the last draw.
     Point globalToLocal(const Point& point) const { return matrixSet.unproject(point); }
     Point localToGlobal(const Point& point) const { return matrixSet.project(point); }
@@ -190,7 +194,6 @@ private:
 
     void appendChild(Object* child);
     void insertChild(Object* child, int index);
-    void applyTransform();
     // Leaves the child list without deleting it.
     void detachChild(Object* child);
     std::vector<ObjectRef> childRefs() const;

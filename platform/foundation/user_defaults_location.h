@@ -4,9 +4,8 @@
 
 namespace foundation::detail {
 
-// Where the user defaults and the keychain keep their files: with OVL_HOME
-// set, its "config" and "data" folders; otherwise "orvandelyte" under
-// $XDG_CONFIG_HOME (~/.config) and $XDG_DATA_HOME (~/.local/share).
+// Where the user defaults and the keychain keep their files: the standard
+// configuration and application data directories (standard_directories.h).
 std::filesystem::path settingsConfigurationDirectory();
 std::filesystem::path settingsDataDirectory();
 
