@@ -29,6 +29,8 @@ namespace {
 using foundation::Value;
 
 constexpr const char* kJsonType = "application/json; charset=utf-8";
+// The request log keeps the newest requests of a long run.
+constexpr std::size_t kRequestLogLimit = 20000;
 
 bool isLoopback(const std::string& address)
 {
@@ -278,6 +280,7 @@ private:
         RequestRecord r{req.method, req.path, queryOf(req), req.has_header("Authorization"), {}};
         if (auto presented = presentedCredentials(req)) r.user = presented->substr(0, presented->find(':'));
         std::lock_guard lock(mutex_);
+        if (requests_.size() >= kRequestLogLimit) requests_.erase(requests_.begin(), requests_.begin() + kRequestLogLimit / 2);
         requests_.push_back(std::move(r));
     }
 
@@ -360,6 +363,11 @@ private:
             const auto& body = command["body"];
             if (!body.isNull() && !body.isString()) return known(false, "body (a text or null)");
             return known(state_->setFeedBody(text("feed").value_or(""), text("body")), "feed");
+        }
+        if (*action == "setDictionaryBody") {
+            if (!command["body"].isNull() && !command["body"].isString()) return known(false, "body (a text or null)");
+            state_->setDictionaryBody(text("body"));
+            return true;
         }
         if (*action == "removeVideo") return known(videoId() && state_->removeVideo(*videoId()), "video");
         if (*action == "updateVideo") {

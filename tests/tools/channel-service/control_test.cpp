@@ -110,6 +110,21 @@ TEST(ChannelControl, AFeedBodyCanBeReplacedWithItsOwnChecksumAndRestored)
     EXPECT_EQ(checksumsByName(service).at("Orvandelyte Tags"), original);
 }
 
+TEST(ChannelControl, TheDictionaryCanBeReplacedAndRestored)
+{
+    ChannelServiceProcess service;
+    const std::string original = get(service, kPhoneDictionaryPath)->body;
+    for (const std::string body : {"", "[1, 2]", "{\"dictionary\": {}}"}) {
+        service.control(Value::dictionary({{"action", "setDictionaryBody"}, {"body", body}}));
+        auto result = get(service, kPhoneDictionaryPath);
+        ASSERT_TRUE(result);
+        EXPECT_EQ(result->status, 200);
+        EXPECT_EQ(result->body, body);
+    }
+    service.control(Value::dictionary({{"action", "setDictionaryBody"}, {"body", nullptr}}));
+    EXPECT_EQ(get(service, kPhoneDictionaryPath)->body, original);
+}
+
 TEST(ChannelControl, FaultsAndVersionChangeAtRunTime)
 {
     ChannelServiceProcess service;

@@ -1,0 +1,34 @@
+#include "platform/foundation/random.h"
+
+namespace foundation {
+
+RandomSource::RandomSource() : engine_(std::random_device{}()) {}
+
+RandomSource& RandomSource::shared()
+{
+    static auto* source = new RandomSource();
+    return *source;
+}
+
+void RandomSource::seed(std::uint64_t seed)
+{
+    std::lock_guard lock(mutex_);
+    engine_.seed(seed);
+}
+
+std::uint32_t RandomSource::next32()
+{
+    std::lock_guard lock(mutex_);
+    return static_cast<std::uint32_t>(engine_() >> 32);
+}
+
+std::uint32_t RandomSource::uniform(std::uint32_t upperBound)
+{
+    if (upperBound == 0) return 0;
+    std::lock_guard lock(mutex_);
+    return std::uniform_int_distribution<std::uint32_t>(0, upperBound - 1)(engine_);
+}
+
+double RandomSource::unitInterval() { return next32() / 4294967295.0; }
+
+}  // namespace foundation
