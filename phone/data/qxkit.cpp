@@ -5,8 +5,15 @@
 #include <limits>
 
 #include <cairo.h>
+#include <unistd.h>
 
+#include <cstdlib>
+#include <filesystem>
+
+#include "platform/foundation/file_manager.h"
+#include "platform/foundation/log.h"
 #include "platform/foundation/random.h"
+#include "platform/foundation/standard_directories.h"
 
 namespace ovl::QXKit {
 
@@ -109,6 +116,32 @@ std::optional<double> standardDeviationOf(const std::vector<double>& numbers)
     for (double n : numbers) squares += (n - mean) * (n - mean);
     return std::sqrt(squares / static_cast<double>(numbers.size()));
 }
+
+std::string documentDirectory() { return foundation::standardDirectoryPath(foundation::StandardDirectory::Documents); }
+
+std::string tempDirectory()
+{
+    if (const char* home = std::getenv("OVL_HOME"); home && *home) return (std::filesystem::path(home) / "tmp").string();
+    return (std::filesystem::temp_directory_path() / ("orvandelyte-" + std::to_string(::getuid()))).string();
+}
+
+std::string cacheDirectory() { return foundation::standardDirectoryPath(foundation::StandardDirectory::Caches); }
+
+namespace {
+
+void clearDirectory(const std::string& directory)
+{
+    auto names = foundation::contentsOfDirectory(directory).value_or(std::vector<std::string>());
+    for (const auto& name : names) {
+        foundation::log("deleting: " + name);
+        foundation::removeItem((std::filesystem::path(directory) / name).string());
+    }
+}
+
+}  // namespace
+
+void clearTempDirectory() { clearDirectory(tempDirectory()); }
+void clearCacheDirectory() { clearDirectory(cacheDirectory()); }
 
 ui::ImageRef imageFromColor(const ui::Color& color)
 {

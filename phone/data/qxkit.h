@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "platform/ui/color.h"
@@ -34,6 +35,16 @@ ui::Color colorWithBrightness(const ui::Color& color, float brightness);
 double meanOf(const std::vector<double>& numbers);
 // The population standard deviation; nothing for no numbers.
 std::optional<double> standardDeviationOf(const std::vector<double>& numbers);
+
+// The viewer's documents, the application's temporary folder (its own, never
+// the system's shared one) and its caches.
+std::string documentDirectory();
+std::string tempDirectory();
+std::string cacheDirectory();
+// Removes every entry of the folder, logging "deleting: <name>" for each;
+// failures are skipped.
+void clearTempDirectory();
+void clearCacheDirectory();
 
 // A 1 × 1 point image at scale 1 filled with the colour.
 ui::ImageRef imageFromColor(const ui::Color& color);

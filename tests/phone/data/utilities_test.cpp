@@ -1,12 +1,17 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <set>
+#include <unistd.h>
 
 #include "phone/data/qxkit.h"
 #include "phone/data/random_collections.h"
 #include "phone/data/range_mapping.h"
+#include "phone/data/string_tools.h"
 
 using namespace ovl;
 
@@ -80,8 +85,6 @@ TEST(QXKit, ColoursKeepHueAndSaturation)
     EXPECT_NEAR(image->pixel(0, 0).green, gold.green, 1.0 / 255);
 }
 
-#include "phone/data/string_tools.h"
-
 TEST(StringTools, PunctuationRemovalAndReplacement)
 {
     auto punctuation = punctuationCharacterSet();
@@ -100,4 +103,22 @@ TEST(StringTools, DeviceAndReachabilityTexts)
     EXPECT_EQ(ovl_reachabilityStatusStringForStatus(1), "Reachable Via WiFi");
     EXPECT_EQ(ovl_reachabilityStatusStringForStatus(2), "Reachable Via WWAN");
     EXPECT_EQ(ovl_reachabilityStatusStringForStatus(3), "");
+}
+
+TEST(QXKit, ClearingTheCachesLeavesTheTemporaryFolder)
+{
+    auto home = std::filesystem::temp_directory_path() / ("ovl-qxkit-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(home);
+    ::setenv("OVL_HOME", home.c_str(), 1);
+    std::filesystem::create_directories(QXKit::cacheDirectory() + "/sub");
+    std::filesystem::create_directories(QXKit::tempDirectory());
+    std::ofstream(QXKit::cacheDirectory() + "/a.jpg") << "x";
+    std::ofstream(QXKit::tempDirectory() + "/keep.tmp") << "y";
+    QXKit::clearCacheDirectory();
+    EXPECT_TRUE(std::filesystem::is_empty(QXKit::cacheDirectory()));
+    EXPECT_TRUE(std::filesystem::exists(QXKit::tempDirectory() + "/keep.tmp"));
+    QXKit::clearTempDirectory();
+    EXPECT_TRUE(std::filesystem::is_empty(QXKit::tempDirectory()));
+    ::unsetenv("OVL_HOME");
+    std::filesystem::remove_all(home);
 }
