@@ -270,4 +270,19 @@ const ViewController::UnwindAction* ViewController::unwindAction(const std::stri
     return it == unwindActions_.end() ? nullptr : &it->second;
 }
 
+std::shared_ptr<void> ViewController::associatedObject(const std::string& key) const
+{
+    auto it = associated_.find(key);
+    return it == associated_.end() ? nullptr : it->second;
+}
+
+void ViewController::setAssociatedObject(const std::string& key, std::shared_ptr<void> object)
+{
+    if (object) {
+        associated_[key] = std::move(object);
+    } else {
+        associated_.erase(key);
+    }
+}
+
 }  // namespace ui

@@ -127,12 +127,12 @@ public:
     void addUnwindAction(const std::string& name, UnwindAction action) { unwindActions_[name] = std::move(action); }
     const UnwindAction* unwindAction(const std::string& name) const;
 
+    // Objects other code keeps per controller (extensions' state), by key.
+    std::shared_ptr<void> associatedObject(const std::string& key) const;
+    void setAssociatedObject(const std::string& key, std::shared_ptr<void> object);
+
     // ViewOwner: appearance when the view enters or leaves a window directly.
     void ownedViewDidMoveToWindow(bool inWindow) override;
-
-protected:
-    // A container changes the navigation item shown for a child.
-    virtual void childNavigationItemChanged() {}
 
 private:
     friend class NavigationController;
@@ -151,6 +151,7 @@ private:
     std::shared_ptr<Storyboard> storyboard_;
     std::string sceneIdentifier_;
     std::map<std::string, UnwindAction> unwindActions_;
+    std::map<std::string, std::shared_ptr<void>> associated_;
     AppearanceState appearance_ = AppearanceState::Disappeared;
     bool appearanceAnimated_ = false;
     bool beingPresented_ = false;
