@@ -2,6 +2,7 @@
 
 #include <unicode/uniset.h>
 #include <unicode/unistr.h>
+#include <utf8.h>
 
 #include "platform/foundation/unicode_text.h"
 
@@ -84,17 +85,31 @@ CharacterSet CharacterSet::adding(const CharacterSet& other) const
 
 bool CharacterSet::contains(char32_t codePoint) const { return set_->contains(static_cast<UChar32>(codePoint)); }
 
+std::string replacingCharacters(std::string_view text, const std::function<bool(char32_t)>& isMember,
+                                std::string_view replacement)
+{
+    std::string out;
+    out.reserve(text.size());
+    auto it = text.begin();
+    while (it != text.end()) {
+        auto start = it;
+        char32_t c = 0;
+        try {
+            c = static_cast<char32_t>(utf8::next(it, text.end()));
+        } catch (const utf8::exception&) {
+            out += *start;
+            it = start + 1;
+            continue;
+        }
+        if (isMember(c)) out += replacement;
+        else out.append(start, it);
+    }
+    return out;
+}
+
 std::string replacingCharacters(std::string_view text, const CharacterSet& set, std::string_view replacement)
 {
-    icu::UnicodeString source = unicodeString(text);
-    icu::UnicodeString replaced;
-    icu::UnicodeString with = unicodeString(replacement);
-    for (int32_t i = 0; i < source.length(); i = source.moveIndex32(i, 1)) {
-        UChar32 c = source.char32At(i);
-        if (set.contains(static_cast<char32_t>(c))) replaced += with;
-        else replaced.append(c);
-    }
-    return utf8String(replaced);
+    return replacingCharacters(text, [&set](char32_t c) { return set.contains(c); }, replacement);
 }
 
 std::string removingCharacters(std::string_view text, const CharacterSet& set)

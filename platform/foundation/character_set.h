@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -38,8 +39,12 @@ private:
     std::shared_ptr<const icu::UnicodeSet> set_;
 };
 
-// Every character of the set becomes one copy of the replacement.
+// Every character of the set becomes one copy of the replacement; bytes that
+// are not UTF-8 stay as they are.
 std::string replacingCharacters(std::string_view text, const CharacterSet& set, std::string_view replacement);
+// The same with the set given as a membership test.
+std::string replacingCharacters(std::string_view text, const std::function<bool(char32_t)>& isMember,
+                                std::string_view replacement);
 std::string removingCharacters(std::string_view text, const CharacterSet& set);
 // Drops characters of the set from both ends.
 std::string trimmingCharacters(std::string_view text, const CharacterSet& set);

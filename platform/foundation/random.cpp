@@ -31,4 +31,17 @@ std::uint32_t RandomSource::uniform(std::uint32_t upperBound)
 
 double RandomSource::unitInterval() { return next32() / 4294967295.0; }
 
+std::int64_t RandomSource::uniformInteger(std::int64_t low, std::int64_t high)
+{
+    if (high <= low) return low;
+    std::lock_guard lock(mutex_);
+    return std::uniform_int_distribution<std::int64_t>(low, high)(engine_);
+}
+
+double RandomSource::uniformDouble()
+{
+    std::lock_guard lock(mutex_);
+    return static_cast<double>(engine_() >> 11) * 0x1.0p-53;
+}
+
 }  // namespace foundation

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <mutex>
 #include <random>
@@ -22,6 +23,22 @@ public:
     std::uint32_t uniform(std::uint32_t upperBound);
     // Uniform in [0, 1].
     double unitInterval();
+    // Uniform in [low, high], both included; low when high < low.
+    std::int64_t uniformInteger(std::int64_t low, std::int64_t high);
+    // Uniform in [0, 1): the top 53 bits of one draw.
+    double uniformDouble();
+
+    // Puts the elements in a uniformly random order: each position i in turn
+    // exchanges with position i + r, r uniform in [0, count - 1 - i].
+    template <class RandomIt>
+    void shuffle(RandomIt first, RandomIt last)
+    {
+        auto count = last - first;
+        for (decltype(count) i = 0; i + 1 < count; ++i) {
+            auto r = static_cast<decltype(count)>(uniformInteger(0, static_cast<std::int64_t>(count - 1 - i)));
+            std::iter_swap(first + i, first + i + r);
+        }
+    }
 
 private:
     std::mutex mutex_;
