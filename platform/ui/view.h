@@ -142,8 +142,8 @@ public:
 
     // Responder chain.
     virtual bool canBecomeFirstResponder() const { return false; }
-    bool becomeFirstResponder();
-    bool resignFirstResponder();
+    virtual bool becomeFirstResponder();
+    virtual bool resignFirstResponder();
     bool isFirstResponder() const;
     // Told by the window when this view became or stopped being first responder.
     virtual void didBecomeFirstResponder() {}
