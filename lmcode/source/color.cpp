@@ -9,20 +9,6 @@
 
 namespace lm {
 
-const Color Color::white(1.0f, 1.0f, 1.0f, 1.0f);
-const Color Color::black(0.0f, 0.0f, 0.0f, 1.0f);
-const Color Color::lightGrey(0.75f, 0.75f, 0.75f, 1.0f);
-const Color Color::grey(0.5f, 0.5f, 0.5f, 1.0f);
-const Color Color::darkGrey(0.25f, 0.25f, 0.25f, 1.0f);
-const Color Color::red(1.0f, 0.0f, 0.0f, 1.0f);
-const Color Color::yellow(1.0f, 1.0f, 0.0f, 1.0f);
-const Color Color::orange(1.0f, 0.5f, 0.2f, 1.0f);
-const Color Color::blue(0.0f, 0.0f, 1.0f, 1.0f);
-const Color Color::green(0.0f, 1.0f, 0.0f, 1.0f);
-const Color Color::cyan(0.0f, 1.0f, 1.0f, 1.0f);
-const Color Color::magenta(1.0f, 0.0f, 1.0f, 1.0f);
-const Color Color::transparent(0.0f, 0.0f, 0.0f, 0.0f);
-
 void Color::set(float cr, float cg, float cb, float ca)
 {
     r = cr;

@@ -15,11 +15,11 @@ struct Color {
     float b = 0.0f;
     float a = 0.0f;
 
-    Color() = default;
-    Color(float cr, float cg, float cb, float ca) : r(cr), g(cg), b(cb), a(ca) {}
+    constexpr Color() = default;
+    constexpr Color(float cr, float cg, float cb, float ca) : r(cr), g(cg), b(cb), a(ca) {}
     // The other colour with its alpha multiplied by alphaFactor.
     Color(const Color& other, float alphaFactor) : r(other.r), g(other.g), b(other.b), a(other.a * alphaFactor) {}
-    Color(const Color&) = default;
+    constexpr Color(const Color&) = default;
     Color& operator=(const Color&) = default;
 
     void set(float cr, float cg, float cb, float ca);
@@ -52,6 +52,21 @@ struct Color {
     static const Color magenta;
     static const Color transparent;
 };
+
+// Constant-initialised, so static objects of other units may use them.
+inline constexpr Color Color::white{1.0f, 1.0f, 1.0f, 1.0f};
+inline constexpr Color Color::black{0.0f, 0.0f, 0.0f, 1.0f};
+inline constexpr Color Color::lightGrey{0.75f, 0.75f, 0.75f, 1.0f};
+inline constexpr Color Color::grey{0.5f, 0.5f, 0.5f, 1.0f};
+inline constexpr Color Color::darkGrey{0.25f, 0.25f, 0.25f, 1.0f};
+inline constexpr Color Color::red{1.0f, 0.0f, 0.0f, 1.0f};
+inline constexpr Color Color::yellow{1.0f, 1.0f, 0.0f, 1.0f};
+inline constexpr Color Color::orange{1.0f, 0.5f, 0.2f, 1.0f};
+inline constexpr Color Color::blue{0.0f, 0.0f, 1.0f, 1.0f};
+inline constexpr Color Color::green{0.0f, 1.0f, 0.0f, 1.0f};
+inline constexpr Color Color::cyan{0.0f, 1.0f, 1.0f, 1.0f};
+inline constexpr Color Color::magenta{1.0f, 0.0f, 1.0f, 1.0f};
+inline constexpr Color Color::transparent{0.0f, 0.0f, 0.0f, 0.0f};
 
 bool operator==(const Color& a, const Color& b);
 std::ostream& operator<<(std::ostream& out, const Color& c);

@@ -13,8 +13,8 @@ struct Point {
     float y = 0.0f;
     float z = 0.0f;
 
-    Point() = default;
-    Point(float px, float py, float pz = 0.0f) : x(px), y(py), z(pz) {}
+    constexpr Point() = default;
+    constexpr Point(float px, float py, float pz = 0.0f) : x(px), y(py), z(pz) {}
 
     void set(float px, float py, float pz = 0.0f);
 

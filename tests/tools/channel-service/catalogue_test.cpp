@@ -1,0 +1,84 @@
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "tools/channel-service/catalogue.h"
+#include "tools/channel-service/channel_state.h"
+#include "tools/channel-service/eastern_time.h"
+
+namespace channel_service {
+namespace {
+
+CatalogueOptions fixedOptions(int scale)
+{
+    CatalogueOptions options;
+    options.scale = scale;
+    options.scheduleStart = easternMidnightOf(foundation::Date(1766300000.0));
+    return options;
+}
+
+TEST(DemoCatalogue, SameOptionsGiveTheSameFeedBytes)
+{
+    const ChannelState first(generateCatalogue(fixedOptions(1)), "http://127.0.0.1:1");
+    const ChannelState second(generateCatalogue(fixedOptions(1)), "http://127.0.0.1:1");
+    const auto a = first.feeds(), b = second.feeds();
+    ASSERT_EQ(a.size(), b.size());
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        EXPECT_EQ(a[i].name, b[i].name);
+        EXPECT_EQ(a[i].md5, b[i].md5) << a[i].name;
+    }
+    EXPECT_EQ(first.dictionary({}), second.dictionary({}));
+}
+
+TEST(DemoCatalogue, DefaultScaleHasAFewHundredVideosAndScaleMultipliesThem)
+{
+    const auto small = generateCatalogue(fixedOptions(1));
+    const auto large = generateCatalogue(fixedOptions(10));
+    EXPECT_GE(small.videos.size(), 200u);
+    EXPECT_LE(small.videos.size(), 600u);
+    EXPECT_GT(large.videos.size(), small.videos.size() * 8);
+    EXPECT_LT(large.videos.size(), small.videos.size() * 12);
+    EXPECT_GT(large.shows.size(), small.shows.size() * 9);
+}
+
+TEST(DemoCatalogue, IdentifiersAreUniqueAndReferencesResolve)
+{
+    const auto c = generateCatalogue(fixedOptions(3));
+    std::set<int> videoIds, showIds;
+    for (const auto& v : c.videos) EXPECT_TRUE(videoIds.insert(v.id).second);
+    for (const auto& s : c.shows) EXPECT_TRUE(showIds.insert(s.id).second);
+    for (const auto& s : c.shows) {
+        for (int id : s.videoIds) EXPECT_NE(c.video(id), nullptr) << "show " << s.id << " video " << id;
+        if (s.seriesId != 0) {
+            EXPECT_NE(c.findSeries(s.seriesId), nullptr);
+        }
+    }
+    for (const auto& s : c.series)
+        for (int id : s.showIds) ASSERT_NE(c.show(id), nullptr);
+    for (const auto& a : c.airings) EXPECT_NE(c.show(a.showId), nullptr);
+}
+
+TEST(DemoCatalogue, ScheduleCoversItsDaysWithoutGaps)
+{
+    const auto options = fixedOptions(1);
+    const auto c = generateCatalogue(options);
+    ASSERT_FALSE(c.airings.empty());
+    EXPECT_EQ(c.airings.front().start, options.scheduleStart);
+    for (std::size_t i = 1; i < c.airings.size(); ++i)
+        EXPECT_EQ(c.airings[i].start.timeIntervalSince1970(),
+                  c.airings[i - 1].start.timeIntervalSince1970() + c.airings[i - 1].minutes * 60.0);
+    EXPECT_GE(c.airings.back().start.timeIntervalSince1970(),
+              options.scheduleStart.timeIntervalSince1970() + 7 * 86400.0 - 3600.0);
+}
+
+TEST(EasternTime, FollowsDaylightSavingTime)
+{
+    // 2026-12-21 20:00 EST is 2026-12-22 01:00 UTC; 2026-07-04 20:00 EDT is 2026-07-05 00:00 UTC.
+    EXPECT_EQ(easternScheduleText(foundation::Date(1797901200.0)), "20261221200000-0500");
+    EXPECT_EQ(easternScheduleText(foundation::Date(1783209600.0)), "20260704200000-0400");
+    // Midnight of 2026-07-04 Eastern is 04:00 UTC.
+    EXPECT_EQ(easternMidnightOf(foundation::Date(1783209600.0 - 3600)).timeIntervalSince1970(), 1783137600.0);
+}
+
+}  // namespace
+}  // namespace channel_service

@@ -1,0 +1,70 @@
+// channel-service: the demo channel web service on a loopback address, or, with
+// --write-included-data, the writer of the feed copies the application ships.
+
+#include <csignal>
+#include <cstdio>
+#include <iostream>
+#include <thread>
+
+#include "tools/channel-service/channel_server.h"
+#include "tools/channel-service/included_data_writer.h"
+#include "tools/channel-service/service_options.h"
+
+namespace {
+
+channel_service::ChannelServer* runningServer = nullptr;
+
+// Stops the server from a thread of its own: the signal handler only wakes it.
+void waitForStopSignal()
+{
+    sigset_t signals;
+    sigemptyset(&signals);
+    sigaddset(&signals, SIGTERM);
+    sigaddset(&signals, SIGINT);
+    int received = 0;
+    sigwait(&signals, &received);
+    if (runningServer) runningServer->stop();
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    std::string error;
+    const auto line = channel_service::parseCommandLine(std::vector<std::string>(argv + 1, argv + argc), error);
+    if (!line) {
+        std::cerr << "channel-service: " << error << "\n" << channel_service::usageText();
+        return 2;
+    }
+    if (line->help) {
+        std::cout << channel_service::usageText();
+        return 0;
+    }
+    try {
+        if (line->includedDataDirectory) {
+            channel_service::writeIncludedData(*line->includedDataDirectory, line->server.catalogue,
+                                               line->includedDataBaseURL);
+            return 0;
+        }
+        // The stop signals go to the waiting thread only; a closed pipe never ends the process.
+        sigset_t signals;
+        sigemptyset(&signals);
+        sigaddset(&signals, SIGTERM);
+        sigaddset(&signals, SIGINT);
+        pthread_sigmask(SIG_BLOCK, &signals, nullptr);
+        std::signal(SIGPIPE, SIG_IGN);
+
+        channel_service::ChannelServer server(line->server);
+        const int port = server.bind();
+        runningServer = &server;
+        std::thread stopper(waitForStopSignal);
+        stopper.detach();
+        std::printf("listening %s:%d\n", line->server.bindAddress.c_str(), port);
+        std::fflush(stdout);
+        server.run();
+    } catch (const std::exception& e) {
+        std::cerr << "channel-service: " << e.what() << "\n";
+        return 1;
+    }
+    return 0;
+}
