@@ -1,0 +1,27 @@
+#pragma once
+
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/foundation/object.h"
+#include "platform/foundation/value.h"
+
+namespace ovl {
+
+// Property name → key path into a JSON object ("category.value").
+using KeyMap = std::map<std::string, std::string, std::less<>>;
+
+// The member a key path reaches in a JSON value: member names separated by
+// "."; nothing when any step is missing or reaches something other than a
+// dictionary.
+std::optional<foundation::Value> valueAtKeyPath(const foundation::Value& json, std::string_view keyPath);
+
+// Writes every property of `target` that the key map names and whose key path
+// yields a usable value, converting each JSON value to the property's kind;
+// every other property keeps its value. Setters run, so derived values follow.
+void gvn_populatePropertyAttributesWithDictionary(foundation::Object& target, const foundation::Value& json,
+                                                  const KeyMap& keyMap);
+
+}  // namespace ovl
