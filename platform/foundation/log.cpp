@@ -1,10 +1,14 @@
 #include "platform/foundation/log.h"
 
-#include <cstdarg>
+#include <atomic>
+#include <cerrno>
+#include <chrono>
 #include <cstdio>
-#include <fstream>
+#include <ctime>
 #include <mutex>
-#include <vector>
+#include <unistd.h>
+
+#include "platform/foundation/number_format.h"
 
 namespace foundation {
 
@@ -12,59 +16,95 @@ namespace {
 
 struct LogState {
     std::mutex mutex;
-    std::ofstream file;
+    std::FILE* file = nullptr;
     LogSink capture;
 };
 
 LogState& state()
 {
-    static auto* s = new LogState();
-    return *s;
+    static auto* shared = new LogState;
+    return *shared;
+}
+
+std::atomic<LogLevel>& currentLevel()
+{
+    static std::atomic<LogLevel> level{LogLevel::Info};
+    return level;
+}
+
+std::string linePrefix()
+{
+    using namespace std::chrono;
+    auto now = system_clock::now();
+    std::time_t seconds = system_clock::to_time_t(now);
+    auto millis = duration_cast<milliseconds>(now.time_since_epoch()).count() % 1000;
+    std::tm local {};
+    ::localtime_r(&seconds, &local);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &local);
+    return stringWithFormat("%s.%03d %s[%d] ", text, static_cast<int>(millis), program_invocation_short_name,
+                            static_cast<int>(::getpid()));
+}
+
+void emit(LogLevel level, std::string_view line)
+{
+    if (level < currentLevel().load(std::memory_order_relaxed)) return;
+    LogState& s = state();
+    std::string dated = linePrefix() + std::string(line) + "\n";
+    std::lock_guard lock(s.mutex);
+    if (s.capture) s.capture(line);
+    else std::fwrite(dated.data(), 1, dated.size(), stderr);
+    if (s.file) {
+        std::fwrite(dated.data(), 1, dated.size(), s.file);
+        std::fflush(s.file);
+    }
 }
 
 }  // namespace
 
-void log(std::string_view line)
-{
-    auto& s = state();
-    std::lock_guard lock(s.mutex);
-    if (s.capture) {
-        s.capture(line);
-    } else {
-        std::fwrite(line.data(), 1, line.size(), stderr);
-        std::fputc('\n', stderr);
-    }
-    if (s.file.is_open()) {
-        s.file << line << '\n';
-        s.file.flush();
-    }
-}
+void log(std::string_view line) { emit(LogLevel::Info, line); }
+
+void log(LogLevel level, std::string_view line) { emit(level, line); }
+
+void logv(const char* format, va_list args) { emit(LogLevel::Info, stringWithFormatV(format, args)); }
 
 void logf(const char* format, ...)
 {
     va_list args;
     va_start(args, format);
-    va_list copy;
-    va_copy(copy, args);
-    int size = std::vsnprintf(nullptr, 0, format, copy);
-    va_end(copy);
-    std::vector<char> buffer(static_cast<std::size_t>(size > 0 ? size : 0) + 1);
-    std::vsnprintf(buffer.data(), buffer.size(), format, args);
+    logv(format, args);
     va_end(args);
-    log(std::string_view(buffer.data(), static_cast<std::size_t>(size > 0 ? size : 0)));
 }
 
-void setLogFile(const std::string& path)
+void logf(LogLevel level, const char* format, ...)
 {
-    auto& s = state();
+    va_list args;
+    va_start(args, format);
+    std::string line = stringWithFormatV(format, args);
+    va_end(args);
+    emit(level, line);
+}
+
+void setLogLevel(LogLevel level) { currentLevel().store(level, std::memory_order_relaxed); }
+
+LogLevel logLevel() { return currentLevel().load(std::memory_order_relaxed); }
+
+bool setLogFile(const std::string& path)
+{
+    LogState& s = state();
     std::lock_guard lock(s.mutex);
-    s.file.close();
-    if (!path.empty()) s.file.open(path, std::ios::app);
+    if (s.file) {
+        std::fclose(s.file);
+        s.file = nullptr;
+    }
+    if (path.empty()) return true;
+    s.file = std::fopen(path.c_str(), "ae");
+    return s.file != nullptr;
 }
 
 void setLogCapture(LogSink sink)
 {
-    auto& s = state();
+    LogState& s = state();
     std::lock_guard lock(s.mutex);
     s.capture = std::move(sink);
 }

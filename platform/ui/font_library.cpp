@@ -26,21 +26,26 @@ std::string readFile(const std::filesystem::path& path)
     return text.str();
 }
 
+// Line metrics are those text layout uses: the baseline and height of one
+// laid-out line, so a label's height is a whole number of line heights.
 void measure(FontFace& face, PangoContext* context)
 {
     PangoFontDescription* description = face.descriptionAtSize(kMeasureSize);
+    PangoLayout* layout = pango_layout_new(context);
+    pango_layout_set_font_description(layout, description);
+    pango_layout_set_text(layout, "Hg", -1);
+    PangoRectangle logical;
+    pango_layout_get_extents(layout, nullptr, &logical);
+    const double baseline = pango_layout_get_baseline(layout) / double(PANGO_SCALE);
+    const double height = logical.height / double(PANGO_SCALE);
+    g_object_unref(layout);
+    face.ascenderPerPoint = baseline / kMeasureSize;
+    face.descenderPerPoint = -(height - baseline) / kMeasureSize;
+    face.lineHeightPerPoint = height / kMeasureSize;
+
     PangoFont* font = pango_context_load_font(context, description);
     pango_font_description_free(description);
     if (!font) return;
-    PangoFontMetrics* metrics = pango_font_get_metrics(font, nullptr);
-    const double ascent = pango_font_metrics_get_ascent(metrics) / double(PANGO_SCALE);
-    const double descent = pango_font_metrics_get_descent(metrics) / double(PANGO_SCALE);
-    const double height = pango_font_metrics_get_height(metrics) / double(PANGO_SCALE);
-    pango_font_metrics_unref(metrics);
-    face.ascenderPerPoint = ascent / kMeasureSize;
-    face.descenderPerPoint = -descent / kMeasureSize;
-    face.lineHeightPerPoint = (height > 0 ? height : ascent + descent) / kMeasureSize;
-
     hb_position_t capHeight = 0;
     hb_font_t* hbFont = pango_font_get_hb_font(font);
     if (hbFont && hb_ot_metrics_get_position(hbFont, HB_OT_METRICS_TAG_CAP_HEIGHT, &capHeight)) {

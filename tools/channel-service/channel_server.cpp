@@ -29,6 +29,8 @@ namespace {
 using foundation::Value;
 
 constexpr const char* kJsonType = "application/json; charset=utf-8";
+// The request log keeps the newest requests of a long run.
+constexpr std::size_t kRequestLogLimit = 20000;
 
 bool isLoopback(const std::string& address)
 {
@@ -131,9 +133,9 @@ public:
 private:
     void handle(const httplib::Request& req, httplib::Response& res)
     {
-        record(req);
         if (options_.verbose) std::cerr << req.method << " " << req.target << std::endl;
         if (req.path == kControlPath || startsWith(req.path, "/_control/")) return control(req, res);
+        record(req);
 
         std::optional<FaultRule> fault = faults_.take(req.path);
         if (fault && fault->delayMilliseconds > 0)
@@ -162,6 +164,7 @@ private:
     void serve(const httplib::Request& req, httplib::Response& res)
     {
         const std::string& path = req.path;
+        res.status = 200;
         if (path == kPhoneDictionaryPath || path == kTabletIdiomDictionaryPath) {
             res.set_content(state_->dictionary(faults_.wrongChecksumPaths()), kJsonType);
         } else if (startsWith(path, kFeedDirectoryPath)) {
@@ -277,10 +280,11 @@ private:
         RequestRecord r{req.method, req.path, queryOf(req), req.has_header("Authorization"), {}};
         if (auto presented = presentedCredentials(req)) r.user = presented->substr(0, presented->find(':'));
         std::lock_guard lock(mutex_);
+        if (requests_.size() >= kRequestLogLimit) requests_.erase(requests_.begin(), requests_.begin() + kRequestLogLimit / 2);
         requests_.push_back(std::move(r));
     }
 
-    // The control endpoint: GET /_control/requests, GET /_control/faults,
+    // The control endpoint (its own requests are not logged): GET /_control/requests, GET /_control/faults,
     // POST /_control with one command object or an array of them.
     void control(const httplib::Request& req, httplib::Response& res)
     {
@@ -359,6 +363,11 @@ private:
             const auto& body = command["body"];
             if (!body.isNull() && !body.isString()) return known(false, "body (a text or null)");
             return known(state_->setFeedBody(text("feed").value_or(""), text("body")), "feed");
+        }
+        if (*action == "setDictionaryBody") {
+            if (!command["body"].isNull() && !command["body"].isString()) return known(false, "body (a text or null)");
+            state_->setDictionaryBody(text("body"));
+            return true;
         }
         if (*action == "removeVideo") return known(videoId() && state_->removeVideo(*videoId()), "video");
         if (*action == "updateVideo") {

@@ -62,7 +62,7 @@ std::string FeedWriter::galleryImagePrefix(const Show& show, std::size_t index) 
 
 std::string FeedWriter::artifactImageURL(const Artifact& artifact) const
 {
-    return baseURL_ + kImageDirectoryPath + "artifacts/" + artifact.slug + "_640x360.jpg";
+    return baseURL_ + kImageDirectoryPath + "artifacts/" + artifact.slug + "_01_640x360.jpg";
 }
 
 Value FeedWriter::categoryObject(int categoryId) const

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
 
 #include "platform/foundation/base64.h"
 #include "service_fixture.h"
@@ -83,6 +84,7 @@ TEST(ChannelService, RefusesANonLoopbackAddressAndBadSwitches)
     const std::vector<std::vector<std::string>> refused{
         {"--bind", "0.0.0.0"}, {"--bind", "192.168.1.1"}, {"--user", "only"}, {"--fault", "status=200"},
         {"--fault", "/x:bogus"}, {"--scale", "0"},         {"--frobnicate"}};
+    ASSERT_TRUE(std::filesystem::exists(ChannelServiceProcess::executablePath()));
     for (const auto& flags : refused) EXPECT_THROW(ChannelServiceProcess service(flags), std::runtime_error) << flags[0];
 }
 

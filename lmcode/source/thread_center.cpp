@@ -1,0 +1,116 @@
+#include "lmcode/source/thread_center.h"
+
+#include <algorithm>
+#include <deque>
+#include <mutex>
+#include <vector>
+
+// Asio brackets handlers with memory fences, which ThreadSanitizer does not
+// model; its job queue is guarded by a mutex, which it does.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wtsan"
+#include <boost/asio/executor_work_guard.hpp>
+#include <boost/asio/io_context.hpp>
+#include <boost/asio/post.hpp>
+#pragma GCC diagnostic pop
+#include <boost/thread/thread.hpp>
+
+#include "lmcode/source/elapsed_time.h"
+#include "lmcode/source/message_center.h"
+
+namespace lm {
+
+namespace {
+
+constexpr int kWorkerThreads = 4;
+
+struct Pool {
+    boost::asio::io_context service;
+    boost::asio::executor_work_guard<boost::asio::io_context::executor_type> guard{service.get_executor()};
+    boost::thread_group threads;
+    // Guards `finished` only; never taken together with the message lock.
+    std::mutex finishedLock;
+    std::deque<ThreadCenter::Worker*> finished;
+    // Main thread only: workers posted and not yet handed back.
+    std::vector<ThreadCenter::Worker*> pending;
+};
+
+Pool& pool() {
+    static Pool* const instance = new Pool();
+    return *instance;
+}
+
+// libcurl initialises itself on the first download (lm::URL), and OpenSSL 3
+// needs no locking callbacks, so the threads are all there is to start.
+void startThreads(Pool& workers) {
+    for (int i = 0; i < kWorkerThreads; ++i) {
+        workers.threads.create_thread([&service = workers.service] { service.run(); });
+    }
+}
+
+void runJob(Pool& workers, ThreadCenter::Worker* worker, std::uint64_t* lastBroadcastSerial) {
+    MessageCenter::resetSerialOfThisThread();
+    worker->startTime = getElapsedTime();
+    worker->workerFunc();
+    const std::uint64_t serial = MessageCenter::lastSerialQueuedByThisThread();
+    const std::lock_guard guard(workers.finishedLock);
+    *lastBroadcastSerial = serial;
+    workers.finished.push_back(worker);
+}
+
+}  // namespace
+
+void ThreadCenter::Worker::setupWorker(Object* notifyObject, const std::string& messageName, const Dictionary& items) {
+    notify.store(notifyObject);
+    message = messageName;
+    dictionary.append(items);
+}
+
+void ThreadCenter::addItem(Worker* worker, Object* notify, const std::string& message, const Dictionary& dictionary) {
+    Pool& workers = pool();
+    if (workers.threads.size() == 0) {
+        startThreads(workers);
+    }
+    worker->setupWorker(notify, message, dictionary);
+    workers.pending.push_back(worker);
+    boost::asio::post(workers.service,
+                      [&workers, worker] { runJob(workers, worker, &worker->lastBroadcastSerial_); });
+}
+
+void ThreadCenter::update() {
+    Pool& workers = pool();
+    const std::uint64_t delivered = MessageCenter::deliveredSerial();
+    const std::lock_guard guard(workers.finishedLock);
+    while (!workers.finished.empty()) {
+        Worker* worker = workers.finished.front();
+        if (worker->lastBroadcastSerial_ > delivered) {
+            // Its last messages are still queued: it waits for the next frame,
+            // and so do the workers that finished after it.
+            break;
+        }
+        const float now = getElapsedTime();
+        std::erase(workers.pending, worker);
+        if (Object* receiver = worker->notify.load()) {
+            Dictionary completion;
+            completion.set("worker", static_cast<void*>(worker));
+            completion.set("elapsed", now - worker->startTime);
+            completion.append(worker->dictionary);
+            receiver->messageHandler(worker->message, completion, nullptr);
+        }
+        if (worker->autoDelete) {
+            delete worker;
+        }
+        workers.finished.pop_front();
+    }
+}
+
+int ThreadCenter::getNumThreads() { return static_cast<int>(pool().threads.size()); }
+
+void ThreadCenter::forgetNotify(const Object* object) {
+    for (Worker* worker : pool().pending) {
+        Object* expected = const_cast<Object*>(object);
+        worker->notify.compare_exchange_strong(expected, nullptr);
+    }
+}
+
+}  // namespace lm

@@ -1,0 +1,109 @@
+#include "platform/foundation/keychain.h"
+
+#include <memory>
+
+#include "platform/foundation/base64.h"
+#include "platform/foundation/json.h"
+#include "platform/foundation/user_defaults_file.h"
+#include "platform/foundation/user_defaults_location.h"
+
+namespace foundation {
+
+namespace {
+
+std::mutex sharedMutex;
+std::unique_ptr<Keychain> sharedKeychain;
+
+}  // namespace
+
+Keychain& Keychain::shared()
+{
+    std::lock_guard lock(sharedMutex);
+    if (!sharedKeychain) sharedKeychain = std::make_unique<Keychain>(detail::settingsDataDirectory() / "keychain.json");
+    return *sharedKeychain;
+}
+
+void Keychain::resetShared()
+{
+    std::lock_guard lock(sharedMutex);
+    sharedKeychain.reset();
+}
+
+Keychain::Keychain(std::filesystem::path file) : file_(std::move(file)) { load(); }
+
+// The file: {"items": [{"service": ..., "account": ..., "password": base64}, ...]}.
+void Keychain::load()
+{
+    auto document = detail::readJsonFile(file_, error_);
+    if (!document && error_.empty()) return;  // no file yet
+    bool readable = document && document->isDictionary() && (*document)["items"].isArray();
+    Items items;
+    if (readable) {
+        for (const auto& item : (*document)["items"].asArray()) {
+            auto* service = item["service"].getString();
+            auto* account = item["account"].getString();
+            auto* encoded = item["password"].getString();
+            auto secret = encoded ? base64Decode(*encoded) : std::nullopt;
+            if (!service || !account || !secret) {
+                readable = false;
+                break;
+            }
+            items.insert_or_assign(std::make_pair(*service, *account), std::string(secret->begin(), secret->end()));
+        }
+    }
+    if (readable) {
+        items_ = std::move(items);
+        return;
+    }
+    // The reason names the file only: a parse error could quote a secret.
+    error_ = "unreadable keychain file " + file_.string();
+    detail::setAsideUnreadableFile(file_);
+}
+
+bool Keychain::saveLocked(const Items& items)
+{
+    Array list;
+    for (const auto& [key, secret] : items)
+        list.push_back(Value::dictionary({{"service", Value(key.first)},
+                                          {"account", Value(key.second)},
+                                          {"password", Value(base64Encode(secret))}}));
+    error_ = detail::writeFileAtomically(file_, writeJson(Value::dictionary({{"items", Value(std::move(list))}}), true),
+                                         0600);
+    return error_.empty();
+}
+
+bool Keychain::setPassword(std::string_view service, std::string_view account, std::string_view password)
+{
+    std::lock_guard lock(mutex_);
+    Items next = items_;
+    next.insert_or_assign(std::make_pair(std::string(service), std::string(account)), std::string(password));
+    if (!saveLocked(next)) return false;
+    items_ = std::move(next);
+    return true;
+}
+
+std::optional<std::string> Keychain::password(std::string_view service, std::string_view account) const
+{
+    std::lock_guard lock(mutex_);
+    auto found = items_.find(std::make_pair(std::string(service), std::string(account)));
+    if (found == items_.end()) return std::nullopt;
+    return found->second;
+}
+
+bool Keychain::deletePassword(std::string_view service, std::string_view account)
+{
+    std::lock_guard lock(mutex_);
+    Items next = items_;
+    if (next.erase(std::make_pair(std::string(service), std::string(account))) == 0) return false;
+    if (!saveLocked(next)) return false;
+    items_ = std::move(next);
+    return true;
+}
+
+std::string Keychain::lastError() const
+{
+    std::lock_guard lock(mutex_);
+    return error_;
+}
+
+}  // namespace foundation

@@ -1,0 +1,128 @@
+#pragma once
+
+#include <cairo.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/foundation/run_loop.h"
+#include "platform/ui/animation.h"
+#include "platform/ui/layer_properties.h"
+
+namespace ui {
+
+class TransactionGroup;
+
+// A node of the drawn tree. Setting a property changes the model value at
+// once; what is drawn is presentation(now): the model with the running
+// animations applied. Animations end on the main run loop at their end time
+// (the shared clock), which removes them and tells whoever waits.
+class Layer : public std::enable_shared_from_this<Layer> {
+public:
+    using Drawer = std::function<void(cairo_t*, const Rect& bounds)>;
+
+    static std::shared_ptr<Layer> make() { return std::make_shared<Layer>(); }
+    virtual ~Layer();
+
+    const LayerProperties& model() const { return model_; }
+    // The model with the animations applied at `time` (default: now).
+    LayerProperties presentation() const;
+    LayerProperties presentationAt(double time) const;
+
+    Point position() const { return model_.position; }
+    void setPosition(Point p) { model_.position = p; }
+    Rect bounds() const { return model_.bounds; }
+    void setBounds(const Rect& b) { model_.bounds = b; }
+    Point anchorPoint() const { return model_.anchorPoint; }
+    void setAnchorPoint(Point p) { model_.anchorPoint = p; }
+    const Transform3D& transform() const { return model_.transform; }
+    void setTransform(const Transform3D& t) { model_.transform = t; }
+    double opacity() const { return model_.opacity; }
+    void setOpacity(double o) { model_.opacity = o; }
+    const std::optional<Color>& backgroundColor() const { return model_.backgroundColor; }
+    void setBackgroundColor(std::optional<Color> c) { model_.backgroundColor = c; }
+    bool isHidden() const { return model_.hidden; }
+    void setHidden(bool h) { model_.hidden = h; }
+    bool masksToBounds() const { return model_.masksToBounds; }
+    void setMasksToBounds(bool m) { model_.masksToBounds = m; }
+    double cornerRadius() const { return model_.cornerRadius; }
+    void setCornerRadius(double r) { model_.cornerRadius = r; }
+    void setBorder(double width, Color color)
+    {
+        model_.borderWidth = width;
+        model_.borderColor = color;
+    }
+    const ImageRef& contents() const { return model_.contents; }
+    void setContents(ImageRef image) { model_.contents = std::move(image); }
+    // Sets bounds size and position so that the frame is `frame` (with the
+    // current anchor point and an identity transform's meaning).
+    Rect frame() const { return model_.frame(); }
+    void setFrame(const Rect& frame);
+    void setValue(std::string_view keyPath, const AnimationValue& value) { setPropertyValue(model_, keyPath, value); }
+
+    const std::string& name() const { return name_; }
+    void setName(std::string n) { name_ = std::move(n); }
+
+    // Tree.
+    const std::vector<std::shared_ptr<Layer>>& sublayers() const { return sublayers_; }
+    std::shared_ptr<Layer> superlayer() const { return superlayer_.lock(); }
+    void addSublayer(const std::shared_ptr<Layer>& layer);
+    void insertSublayer(const std::shared_ptr<Layer>& layer, std::size_t index);
+    void insertSublayerBelow(const std::shared_ptr<Layer>& layer, const Layer* sibling);
+    void insertSublayerAbove(const std::shared_ptr<Layer>& layer, const Layer* sibling);
+    // Puts `replacement` where `old` was; nothing when `old` is not a sublayer.
+    void replaceSublayer(const Layer* old, const std::shared_ptr<Layer>& replacement);
+    void removeFromSuperlayer();
+    bool isDescendantOf(const Layer& other) const;
+
+    // A layer whose alpha masks this one's drawing (in this layer's space).
+    const std::shared_ptr<Layer>& mask() const { return mask_; }
+    void setMask(std::shared_ptr<Layer> mask) { mask_ = std::move(mask); }
+
+    // Custom drawing in bounds coordinates, over background and contents
+    // and under the sublayers (a view draws itself here).
+    void setDrawer(Drawer drawer) { drawer_ = std::move(drawer); }
+    const Drawer& drawer() const { return drawer_; }
+
+    // Animations. A copy is kept under the key (an empty key gets a unique
+    // one); an animation already under that key is removed first.
+    void addAnimation(const Animation& animation, std::string key = {});
+    void removeAnimation(std::string_view key);
+    void removeAllAnimations();
+    // The running copy under the key, or null.
+    std::shared_ptr<const Animation> animationForKey(std::string_view key) const;
+    std::vector<std::string> animationKeys() const;
+    bool hasAnimations() const { return !animations_.empty(); }
+
+    // Maps points between the bounds spaces of two layers of one tree
+    // (model values).
+    Point convertPointTo(Point p, const Layer* other) const;
+    AffineTransform transformToRoot() const;
+
+private:
+    struct Running {
+        std::string key;
+        AnimationRef animation;
+        std::vector<std::shared_ptr<TransactionGroup>> groups;
+        foundation::RunLoop::ItemId endItem = 0;
+    };
+    void detach(const std::shared_ptr<Layer>& layer);
+    void finish(const Animation* animation);
+    void stop(Running running, bool finished);
+
+    LayerProperties model_;
+    std::string name_;
+    std::vector<std::shared_ptr<Layer>> sublayers_;
+    std::weak_ptr<Layer> superlayer_;
+    std::shared_ptr<Layer> mask_;
+    Drawer drawer_;
+    std::vector<Running> animations_;
+    std::uint64_t nextAnimationNumber_ = 1;
+};
+
+using LayerRef = std::shared_ptr<Layer>;
+
+}  // namespace ui

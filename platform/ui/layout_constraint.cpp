@@ -1,0 +1,140 @@
+#include "platform/ui/layout_constraint.h"
+
+#include <algorithm>
+#include <optional>
+
+#include "platform/ui/view.h"
+
+namespace ui {
+namespace {
+
+bool horizontal(LayoutAttribute a)
+{
+    return a == LayoutAttribute::Left || a == LayoutAttribute::Right || a == LayoutAttribute::Leading ||
+           a == LayoutAttribute::Trailing || a == LayoutAttribute::Width || a == LayoutAttribute::CenterX;
+}
+
+// The attribute's value of `view` in the container's bounds space.
+double valueOf(const View& view, LayoutAttribute a, const View& container)
+{
+    const Rect r = &view == &container ? container.bounds() : view.frame();
+    switch (a) {
+    case LayoutAttribute::Left:
+    case LayoutAttribute::Leading: return r.minX();
+    case LayoutAttribute::Right:
+    case LayoutAttribute::Trailing: return r.maxX();
+    case LayoutAttribute::Top: return r.minY();
+    case LayoutAttribute::Bottom: return r.maxY();
+    case LayoutAttribute::Width: return r.width();
+    case LayoutAttribute::Height: return r.height();
+    case LayoutAttribute::CenterX: return r.midX();
+    case LayoutAttribute::CenterY: return r.midY();
+    case LayoutAttribute::None: return 0;
+    }
+    return 0;
+}
+
+// The values one item's constraints ask for along one axis.
+struct Axis {
+    std::optional<double> start, end, size, center;
+    std::optional<double> maxSize, minSize;
+};
+
+void solve(const Axis& axis, double intrinsic, double& origin, double& length)
+{
+    if (axis.size) length = *axis.size;
+    else if (axis.start && axis.end) length = *axis.end - *axis.start;
+    else if (intrinsic >= 0) length = intrinsic;
+    if (axis.maxSize) length = std::min(length, *axis.maxSize);
+    if (axis.minSize) length = std::max(length, *axis.minSize);
+    if (axis.start) origin = *axis.start;
+    else if (axis.end) origin = *axis.end - length;
+    else if (axis.center) origin = *axis.center - length / 2;
+}
+
+}  // namespace
+
+std::shared_ptr<LayoutConstraint> LayoutConstraint::make(const std::shared_ptr<View>& first, LayoutAttribute firstAttribute,
+                                                         LayoutRelation relation, const std::shared_ptr<View>& second,
+                                                         LayoutAttribute secondAttribute, double multiplier, double constant)
+{
+    auto c = std::make_shared<LayoutConstraint>();
+    c->first_ = first;
+    c->firstAttribute_ = firstAttribute;
+    c->relation_ = relation;
+    c->second_ = second;
+    c->secondAttribute_ = second ? secondAttribute : LayoutAttribute::None;
+    c->multiplier_ = multiplier;
+    c->constant_ = constant;
+    return c;
+}
+
+std::shared_ptr<LayoutConstraint> LayoutConstraint::make(const std::shared_ptr<View>& first, LayoutAttribute attribute,
+                                                         double constant)
+{
+    return make(first, attribute, LayoutRelation::Equal, nullptr, LayoutAttribute::None, 1, constant);
+}
+
+void LayoutConstraint::setConstant(double constant)
+{
+    if (constant_ == constant) return;
+    constant_ = constant;
+    if (auto owner = owner_.lock()) owner->setNeedsLayout();
+}
+
+void LayoutConstraint::setActive(bool active)
+{
+    if (active_ == active) return;
+    active_ = active;
+    if (auto owner = owner_.lock()) owner->setNeedsLayout();
+}
+
+void applyConstraints(View& container)
+{
+    // Group by item in order of first appearance, so earlier items are
+    // placed before later ones refer to them.
+    std::vector<std::shared_ptr<View>> order;
+    for (const auto& c : container.constraints()) {
+        auto first = c->firstItem();
+        if (!c->isActive() || !first || first->superview().get() != &container) continue;
+        if (std::find(order.begin(), order.end(), first) == order.end()) order.push_back(first);
+    }
+    for (const auto& item : order) {
+        Axis h, v;
+        for (const auto& c : container.constraints()) {
+            if (!c->isActive() || c->firstItem() != item) continue;
+            double value = c->constant();
+            if (auto second = c->secondItem()) value += c->multiplier() * valueOf(*second, c->secondAttribute(), container);
+            Axis& axis = horizontal(c->firstAttribute()) ? h : v;
+            const bool isSize = c->firstAttribute() == LayoutAttribute::Width || c->firstAttribute() == LayoutAttribute::Height;
+            if (isSize && c->relation() == LayoutRelation::LessThanOrEqual) {
+                axis.maxSize = value;
+                continue;
+            }
+            if (isSize && c->relation() == LayoutRelation::GreaterThanOrEqual) {
+                axis.minSize = value;
+                continue;
+            }
+            switch (c->firstAttribute()) {
+            case LayoutAttribute::Left:
+            case LayoutAttribute::Leading:
+            case LayoutAttribute::Top: axis.start = value; break;
+            case LayoutAttribute::Right:
+            case LayoutAttribute::Trailing:
+            case LayoutAttribute::Bottom: axis.end = value; break;
+            case LayoutAttribute::Width:
+            case LayoutAttribute::Height: axis.size = value; break;
+            case LayoutAttribute::CenterX:
+            case LayoutAttribute::CenterY: axis.center = value; break;
+            case LayoutAttribute::None: break;
+            }
+        }
+        Rect frame = item->frame();
+        const Size intrinsic = item->intrinsicContentSize();
+        solve(h, intrinsic.width, frame.origin.x, frame.size.width);
+        solve(v, intrinsic.height, frame.origin.y, frame.size.height);
+        item->setFrame(frame);
+    }
+}
+
+}  // namespace ui

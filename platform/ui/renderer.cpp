@@ -1,0 +1,112 @@
+#include "platform/ui/renderer.h"
+
+#include <cmath>
+
+#include "platform/foundation/clock.h"
+
+namespace ui {
+namespace {
+
+void roundedRect(cairo_t* cr, const Rect& r, double radius)
+{
+    if (radius <= 0) {
+        cairo_rectangle(cr, r.minX(), r.minY(), r.width(), r.height());
+        return;
+    }
+    radius = std::min({radius, r.width() / 2, r.height() / 2});
+    cairo_new_sub_path(cr);
+    cairo_arc(cr, r.maxX() - radius, r.minY() + radius, radius, -M_PI / 2, 0);
+    cairo_arc(cr, r.maxX() - radius, r.maxY() - radius, radius, 0, M_PI / 2);
+    cairo_arc(cr, r.minX() + radius, r.maxY() - radius, radius, M_PI / 2, M_PI);
+    cairo_arc(cr, r.minX() + radius, r.minY() + radius, radius, M_PI, 3 * M_PI / 2);
+    cairo_close_path(cr);
+}
+
+void applyTransform(cairo_t* cr, const AffineTransform& t)
+{
+    cairo_matrix_t m;
+    cairo_matrix_init(&m, t.a, t.b, t.c, t.d, t.tx, t.ty);
+    cairo_transform(cr, &m);
+}
+
+}  // namespace
+
+void Renderer::draw(const Layer& root, cairo_t* cr, double time) { drawLayer(root, cr, time); }
+
+ImageRef Renderer::renderImage(const Layer& root, double scale)
+{
+    return renderImageAt(root, scale, foundation::sharedClock().now());
+}
+
+ImageRef Renderer::renderImageAt(const Layer& root, double scale, double time)
+{
+    const LayerProperties shown = root.presentationAt(time);
+    return Image::draw(shown.bounds.size, scale, [&](cairo_t* cr) {
+        // The image shows the root's bounds, whatever its position.
+        applyTransform(cr, AffineTransform::translation(-shown.bounds.origin.x, -shown.bounds.origin.y));
+        applyTransform(cr, shown.toSuperlayer().inverted().value_or(AffineTransform{}));
+        drawLayer(root, cr, time);
+    });
+}
+
+void Renderer::drawLayer(const Layer& layer, cairo_t* cr, double time)
+{
+    const LayerProperties shown = layer.presentationAt(time);
+    if (shown.hidden || shown.opacity <= 0) return;
+    cairo_save(cr);
+    applyTransform(cr, shown.toSuperlayer());
+    const bool composite = shown.opacity < 1 || layer.mask();
+    if (composite) cairo_push_group(cr);
+    drawBody(layer, shown, cr, time);
+    if (composite) {
+        cairo_pattern_t* content = cairo_pop_group(cr);
+        if (const auto& mask = layer.mask()) {
+            cairo_push_group(cr);
+            drawLayer(*mask, cr, time);
+            cairo_pattern_t* alpha = cairo_pop_group(cr);
+            cairo_push_group(cr);
+            cairo_set_source(cr, content);
+            cairo_mask(cr, alpha);
+            cairo_pattern_destroy(content);
+            cairo_pattern_destroy(alpha);
+            content = cairo_pop_group(cr);
+        }
+        cairo_set_source(cr, content);
+        cairo_paint_with_alpha(cr, shown.opacity);
+        cairo_pattern_destroy(content);
+    }
+    cairo_restore(cr);
+}
+
+void Renderer::drawBody(const Layer& layer, const LayerProperties& shown, cairo_t* cr, double time)
+{
+    const Rect& bounds = shown.bounds;
+    cairo_save(cr);
+    if (shown.masksToBounds) {
+        roundedRect(cr, bounds, shown.cornerRadius);
+        cairo_clip(cr);
+    }
+    if (shown.backgroundColor && !shown.backgroundColor->isClear()) {
+        const Color& c = *shown.backgroundColor;
+        cairo_set_source_rgba(cr, c.red, c.green, c.blue, c.alpha);
+        roundedRect(cr, bounds, shown.cornerRadius);
+        cairo_fill(cr);
+    }
+    if (shown.contents) shown.contents->drawInRect(cr, bounds);
+    if (const auto& drawer = layer.drawer()) {
+        cairo_save(cr);
+        drawer(cr, bounds);
+        cairo_restore(cr);
+    }
+    for (const auto& sublayer : layer.sublayers()) drawLayer(*sublayer, cr, time);
+    cairo_restore(cr);
+    if (shown.borderWidth > 0) {
+        const Color& c = shown.borderColor;
+        cairo_set_source_rgba(cr, c.red, c.green, c.blue, c.alpha);
+        cairo_set_line_width(cr, shown.borderWidth);
+        roundedRect(cr, bounds.insetBy(shown.borderWidth / 2, shown.borderWidth / 2), shown.cornerRadius);
+        cairo_stroke(cr);
+    }
+}
+
+}  // namespace ui

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <cairo.h>
+
+#include "platform/ui/image.h"
+#include "platform/ui/layer.h"
+
+namespace ui {
+
+// Draws a layer tree with cairo, every layer in its presentation state at
+// one moment: background, contents, custom drawing, sublayers, border;
+// opacity and masks composite the whole subtree.
+class Renderer {
+public:
+    // Draws `root` into the context; its superlayer space is the context's
+    // user space.
+    static void draw(const Layer& root, cairo_t* cr, double time);
+    // Renders the tree into a new image of the root's bounds size at the
+    // scale, at the time (default: now).
+    static ImageRef renderImage(const Layer& root, double scale);
+    static ImageRef renderImageAt(const Layer& root, double scale, double time);
+
+private:
+    static void drawLayer(const Layer& layer, cairo_t* cr, double time);
+    static void drawBody(const Layer& layer, const LayerProperties& shown, cairo_t* cr, double time);
+};
+
+}  // namespace ui

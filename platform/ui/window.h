@@ -1,0 +1,58 @@
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/ui/view.h"
+
+namespace ui {
+
+class GestureRecognizer;
+
+// The top of a view tree, shown by the window host. It routes touches:
+// each new touch goes to the view hitTest finds; the gesture recognizers of
+// that view and its ancestors see it first, and the view gets it unless a
+// recognizer that cancels touches took the gesture. Typing goes to the
+// first responder.
+class Window : public View {
+public:
+    std::shared_ptr<Window> window() const override;
+
+    void makeKeyAndVisible();
+    bool isKeyWindow() const;
+
+    std::shared_ptr<View> firstResponder() const { return firstResponder_.lock(); }
+    // Resigns the current first responder and makes `view` (or none) first.
+    bool makeFirstResponder(const std::shared_ptr<View>& view);
+
+    // Touch input in window points, stamped with the shared clock's now.
+    void touchDown(int identifier, Point location);
+    void touchMove(int identifier, Point location);
+    void touchUp(int identifier, Point location);
+    void touchCancel(int identifier);
+    // Several touches changing together.
+    void sendTouches(TouchPhase phase, const std::vector<std::pair<int, Point>>& touches);
+    std::size_t activeTouchCount() const { return touches_.size(); }
+
+    void typeText(const std::string& text);
+    void typeBackspace();
+    void typeReturn();
+
+private:
+    void deliver(TouchPhase phase, TouchEvent& event);
+    void settleArena();
+
+    std::weak_ptr<View> firstResponder_;
+    std::map<int, std::shared_ptr<Touch>> touches_;
+    std::vector<std::shared_ptr<GestureRecognizer>> arena_;
+    std::vector<std::weak_ptr<View>> cancelledViews_;
+    Point lastTapLocation_;
+    double lastTapTime_ = -1e9;
+    int tapCount_ = 0;
+};
+
+using WindowRef = std::shared_ptr<Window>;
+
+}  // namespace ui

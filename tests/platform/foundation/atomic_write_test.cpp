@@ -1,0 +1,95 @@
+#include "platform/foundation/atomic_write.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <fstream>
+
+#include "platform/foundation/file_error.h"
+#include "platform/foundation/file_manager.h"
+#include "tests/platform/foundation/temporary_directory.h"
+
+namespace {
+
+using namespace foundation;
+
+std::vector<std::string> everyName(const std::string& dir)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(dir)) names.push_back(entry.path().filename());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+TEST(AtomicWrite, ReplacesTheFileKeepsItsModeAndLeavesNoTemporaryFile)
+{
+    TemporaryDirectory temporary;
+    std::string dir = temporary.path().string();
+    std::string path = dir + "/favourites.json";
+    ASSERT_TRUE(writeFileAtomically(path, std::string_view("first")));
+    ::chmod(path.c_str(), 0600);
+    ASSERT_TRUE(writeFileAtomically(path, Data{'s', 'e', 'c', 'o', 'n', 'd'}));
+    EXPECT_EQ(readFile(path), "second");
+    struct stat info {};
+    ASSERT_EQ(::stat(path.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
+    EXPECT_EQ(everyName(dir), std::vector<std::string>{"favourites.json"});
+}
+
+TEST(AtomicWrite, FailsWithAFileErrorWhenTheDirectoryIsMissing)
+{
+    TemporaryDirectory temporary;
+    std::string dir = temporary.path().string();
+    Error error;
+    EXPECT_FALSE(writeFileAtomically(dir + "/missing/file.json", std::string_view("x"), &error));
+    EXPECT_EQ(error.domain(), kFileErrorDomain);
+    EXPECT_EQ(error.code(), kFileNoSuchFileError);
+}
+
+TEST(AtomicWrite, FailedRenameRemovesTheTemporaryFileAndKeepsTheTarget)
+{
+    TemporaryDirectory temporary;
+    std::string dir = temporary.path().string();
+    std::string path = dir + "/occupied";
+    ASSERT_TRUE(createDirectory(path + "/inside"));
+    Error error;
+    EXPECT_FALSE(writeFileAtomically(path, std::string_view("x"), &error));
+    EXPECT_EQ(error.domain(), kFileErrorDomain);
+    EXPECT_TRUE(isDirectory(path + "/inside"));
+    EXPECT_EQ(everyName(dir), std::vector<std::string>{"occupied"});
+}
+
+// The process dies after the new bytes are on disk but before the rename: the
+// old file must still be there, whole, and the leftover temporary file must
+// not show up in listings or stop the next write.
+TEST(AtomicWrite, AnInterruptedWriteLeavesTheOldFileWhole)
+{
+    TemporaryDirectory temporary;
+    std::string dir = temporary.path().string();
+    std::string path = dir + "/OVLUserData_favorites.json";
+    std::string old = "{\"videos\": [1, 2, 3]}";
+    ASSERT_TRUE(writeFileAtomically(path, old));
+
+    pid_t writer = ::fork();
+    ASSERT_GE(writer, 0);
+    if (writer == 0) {
+        setAtomicWriteBeforeRenameHook([](const std::string&) { ::_exit(3); });
+        writeFileAtomically(path, std::string(1 << 20, 'n'));
+        ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(writer, &status, 0), writer);
+    ASSERT_TRUE(WIFEXITED(status));
+    ASSERT_EQ(WEXITSTATUS(status), 3) << "the writer died just before its rename";
+
+    EXPECT_EQ(readFile(path), old);
+    EXPECT_EQ(everyName(dir).size(), 2u) << "the dead writer's temporary file stays behind";
+    EXPECT_EQ(contentsOfDirectory(dir), std::vector<std::string>{"OVLUserData_favorites.json"});
+
+    ASSERT_TRUE(writeFileAtomically(path, std::string_view("{}")));
+    EXPECT_EQ(readFile(path), "{}");
+}
+
+}  // namespace

@@ -1,0 +1,73 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sys/stat.h>
+
+#include "platform/foundation/keychain.h"
+#include "temporary_directory.h"
+
+using foundation::Keychain;
+
+namespace {
+
+struct KeychainTest : ::testing::Test {
+    TemporaryDirectory directory;
+    std::filesystem::path file = directory.path() / "data" / "keychain.json";
+
+    unsigned mode() const
+    {
+        struct stat st {};
+        EXPECT_EQ(stat(file.c_str(), &st), 0);
+        return st.st_mode & 0777;
+    }
+};
+
+}  // namespace
+
+TEST_F(KeychainTest, AddsUpdatesReadsAndDeletesItemsPerServiceAndAccount)
+{
+    Keychain keychain(file);
+    EXPECT_EQ(keychain.password("feeds", "viewer"), std::nullopt);
+    EXPECT_TRUE(keychain.setPassword("feeds", "viewer", "first secret"));
+    EXPECT_TRUE(keychain.setPassword("feeds", "editor", "other"));
+    EXPECT_TRUE(keychain.setPassword("cast", "viewer", "third"));
+    EXPECT_TRUE(keychain.setPassword("feeds", "viewer", "second secret"));
+    EXPECT_EQ(keychain.password("feeds", "viewer"), "second secret");
+    EXPECT_EQ(keychain.password("feeds", "editor"), "other");
+    EXPECT_EQ(keychain.password("cast", "viewer"), "third");
+    EXPECT_EQ(keychain.password("cast", "editor"), std::nullopt);
+
+    EXPECT_TRUE(keychain.deletePassword("feeds", "editor"));
+    EXPECT_FALSE(keychain.deletePassword("feeds", "editor"));
+    EXPECT_EQ(keychain.password("feeds", "editor"), std::nullopt);
+
+    Keychain reopened(file);
+    EXPECT_EQ(reopened.password("feeds", "viewer"), "second secret");
+    EXPECT_EQ(reopened.password("cast", "viewer"), "third");
+    EXPECT_EQ(reopened.password("feeds", "editor"), std::nullopt);
+}
+
+TEST_F(KeychainTest, FileIsReadableOnlyByItsOwnerAfterEveryWrite)
+{
+    Keychain keychain(file);
+    keychain.setPassword("feeds", "viewer", "pa:ss\nword\"\\");
+    EXPECT_EQ(mode(), 0600u);
+    keychain.setPassword("feeds", "viewer", "changed");
+    EXPECT_EQ(mode(), 0600u);
+    keychain.deletePassword("feeds", "viewer");
+    EXPECT_EQ(mode(), 0600u);
+    EXPECT_EQ(fileContents(file).find("changed"), std::string::npos) << "a deleted secret leaves the file";
+}
+
+TEST_F(KeychainTest, UnreadableFileIsSetAsideAndItsErrorNamesNoSecret)
+{
+    std::filesystem::create_directories(file.parent_path());
+    std::ofstream(file) << R"({"items": [{"service": "feeds", "account": "viewer", "password": "not base64 !!"}]})";
+    Keychain keychain(file);
+    EXPECT_NE(keychain.lastError().find("keychain.json"), std::string::npos);
+    EXPECT_EQ(keychain.lastError().find("not base64"), std::string::npos);
+    EXPECT_EQ(keychain.password("feeds", "viewer"), std::nullopt);
+    EXPECT_TRUE(std::filesystem::exists(file.string() + ".unreadable"));
+    EXPECT_TRUE(keychain.setPassword("feeds", "viewer", "fresh"));
+    EXPECT_EQ(Keychain(file).password("feeds", "viewer"), "fresh");
+}

@@ -1,0 +1,76 @@
+#include <gtest/gtest.h>
+
+#include "platform/foundation/run_loop_virtual_time.h"
+#include "platform/ui/label.h"
+#include "platform/ui/layout_constraint.h"
+#include "platform/ui/view_animation.h"
+
+namespace {
+
+using ui::LayoutAttribute;
+using ui::LayoutConstraint;
+using ui::LayoutRelation;
+using ui::Rect;
+using ui::View;
+
+TEST(LayoutTest, ConstraintsPlaceSubviewsAndAConstantChangeAnimates)
+{
+    foundation::ScopedVirtualTime time;
+    auto container = View::make(Rect::make(0, 0, 300, 400));
+    auto bar = View::make(Rect{});
+    container->addSubview(bar);
+    auto eq = LayoutRelation::Equal;
+    container->addConstraint(LayoutConstraint::make(bar, LayoutAttribute::Left, eq, container, LayoutAttribute::Left, 1, 0));
+    container->addConstraint(LayoutConstraint::make(bar, LayoutAttribute::Right, eq, container, LayoutAttribute::Right, 1, 0));
+    auto height = LayoutConstraint::make(bar, LayoutAttribute::Height, 50);
+    container->addConstraint(height);
+    auto bottom = LayoutConstraint::make(bar, LayoutAttribute::Bottom, eq, container, LayoutAttribute::Bottom, 1, 0);
+    container->addConstraint(bottom);
+    container->layoutIfNeeded();
+    EXPECT_EQ(bar->frame(), Rect::make(0, 350, 300, 50));
+
+    bottom->setConstant(50);
+    ui::ViewAnimation::animate(1.0, [&] { container->layoutIfNeeded(); });
+    EXPECT_EQ(bar->frame(), Rect::make(0, 400, 300, 50));
+    time.advance(0.5);
+    const double shownY = bar->layer()->presentation().frame().minY();
+    EXPECT_GT(shownY, 350);
+    EXPECT_LT(shownY, 400);
+}
+
+TEST(LayoutTest, MaximumHeightBoundsTheIntrinsicHeight)
+{
+    auto container = View::make(Rect::make(0, 0, 200, 1000));
+    auto label = View::make<ui::Label>(Rect{});
+    label->setNumberOfLines(0);
+    label->setPreferredMaxLayoutWidth(200);
+    label->setText("A description long enough to need several lines at this width, so that the maximum height "
+                   "constraint has something to cut when the header is collapsed.");
+    container->addSubview(label);
+    container->addConstraint(LayoutConstraint::make(label, LayoutAttribute::Width, 200));
+    auto maximum = LayoutConstraint::make(label, LayoutAttribute::Height, LayoutRelation::LessThanOrEqual, nullptr,
+                                          LayoutAttribute::None, 1, 30);
+    container->addConstraint(maximum);
+    container->layoutIfNeeded();
+    EXPECT_EQ(label->frame().height(), 30);
+    maximum->setConstant(4000);
+    container->layoutIfNeeded();
+    EXPECT_EQ(label->frame().height(), label->intrinsicContentSize().height);
+    EXPECT_GT(label->frame().height(), 30);
+}
+
+TEST(LayoutTest, SetNeedsLayoutRunsLayoutOnTheNextPass)
+{
+    foundation::ScopedVirtualTime time;
+    auto view = View::make(Rect::make(0, 0, 10, 10));
+    view->layoutIfNeeded();
+    int passes = 0;
+    view->setLayoutHandler([&](View&) { ++passes; });
+    view->setNeedsLayout();
+    view->setNeedsLayout();
+    EXPECT_EQ(passes, 0);
+    time.advance(0);
+    EXPECT_EQ(passes, 1);
+}
+
+}  // namespace
