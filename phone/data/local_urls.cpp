@@ -5,6 +5,8 @@
 #include <system_error>
 
 #include "phone/data/data_settings.h"
+#include "platform/foundation/file_error.h"
+#include "platform/foundation/file_manager.h"
 #include "platform/foundation/log.h"
 #include "platform/foundation/standard_directories.h"
 #include "platform/ui/resource_directory.h"
@@ -19,11 +21,9 @@ namespace fs = std::filesystem;
 // logged, and later writes into it report their own errors.
 fs::path ensuredDirectory(const fs::path& directory)
 {
-    std::error_code error;
-    if (!fs::is_directory(directory, error)) {
-        fs::create_directories(directory, error);
-        if (error) foundation::logf("directoryCreationError: %s", error.message().c_str());
-    }
+    foundation::Error error;
+    if (!foundation::createDirectory(directory.string(), &error))
+        foundation::logf("directoryCreationError: %s", error.description().c_str());
     return directory;
 }
 
@@ -55,8 +55,7 @@ std::string mappedCharacters(std::string_view name, const char* kept, const char
 
 foundation::Error errorFor(const std::error_code& code, const fs::path& path)
 {
-    return foundation::Error::withDescription(kOVLPOSIXErrorDomain, code.value(),
-                                              code.message() + ": " + path.string());
+    return foundation::fileError(code, foundation::FileAccess::Write, path.string());
 }
 
 }  // namespace

@@ -49,10 +49,9 @@ struct OVLLocalURLs {
 
 // Moves a file, first removing an item at the target when `replaceExisting`;
 // false with the reason in `error` (when given) when the removal or the move
-// fails, leaving the source where it was. Works across file systems.
+// fails (file errors of file_error.h), leaving the source where it was and
+// the target as it was. Works across file systems.
 bool ovl_moveItemAtURL(const std::filesystem::path& source, const std::filesystem::path& target, bool replaceExisting,
                        std::optional<foundation::Error>* error);
-
-inline constexpr const char* kOVLPOSIXErrorDomain = "NSPOSIXErrorDomain";
 
 }  // namespace ovl

@@ -16,7 +16,7 @@
 #include "platform/foundation/user_defaults.h"
 #include "platform/ui/resource_directory.h"
 
-namespace ovl::testing {
+namespace ovl::test {
 
 // A whole installation in a temporary directory: OVL_HOME, the package's
 // resources, fresh user defaults, keychain and HTTP client, default settings.
@@ -81,4 +81,4 @@ inline void writeFile(const std::filesystem::path& file, const std::string& cont
     std::ofstream(file, std::ios::binary) << content;
 }
 
-}  // namespace ovl::testing
+}  // namespace ovl::test

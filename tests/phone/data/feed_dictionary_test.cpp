@@ -54,7 +54,7 @@ std::vector<std::string> names(const FeedListEntries& entries)
 
 TEST(FeedDictionary, ReadsEveryMemberAndListsEntriesInDownloadOrder)
 {
-    ovl::testing::DataTestEnvironment environment;
+    ovl::test::DataTestEnvironment environment;
     auto dictionary = OVLFeedDictionary::initWithDictionary(dictionaryJson());
     EXPECT_EQ(dictionary->minimumApplicationVersion(), "2.0");
     EXPECT_EQ(dictionary->currentApplicationVersion(), "3.1");
@@ -81,7 +81,7 @@ TEST(FeedDictionary, ReadsEveryMemberAndListsEntriesInDownloadOrder)
 
 TEST(FeedDictionary, MissingMembersGiveShorterLists)
 {
-    ovl::testing::DataTestEnvironment environment;
+    ovl::test::DataTestEnvironment environment;
     Value json = dictionaryJson();
     auto& members = json.asDictionary()["dictionary"].asDictionary();
     members.erase("featuredVideosFeed");
@@ -95,7 +95,7 @@ TEST(FeedDictionary, MissingMembersGiveShorterLists)
 
 TEST(FeedDictionary, NamesThatSanitiseAlikeGetFilesOfTheirOwn)
 {
-    ovl::testing::DataTestEnvironment environment;
+    ovl::test::DataTestEnvironment environment;
     Value json = Value::dictionary({{"dictionary", Value::dictionary({
         {"seriesFeed", entryJson("News", "a.json")},
         {"showFeed", entryJson("News!", "b.json")},
@@ -136,7 +136,7 @@ TEST(FeedDictionary, UpdateIsRequiredOnlyForAHigherMinimumVersion)
 
 TEST(FeedDictionary, EndpointURLs)
 {
-    ovl::testing::DataTestEnvironment environment;
+    ovl::test::DataTestEnvironment environment;
     OVLDataSettings::shared().channelWebHost = "http://host.example";
     auto dictionary = OVLFeedDictionary::initWithDictionary(dictionaryJson());
     EXPECT_EQ(dictionary->nextAiringsFeedURLForShowID(12),

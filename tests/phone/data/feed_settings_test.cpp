@@ -13,7 +13,7 @@ using ovl::OVLFeedSettingsUtility;
 
 TEST(FeedSettings, PasswordLivesInTheKeychainOnly)
 {
-    ovl::testing::DataTestEnvironment environment;
+    ovl::test::DataTestEnvironment environment;
     std::vector<std::optional<std::string>> usersBeforeChange;
     auto token = foundation::NotificationCenter::defaultCenter().addObserver(
         ovl::kOVLFeedSettingsUtilityCredentialsWillChangeNotification, nullptr,
@@ -23,7 +23,7 @@ TEST(FeedSettings, PasswordLivesInTheKeychainOnly)
     EXPECT_EQ(OVLFeedSettingsUtility::feedDictionaryUsername(), "viewer");
     EXPECT_EQ(OVLFeedSettingsUtility::feedDictionaryPassword(), "s3cret-Pa55");
     EXPECT_EQ(foundation::Keychain::shared().password(OVLFeedSettingsUtility::keychainService(), "viewer"), "s3cret-Pa55");
-    const std::string defaultsFile = ovl::testing::readFile(foundation::UserDefaults::standard().file());
+    const std::string defaultsFile = ovl::test::readFile(foundation::UserDefaults::standard().file());
     EXPECT_NE(defaultsFile.find("viewer"), std::string::npos);
     EXPECT_EQ(defaultsFile.find("s3cret-Pa55"), std::string::npos);
 
@@ -40,7 +40,7 @@ TEST(FeedSettings, PasswordLivesInTheKeychainOnly)
 
 TEST(FeedSettings, DictionaryURLAndReset)
 {
-    ovl::testing::DataTestEnvironment environment;
+    ovl::test::DataTestEnvironment environment;
     OVLFeedSettingsUtility::setFeedDictionaryURL("http://127.0.0.1:9/feeds/ov/mobile/3268/dictionary.json");
     EXPECT_EQ(OVLFeedSettingsUtility::feedDictionaryURL(), "http://127.0.0.1:9/feeds/ov/mobile/3268/dictionary.json");
     OVLFeedSettingsUtility::setFeedDictionaryUsername("viewer", "pw");

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "phone/data/data_settings.h"
+#include "platform/foundation/file_error.h"
 #include "tests/phone/data/data_test_environment.h"
 
 namespace {
@@ -12,7 +13,7 @@ namespace fs = std::filesystem;
 
 TEST(LocalURLs, FeedFileNamesAndTheIncludedFallback)
 {
-    ovl::testing::DataTestEnvironment environment;
+    ovl::test::DataTestEnvironment environment;
     struct Case {
         const char* name;
         const char* file;
@@ -30,7 +31,7 @@ TEST(LocalURLs, FeedFileNamesAndTheIncludedFallback)
     const auto group = *OVLLocalURLs::ovl_applicationGroupSharedDirectoryURL();
     EXPECT_EQ(*OVLLocalURLs::ovl_localFeedURLWithName("Shows", false), group / "OVLFeed_Shows.json");
     EXPECT_EQ(*OVLLocalURLs::ovl_localFeedURLWithName("Shows"), environment.includedData() / "OVLFeed_Shows.json");
-    ovl::testing::writeFile(group / "OVLFeed_Shows.json", "{}");
+    ovl::test::writeFile(group / "OVLFeed_Shows.json", "{}");
     EXPECT_EQ(*OVLLocalURLs::ovl_localFeedURLWithName("Shows"), group / "OVLFeed_Shows.json");
 
     EXPECT_EQ(*OVLLocalURLs::ovl_localUserDataURLWithName("Favorites"), group / "OVLUserData_Favorites.json");
@@ -42,7 +43,7 @@ TEST(LocalURLs, FeedFileNamesAndTheIncludedFallback)
 
 TEST(LocalURLs, InterstitialFilesStayInTheirDirectories)
 {
-    ovl::testing::DataTestEnvironment environment;
+    ovl::test::DataTestEnvironment environment;
     EXPECT_EQ(OVLLocalURLs::ovl_cachedInterstitialAssetURLForVideoID(0).filename(), "0.mp4");
     EXPECT_EQ(OVLLocalURLs::ovl_cachedInterstitialAssetURLForVideoID(-12).filename(), "-12.mp4");
     EXPECT_TRUE(fs::is_directory(OVLLocalURLs::ovl_interstitialCacheDirectory()));
@@ -55,22 +56,22 @@ TEST(LocalURLs, InterstitialFilesStayInTheirDirectories)
 
 TEST(MoveOrReplace, ReplacesOnlyWhenAsked)
 {
-    ovl::testing::DataTestEnvironment environment;
+    ovl::test::DataTestEnvironment environment;
     const auto source = environment.home() / "source.json";
     const auto target = environment.home() / "target.json";
-    ovl::testing::writeFile(source, "new");
-    ovl::testing::writeFile(target, "old");
+    ovl::test::writeFile(source, "new");
+    ovl::test::writeFile(target, "old");
     std::optional<foundation::Error> error;
     EXPECT_FALSE(ovl::ovl_moveItemAtURL(source, target, false, &error));
     ASSERT_TRUE(error);
-    EXPECT_EQ(error->code(), EEXIST);
-    EXPECT_EQ(ovl::testing::readFile(source), "new");
-    EXPECT_EQ(ovl::testing::readFile(target), "old");
+    EXPECT_EQ(error->code(), foundation::kFileWriteFileExistsError);
+    EXPECT_EQ(ovl::test::readFile(source), "new");
+    EXPECT_EQ(ovl::test::readFile(target), "old");
     EXPECT_TRUE(ovl::ovl_moveItemAtURL(source, target, true, &error));
-    EXPECT_EQ(ovl::testing::readFile(target), "new");
+    EXPECT_EQ(ovl::test::readFile(target), "new");
     EXPECT_FALSE(fs::exists(source));
     EXPECT_FALSE(ovl::ovl_moveItemAtURL(source, target, true, &error));  // nothing to move
-    EXPECT_EQ(ovl::testing::readFile(target), "new");
+    EXPECT_EQ(ovl::test::readFile(target), "new");
 }
 
 }  // namespace
