@@ -88,6 +88,12 @@ public:
     virtual void drawTree();
     virtual void updateTree();
     virtual int getSizeInBytes() const;
+    // Steps positionTween, scaleTween, offsetTween, alphaTween, rotationTween.
+    // A completion may destroy this node, so an override that steps more
+    // tweens checks first:
+    //     const ObjectRef self(this);
+    //     Object::updateAllTweens();
+    //     if (!self.expired()) fillColorTween.update();
     virtual void updateAllTweens();
 
     // Children. A node is in at most one child list.

@@ -2,11 +2,15 @@
 
 #include <cmath>
 
+#include <cstring>
+
+#include "lmcode/source/base64.h"
 #include "lmcode/source/draw.h"
 #include "lmcode/source/geometry.h"
 #include "lmcode/source/geometry_mask.h"
 #include "lmcode/source/gl_state.h"
 #include "lmcode/source/stroke.h"
+#include "lmcode/source/xml.h"
 
 namespace lm {
 
@@ -44,6 +48,29 @@ bool insideFill(const std::vector<Point>& pts, int primitive, const Point& p)
     default:
         return false;
     }
+}
+
+// The raw point list: three 32-bit floats per point, in the byte order of
+// this (little-endian) machine.
+std::string pointBytes(const std::vector<Point>& pts)
+{
+    std::string bytes(pts.size() * 12, '\0');
+    for (std::size_t i = 0; i < pts.size(); ++i) {
+        const float xyz[3] = {pts[i].x, pts[i].y, pts[i].z};
+        std::memcpy(bytes.data() + i * 12, xyz, 12);
+    }
+    return bytes;
+}
+
+std::vector<Point> pointsOfBytes(const std::string& bytes)
+{
+    std::vector<Point> pts(bytes.size() / 12);
+    for (std::size_t i = 0; i < pts.size(); ++i) {
+        float xyz[3];
+        std::memcpy(xyz, bytes.data() + i * 12, 12);
+        pts[i] = Point(xyz[0], xyz[1], xyz[2]);
+    }
+    return pts;
 }
 
 }  // namespace
@@ -132,6 +159,44 @@ bool Shape2D::pointInside(float x, float y, float z, bool global)
         }
     }
     return insideFill(points, fillDrawStyle, local);
+}
+
+void Shape2D::write(XMLNode node) const
+{
+    node.addChild("fillDrawStyle").setInnerInt(fillDrawStyle);
+    node.addChild("fillColor").setInnerString(fillColor.toString());
+    node.addChild("strokeColor").setInnerString(strokeColor.toString());
+    node.addChild("fillEnabled").setInnerInt(fillEnabled ? 1 : 0);
+    node.addChild("strokeEnabled").setInnerInt(strokeEnabled ? 1 : 0);
+    node.addChild("useSimpleStroke").setInnerInt(useSimpleStroke ? 1 : 0);
+    node.addChild("closed").setInnerInt(closed ? 1 : 0);
+    node.addChild("drawBounds").setInnerInt(showBounds);
+    node.addChild("cap").setInnerInt(cap);
+    node.addChild("join").setInnerInt(join);
+    node.addChild("stroke_width").setInnerInt(strokeWidth);
+    const std::string bytes = pointBytes(points);
+    const std::string text = base64Encode(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
+    node.addChild("points").getHandle().append_child(pugi::node_cdata).set_value(text.c_str());
+    Object::write(node);
+    node.setAttribute("type", "Shape2D");
+}
+
+void Shape2D::read(XMLNode node)
+{
+    fillDrawStyle = node.getChild("fillDrawStyle").getInnerInt();
+    fillColor.set(node.getChild("fillColor").getInnerString());
+    strokeColor.set(node.getChild("strokeColor").getInnerString());
+    fillEnabled = node.getChild("fillEnabled").getInnerInt() != 0;
+    strokeEnabled = node.getChild("strokeEnabled").getInnerInt() != 0;
+    useSimpleStroke = node.getChild("useSimpleStroke").getInnerInt() != 0;
+    closed = node.getChild("closed").getInnerInt() != 0;
+    showBounds = node.getChild("drawBounds").getInnerInt();
+    cap = node.getChild("cap").getInnerInt();
+    join = node.getChild("join").getInnerInt();
+    const int width = node.getChild("stroke_width").getInnerInt();
+    points = pointsOfBytes(base64Decode(node.getChild("points").getInnerString()));
+    Object::read(node);
+    generateStroke(width, LM_STROKE_PLACE_CENTER, LM_STROKE_JOIN_MITER, 0);
 }
 
 void Shape2D::stopAllTweens(bool recurse)

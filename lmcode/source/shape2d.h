@@ -31,6 +31,10 @@ public:
     // of the ancestors; only for shapes drawn under a 2D camera.
     bool pointInside(float x, float y, float z, bool global) override;
     void stopAllTweens(bool recurse) override;
+    // The shape's keys, then the object's, with the type "Shape2D"; reading
+    // ends by generating the outline band of the stored width.
+    void read(XMLNode node) override;
+    void write(XMLNode node) const override;
     int getSizeInBytes() const override;
     void updateAllTweens() override;
 

@@ -23,7 +23,10 @@ struct OVLDataSettings {
     std::string channelWebHost = "https://www.orvandelyte.example";
     OVLUserInterfaceIdiom userInterfaceIdiom = OVLUserInterfaceIdiom::Phone;
 
+    // Made on first use from the package's information (identifier and
+    // short version); the defaults above stand in for what it lacks.
     static OVLDataSettings& shared();
+    static OVLDataSettings fromMainBundle();
 };
 
 }  // namespace ovl

@@ -145,6 +145,9 @@ public:
     bool becomeFirstResponder();
     bool resignFirstResponder();
     bool isFirstResponder() const;
+    // Told by the window when this view became or stopped being first responder.
+    virtual void didBecomeFirstResponder() {}
+    virtual void didResignFirstResponder() {}
     // Typing, delivered to the first responder.
     virtual void insertText(const std::string&) {}
     virtual void deleteBackward() {}

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <map>
 #include <cstdlib>
 #include <iostream>
 #include <mutex>
@@ -165,6 +166,11 @@ private:
     {
         const std::string& path = req.path;
         res.status = 200;
+        {
+            std::lock_guard lock(mutex_);
+            if (auto it = responseOverrides_.find(path); it != responseOverrides_.end())
+                return res.set_content(it->second, kJsonType);
+        }
         if (path == kPhoneDictionaryPath || path == kTabletIdiomDictionaryPath) {
             res.set_content(state_->dictionary(faults_.wrongChecksumPaths()), kJsonType);
         } else if (startsWith(path, kFeedDirectoryPath)) {
@@ -248,7 +254,7 @@ private:
 
     bool authorized(const httplib::Request& req) const
     {
-        const auto credentials = credentials_();
+        const auto credentials = configuredCredentials();
         if (credentials.first.empty()) return true;
         const auto presented = presentedCredentials(req);
         return presented && *presented == credentials.first + ":" + credentials.second;
@@ -269,7 +275,7 @@ private:
         answerError(res, 401, "credentials required");
     }
 
-    std::pair<std::string, std::string> credentials_() const
+    std::pair<std::string, std::string> configuredCredentials() const
     {
         std::lock_guard lock(mutex_);
         return {options_.user, options_.password};
@@ -364,9 +370,15 @@ private:
             if (!body.isNull() && !body.isString()) return known(false, "body (a text or null)");
             return known(state_->setFeedBody(text("feed").value_or(""), text("body")), "feed");
         }
-        if (*action == "setDictionaryBody") {
+        if (*action == "setResponseBody") {
+            const auto path = text("path");
+            if (!path || path->empty() || (*path)[0] != '/') return known(false, "path");
             if (!command["body"].isNull() && !command["body"].isString()) return known(false, "body (a text or null)");
-            state_->setDictionaryBody(text("body"));
+            std::lock_guard lock(mutex_);
+            if (const auto body = text("body"))
+                responseOverrides_[*path] = *body;
+            else
+                responseOverrides_.erase(*path);
             return true;
         }
         if (*action == "removeVideo") return known(videoId() && state_->removeVideo(*videoId()), "video");
@@ -390,8 +402,9 @@ private:
     std::unique_ptr<ChannelState> state_;
     FaultTable faults_;
     PictureDrawer pictures_;
-    mutable std::mutex mutex_;  // credentials and the request log
+    mutable std::mutex mutex_;  // credentials, the request log and the replaced answers
     std::vector<RequestRecord> requests_;
+    std::map<std::string, std::string> responseOverrides_;  // by path
 };
 
 ChannelServer::ChannelServer(ServerOptions options) : impl_(std::make_unique<Impl>(std::move(options))) {}

@@ -83,7 +83,6 @@ std::optional<FeedFile> ChannelState::feedAtPath(const std::string& path) const
 std::string ChannelState::dictionary(const std::vector<std::string>& wrongChecksumPaths) const
 {
     std::lock_guard lock(mutex_);
-    if (dictionaryOverride_) return *dictionaryOverride_;
     const FeedWriter writer(catalogue_, baseURL_);
     return writer.dictionary(feeds_, minimumVersion_, [&](const FeedFile& feed) {
         return std::any_of(wrongChecksumPaths.begin(), wrongChecksumPaths.end(),
@@ -140,12 +139,6 @@ bool ChannelState::setFeedBody(const std::string& nameOrPath, std::optional<std:
         bodyOverrides_.erase(feed->name);
     render();
     return true;
-}
-
-void ChannelState::setDictionaryBody(std::optional<std::string> body)
-{
-    std::lock_guard lock(mutex_);
-    dictionaryOverride_ = std::move(body);
 }
 
 bool ChannelState::removeVideo(int videoId)

@@ -46,8 +46,6 @@ public:
     // Changes; each answers false when the feed or video is unknown.
     bool bumpFeed(const std::string& nameOrPath);
     bool setFeedBody(const std::string& nameOrPath, std::optional<std::string> body);
-    // Serves the text in place of the feed dictionary (nothing: the real one again).
-    void setDictionaryBody(std::optional<std::string> body);
     bool removeVideo(int videoId);
     bool updateVideo(int videoId, std::optional<bool> disabled, std::optional<std::string> title,
                      std::optional<std::string> description);
@@ -63,7 +61,6 @@ private:
     std::string minimumVersion_;
     std::map<std::string, int> revisions_;
     std::map<std::string, std::string> bodyOverrides_;  // by feed name
-    std::optional<std::string> dictionaryOverride_;
     std::vector<FeedFile> feeds_;
     std::map<std::string, PictureSubject> pictures_;
 };

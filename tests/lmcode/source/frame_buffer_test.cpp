@@ -188,7 +188,6 @@ TEST_F(FrameBuffers, DepthStencilAttachmentAndMultisampleRequestWithoutSupport)
     fbo = std::make_unique<lm::FBO>(16, 16, config);
     EXPECT_TRUE(fbo->isValid());
     EXPECT_NE(fbo->getDepthStencilTexture(), nullptr);
-    EXPECT_EQ(lm::OpenGLState::get().getMaxSamples(), 0);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "lmcode/source/draw.h"
 #include "lmcode/source/geometry_mask.h"
 #include "lmcode/source/gl_state.h"
+#include "lmcode/source/matrix_stacks.h"
 #include "lmcode/source/oval_shape.h"
 #include "lmcode/source/rect_shape.h"
 #include "lmcode/source/shape2d.h"
@@ -126,6 +127,76 @@ TEST_F(ShapeDrawing, TexturedShapeIsTintedByTheFill)
     EXPECT_TRUE(pixelNear(image.at(20, 20), kGreen));
     EXPECT_TRUE(pixelNear(image.at(41, 20), kBlack));
     root()->removeChild(rect, true);
+}
+
+TEST_F(ShapeDrawing, CameraThatDoesNotClearKeepsTheLastFrame)
+{
+    auto* rect = add(new lm::RectShape(20, 20, 0));
+    rect->fillColor = Color(1, 0, 0, 1);
+    frame();
+    root()->removeChild(rect, true);
+    EXPECT_TRUE(pixelNear(frame().at(10, 10), kBlack));
+    rect = add(new lm::RectShape(20, 20, 0));
+    rect->fillColor = Color(1, 0, 0, 1);
+    frame();
+    root()->removeChild(rect, true);
+    camera->clearsBackground = false;
+    EXPECT_TRUE(pixelNear(frame().at(10, 10), kRed));
+}
+
+TEST_F(ShapeDrawing, ScreenScaleTwoMapsPointsToTwoPixels)
+{
+    platform.reset();
+    window = std::make_unique<lm::Window>("window", 0, 0, 0, lmtest::kViewWidth / 2.0f, lmtest::kViewHeight / 2.0f,
+                                          2.0f);
+    platform = std::make_unique<lmtest::TestPlatform>(window.get(), [this](std::uint32_t) {
+        rootObject = std::make_unique<lm::Object>("root");
+        rootObject->addModifier(camera.get());
+        return rootObject.get();
+    });
+    auto* rect = add(new lm::RectShape(64, 48, 0));
+    rect->position = Point(64, 48, 0);
+    rect->fillColor = Color(0, 1, 0, 1);
+    const glview::PixelImage image = frame();
+    EXPECT_TRUE(pixelNear(image.at(130, 98), kGreen));
+    EXPECT_TRUE(pixelNear(image.at(254, 190), kGreen)) << "(128, 96) points is the bottom-right corner";
+    EXPECT_TRUE(pixelNear(image.at(126, 98), kBlack));
+    lm::matrixStacks().setScreenScale(1.0f);
+}
+
+TEST_F(ShapeDrawing, TexturedRectShowsTheHighTEdgeAtTheTopAndAlphaTexturesTakeTheColour)
+{
+    // Rows bottom-up as GL takes them: t = 0 red, t = 1 blue.
+    const unsigned char rows[] = {255, 0, 0, 255, 0, 0, 255, 255};
+    lm::Texture picture(1, 2, rows, lm::TextureConfig(GL_RGBA));
+    const unsigned char opaque[] = {255, 255, 255, 255};
+    lm::TextureConfig alphaConfig(GL_ALPHA);
+    alphaConfig.minFilter = GL_NEAREST;
+    alphaConfig.magFilter = GL_NEAREST;
+    lm::Texture alphaMask(1, 1, opaque, alphaConfig, 1);
+    class Painter : public lm::Object {
+    public:
+        Painter(const lm::Texture& p, const lm::Texture& a) : picture(p), alpha(a) {}
+        void draw() override
+        {
+            lm::OpenGLState& state = lm::OpenGLState::get();
+            state.setColor(Color(1, 1, 1, 1));
+            lm::drawTexturedRect(picture, 0, 0, 40, 40);
+            state.setColor(Color(0, 1, 0, 1));
+            lm::drawTexturedRect(alpha, 100, 0, 20, 20);
+        }
+        const lm::Texture& picture;
+        const lm::Texture& alpha;
+    };
+    add(new Painter(picture, alphaMask));
+    const glview::PixelImage image = frame();
+    EXPECT_TRUE(pixelNear(image.at(20, 2), kBlue, 8));
+    EXPECT_TRUE(pixelNear(image.at(20, 37), kRed, 8));
+    EXPECT_TRUE(pixelNear(image.at(110, 10), kGreen));
+    EXPECT_EQ(alphaMask.getBytesPerPixel(), 1u);
+    EXPECT_TRUE(alphaMask.isAlphaMask());
+    EXPECT_FALSE(lm::Texture(1, 1, nullptr, lm::TextureConfig(GL_RGB)).isAlphaMask());
+    root()->removeAllChildren(true);
 }
 
 class Masks : public lmtest::DrawTest {

@@ -8,6 +8,8 @@
 #include "lmcode/source/rect_shape.h"
 #include "lmcode/source/shape2d.h"
 #include "lmcode/source/stroke.h"
+#include "lmcode/source/base64.h"
+#include "lmcode/source/xml.h"
 #include "tests/lmcode/source/draw_fixture.h"
 
 namespace {
@@ -121,6 +123,53 @@ TEST(Shapes, CopiesShareTheTextureButTweenTheirOwnFill)
     std::unique_ptr<lm::OvalShape> ovalCopy(static_cast<lm::OvalShape*>(oval.copy()));
     EXPECT_FLOAT_EQ(ovalCopy->width, 40);
     EXPECT_EQ(ovalCopy->getNumPoints(), 12);
+}
+
+TEST(ShapeXml, WritesItsKeysBeforeTheObjectsAndReadsThemBack)
+{
+    lm::RectShape rect(40, 30, 6);
+    rect.fillColor = Color(0.25f, 0.5f, 0.75f, 1);
+    rect.strokeColor = Color(1, 0, 0, 0.5f);
+    rect.strokeEnabled = false;
+    rect.useSimpleStroke = true;
+    rect.closed = true;
+    rect.strokeWidth = 3;
+    rect.join = lm::LM_STROKE_JOIN_ROUND;
+    rect.position = Point(7, 8, 0);
+    rect.name = "panel";
+    lm::XMLDocument document;
+    lm::XMLNode node = document.getRootNode().addChild("object");
+    rect.write(node);
+    EXPECT_STREQ(node.getHandle().attribute("type").value(), "Shape2D");
+    EXPECT_STREQ(node.getHandle().first_child().name(), "fillDrawStyle");
+    EXPECT_EQ(node.getChild("points").getHandle().first_child().type(), pugi::node_cdata);
+
+    lm::Shape2D read;
+    read.read(node);
+    ASSERT_EQ(read.getNumPoints(), 40);
+    EXPECT_EQ(read.points[17], rect.points[17]);
+    EXPECT_EQ(read.fillColor, rect.fillColor);
+    EXPECT_EQ(read.strokeColor, rect.strokeColor);
+    EXPECT_EQ(read.name, "panel");
+    EXPECT_FLOAT_EQ(read.position.x, 7);
+    // Reading ends with a centred mitre outline of the stored width.
+    EXPECT_TRUE(read.strokeEnabled);
+    EXPECT_FALSE(read.useSimpleStroke);
+    EXPECT_EQ(read.join, lm::LM_STROKE_JOIN_MITER);
+    EXPECT_EQ(read.strokeWidth, 3);
+    EXPECT_EQ(read.strokePoints.size(), 41u * 2);
+}
+
+TEST(ShapeXml, OnlyWholePointsAreRead)
+{
+    const unsigned char bytes[25] = {};
+    lm::XMLDocument document;
+    lm::XMLNode node = document.getRootNode().addChild("object");
+    node.addChild("points").setInnerString(lm::base64Encode(bytes, sizeof bytes));
+    lm::Shape2D shape;
+    shape.read(node);
+    EXPECT_EQ(shape.getNumPoints(), 2);
+    EXPECT_FALSE(shape.strokeEnabled) << "a missing width reads as 0";
 }
 
 class ShapeHits : public lmtest::DrawTest {};
