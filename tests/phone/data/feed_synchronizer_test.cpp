@@ -228,7 +228,7 @@ TEST_F(FeedSynchronizerTest, DictionaryFailuresLeaveEverythingAsItWas)
     const std::string good = test::readFile(*tags()->applicationGroupLocalURL());
     for (const char* body : {"[1, 2]", "{\"dictionary\": {}}", "not json"}) {
         SCOPED_TRACE(body);
-        control({{"action", "setDictionaryBody"}, {"body", body}});
+        control({{"action", "setResponseBody"}, {"path", "/feeds/ov/mobile/3268/dictionary.json"}, {"body", body}});
         std::optional<foundation::Error> error;
         bool completed = false;
         synchronizer->updateAllFeedDataWithFeedDictionaryCompletionHandler(
