@@ -5,6 +5,9 @@
 #include "platform/foundation/clock.h"
 #include "platform/foundation/main_queue.h"
 #include "platform/ui/gesture_recognizer.h"
+#include "platform/ui/image_view.h"
+#include "platform/ui/renderer.h"
+#include "platform/ui/screen.h"
 #include "platform/ui/layout_constraint.h"
 #include "platform/ui/view_animation.h"
 #include "platform/ui/window.h"
@@ -379,6 +382,14 @@ Size View::fittingSize(Size targetSize)
 }
 
 void View::draw(cairo_t*, const Rect&) {}
+
+ImageRef View::snapshotImage() const { return Renderer::renderImage(*layer_, Screen::main().scale()); }
+
+std::shared_ptr<View> View::snapshotView() const
+{
+    auto snapshot = make<ImageView>(frame(), snapshotImage());
+    return snapshot;
+}
 
 bool View::becomeFirstResponder()
 {

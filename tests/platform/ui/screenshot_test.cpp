@@ -168,3 +168,18 @@ TEST(ScreenshotTest, ResizableImagesKeepTheirCaps)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(SnapshotTest, ASnapshotViewShowsThePictureOfTheViewInItsFrame)
+{
+    auto view = ui::View::make(ui::Rect::make(10, 20, 30, 40));
+    view->setBackgroundColor(ui::Color::hex(0xEA2A11));
+    auto snapshot = view->snapshotView();
+    EXPECT_EQ(snapshot->frame(), view->frame());
+    auto image = view->snapshotImage();
+    EXPECT_EQ(image->pixelWidth(), 60);
+    EXPECT_EQ(image->pixel(30, 40), ui::Color::hex(0xEA2A11));
+}
+
+}  // namespace
