@@ -8,6 +8,7 @@
 #include "lmcode/source/draw.h"
 #include "lmcode/source/geometry.h"
 #include "lmcode/source/geometry_mask.h"
+#include "lmcode/source/object_ref.h"
 #include "lmcode/source/gl_state.h"
 #include "lmcode/source/stroke.h"
 #include "lmcode/source/xml.h"
@@ -212,8 +213,11 @@ int Shape2D::getSizeInBytes() const
 
 void Shape2D::updateAllTweens()
 {
+    // A tween completion may delete this shape: its own colour tween runs
+    // only while the shape still exists.
+    const ObjectRef self(this);
     Object::updateAllTweens();
-    fillColorTween.update();
+    if (!self.expired()) fillColorTween.update();
 }
 
 Shape2D* Shape2D::addPoint(const Point& point)

@@ -5,6 +5,9 @@
 #include "platform/foundation/clock.h"
 #include "platform/foundation/main_queue.h"
 #include "platform/ui/gesture_recognizer.h"
+#include "platform/ui/image_view.h"
+#include "platform/ui/renderer.h"
+#include "platform/ui/screen.h"
 #include "platform/ui/layout_constraint.h"
 #include "platform/ui/view_animation.h"
 #include "platform/ui/window.h"
@@ -91,7 +94,12 @@ void View::animateChange(const char* keyPath, const AnimationValue& newValue)
     const auto* context = ViewAnimation::current();
     if (!context) return;
     const auto shown = propertyValue(layer_->presentation(), keyPath);
-    if (!shown || *shown == newValue) return;
+    if (!shown) return;
+    if (*shown == newValue) {
+        // Already showing the new value: an earlier change must not carry on past it.
+        layer_->removeAnimation(keyPath);
+        return;
+    }
     BasicAnimation change(keyPath);
     change.fromValue = *shown;
     change.toValue = newValue;
@@ -99,11 +107,22 @@ void View::animateChange(const char* keyPath, const AnimationValue& newValue)
     change.timingFunction = context->options.curve;
     change.autoreverses = context->options.autoreverse;
     if (context->options.repeat) change.repeatCount = Animation::kRepeatForever;
+    std::string key = keyPath;
+    bool holdsFromValue = true;
+    if (context->keyframed) {
+        // Each key frame is its own animation; until it starts, an earlier
+        // key frame of the same property shows, or else its from value.
+        auto& seen = *context->keyframed;
+        const auto entry = std::make_pair(static_cast<const void*>(layer_.get()), std::string(keyPath));
+        holdsFromValue = std::find(seen.begin(), seen.end(), entry) == seen.end();
+        seen.push_back(entry);
+        key += "-keyframe-" + std::to_string(seen.size());
+    }
     if (context->options.delay > 0) {
         change.beginTime = foundation::sharedClock().now() + context->options.delay;
-        change.fillMode = FillMode::Backwards;
+        if (holdsFromValue) change.fillMode = FillMode::Backwards;
     }
-    layer_->addAnimation(change, keyPath);
+    layer_->addAnimation(change, key);
 }
 
 Color View::tintColor() const
@@ -262,7 +281,7 @@ std::shared_ptr<View> View::hitTest(Point point, const TouchEvent* event)
     if (!pointInside(point, event)) return nullptr;
     for (auto it = subviews_.rbegin(); it != subviews_.rend(); ++it) {
         const auto& sub = *it;
-        const auto toSub = sub->layer_->model().toSuperlayer().inverted();
+        const auto toSub = sub->layer_->toSuperlayer().inverted();
         if (!toSub) continue;
         if (auto hit = sub->hitTest(toSub->apply(point), event)) return hit;
     }
@@ -331,7 +350,9 @@ void View::addConstraint(std::shared_ptr<LayoutConstraint> constraint)
 {
     if (!constraint) return;
     constraint->setOwner(shared_from_this());
-    if (auto first = constraint->firstItem()) first->translatesAutoresizing_ = false;
+    for (const auto& item : {constraint->firstItem(), constraint->secondItem()}) {
+        if (item && item->superview().get() == this) item->translatesAutoresizing_ = false;
+    }
     constraints_.push_back(std::move(constraint));
     setNeedsLayout();
 }
@@ -380,6 +401,14 @@ Size View::fittingSize(Size targetSize)
 }
 
 void View::draw(cairo_t*, const Rect&) {}
+
+ImageRef View::snapshotImage() const { return Renderer::renderImage(*layer_, Screen::main().scale()); }
+
+std::shared_ptr<View> View::snapshotView() const
+{
+    auto snapshot = make<ImageView>(frame(), snapshotImage());
+    return snapshot;
+}
 
 bool View::becomeFirstResponder()
 {
