@@ -12,6 +12,7 @@
 #include "lmcode/source/rect_shape.h"
 #include "lmcode/source/scroller.h"
 #include "lmcode/source/scroller_bar.h"
+#include "tools/lmcode-demo/demo_palette.h"
 
 namespace demo {
 
@@ -20,12 +21,6 @@ namespace {
 using lm::Color;
 using lm::Point;
 
-const Color kNight(0.07f, 0.09f, 0.16f, 1.0f);
-const Color kPanel(0.16f, 0.22f, 0.38f, 1.0f);
-const Color kGold(0.98f, 0.78f, 0.25f, 1.0f);
-const Color kCoral(0.95f, 0.42f, 0.38f, 1.0f);
-const Color kMint(0.40f, 0.85f, 0.70f, 1.0f);
-const Color kSky(0.45f, 0.65f, 0.98f, 1.0f);
 const Color kBubbleColours[] = {kMint, kCoral, kSky};
 
 // The particle field: its centre and half its size.
@@ -33,20 +28,12 @@ const Point kFieldCentre(835, 400);
 constexpr float kFieldHalfSize = 150;
 constexpr int kParticleCount = 28;
 
-lm::RectShape* card(float x, float y, float w, float h, float radius, const Color& fill)
-{
-    auto* shape = new lm::RectShape(w, h, radius);
-    shape->position = Point(x, y, 0);
-    shape->fillColor = fill;
-    return shape;
-}
-
 }  // namespace
 
 WidgetsScene::WidgetsScene() : lm::Object("widgets"), camera_(std::make_unique<lm::Camera2D>(kNight))
 {
     addModifier(camera_.get());
-    addChild(card(40, 40, 944, 50, 20, kPanel));
+    addChild(panel(40, 40, 944, 50, 20, kPanel));
 
     swirlButton_ = addChild(new lm::UI::Button());
     swirlButton_->position = Point(60, 130, 0);
@@ -81,12 +68,12 @@ WidgetsScene::~WidgetsScene()
 
 void WidgetsScene::addScroller()
 {
-    auto* frame = addChild(card(356, 126, 308, 508, 10, kPanel));
+    auto* frame = addChild(panel(356, 126, 308, 508, 10, kPanel));
     frame->name = "scroller frame";
     auto* cards = new lm::Object("cards");
     for (int i = 0; i < 12; ++i) {
         const Color& colour = kBubbleColours[i % 3];
-        cards->addChild(card(0, float(i) * 84, 290, 74, 8, Color(colour, 0.8f)));
+        cards->addChild(panel(0, float(i) * 84, 290, 74, 8, Color(colour, 0.8f)));
     }
     scroller_ = addChild(new lm::UI::Scroller());
     scroller_->position = Point(360, 130, 0);
@@ -102,7 +89,7 @@ void WidgetsScene::addScroller()
 
 void WidgetsScene::addParticles()
 {
-    auto* field = addChild(card(kFieldCentre.x - kFieldHalfSize - 20, kFieldCentre.y - kFieldHalfSize - 20,
+    auto* field = addChild(panel(kFieldCentre.x - kFieldHalfSize - 20, kFieldCentre.y - kFieldHalfSize - 20,
                                 2 * kFieldHalfSize + 40, 2 * kFieldHalfSize + 40, 24, kPanel));
     field->name = "particle field";
     for (int i = 0; i < kParticleCount; ++i) {
