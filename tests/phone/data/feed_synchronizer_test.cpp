@@ -2,9 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <set>
+
 #include "phone/data/feed_settings_utility.h"
 #include "phone/data/local_urls.h"
+#include "platform/foundation/application_state.h"
 #include "platform/foundation/json.h"
+#include "platform/foundation/url.h"
 #include "platform/foundation/notification_center.h"
 #include "platform/foundation/user_defaults.h"
 #include "tests/phone/data/data_test_environment.h"
@@ -64,18 +69,17 @@ protected:
         return result.value_or(OVLBackgroundFetchResult::Failed);
     }
 
-    // The feed paths the service was asked for since the last clearRequests.
+    // The feed paths the service was asked for since the last clearRequests,
+    // sorted, each once (a challenged request shows twice).
     std::vector<std::string> feedRequests()
     {
-        std::vector<std::string> paths;
+        std::set<std::string> paths;
         const Value log = service.controlQuery("/_control/requests");
         for (const auto& request : log["requests"].asArray()) {
             const std::string& path = request["path"].asString();
-            if (path.starts_with("/feeds/ov/mobile/feeds/") &&
-                (paths.empty() || paths.back() != path))  // a challenged request shows twice
-                paths.push_back(path);
+            if (path.starts_with("/feeds/ov/mobile/feeds/")) paths.insert(path);
         }
-        return paths;
+        return {paths.begin(), paths.end()};
     }
 
     void control(std::initializer_list<std::pair<const std::string, Value>> command)
@@ -134,6 +138,31 @@ TEST_F(FeedSynchronizerTest, SecondSyncDownloadsNothingAndAChangedChecksumOnlyTh
     EXPECT_EQ(tags()->state(), OVLAPIDownloadableStateLoaded);
     EXPECT_EQ(storedChecksum(*tags()), tags()->md5());
     EXPECT_NE(test::readFile(*tags()->applicationGroupLocalURL()), before);
+}
+
+TEST_F(FeedSynchronizerTest, ChangedRecommendedCollectionDownloadsEveryRecommendedPlaylist)
+{
+    ASSERT_TRUE(sync());
+    foundation::UserDefaults::standard().setInteger(kOVLFeedDictionaryRecommendedCollectionIDKey, 987654);
+    control({{"action", "clearRequests"}});
+    ASSERT_TRUE(sync());
+    std::vector<std::string> expected;
+    for (const auto& entry : *synchronizer->feedDictionary()->recommendedFeedEntries())
+        expected.push_back(foundation::Url::parse(entry->remoteURL())->path());
+    ASSERT_FALSE(expected.empty());
+    std::ranges::sort(expected);
+    EXPECT_EQ(feedRequests(), expected);
+    EXPECT_EQ(foundation::UserDefaults::standard().integerForKey(kOVLFeedDictionaryRecommendedCollectionIDKey),
+              synchronizer->feedDictionary()->recommendedFeedCollectionID());
+}
+
+TEST_F(FeedSynchronizerTest, EnteringTheForegroundSynchronisesAgain)
+{
+    foundation::NotificationCenter::defaultCenter().post(std::string(foundation::UIApplicationWillEnterForegroundNotification));
+    ASSERT_TRUE(test::runUntil([&] {
+        return synchronizer->feedDictionary() &&
+               synchronizer->feedDictionary()->featuredVideosFeed()->state() == OVLAPIDownloadableStateLoaded;
+    }));
 }
 
 TEST_F(FeedSynchronizerTest, TruncatedDownloadLeavesThePreviousCopyAndMarksTheFeedFailed)
