@@ -37,10 +37,26 @@ public:
     std::vector<std::string> parsed;
 };
 
+// One service for the whole suite (starting and stopping one takes seconds);
+// each test begins with its faults and overrides cleared.
 class FeedSynchronizerTest : public ::testing::Test {
 protected:
-    FeedSynchronizerTest() : service({"--user", "viewer", "--password", "feed-pw"})
+    static void SetUpTestSuite() { shared = new channel_service::ChannelServiceProcess({"--user", "viewer", "--password", "feed-pw"}); }
+    static void TearDownTestSuite()
     {
+        delete shared;
+        shared = nullptr;
+    }
+
+    FeedSynchronizerTest() : service(*shared)
+    {
+        service.control(Value::array({
+            Value::dictionary({{"action", "clearFaults"}}),
+            Value::dictionary({{"action", "setMinimumVersion"}, {"version", "1.0"}}),
+            Value::dictionary({{"action", "setFeedBody"}, {"feed", kTagsPath}, {"body", nullptr}}),
+            Value::dictionary({{"action", "setResponseBody"}, {"path", "/feeds/ov/mobile/3268/dictionary.json"}, {"body", nullptr}}),
+            Value::dictionary({{"action", "clearRequests"}}),
+        }));
         OVLDataSettings::shared().channelWebHost = service.baseURL();
         OVLFeedSettingsUtility::setFeedDictionaryUsername("viewer", "feed-pw");
         synchronizer = OVLDataAPISynchronizer::create();
@@ -93,8 +109,9 @@ protected:
         return foundation::UserDefaults::standard().stringForKey(entry.feedChecksumUserDefaultsKey());
     }
 
+    static inline channel_service::ChannelServiceProcess* shared = nullptr;
     test::DataTestEnvironment environment;
-    channel_service::ChannelServiceProcess service;
+    channel_service::ChannelServiceProcess& service;
     std::shared_ptr<ParsingDelegate> delegate = std::make_shared<ParsingDelegate>();
     std::shared_ptr<OVLDataAPISynchronizer> synchronizer;
 };
