@@ -88,6 +88,12 @@ public:
     virtual void drawTree();
     virtual void updateTree();
     virtual int getSizeInBytes() const;
+    // Steps positionTween, scaleTween, offsetTween, alphaTween, rotationTween.
+    // A completion may destroy this node, so an override that steps more
+    // tweens checks first:
+    //     const ObjectRef self(this);
+    //     Object::updateAllTweens();
+    //     if (!self.expired()) fillColorTween.update();
     virtual void updateAllTweens();
 
     // Children. A node is in at most one child list.
@@ -130,6 +136,10 @@ public:
     // for the four corners, R turning about z by rotation; ignores
     // rotationAxis and matrixOrder.
     Rect getFrame() const;
+    // Multiplies the current modelview by the node's transform (position,
+    // rotation and scale in its matrix order, then the offset); geometry
+    // masks place their shape with it.
+    void applyTransform();
     // Through the matrices of the last draw.
     Point globalToLocal(const Point& point) const { return matrixSet.unproject(point); }
     Point localToGlobal(const Point& point) const { return matrixSet.project(point); }
@@ -184,7 +194,6 @@ private:
 
     void appendChild(Object* child);
     void insertChild(Object* child, int index);
-    void applyTransform();
     // Leaves the child list without deleting it.
     void detachChild(Object* child);
     std::vector<ObjectRef> childRefs() const;

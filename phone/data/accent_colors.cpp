@@ -3,20 +3,13 @@
 #include <string>
 
 #include "phone/data/hex_color.h"
+#include "platform/foundation/string_compare.h"
 
 namespace ovl {
 
 namespace {
 
 ui::Color hexColor(const char* text) { return gvnColorWithHexString(text).value_or(ui::Color::black()); }
-
-std::string lowerCased(std::string_view text)
-{
-    std::string lower(text);
-    for (char& ch : lower)
-        if (ch >= 'A' && ch <= 'Z') ch = static_cast<char>(ch - 'A' + 'a');
-    return lower;
-}
 
 }  // namespace
 
@@ -29,7 +22,7 @@ ui::Color ovlAccentPlumColor() { return hexColor("#982C5C"); }
 
 std::optional<ui::Color> accentColorWithCategoryName(std::string_view categoryName)
 {
-    const std::string name = lowerCased(categoryName);
+    const std::string name = foundation::lowercased(categoryName);
     if (name.empty()) return std::nullopt;
     if (name == "sky & space") return ovlAccentBlueColor();
     if (name == "science & nature") return ovlAccentGreenColor();

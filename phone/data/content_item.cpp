@@ -2,9 +2,32 @@
 
 #include <cstdio>
 
+#include "phone/data/data_integrity_reporter.h"
 #include "platform/foundation/percent_encoding.h"
 
 namespace ovl {
+
+const foundation::ClassInfo& OVLContentItem::staticClassInfo()
+{
+    using C = OVLContentItem;
+    static const foundation::ClassInfo info =
+        foundation::ClassBuilder<C>("OVLContentItem", OVLObjectModel::staticClassInfo())
+            .property("title", &C::title_)
+            .property("descriptionText", &C::descriptionText_)
+            .property("category", &C::category_)
+            .property("categoryID", &C::categoryID_)
+            .property("imagePrefix", &C::imagePrefix_)
+            .property("sharingURLString", &C::sharingURLString_)
+            .property("disabled", &C::disabled_)
+            .build();
+    return info;
+}
+
+void OVLContentItem::fileRelationshipIssue(const std::string& summary)
+{
+    OVLDataIntegrityReporter::sharedReporter().reportIssue(summary, OVLDataIntegrityIssueTypeRelationship, 3,
+                                                           shared_from_this(), foundation::Value());
+}
 
 std::optional<foundation::Url> OVLContentItem::sharingURL() const { return foundation::Url::parse(sharingURLString()); }
 

@@ -15,18 +15,11 @@ const foundation::ClassInfo& OVLSeriesModel::staticClassInfo()
 {
     using C = OVLSeriesModel;
     static const foundation::ClassInfo info = [] {
-        foundation::ClassBuilder<C> b("OVLSeriesModel", OVLObjectModel::staticClassInfo());
+        foundation::ClassBuilder<C> b("OVLSeriesModel", OVLContentItem::staticClassInfo());
         b.property("seriesID", &C::seriesID_)
-            .property("title", &C::title_)
             .property("presentationTitle", &C::presentationTitle_)
-            .property("descriptionText", &C::descriptionText_)
-            .property("category", &C::category_)
-            .property("categoryID", &C::categoryID_)
-            .property("imagePrefix", &C::imagePrefix_)
             .property("videoIDs", &C::videoIDs_)
-            .property("showIDs", &C::showIDs_)
-            .property("disabled", &C::disabled_)
-            .property("sharingURLString", &C::sharingURLString_);
+            .property("showIDs", &C::showIDs_);
         return withAggregate(b, staticSuggestedKeys()).build();
     }();
     return info;
@@ -82,8 +75,7 @@ bool OVLSeriesModel::passesReferentialIntegrityCheck()
     auto* lookup = catalogueLookup();
     bool passes = true;
     auto file = [&](const std::string& summary) {
-        OVLDataIntegrityReporter::sharedReporter().reportIssue(summary, OVLDataIntegrityIssueTypeRelationship, 3,
-                                                               shared_from_this(), Value());
+        fileRelationshipIssue(summary);
         passes = false;
     };
     const std::string series = std::to_string(seriesID_);

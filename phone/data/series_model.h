@@ -22,19 +22,12 @@ public:
     const KeySet& suggestedObservationKeys() const override;
 
     std::int64_t identifier() const override { return seriesID_; }
-    std::string title() const override { return title_.value_or(""); }
     std::string presentationTitle() const override { return presentationTitle_.value_or(""); }
-    std::string imagePrefix() const override { return imagePrefix_.value_or(""); }
-    std::string category() const override { return category_.value_or(""); }
-    std::string descriptionText() const override { return descriptionText_.value_or(""); }
     foundation::Array videoIDs() const override { return videoIDs_.value_or(foundation::Array()); }
     std::string searchSortTitle() const override { return title(); }
-    std::string sharingURLString() const override { return sharingURLString_.value_or(""); }
 
     std::uint32_t seriesID() const { return seriesID_; }
-    std::uint32_t categoryID() const { return categoryID_; }
     foundation::Array showIDs() const { return showIDs_.value_or(foundation::Array()); }
-    bool disabled() const { return disabled_; }
 
     std::string searchString() const { return presentationTitle(); }
     std::vector<std::shared_ptr<OVLShowModel>> showModels() const;
@@ -49,16 +42,9 @@ private:
     static const KeySet& staticSuggestedKeys();
 
     std::uint32_t seriesID_ = 0;
-    std::optional<std::string> title_;
     std::optional<std::string> presentationTitle_;
-    std::optional<std::string> descriptionText_;
-    std::optional<std::string> category_;
-    std::uint32_t categoryID_ = 0;
-    std::optional<std::string> imagePrefix_;
     std::optional<foundation::Array> videoIDs_;
     std::optional<foundation::Array> showIDs_;
-    bool disabled_ = false;
-    std::optional<std::string> sharingURLString_;
 };
 
 }  // namespace ovl

@@ -17,21 +17,15 @@ const foundation::ClassInfo& OVLShowModel::staticClassInfo()
 {
     using C = OVLShowModel;
     static const foundation::ClassInfo info = [] {
-        foundation::ClassBuilder<C> b("OVLShowModel", OVLObjectModel::staticClassInfo());
+        foundation::ClassBuilder<C> b("OVLShowModel", OVLContentItem::staticClassInfo());
         b.property("showID", &C::showID_)
-            .property("title", &C::title_)
             .property("presentationTitle", &C::presentationTitle_)
             .property("seriesPresentationTitle", &C::seriesPresentationTitle_)
             .readonly("seriesShowTitle", &C::seriesShowTitle)
             .affectedBy("seriesShowTitle", {"seriesPresentationTitle", "title"})
-            .property("descriptionText", &C::descriptionText_)
-            .property("category", &C::category_)
-            .property("categoryID", &C::categoryID_)
-            .property("imagePrefix", &C::imagePrefix_)
             .property("seriesID", &C::seriesID_)
             .property("seasonNumber", &C::seasonNumber_)
             .property("episodeNumber", &C::episodeNumber_)
-            .property("sharingURLString", &C::sharingURLString_)
             .property("hasGallery", &C::hasGallery_)
             .property("videoIDs", &C::videoIDs_)
             .property(
@@ -40,7 +34,6 @@ const foundation::ClassInfo& OVLShowModel::staticClassInfo()
                     if (auto* a = v.getArray()) c.setTags(*a);
                 })
             .readonly("tagSearchString", &C::tagSearchString)
-            .property("disabled", &C::disabled_)
             .property(
                 "partnerProductList", [](const C&) { return Value(); },
                 [](C& c, const Value& v) {
@@ -179,8 +172,7 @@ bool OVLShowModel::passesReferentialIntegrityCheck()
     auto* lookup = catalogueLookup();
     bool passes = true;
     auto file = [&](const std::string& summary) {
-        OVLDataIntegrityReporter::sharedReporter().reportIssue(summary, OVLDataIntegrityIssueTypeRelationship, 3,
-                                                               shared_from_this(), Value());
+        fileRelationshipIssue(summary);
         passes = false;
     };
     if (seriesID_ >= 1 && !(lookup && lookup->seriesModelWithID(seriesID_)))

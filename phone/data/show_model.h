@@ -23,23 +23,16 @@ public:
     const KeySet& suggestedObservationKeys() const override;
 
     std::int64_t identifier() const override { return showID_; }
-    std::string title() const override { return title_.value_or(""); }
     std::string presentationTitle() const override { return presentationTitle_.value_or(""); }
-    std::string imagePrefix() const override { return imagePrefix_.value_or(""); }
-    std::string category() const override { return category_.value_or(""); }
-    std::string descriptionText() const override { return descriptionText_.value_or(""); }
     foundation::Array videoIDs() const override { return videoIDs_.value_or(foundation::Array()); }
     std::string searchSortTitle() const override { return seriesShowTitle(); }
-    std::string sharingURLString() const override { return sharingURLString_.value_or(""); }
 
     std::int32_t showID() const { return showID_; }
     std::string seriesPresentationTitle() const { return seriesPresentationTitle_.value_or(""); }
-    std::uint32_t categoryID() const { return categoryID_; }
     std::int32_t seriesID() const { return seriesID_; }
     std::int32_t seasonNumber() const { return seasonNumber_; }
     std::int32_t episodeNumber() const { return episodeNumber_; }
     bool hasGallery() const { return hasGallery_; }
-    bool disabled() const { return disabled_; }
     const std::vector<std::string>& tags() const { return tags_; }
     const std::string& tagSearchString() const { return tagSearchString_; }
     const std::string& iTunesStoreURLString() const { return iTunesStoreURLString_; }
@@ -70,22 +63,15 @@ private:
     static const KeySet& staticSuggestedKeys();
 
     std::int32_t showID_ = 0;
-    std::optional<std::string> title_;
     std::optional<std::string> presentationTitle_;
     std::optional<std::string> seriesPresentationTitle_;
-    std::optional<std::string> descriptionText_;
-    std::optional<std::string> category_;
-    std::uint32_t categoryID_ = 0;
-    std::optional<std::string> imagePrefix_;
     std::int32_t seriesID_ = 0;
     std::int32_t seasonNumber_ = 0;
     std::int32_t episodeNumber_ = 0;
-    std::optional<std::string> sharingURLString_;
     bool hasGallery_ = false;
     std::optional<foundation::Array> videoIDs_;
     std::vector<std::string> tags_;
     std::string tagSearchString_;
-    bool disabled_ = false;
     std::string iTunesStoreURLString_;
 };
 

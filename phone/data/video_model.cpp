@@ -20,19 +20,13 @@ const foundation::ClassInfo& OVLVideoModel::staticClassInfo()
 {
     using C = OVLVideoModel;
     static const foundation::ClassInfo info = [] {
-        foundation::ClassBuilder<C> b("OVLVideoModel", OVLObjectModel::staticClassInfo());
+        foundation::ClassBuilder<C> b("OVLVideoModel", OVLContentItem::staticClassInfo());
         b.property("videoID", &C::videoID_)
-            .property("descriptionText", &C::descriptionText_)
             .property("durationInMilliseconds", &C::durationInMilliseconds, &C::setDurationInMilliseconds)
             .readonly("durationInSeconds", &C::durationInSeconds)
             .readonly("duration", &C::duration)
-            .property("imagePrefix", &C::imagePrefix_)
-            .property("sharingURLString", &C::sharingURLString_)
-            .property("title", &C::title_)
             .property("typeCode", &C::typeCode, &C::setTypeCode)
             .readonly("contentType", &C::contentType)
-            .property("category", &C::category_)
-            .property("categoryID", &C::categoryID_)
             .property("seriesID", &C::seriesID_)
             .property("showID", &C::showID_)
             .property(
@@ -41,7 +35,6 @@ const foundation::ClassInfo& OVLVideoModel::staticClassInfo()
                     if (auto* a = v.getArray()) c.setTagIDs(*a);
                 })
             .readonly("tagSearchString", &C::tagSearchString)
-            .property("disabled", &C::disabled_)
             .property("videoURLString", &C::videoURLString_)
             .property("favorite", &C::isFavorite, &C::setFavorite)
             .property("recentlyWatched", &C::isRecentlyWatched, &C::setRecentlyWatched)
@@ -237,8 +230,7 @@ bool OVLVideoModel::passesReferentialIntegrityCheck()
     auto* lookup = catalogueLookup();
     bool passes = true;
     auto file = [&](const std::string& summary) {
-        OVLDataIntegrityReporter::sharedReporter().reportIssue(summary, OVLDataIntegrityIssueTypeRelationship, 3,
-                                                               shared_from_this(), Value());
+        fileRelationshipIssue(summary);
         passes = false;
     };
     const std::string video = std::to_string(videoID_);

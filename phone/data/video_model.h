@@ -24,14 +24,9 @@ public:
     const KeySet& suggestedObservationKeys() const override;
 
     std::int64_t identifier() const override { return videoID_; }
-    std::string title() const override { return title_.value_or(""); }
     std::string presentationTitle() const override { return title(); }
-    std::string imagePrefix() const override { return imagePrefix_.value_or(""); }
-    std::string category() const override { return category_.value_or(""); }
-    std::string descriptionText() const override { return descriptionText_.value_or(""); }
     foundation::Array videoIDs() const override { return foundation::Array{foundation::Value(videoID_)}; }
     std::string searchSortTitle() const override { return title(); }
-    std::string sharingURLString() const override { return sharingURLString_.value_or(""); }
 
     std::int32_t videoID() const { return videoID_; }
     double durationInMilliseconds() const { return durationInMilliseconds_; }
@@ -40,12 +35,10 @@ public:
     const std::string& duration() const { return duration_; }
     const std::string& typeCode() const { return typeCode_; }
     std::int32_t contentType() const { return contentType_; }
-    std::uint32_t categoryID() const { return categoryID_; }
     std::int32_t seriesID() const { return seriesID_; }
     std::int32_t showID() const { return showID_; }
     const foundation::Array& tagIDs() const { return tagIDs_; }
     const std::string& tagSearchString() const { return tagSearchString_; }
-    bool disabled() const { return disabled_; }
     std::string videoURLString() const { return videoURLString_.value_or(""); }
     bool isFavorite() const { return favorite_; }
     bool isRecentlyWatched() const { return recentlyWatched_; }
@@ -91,23 +84,16 @@ private:
     static const KeySet& staticSuggestedKeys();
 
     std::int32_t videoID_ = 0;
-    std::optional<std::string> descriptionText_;
     double durationInMilliseconds_ = 0;
     double durationInSeconds_ = 0;
     std::string duration_;
-    std::optional<std::string> imagePrefix_;
-    std::optional<std::string> sharingURLString_;
-    std::optional<std::string> title_;
     std::string typeCode_;
     std::int32_t contentType_ = 0;
-    std::optional<std::string> category_;
-    std::uint32_t categoryID_ = 0;
     std::int32_t seriesID_ = 0;
     std::int32_t showID_ = 0;
     foundation::Array tagIDs_;
     bool tagIDsSet_ = false;
     std::string tagSearchString_;
-    bool disabled_ = false;
     std::optional<std::string> videoURLString_;
     bool favorite_ = false;
     bool recentlyWatched_ = false;

@@ -1,7 +1,5 @@
 #include "platform/foundation/application_state.h"
 
-#include <string>
-
 #include "platform/foundation/notification_center.h"
 
 namespace foundation {
@@ -63,7 +61,7 @@ void ApplicationLifecycle::step(Step s, ApplicationState after)
         handler = handler_;
     }
     if (handler) handler(s);
-    NotificationCenter::defaultCenter().post(std::string(notificationName(s)));
+    NotificationCenter::defaultCenter().post(notificationName(s));
 }
 
 void ApplicationLifecycle::reset()

@@ -16,9 +16,9 @@ BackgroundTasks& BackgroundTasks::shared()
     static auto* tasks = [] {
         auto* t = new BackgroundTasks;
         auto& center = NotificationCenter::defaultCenter();
-        t->enteredBackground_ = center.addObserver(std::string(UIApplicationDidEnterBackgroundNotification), nullptr,
+        t->enteredBackground_ = center.addObserver(UIApplicationDidEnterBackgroundNotification, nullptr,
                                                    [t](const Notification&) { t->didEnterBackground(); });
-        t->enteringForeground_ = center.addObserver(std::string(UIApplicationWillEnterForegroundNotification),
+        t->enteringForeground_ = center.addObserver(UIApplicationWillEnterForegroundNotification,
                                                     nullptr, [t](const Notification&) { t->willEnterForeground(); });
         return t;
     }();

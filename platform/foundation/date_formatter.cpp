@@ -81,6 +81,13 @@ long long daysFromCivil(long long y, unsigned m, unsigned d)
     return era * 146097 + static_cast<long long>(doe) - 719468;
 }
 
+int daysInMonth(int year, int month)
+{
+    static constexpr int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+    return month == 2 && leap ? 29 : days[month - 1];
+}
+
 }  // namespace
 
 std::optional<Date> dateFromISO8601(std::string_view text)
@@ -93,7 +100,9 @@ std::optional<Date> dateFromISO8601(std::string_view text)
     for (auto part : {y, mo, d, h, mi, s})
         if (!digits(part)) return std::nullopt;
     int month = number(mo), day = number(d), hour = number(h), minute = number(mi), second = number(s);
-    if (month < 1 || month > 12 || day < 1 || day > 31 || hour > 23 || minute > 59 || second > 60) return std::nullopt;
+    if (month < 1 || month > 12 || day < 1 || day > daysInMonth(number(y), month) || hour > 23 || minute > 59 ||
+        second > 60)
+        return std::nullopt;
     std::string_view rest = text.substr(19);
     double fraction = 0;
     if (!rest.empty() && rest.front() == '.') {

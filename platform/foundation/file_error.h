@@ -18,6 +18,7 @@ enum FileErrorCode : std::int64_t {
     kFileNoSuchFileError = 4,
     kFileReadUnknownError = 256,
     kFileReadNoPermissionError = 257,
+    kFileReadCorruptFileError = 259,
     kFileReadNoSuchFileError = 260,
     kFileWriteUnknownError = 512,
     kFileWriteNoPermissionError = 513,

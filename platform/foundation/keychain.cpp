@@ -5,7 +5,8 @@
 #include "platform/foundation/base64.h"
 #include "platform/foundation/json.h"
 #include "platform/foundation/user_defaults_file.h"
-#include "platform/foundation/user_defaults_location.h"
+#include "platform/foundation/log.h"
+#include "platform/foundation/standard_directories.h"
 
 namespace foundation {
 
@@ -19,7 +20,8 @@ std::unique_ptr<Keychain> sharedKeychain;
 Keychain& Keychain::shared()
 {
     std::lock_guard lock(sharedMutex);
-    if (!sharedKeychain) sharedKeychain = std::make_unique<Keychain>(detail::settingsDataDirectory() / "keychain.json");
+    if (!sharedKeychain) sharedKeychain = std::make_unique<Keychain>(
+            std::filesystem::path(standardDirectoryPath(StandardDirectory::ApplicationSupport)) / "keychain.json");
     return *sharedKeychain;
 }
 
@@ -34,7 +36,7 @@ Keychain::Keychain(std::filesystem::path file) : file_(std::move(file)) { load()
 // The file: {"items": [{"service": ..., "account": ..., "password": base64}, ...]}.
 void Keychain::load()
 {
-    auto document = detail::readJsonFile(file_, error_);
+    auto document = detail::readSettingsFile(file_.string(), error_);
     if (!document && error_.empty()) return;  // no file yet
     bool readable = document && document->isDictionary() && (*document)["items"].isArray();
     Items items;
@@ -57,7 +59,8 @@ void Keychain::load()
     }
     // The reason names the file only: a parse error could quote a secret.
     error_ = "unreadable keychain file " + file_.string();
-    detail::setAsideUnreadableFile(file_);
+    log(LogLevel::Error, "Keychain: " + error_);
+    detail::setAsideUnreadableFile(file_.string());
 }
 
 bool Keychain::saveLocked(const Items& items)
@@ -67,8 +70,9 @@ bool Keychain::saveLocked(const Items& items)
         list.push_back(Value::dictionary({{"service", Value(key.first)},
                                           {"account", Value(key.second)},
                                           {"password", Value(base64Encode(secret))}}));
-    error_ = detail::writeFileAtomically(file_, writeJson(Value::dictionary({{"items", Value(std::move(list))}}), true),
-                                         0600);
+    error_ = detail::writeSettingsFile(file_.string(),
+                                       writeJson(Value::dictionary({{"items", Value(std::move(list))}}), true), 0600);
+    if (!error_.empty()) log(LogLevel::Error, "Keychain: " + error_);
     return error_.empty();
 }
 

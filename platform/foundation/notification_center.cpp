@@ -26,11 +26,11 @@ NotificationCenter& NotificationCenter::defaultCenter()
     return *center;
 }
 
-NotificationToken NotificationCenter::addObserver(std::string name, const Object* sender, Handler handler,
+NotificationToken NotificationCenter::addObserver(std::string_view name, const Object* sender, Handler handler,
                                                   DispatchQueue* queue)
 {
     auto observer = std::make_shared<Observer>();
-    observer->name = std::move(name);
+    observer->name = std::string(name);
     observer->sender = sender;
     observer->handler = std::move(handler);
     observer->queue = queue;
@@ -40,9 +40,9 @@ NotificationToken NotificationCenter::addObserver(std::string name, const Object
     return NotificationToken(std::move(observer));
 }
 
-void NotificationCenter::post(std::string name, std::shared_ptr<Object> sender, Dictionary userInfo)
+void NotificationCenter::post(std::string_view name, std::shared_ptr<Object> sender, Dictionary userInfo)
 {
-    post(Notification{std::move(name), std::move(sender), std::move(userInfo)});
+    post(Notification{std::string(name), std::move(sender), std::move(userInfo)});
 }
 
 void NotificationCenter::post(const Notification& notification)

@@ -35,11 +35,11 @@ public:
     static NotificationCenter& defaultCenter();
 
     // Observes `name` (empty: every name) from `sender` (null: any sender).
-    [[nodiscard]] NotificationToken addObserver(std::string name, const Object* sender, Handler handler,
+    [[nodiscard]] NotificationToken addObserver(std::string_view name, const Object* sender, Handler handler,
                                                 DispatchQueue* queue = nullptr);
 
     void post(const Notification& notification);
-    void post(std::string name, std::shared_ptr<Object> sender = nullptr, Dictionary userInfo = {});
+    void post(std::string_view name, std::shared_ptr<Object> sender = nullptr, Dictionary userInfo = {});
 
     // Number of live observers of a name (for tests and diagnostics).
     std::size_t observerCount(std::string_view name) const;

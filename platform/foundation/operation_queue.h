@@ -36,6 +36,7 @@ public:
     // Cancels every operation in the queue: waiting ones finish without
     // running their bodies, running ones see isCancelled().
     void cancelAllOperations();
+    // Blocks the caller: never on the main thread for the main operation queue.
     void waitUntilAllOperationsAreFinished();
 
     void setSuspended(bool suspended);

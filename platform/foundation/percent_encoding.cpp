@@ -21,7 +21,7 @@ bool isAllowed(unsigned char c, AllowedCharacters allowed)
     switch (allowed) {
     case AllowedCharacters::Unreserved: return false;
     case AllowedCharacters::QueryValue: return std::strchr("!$'()*+,;:@/?", c) != nullptr;
-    case AllowedCharacters::PathAllowed: return std::strchr("!$&'()*+,;=:@/", c) != nullptr;
+    case AllowedCharacters::PathAllowed: return std::strchr("!$&'()*+,=:@/", c) != nullptr;
     case AllowedCharacters::QueryAllowed: return std::strchr("!$&'()*+,;=:@/?", c) != nullptr;
     }
     return false;

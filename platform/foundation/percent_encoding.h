@@ -11,7 +11,7 @@ namespace foundation {
 enum class AllowedCharacters {
     Unreserved,     // A-Z a-z 0-9 - . _ ~
     QueryValue,     // what a query item's value may hold: unreserved and !$'()*+,;:@/? (no & = #)
-    PathAllowed,    // what a URL path may hold: unreserved and !$&'()*+,;=:@/
+    PathAllowed,    // what a URL path may hold: unreserved and !$&'()*+,=:@/ (no ";")
     QueryAllowed,   // what a whole query may hold: unreserved and !$&'()*+,;=:@/?
 };
 

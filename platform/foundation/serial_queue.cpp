@@ -39,7 +39,9 @@ void SerialQueue::work(std::shared_ptr<State> state)
     std::unique_lock lock(state->mutex);
     for (;;) {
         state->changed.wait(lock, [&] {
-            return (state->suspensions == 0 && !state->blocks.empty()) || (state->closing && state->blocks.empty());
+            // A closing queue runs what is left even while suspended: no one
+            // is left to resume it.
+            return !state->blocks.empty() ? state->suspensions == 0 || state->closing : state->closing;
         });
         if (state->blocks.empty()) return;
         auto block = std::move(state->blocks.front());

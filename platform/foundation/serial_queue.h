@@ -21,9 +21,9 @@ namespace foundation {
 class SerialQueue final : public DispatchQueue {
 public:
     explicit SerialQueue(std::string label);
-    // Runs what is queued (once not suspended) and stops the thread. When the
-    // last owner lets go from inside one of the queue's blocks, the thread
-    // finishes the queue on its own.
+    // Runs what is queued, also when suspended, and stops the thread. When
+    // the last owner lets go from inside one of the queue's blocks, the
+    // thread finishes the queue on its own.
     ~SerialQueue() override;
     SerialQueue(const SerialQueue&) = delete;
     SerialQueue& operator=(const SerialQueue&) = delete;

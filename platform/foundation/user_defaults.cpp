@@ -5,7 +5,8 @@
 #include "platform/foundation/base64.h"
 #include "platform/foundation/json.h"
 #include "platform/foundation/user_defaults_file.h"
-#include "platform/foundation/user_defaults_location.h"
+#include "platform/foundation/log.h"
+#include "platform/foundation/standard_directories.h"
 #include "platform/foundation/user_defaults_text_values.h"
 
 namespace foundation {
@@ -84,20 +85,22 @@ UserDefaults::UserDefaults(std::filesystem::path file) : file_(std::move(file)) 
 
 void UserDefaults::load()
 {
-    auto document = detail::readJsonFile(file_, error_);
+    auto document = detail::readSettingsFile(file_.string(), error_);
     if (document && document->isDictionary()) {
         domain_ = decode(*document).asDictionary();
         return;
     }
     if (!document && error_.empty()) return;  // no file yet: nothing stored
     if (error_.empty()) error_ = "unreadable settings file " + file_.string() + ": not a dictionary";
-    detail::setAsideUnreadableFile(file_);
+    log(LogLevel::Error, "User defaults: " + error_);
+    detail::setAsideUnreadableFile(file_.string());
 }
 
 UserDefaults& UserDefaults::standard()
 {
     std::lock_guard lock(standardMutex);
-    if (!standardDefaults) standardDefaults = std::make_unique<UserDefaults>(detail::settingsConfigurationDirectory() / "user-defaults.json");
+    if (!standardDefaults) standardDefaults = std::make_unique<UserDefaults>(
+            std::filesystem::path(standardDirectoryPath(StandardDirectory::Configuration)) / "user-defaults.json");
     return *standardDefaults;
 }
 
@@ -207,7 +210,8 @@ Dictionary UserDefaults::dictionaryRepresentation() const
 bool UserDefaults::saveLocked(const Dictionary& domain)
 {
     auto encoded = encode(Value(domain));
-    error_ = detail::writeFileAtomically(file_, writeJson(*encoded, true), 0600);
+    error_ = detail::writeSettingsFile(file_.string(), writeJson(*encoded, true), 0644);
+    if (!error_.empty()) log(LogLevel::Error, "User defaults: " + error_);
     return error_.empty();
 }
 

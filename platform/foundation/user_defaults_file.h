@@ -1,6 +1,5 @@
 #pragma once
 
-#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -10,17 +9,20 @@
 
 namespace foundation::detail {
 
-// Writes the whole file or nothing: a temporary file in the same directory
-// created with `mode`, written, flushed to disk and renamed over the target.
-// Creates missing parent directories. Empty on success, else why not.
-std::string writeFileAtomically(const std::filesystem::path& file, std::string_view contents, mode_t mode);
+// The files of the user defaults and the keychain: one JSON document each.
 
-// The JSON document of a settings file. Nothing, with `error` empty, when
-// there is no file; nothing, with `error` set, when it is not JSON.
-std::optional<Value> readJsonFile(const std::filesystem::path& file, std::string& error);
+// The document. Nothing, with `error` empty, when there is no file; nothing,
+// with `error` set, when it cannot be read as JSON.
+std::optional<Value> readSettingsFile(const std::string& path, std::string& error);
 
 // Moves a file that cannot be used out of the way (".unreadable" is appended
-// to its name), so that a later write does not destroy what it held.
-void setAsideUnreadableFile(const std::filesystem::path& file);
+// to its name, with a number when that exists too), so that the next write
+// does not destroy what it held.
+void setAsideUnreadableFile(const std::string& path);
+
+// Replaces the file atomically, creating its directory. A file that does not
+// exist yet is created with `newFileMode` first; the atomic writer keeps the
+// mode of the file it replaces. Empty on success, else why not.
+std::string writeSettingsFile(const std::string& path, std::string_view contents, mode_t newFileMode);
 
 }  // namespace foundation::detail

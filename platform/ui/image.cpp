@@ -165,17 +165,20 @@ ImageRef Image::tinted(const Color& color) const
 void Image::drawStretched(cairo_t* cr, const Rect& source, const Rect& target) const
 {
     if (source.isEmpty() || target.isEmpty()) return;
+    // Sample only inside the source piece, so the stretched middle of a
+    // resizable image never blends in its caps.
+    cairo_surface_t* piece = cairo_surface_create_for_rectangle(surface_, source.minX() * scale_, source.minY() * scale_,
+                                                                source.width() * scale_, source.height() * scale_);
     cairo_save(cr);
     cairo_rectangle(cr, target.minX(), target.minY(), target.width(), target.height());
     cairo_clip(cr);
     cairo_translate(cr, target.minX(), target.minY());
-    cairo_scale(cr, target.width() / source.width(), target.height() / source.height());
-    cairo_translate(cr, -source.minX(), -source.minY());
-    cairo_scale(cr, 1.0 / scale_, 1.0 / scale_);
-    cairo_set_source_surface(cr, surface_, 0, 0);
+    cairo_scale(cr, target.width() / (source.width() * scale_), target.height() / (source.height() * scale_));
+    cairo_set_source_surface(cr, piece, 0, 0);
     cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
     cairo_paint(cr);
     cairo_restore(cr);
+    cairo_surface_destroy(piece);
 }
 
 void Image::drawInRect(cairo_t* cr, const Rect& rect, const std::optional<Color>& tint, double alpha) const

@@ -170,6 +170,12 @@ std::vector<std::string> Layer::animationKeys() const
     return keys;
 }
 
+AffineTransform Layer::toSuperlayer() const
+{
+    auto parent = superlayer();
+    return model_.toSuperlayer(parent ? &parent->model_ : nullptr);
+}
+
 AffineTransform Layer::transformToRoot() const
 {
     AffineTransform t = AffineTransform::identity();
@@ -177,7 +183,7 @@ AffineTransform Layer::transformToRoot() const
     while (layer) {
         auto parent = layer->superlayer();
         if (!parent) break;
-        t = t.concat(layer->model_.toSuperlayer());
+        t = t.concat(layer->toSuperlayer());
         layer = parent.get();
     }
     return t;

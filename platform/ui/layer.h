@@ -40,6 +40,10 @@ public:
     void setAnchorPoint(Point p) { model_.anchorPoint = p; }
     const Transform3D& transform() const { return model_.transform; }
     void setTransform(const Transform3D& t) { model_.transform = t; }
+    const Transform3D& sublayerTransform() const { return model_.sublayerTransform; }
+    void setSublayerTransform(const Transform3D& t) { model_.sublayerTransform = t; }
+    // Maps this layer's bounds space into its superlayer's (model values).
+    AffineTransform toSuperlayer() const;
     double opacity() const { return model_.opacity; }
     void setOpacity(double o) { model_.opacity = o; }
     const std::optional<Color>& backgroundColor() const { return model_.backgroundColor; }

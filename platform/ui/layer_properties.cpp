@@ -59,12 +59,31 @@ AnimationValue componentwise(const AnimationValue& a, const AnimationValue& b, F
 
 }  // namespace
 
-AffineTransform LayerProperties::toSuperlayer() const
+AffineTransform LayerProperties::toSuperlayer(const LayerProperties* superlayer) const
 {
     const double ax = bounds.origin.x + anchorPoint.x * bounds.size.width;
     const double ay = bounds.origin.y + anchorPoint.y * bounds.size.height;
-    return AffineTransform::translation(-ax, -ay).concat(transform.affine()).concat(
-        AffineTransform::translation(position.x, position.y));
+    Transform3D m = Transform3D::translation(-ax, -ay).concat(transform).concat(Transform3D::translation(position.x, position.y));
+    if (superlayer && !superlayer->sublayerTransform.isIdentity()) {
+        const Rect& sb = superlayer->bounds;
+        const double sx = sb.origin.x + superlayer->anchorPoint.x * sb.size.width;
+        const double sy = sb.origin.y + superlayer->anchorPoint.y * sb.size.height;
+        m = m.concat(Transform3D::translation(-sx, -sy))
+                .concat(superlayer->sublayerTransform)
+                .concat(Transform3D::translation(sx, sy));
+    }
+    const auto& e = m.m;
+    if (e[3] == 0 && e[7] == 0 && e[15] == 1) return m.affine();
+    // p' = (X / W, Y / W); take its derivative at the anchor point.
+    const double X = ax * e[0] + ay * e[4] + e[12];
+    const double Y = ax * e[1] + ay * e[5] + e[13];
+    const double W = ax * e[3] + ay * e[7] + e[15];
+    if (std::abs(W) < 1e-9) return m.affine();
+    const double a = (e[0] * W - X * e[3]) / (W * W);
+    const double b = (e[1] * W - Y * e[3]) / (W * W);
+    const double c = (e[4] * W - X * e[7]) / (W * W);
+    const double d = (e[5] * W - Y * e[7]) / (W * W);
+    return {a, b, c, d, X / W - (a * ax + c * ay), Y / W - (b * ax + d * ay)};
 }
 
 Rect LayerProperties::frame() const { return toSuperlayer().apply(bounds); }

@@ -21,6 +21,9 @@ struct LayerProperties {
     Rect bounds;
     Point anchorPoint{0.5, 0.5};
     Transform3D transform;
+    // Applied to the sublayers about this layer's anchor point (a
+    // perspective, for instance).
+    Transform3D sublayerTransform;
     double opacity = 1.0;
     std::optional<Color> backgroundColor;
     bool hidden = false;
@@ -33,8 +36,11 @@ struct LayerProperties {
     // The frame in the superlayer's space: the bounding box of the bounds
     // moved by position, anchor point and transform.
     Rect frame() const;
-    // Maps a point of this layer's bounds space into the superlayer's space.
-    AffineTransform toSuperlayer() const;
+    // Maps a point of this layer's bounds space into the superlayer's space,
+    // through the superlayer's sublayer transform when one is given. A
+    // perspective is projected as the flat map that agrees with it at the
+    // anchor point (exact while the layer is parallel to the screen).
+    AffineTransform toSuperlayer(const LayerProperties* superlayer = nullptr) const;
 };
 
 // Reads and writes animatable properties by key path: "position",

@@ -31,7 +31,7 @@ void applyTransform(cairo_t* cr, const AffineTransform& t)
 
 }  // namespace
 
-void Renderer::draw(const Layer& root, cairo_t* cr, double time) { drawLayer(root, cr, time); }
+void Renderer::draw(const Layer& root, cairo_t* cr, double time) { drawLayer(root, cr, time, nullptr); }
 
 ImageRef Renderer::renderImage(const Layer& root, double scale)
 {
@@ -45,16 +45,16 @@ ImageRef Renderer::renderImageAt(const Layer& root, double scale, double time)
         // The image shows the root's bounds, whatever its position.
         applyTransform(cr, AffineTransform::translation(-shown.bounds.origin.x, -shown.bounds.origin.y));
         applyTransform(cr, shown.toSuperlayer().inverted().value_or(AffineTransform{}));
-        drawLayer(root, cr, time);
+        drawLayer(root, cr, time, nullptr);
     });
 }
 
-void Renderer::drawLayer(const Layer& layer, cairo_t* cr, double time)
+void Renderer::drawLayer(const Layer& layer, cairo_t* cr, double time, const LayerProperties* superlayer)
 {
     const LayerProperties shown = layer.presentationAt(time);
     if (shown.hidden || shown.opacity <= 0) return;
     cairo_save(cr);
-    applyTransform(cr, shown.toSuperlayer());
+    applyTransform(cr, shown.toSuperlayer(superlayer));
     const bool composite = shown.opacity < 1 || layer.mask();
     if (composite) cairo_push_group(cr);
     drawBody(layer, shown, cr, time);
@@ -62,7 +62,7 @@ void Renderer::drawLayer(const Layer& layer, cairo_t* cr, double time)
         cairo_pattern_t* content = cairo_pop_group(cr);
         if (const auto& mask = layer.mask()) {
             cairo_push_group(cr);
-            drawLayer(*mask, cr, time);
+            drawLayer(*mask, cr, time, nullptr);
             cairo_pattern_t* alpha = cairo_pop_group(cr);
             cairo_push_group(cr);
             cairo_set_source(cr, content);
@@ -98,7 +98,7 @@ void Renderer::drawBody(const Layer& layer, const LayerProperties& shown, cairo_
         drawer(cr, bounds);
         cairo_restore(cr);
     }
-    for (const auto& sublayer : layer.sublayers()) drawLayer(*sublayer, cr, time);
+    for (const auto& sublayer : layer.sublayers()) drawLayer(*sublayer, cr, time, &shown);
     cairo_restore(cr);
     if (shown.borderWidth > 0) {
         const Color& c = shown.borderColor;

@@ -21,7 +21,7 @@ public:
     static ImageRef renderImageAt(const Layer& root, double scale, double time);
 
 private:
-    static void drawLayer(const Layer& layer, cairo_t* cr, double time);
+    static void drawLayer(const Layer& layer, cairo_t* cr, double time, const LayerProperties* superlayer);
     static void drawBody(const Layer& layer, const LayerProperties& shown, cairo_t* cr, double time);
 };
 

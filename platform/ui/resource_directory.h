@@ -1,16 +1,11 @@
 #pragma once
 
-#include <filesystem>
+#include "platform/foundation/bundle.h"
 
 namespace ui {
 
-// The application package's resources/ folder: the one set with
-// setResourceDirectory(), else the first resources/ found next to the running
-// executable or one level above it (the build tree links build/resources to
-// the source tree's resources/).
-std::filesystem::path resourceDirectory();
-// Points the toolkit at another resources/ folder; an empty path returns to
-// the search next to the executable.
-void setResourceDirectory(std::filesystem::path directory);
+// The toolkit reads its fonts and images from the package's resources/ folder.
+using foundation::resourceDirectory;
+using foundation::setResourceDirectory;
 
 }  // namespace ui

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "platform/ui/control.h"
+
 namespace ui {
 
 void TapGestureRecognizer::failAfter(double seconds)
@@ -13,6 +15,13 @@ void TapGestureRecognizer::failAfter(double seconds)
 
 void TapGestureRecognizer::touchesBegan(const TouchEvent& event)
 {
+    // As on the platform, a tap on a control belongs to the control, not to
+    // a tap recognizer of one of its superviews.
+    auto hit = event.touches.front()->view.lock();
+    if (dynamic_cast<Control*>(hit.get()) && hit != view()) {
+        setState(GestureState::Failed);
+        return;
+    }
     if (touches().size() > 1) {
         setState(GestureState::Failed);
         return;

@@ -5,6 +5,9 @@
 #include "platform/foundation/clock.h"
 #include "platform/foundation/main_queue.h"
 #include "platform/ui/gesture_recognizer.h"
+#include "platform/ui/image_view.h"
+#include "platform/ui/renderer.h"
+#include "platform/ui/screen.h"
 #include "platform/ui/layout_constraint.h"
 #include "platform/ui/view_animation.h"
 #include "platform/ui/window.h"
@@ -99,11 +102,22 @@ void View::animateChange(const char* keyPath, const AnimationValue& newValue)
     change.timingFunction = context->options.curve;
     change.autoreverses = context->options.autoreverse;
     if (context->options.repeat) change.repeatCount = Animation::kRepeatForever;
+    std::string key = keyPath;
+    bool holdsFromValue = true;
+    if (context->keyframed) {
+        // Each key frame is its own animation; until it starts, an earlier
+        // key frame of the same property shows, or else its from value.
+        auto& seen = *context->keyframed;
+        const auto entry = std::make_pair(static_cast<const void*>(layer_.get()), std::string(keyPath));
+        holdsFromValue = std::find(seen.begin(), seen.end(), entry) == seen.end();
+        seen.push_back(entry);
+        key += "-keyframe-" + std::to_string(seen.size());
+    }
     if (context->options.delay > 0) {
         change.beginTime = foundation::sharedClock().now() + context->options.delay;
-        change.fillMode = FillMode::Backwards;
+        if (holdsFromValue) change.fillMode = FillMode::Backwards;
     }
-    layer_->addAnimation(change, keyPath);
+    layer_->addAnimation(change, key);
 }
 
 Color View::tintColor() const
@@ -261,7 +275,7 @@ std::shared_ptr<View> View::hitTest(Point point, const TouchEvent* event)
     if (!pointInside(point, event)) return nullptr;
     for (auto it = subviews_.rbegin(); it != subviews_.rend(); ++it) {
         const auto& sub = *it;
-        const auto toSub = sub->layer_->model().toSuperlayer().inverted();
+        const auto toSub = sub->layer_->toSuperlayer().inverted();
         if (!toSub) continue;
         if (auto hit = sub->hitTest(toSub->apply(point), event)) return hit;
     }
@@ -379,6 +393,14 @@ Size View::fittingSize(Size targetSize)
 }
 
 void View::draw(cairo_t*, const Rect&) {}
+
+ImageRef View::snapshotImage() const { return Renderer::renderImage(*layer_, Screen::main().scale()); }
+
+std::shared_ptr<View> View::snapshotView() const
+{
+    auto snapshot = make<ImageView>(frame(), snapshotImage());
+    return snapshot;
+}
 
 bool View::becomeFirstResponder()
 {

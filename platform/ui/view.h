@@ -9,6 +9,7 @@
 
 #include "platform/ui/color.h"
 #include "platform/ui/geometry.h"
+#include "platform/ui/image.h"
 #include "platform/ui/layer.h"
 #include "platform/ui/touch.h"
 
@@ -136,15 +137,24 @@ public:
     // the subviews' extent after layout for a plain view.
     virtual Size fittingSize(Size targetSize);
 
+    // The view and its subtree as they look now (presentation values), at
+    // the main screen's scale; and a new image view showing that picture in
+    // the view's frame.
+    ImageRef snapshotImage() const;
+    std::shared_ptr<View> snapshotView() const;
+
     // Drawing in bounds coordinates, called every frame the view is shown.
     virtual void draw(cairo_t* cr, const Rect& bounds);
     void setNeedsDisplay() {}
 
     // Responder chain.
     virtual bool canBecomeFirstResponder() const { return false; }
-    bool becomeFirstResponder();
-    bool resignFirstResponder();
+    virtual bool becomeFirstResponder();
+    virtual bool resignFirstResponder();
     bool isFirstResponder() const;
+    // Told by the window when this view became or stopped being first responder.
+    virtual void didBecomeFirstResponder() {}
+    virtual void didResignFirstResponder() {}
     // Typing, delivered to the first responder.
     virtual void insertText(const std::string&) {}
     virtual void deleteBackward() {}

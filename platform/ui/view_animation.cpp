@@ -16,6 +16,13 @@ std::vector<std::optional<ViewAnimation::Context>>& contexts()
     return stack;
 }
 
+// The key-frame animation being built, if any.
+std::optional<ViewAnimation::Context>& keyframeTimeline()
+{
+    static std::optional<ViewAnimation::Context> timeline;
+    return timeline;
+}
+
 struct ContextScope {
     explicit ContextScope(std::optional<ViewAnimation::Context> context) { contexts().push_back(context); }
     ~ContextScope() { contexts().pop_back(); }
@@ -35,7 +42,7 @@ void ViewAnimation::animate(double duration, const ViewAnimationOptions& options
     Transaction::begin();
     Transaction::setCompletion(std::move(completion));
     {
-        ContextScope scope(duration > 0 || options.delay > 0 ? std::optional<Context>(Context{duration, options})
+        ContextScope scope(duration > 0 || options.delay > 0 ? std::optional<Context>(Context{duration, options, nullptr})
                                                              : std::nullopt);
         if (animations) animations();
     }
@@ -62,6 +69,34 @@ void ViewAnimation::transition(const std::shared_ptr<View>& view, double duratio
 void ViewAnimation::performWithoutAnimation(const std::function<void()>& changes)
 {
     ContextScope scope(std::nullopt);
+    if (changes) changes();
+}
+
+void ViewAnimation::animateKeyframes(double duration, const ViewAnimationOptions& options,
+                                     const std::function<void()>& animations, std::function<void(bool finished)> completion)
+{
+    Transaction::begin();
+    Transaction::setCompletion(std::move(completion));
+    {
+        // Changes outside any key frame take effect without animation.
+        ContextScope scope(std::nullopt);
+        keyframeTimeline() = Context{duration, options, std::make_shared<std::vector<std::pair<const void*, std::string>>>()};
+        if (animations) animations();
+        keyframeTimeline().reset();
+    }
+    Transaction::commit();
+}
+
+void ViewAnimation::addKeyframe(double relativeStart, double relativeDuration, const std::function<void()>& changes)
+{
+    if (!keyframeTimeline()) {
+        performWithoutAnimation(changes);
+        return;
+    }
+    Context frame = *keyframeTimeline();
+    frame.options.delay += relativeStart * frame.duration;
+    frame.duration *= relativeDuration;
+    ContextScope scope(frame);
     if (changes) changes();
 }
 

@@ -2,6 +2,9 @@
 
 #include <functional>
 #include <memory>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/ui/timing_function.h"
 
@@ -28,6 +31,10 @@ public:
     struct Context {
         double duration;
         ViewAnimationOptions options;
+        // Inside a key-frame animation: the layers and key paths an earlier
+        // key frame already animates, which later ones must not cover
+        // before they start.
+        std::shared_ptr<std::vector<std::pair<const void*, std::string>>> keyframed;
     };
 
     static void animate(double duration, const std::function<void()>& animations,
@@ -40,6 +47,13 @@ public:
     static void transition(const std::shared_ptr<View>& view, double duration, ViewTransition transition,
                            const std::function<void()>& animations, std::function<void(bool finished)> completion = {});
     static void performWithoutAnimation(const std::function<void()>& changes);
+    // Key frames: inside `animations`, each addKeyframe block's changes run
+    // from relativeStart to relativeStart + relativeDuration (fractions of
+    // the whole duration).
+    static void animateKeyframes(double duration, const ViewAnimationOptions& options,
+                                 const std::function<void()>& animations,
+                                 std::function<void(bool finished)> completion = {});
+    static void addKeyframe(double relativeStart, double relativeDuration, const std::function<void()>& changes);
 
     // The innermost open block, or null outside any.
     static const Context* current();

@@ -37,7 +37,11 @@ bool Window::makeFirstResponder(const std::shared_ptr<View>& view)
     auto current = firstResponder();
     if (current == view) return true;
     firstResponder_.reset();
-    if (view) firstResponder_ = view;
+    if (current) current->didResignFirstResponder();
+    if (view) {
+        firstResponder_ = view;
+        view->didBecomeFirstResponder();
+    }
     return true;
 }
 

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <map>
 #include <cstdlib>
 #include <iostream>
 #include <mutex>
@@ -29,6 +30,8 @@ namespace {
 using foundation::Value;
 
 constexpr const char* kJsonType = "application/json; charset=utf-8";
+// The request log keeps the newest requests of a long run.
+constexpr std::size_t kRequestLogLimit = 20000;
 
 bool isLoopback(const std::string& address)
 {
@@ -163,6 +166,11 @@ private:
     {
         const std::string& path = req.path;
         res.status = 200;
+        {
+            std::lock_guard lock(mutex_);
+            if (auto it = responseOverrides_.find(path); it != responseOverrides_.end())
+                return res.set_content(it->second, kJsonType);
+        }
         if (path == kPhoneDictionaryPath || path == kTabletIdiomDictionaryPath) {
             res.set_content(state_->dictionary(faults_.wrongChecksumPaths()), kJsonType);
         } else if (startsWith(path, kFeedDirectoryPath)) {
@@ -246,7 +254,7 @@ private:
 
     bool authorized(const httplib::Request& req) const
     {
-        const auto credentials = credentials_();
+        const auto credentials = configuredCredentials();
         if (credentials.first.empty()) return true;
         const auto presented = presentedCredentials(req);
         return presented && *presented == credentials.first + ":" + credentials.second;
@@ -267,7 +275,7 @@ private:
         answerError(res, 401, "credentials required");
     }
 
-    std::pair<std::string, std::string> credentials_() const
+    std::pair<std::string, std::string> configuredCredentials() const
     {
         std::lock_guard lock(mutex_);
         return {options_.user, options_.password};
@@ -278,6 +286,7 @@ private:
         RequestRecord r{req.method, req.path, queryOf(req), req.has_header("Authorization"), {}};
         if (auto presented = presentedCredentials(req)) r.user = presented->substr(0, presented->find(':'));
         std::lock_guard lock(mutex_);
+        if (requests_.size() >= kRequestLogLimit) requests_.erase(requests_.begin(), requests_.begin() + kRequestLogLimit / 2);
         requests_.push_back(std::move(r));
     }
 
@@ -361,6 +370,17 @@ private:
             if (!body.isNull() && !body.isString()) return known(false, "body (a text or null)");
             return known(state_->setFeedBody(text("feed").value_or(""), text("body")), "feed");
         }
+        if (*action == "setResponseBody") {
+            const auto path = text("path");
+            if (!path || path->empty() || (*path)[0] != '/') return known(false, "path");
+            if (!command["body"].isNull() && !command["body"].isString()) return known(false, "body (a text or null)");
+            std::lock_guard lock(mutex_);
+            if (const auto body = text("body"))
+                responseOverrides_[*path] = *body;
+            else
+                responseOverrides_.erase(*path);
+            return true;
+        }
         if (*action == "removeVideo") return known(videoId() && state_->removeVideo(*videoId()), "video");
         if (*action == "updateVideo") {
             const auto disabled = command["disabled"].isBool() ? std::optional<bool>(command["disabled"].asBool()) : std::nullopt;
@@ -382,8 +402,9 @@ private:
     std::unique_ptr<ChannelState> state_;
     FaultTable faults_;
     PictureDrawer pictures_;
-    mutable std::mutex mutex_;  // credentials and the request log
+    mutable std::mutex mutex_;  // credentials, the request log and the replaced answers
     std::vector<RequestRecord> requests_;
+    std::map<std::string, std::string> responseOverrides_;  // by path
 };
 
 ChannelServer::ChannelServer(ServerOptions options) : impl_(std::make_unique<Impl>(std::move(options))) {}

@@ -89,9 +89,9 @@ std::optional<FaultRule> faultRuleFromJson(const foundation::Value& object, std:
         target = static_cast<int>(*n);
         return true;
     };
-    if (!integer("delayMs", 0, 600000, rule.delayMilliseconds) || !integer("times", 1, 1000000, rule.times))
+    if (!integer("delayMs", 0, 600000, rule.delayMilliseconds) || !integer("times", 1, 1000000, rule.times) ||
+        !integer("status", 300, 599, rule.status))
         return std::nullopt;
-    if (!object["status"].isNull() && (!integer("status", 300, 599, rule.status))) return std::nullopt;
     if (const auto* body = object["body"].getString()) {
         if (*body == "truncate")
             rule.body = FaultRule::Body::Truncate;

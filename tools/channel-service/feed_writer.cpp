@@ -1,6 +1,7 @@
 #include "tools/channel-service/feed_writer.h"
 
 #include <cstdio>
+#include <unordered_map>
 
 #include "platform/foundation/json.h"
 #include "tools/channel-service/eastern_time.h"
@@ -32,6 +33,48 @@ const std::vector<FeedDescriptor>& namedFeeds()
     };
     return feeds;
 }
+
+namespace {
+
+// Adds a member to the JSON text of an object: `valueText` is JSON already.
+std::string withMember(std::string objectText, const std::string& key, const std::string& valueText)
+{
+    objectText.pop_back();  // the closing brace
+    if (objectText.size() > 1) objectText += ',';
+    return objectText + "\"" + key + "\":" + valueText + "}";
+}
+
+std::string joinedArray(const std::vector<std::string>& texts)
+{
+    std::string list = "[";
+    for (const auto& text : texts) {
+        if (list.size() > 1) list += ',';
+        list += text;
+    }
+    return list + "]";
+}
+
+}  // namespace
+
+class FeedWriter::VideoTexts {
+public:
+    VideoTexts(const FeedWriter& writer, const Catalogue& catalogue)
+    {
+        for (const auto& video : catalogue.videos) texts_.emplace(video.id, foundation::writeJson(writer.videoObject(video)));
+    }
+
+    // The JSON array of the listed videos that exist, in list order.
+    std::string list(const std::vector<int>& ids) const
+    {
+        std::vector<std::string> items;
+        for (int id : ids)
+            if (auto it = texts_.find(id); it != texts_.end()) items.push_back(it->second);
+        return joinedArray(items);
+    }
+
+private:
+    std::unordered_map<int, std::string> texts_;
+};
 
 FeedWriter::FeedWriter(const Catalogue& catalogue, std::string baseURL)
     : catalogue_(catalogue), baseURL_(std::move(baseURL))
@@ -99,14 +142,6 @@ Value FeedWriter::videoObject(const Video& video) const
     });
 }
 
-Value FeedWriter::videoList(const std::vector<int>& ids) const
-{
-    Array list;
-    for (int id : ids)
-        if (const Video* video = catalogue_.video(id)) list.push_back(videoObject(*video));
-    return list;
-}
-
 Value FeedWriter::showObject(const Show& show) const
 {
     Array tags;
@@ -125,7 +160,6 @@ Value FeedWriter::showObject(const Show& show) const
         {"videoIdList", idList(show.videoIds, show.videoIdsAsText)},
         {"tagList", Value::dictionary({{"tag", std::move(tags)}})},
         {"disableFlag", show.disabled},
-        {"videos", videoList(show.videoIds)},
     });
     auto& members = object.asDictionary();
     if (show.seriesId != 0) {
@@ -161,15 +195,15 @@ Value FeedWriter::seriesObject(const Series& series) const
         {"episodeIdList", idList(series.showIds, false)},
         {"disableFlag", series.disabled},
         {"url", std::string(kSharingHost) + "/series/" + series.slug},
-        {"videos", videoList(series.videoIds)},
     });
 }
 
-Value FeedWriter::playlistFeed(const Playlist& playlist) const
+std::string FeedWriter::playlistFeed(const Playlist& playlist, const VideoTexts& videos) const
 {
-    return Value::dictionary({{"playlist", Value::dictionary({{"playlistId", playlist.id},
-                                                              {"playlistTitle", playlist.title},
-                                                              {"videos", videoList(playlist.videoIds)}})}});
+    const std::string inner = withMember(
+        foundation::writeJson(Value::dictionary({{"playlistId", playlist.id}, {"playlistTitle", playlist.title}})), "videos",
+        videos.list(playlist.videoIds));
+    return "{\"playlist\":" + inner + "}";
 }
 
 Value FeedWriter::airingsAnswer(const std::vector<Airing>& airings) const
@@ -198,14 +232,22 @@ Value FeedWriter::galleryAnswer(const Show& show, const std::string& dimension) 
 
 std::vector<FeedFile> FeedWriter::feeds(const std::map<std::string, int>& revisions) const
 {
-    std::map<std::string, Value> documents;
+    const VideoTexts videos(*this, catalogue_);
+    auto document = [](const char* key, const std::vector<std::string>& elements) {
+        return withMember("{}", key, joinedArray(elements));
+    };
+    std::map<std::string, std::string> documents;
     {
-        Array series, episodes, shows, tags, categories, airings, artifacts, promotions, homeImages;
-        for (const auto& s : catalogue_.series) series.push_back(seriesObject(s));
-        for (const auto& s : catalogue_.shows) (s.seriesId != 0 ? episodes : shows).push_back(showObject(s));
-        for (const auto& t : catalogue_.tags) tags.push_back(Value::dictionary({{"id", t.id}, {"value", t.name}}));
+        std::vector<std::string> series, episodes, shows, tags, categories, artifacts, promotions, homeImages;
+        for (const auto& s : catalogue_.series)
+            series.push_back(withMember(foundation::writeJson(seriesObject(s)), "videos", videos.list(s.videoIds)));
+        for (const auto& s : catalogue_.shows)
+            (s.seriesId != 0 ? episodes : shows)
+                .push_back(withMember(foundation::writeJson(showObject(s)), "videos", videos.list(s.videoIds)));
+        for (const auto& t : catalogue_.tags)
+            tags.push_back(foundation::writeJson(Value::dictionary({{"id", t.id}, {"value", t.name}})));
         for (const auto& c : catalogue_.categories)
-            categories.push_back(Value::dictionary({{"id", c.id}, {"value", c.name}}));
+            categories.push_back(foundation::writeJson(Value::dictionary({{"id", c.id}, {"value", c.name}})));
         for (const auto& a : catalogue_.artifacts) {
             Array content{
                 Value::dictionary({{"field", "position"}, {"value", std::to_string(a.position)}}),
@@ -218,50 +260,52 @@ std::vector<FeedFile> FeedWriter::feeds(const std::map<std::string, int>& revisi
             content.push_back(Value::dictionary({{"field", "artifact answer"}, {"value", a.answer}}));
             content.push_back(Value::dictionary({{"field", "link type"}, {"value", a.linkType}}));
             content.push_back(Value::dictionary({{"field", "link data"}, {"value", std::to_string(a.linkedContentId)}}));
-            artifacts.push_back(Value::dictionary({{"promotionId", a.id}, {"name", a.name}, {"content", std::move(content)}}));
+            artifacts.push_back(foundation::writeJson(
+                Value::dictionary({{"promotionId", a.id}, {"name", a.name}, {"content", std::move(content)}})));
         }
         for (const auto& p : catalogue_.featuredShowsAndSeries) {
             Array content;
             if (p.showId != 0) content.push_back(Value::dictionary({{"field", "showid"}, {"value", std::to_string(p.showId)}}));
             if (p.seriesId != 0)
                 content.push_back(Value::dictionary({{"field", "seriesid"}, {"value", std::to_string(p.seriesId)}}));
-            promotions.push_back(Value::dictionary({{"promotionId", p.id}, {"name", p.name}, {"content", std::move(content)}}));
+            promotions.push_back(foundation::writeJson(
+                Value::dictionary({{"promotionId", p.id}, {"name", p.name}, {"content", std::move(content)}})));
         }
         for (const auto& s : catalogue_.series)
             if (homeImages.size() < 5)
-                homeImages.push_back(Value::dictionary({{"url", seriesImagePrefix(s) + "_1024x578.jpg"}, {"title", s.title}}));
-        documents["featuredVideosFeed"] = playlistFeed(catalogue_.featuredVideos);
-        documents["seriesFeed"] = Value::dictionary({{"series", std::move(series)}});
-        documents["episodeFeed"] = Value::dictionary({{"episode", std::move(episodes)}});
-        documents["showFeed"] = Value::dictionary({{"show", std::move(shows)}});
-        documents["videoFeed"] = Value::dictionary({{"videos", videoList([this] {
-                                                         std::vector<int> ids;
-                                                         for (const auto& v : catalogue_.videos) ids.push_back(v.id);
-                                                         return ids;
-                                                     }())}});
-        documents["mostPopularVideosFeed"] = playlistFeed(catalogue_.mostPopularVideos);
-        documents["fullEpisodeVideosFeed"] = playlistFeed(catalogue_.fullEpisodeVideos);
+                homeImages.push_back(foundation::writeJson(
+                    Value::dictionary({{"url", seriesImagePrefix(s) + "_1024x578.jpg"}, {"title", s.title}})));
+        std::vector<int> allVideoIds;
+        for (const auto& v : catalogue_.videos) allVideoIds.push_back(v.id);
+
+        documents["featuredVideosFeed"] = playlistFeed(catalogue_.featuredVideos, videos);
+        documents["seriesFeed"] = document("series", series);
+        documents["episodeFeed"] = document("episode", episodes);
+        documents["showFeed"] = document("show", shows);
+        documents["videoFeed"] = withMember("{}", "videos", videos.list(allVideoIds));
+        documents["mostPopularVideosFeed"] = playlistFeed(catalogue_.mostPopularVideos, videos);
+        documents["fullEpisodeVideosFeed"] = playlistFeed(catalogue_.fullEpisodeVideos, videos);
         documents["featuredShowsFeed"] =
-            Value::dictionary({{"sectionId", catalogue_.featuredSectionId}, {"promotion", std::move(promotions)}});
-        documents["scheduleFeed"] = airingsAnswer(catalogue_.airings);
-        documents["tagsFeed"] = Value::dictionary({{"tags", std::move(tags)}});
-        documents["categoriesFeed"] = Value::dictionary({{"categories", std::move(categories)}});
-        documents["artifactsFeed"] = Value::dictionary({{"promotion", std::move(artifacts)}});
-        documents["homeImagesFeed"] = Value::dictionary({{"homeImages", std::move(homeImages)}});
+            withMember(foundation::writeJson(Value::dictionary({{"sectionId", catalogue_.featuredSectionId}})), "promotion",
+                       joinedArray(promotions));
+        documents["scheduleFeed"] = foundation::writeJson(airingsAnswer(catalogue_.airings));
+        documents["tagsFeed"] = document("tags", tags);
+        documents["categoriesFeed"] = document("categories", categories);
+        documents["artifactsFeed"] = document("promotion", artifacts);
+        documents["homeImagesFeed"] = document("homeImages", homeImages);
     }
 
-    auto finish = [&](std::string name, std::string key, std::string stem, Value document) {
+    auto finish = [&](std::string name, std::string key, std::string stem, std::string body) {
         if (auto it = revisions.find(name); it != revisions.end() && it->second > 0)
-            document.asDictionary()["revision"] = it->second;
-        FeedFile file{std::move(name), std::move(key), std::string(kFeedDirectoryPath) + stem + ".json",
-                      foundation::writeJson(document), {}};
+            body = withMember(std::move(body), "revision", std::to_string(it->second));
+        FeedFile file{std::move(name), std::move(key), std::string(kFeedDirectoryPath) + stem + ".json", std::move(body), {}};
         file.md5 = md5Hex(file.body);
         return file;
     };
     std::vector<FeedFile> files;
     for (const auto& d : namedFeeds()) files.push_back(finish(d.name, d.dictionaryKey, d.fileStem, documents[d.dictionaryKey]));
     for (const auto& p : catalogue_.recommendedPlaylists)
-        files.push_back(finish(p.title, "", "recommended-" + std::to_string(p.id), playlistFeed(p)));
+        files.push_back(finish(p.title, "", "recommended-" + std::to_string(p.id), playlistFeed(p, videos)));
     return files;
 }
 

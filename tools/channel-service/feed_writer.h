@@ -42,10 +42,6 @@ public:
     // The gallery of a show at the given dimension ("568x320", "1024x578").
     foundation::Value galleryAnswer(const Show& show, const std::string& dimension) const;
 
-    foundation::Value videoObject(const Video& video) const;
-    foundation::Value showObject(const Show& show) const;
-    foundation::Value seriesObject(const Series& series) const;
-
     // The image address prefixes of the feeds; the picture URLs append "_WxH.jpg".
     std::string showImagePrefix(const Show& show) const;
     std::string seriesImagePrefix(const Series& series) const;
@@ -54,9 +50,16 @@ public:
     std::string artifactImageURL(const Artifact& artifact) const;
 
 private:
+    // Videos are written once and spliced as text into every feed that embeds
+    // them; at load-test scale that is most of the work.
+    class VideoTexts;
+
+    foundation::Value videoObject(const Video& video) const;
+    // Shows and series without their embedded "videos", which the texts add.
+    foundation::Value showObject(const Show& show) const;
+    foundation::Value seriesObject(const Series& series) const;
+    std::string playlistFeed(const Playlist& playlist, const VideoTexts& videos) const;
     foundation::Value categoryObject(int categoryId) const;
-    foundation::Value videoList(const std::vector<int>& ids) const;
-    foundation::Value playlistFeed(const Playlist& playlist) const;
     foundation::Value idList(const std::vector<int>& ids, bool asText) const;
 
     const Catalogue& catalogue_;

@@ -30,15 +30,15 @@ TEST_F(EventCenterTest, TheObjectDrawnLastIsHitAndTheOtherGetsOutsideEvents) {
         button->addEvent(lm::LM_TOUCH_BEGAN_OUTSIDE_EVENT);
     }
     frame();
-    touch(lm::LM_TOUCH_BEGAN_EVERYWHERE_EVENT, 75, 75);
+    queueInput(lm::LM_TOUCH_BEGAN_EVERYWHERE_EVENT, 75, 75);
     frame();
     EXPECT_EQ(log, std::vector<std::string>{"above:12"});
 
     log.clear();
     root->moveChildToFront(below);
     frame();
-    touch(lm::LM_TOUCH_BEGAN_EVERYWHERE_EVENT, 75, 75);
-    touch(lm::LM_TOUCH_BEGAN_EVERYWHERE_EVENT, 125, 125);
+    queueInput(lm::LM_TOUCH_BEGAN_EVERYWHERE_EVENT, 75, 75);
+    queueInput(lm::LM_TOUCH_BEGAN_EVERYWHERE_EVENT, 125, 125);
     frame();
     EXPECT_EQ(log, (std::vector<std::string>{"below:12", "above:12", "below:13"}));
 }
@@ -53,8 +53,8 @@ TEST_F(EventCenterTest, ABeganAndEndedTouchInOneFrameDeliversInOrder) {
     away->addEvent(lm::LM_TOUCH_ENDED_OUTSIDE_EVENT);
     away->addEvent(lm::LM_TOUCH_BEGAN_OUTSIDE_EVENT);
     frame();
-    touch(lm::LM_TOUCH_BEGAN_EVERYWHERE_EVENT, 10, 10);
-    touch(lm::LM_TOUCH_ENDED_EVERYWHERE_EVENT, 10, 10);
+    queueInput(lm::LM_TOUCH_BEGAN_EVERYWHERE_EVENT, 10, 10);
+    queueInput(lm::LM_TOUCH_ENDED_EVERYWHERE_EVENT, 10, 10);
     frame();
     EXPECT_EQ(log, (std::vector<std::string>{"button:11", "button:12", "away:13", "button:15", "button:16",
                                              "away:17"}));
@@ -110,7 +110,7 @@ TEST_F(EventCenterTest, OnlyObjectsVisibleThroughTheirParentsAlphaTakePart) {
         button->addEvent(lm::LM_TOUCH_BEGAN_INSIDE_EVENT);
         button->addEvent(lm::LM_TOUCH_BEGAN_EVERYWHERE_EVENT);
         frame();
-        touch(lm::LM_TOUCH_BEGAN_EVERYWHERE_EVENT, 10, 10);
+        queueInput(lm::LM_TOUCH_BEGAN_EVERYWHERE_EVENT, 10, 10);
         frame();
         EXPECT_EQ(log.size(), c.reached ? 2u : 0u);
         root->removeChild(panel, true);
@@ -120,12 +120,12 @@ TEST_F(EventCenterTest, OnlyObjectsVisibleThroughTheirParentsAlphaTakePart) {
 TEST_F(EventCenterTest, HiddenOrUndrawnObjectsGetNothing) {
     Probe* button = square("button", 0, 0);
     button->addEvent(lm::LM_TOUCH_BEGAN_EVERYWHERE_EVENT);
-    touch(lm::LM_TOUCH_BEGAN_EVERYWHERE_EVENT, 10, 10);
+    queueInput(lm::LM_TOUCH_BEGAN_EVERYWHERE_EVENT, 10, 10);
     frame();
     EXPECT_TRUE(log.empty());
     button->visible = false;
     frame();
-    touch(lm::LM_TOUCH_BEGAN_EVERYWHERE_EVENT, 10, 10);
+    queueInput(lm::LM_TOUCH_BEGAN_EVERYWHERE_EVENT, 10, 10);
     frame();
     EXPECT_TRUE(log.empty());
     EXPECT_EQ(button->getDrawOrder(), -1);
@@ -146,12 +146,12 @@ TEST_F(EventCenterTest, HandlersMayDestroyObjectsAndRegisterNewOnes) {
         root->removeChild(first, true);
     };
     frame();
-    touch(lm::LM_TOUCH_BEGAN_EVERYWHERE_EVENT, 10, 10);
-    touch(lm::LM_TOUCH_BEGAN_EVERYWHERE_EVENT, 10, 10);
+    queueInput(lm::LM_TOUCH_BEGAN_EVERYWHERE_EVENT, 10, 10);
+    queueInput(lm::LM_TOUCH_BEGAN_EVERYWHERE_EVENT, 10, 10);
     frame();
     EXPECT_EQ(log, std::vector<std::string>{"first"});
     EXPECT_EQ(lm::EventCenter::get().getNumRegistrations(lm::LM_TOUCH_BEGAN_INSIDE_EVENT), 0);
-    touch(lm::LM_TOUCH_BEGAN_EVERYWHERE_EVENT, 10, 10);
+    queueInput(lm::LM_TOUCH_BEGAN_EVERYWHERE_EVENT, 10, 10);
     frame();
     EXPECT_EQ(log, (std::vector<std::string>{"first", "created:11"}));
 }
@@ -163,11 +163,42 @@ TEST_F(EventCenterTest, AnUnknownTypeIsReportedAndDropped) {
     lm::Event odd;
     odd.type = 25;
     queue.push_back(odd);
-    touch(lm::LM_TOUCH_BEGAN_EVERYWHERE_EVENT, 10, 10);
+    queueInput(lm::LM_TOUCH_BEGAN_EVERYWHERE_EVENT, 10, 10);
     testing::internal::CaptureStdout();
     frame();
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "Unknown event type! (25)\n");
     EXPECT_EQ(log, std::vector<std::string>{"button:11"});
+}
+
+TEST_F(EventCenterTest, MouseEnterLeaveOverAndDrag) {
+    Probe* area = square("area", 0, 0);
+    for (int type : {lm::LM_MOUSE_ENTER_EVENT, lm::LM_MOUSE_LEAVE_EVENT, lm::LM_MOUSE_OVER_EVENT,
+                     lm::LM_MOUSE_DOWN_INSIDE_EVENT, lm::LM_MOUSE_DRAG_INSIDE_EVENT}) {
+        area->addEvent(type);
+    }
+    frame();
+    const struct {
+        int type;
+        float x, y;
+        std::vector<std::string> expected;
+    } steps[] = {
+        {lm::LM_MOUSE_MOVE_EVERYWHERE_EVENT, 200, 200, {}},
+        {lm::LM_MOUSE_MOVE_EVERYWHERE_EVENT, 50, 50, {"area:8", "area:6"}},
+        {lm::LM_MOUSE_MOVE_EVERYWHERE_EVENT, 60, 60, {"area:8"}},
+        {lm::LM_MOUSE_MOVE_EVERYWHERE_EVENT, 300, 300, {"area:7"}},
+        {lm::LM_MOUSE_DRAG_EVERYWHERE_EVENT, 300, 300, {}},
+        {lm::LM_MOUSE_DOWN_EVERYWHERE_EVENT, 50, 50, {"area:1"}},
+        {lm::LM_MOUSE_DRAG_EVERYWHERE_EVENT, 500, 500, {"area:5"}},
+        {lm::LM_MOUSE_UP_EVERYWHERE_EVENT, 500, 500, {}},
+        {lm::LM_MOUSE_DRAG_EVERYWHERE_EVENT, 50, 50, {}},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(std::to_string(step.type) + " at " + std::to_string(step.x));
+        log.clear();
+        queueInput(step.type, step.x, step.y);
+        frame();
+        EXPECT_EQ(log, step.expected);
+    }
 }
 
 TEST_F(EventCenterTest, AnotherSinkReceivesTheSourcesEvents) {
@@ -178,7 +209,7 @@ TEST_F(EventCenterTest, AnotherSinkReceivesTheSourcesEvents) {
     controller->onEvent = [&](lm::Event& event) { seenSource = event.source; };
     button->addEvent(lm::LM_TOUCH_ENDED_INSIDE_EVENT, controller, "RELEASED");
     frame();
-    touch(lm::LM_TOUCH_ENDED_EVERYWHERE_EVENT, 50, 50);
+    queueInput(lm::LM_TOUCH_ENDED_EVERYWHERE_EVENT, 50, 50);
     frame();
     EXPECT_EQ(seenSource, button);
     EXPECT_TRUE(log.empty());

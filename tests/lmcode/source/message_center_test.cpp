@@ -38,14 +38,18 @@ protected:
 };
 
 TEST_F(MessageCenterTest, ANameNobodySubscribedToIsDropped) {
-    lm::MessageCenter::broadcastMessage("MC_EARLY_MESSAGE", nullptr, numbered(1));
-    lm::MessageCenter::addSubscriber("MC_EARLY_MESSAGE", listener("a"));
+    // A name keeps its subscription list for the life of the process, so
+    // each run of this test needs a name never used before.
+    static int run = 0;
+    const std::string name = "MC_EARLY_" + std::to_string(++run) + "_MESSAGE";
+    lm::MessageCenter::broadcastMessage(name, nullptr, numbered(1));
+    lm::MessageCenter::addSubscriber(name, listener("a"));
     frame();
     EXPECT_TRUE(log.empty());
-    lm::MessageCenter::broadcastMessage("MC_EARLY_MESSAGE", nullptr, numbered(2));
+    lm::MessageCenter::broadcastMessage(name, nullptr, numbered(2));
     EXPECT_TRUE(log.empty());
     frame();
-    EXPECT_EQ(log, std::vector<std::string>{"a:MC_EARLY_MESSAGE:2"});
+    EXPECT_EQ(log, std::vector<std::string>{"a:" + name + ":2"});
 }
 
 TEST_F(MessageCenterTest, DeliveredInBroadcastOrderAndSubscriptionOrderAtTheNextUpdate) {

@@ -98,7 +98,7 @@ protected:
         runUpdate();
         runDraw();
     }
-    void touch(int type, float x, float y) {
+    void queueInput(int type, float x, float y) {
         lm::Event event;
         event.type = type;
         event.globalPosition = lm::Point(x, y, 0.0f);

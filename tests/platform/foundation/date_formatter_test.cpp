@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/foundation/date_formatter.h"
+#include "tests/platform/foundation/scoped_environment.h"
 
 using foundation::Date;
 using foundation::DateFormatter;
@@ -20,6 +21,9 @@ TEST(ISO8601, Backward)
         {"2016-03-01T20:00:00", std::nullopt},
         {"2016-03-01T20:00:00+1", std::nullopt},
         {"2016-13-01T20:00:00Z", std::nullopt},
+        {"2016-02-29T20:00:00Z", 1456776000},
+        {"2015-02-29T20:00:00Z", std::nullopt},
+        {"2016-04-31T20:00:00Z", std::nullopt},
         {"2016-03-01T20:00:00.12Z", std::nullopt},
         {"2016-03-01 20:00:00Z", std::nullopt},
     };
@@ -39,6 +43,26 @@ TEST(ISO8601, ForwardWritesTheZoneOffsetAsFourDigits)
               "2016-03-01T15:00:00-0500");
     EXPECT_EQ(foundation::iso8601StringFromDate(Date(1467403200), *TimeZone::named("Europe/Berlin")),
               "2016-07-01T22:00:00+0200");
+}
+
+TEST(ISO8601, ForwardThenBackwardGivesTheSameSecond)
+{
+    for (const char* zone : {"UTC", "EST", "Asia/Kolkata"}) {
+        Date date(1468627200);
+        auto text = foundation::iso8601StringFromDate(date, *TimeZone::named(zone));
+        EXPECT_EQ(foundation::dateFromISO8601(text), date) << zone << " " << text;
+    }
+}
+
+TEST(TimeZones, DeviceZoneComesFromTZ)
+{
+    ScopedEnvironment env;
+    env.set("TZ", "Europe/Berlin");
+    EXPECT_EQ(TimeZone::device().identifier(), "Europe/Berlin");
+    env.set("TZ", ":America/Chicago");
+    EXPECT_EQ(TimeZone::device().identifier(), "America/Chicago");
+    env.set("TZ", "EST");
+    EXPECT_EQ(TimeZone::device().identifier(), "America/New_York");
 }
 
 TEST(TimeZones, EstFollowsDaylightSavingTime)

@@ -4,6 +4,9 @@
 #include <sys/stat.h>
 
 #include "platform/foundation/keychain.h"
+#include "platform/foundation/standard_directories.h"
+#include "captured_log.h"
+#include "scoped_environment.h"
 #include "temporary_directory.h"
 
 using foundation::Keychain;
@@ -63,11 +66,31 @@ TEST_F(KeychainTest, UnreadableFileIsSetAsideAndItsErrorNamesNoSecret)
 {
     std::filesystem::create_directories(file.parent_path());
     std::ofstream(file) << R"({"items": [{"service": "feeds", "account": "viewer", "password": "not base64 !!"}]})";
+    CapturedLog log;
     Keychain keychain(file);
     EXPECT_NE(keychain.lastError().find("keychain.json"), std::string::npos);
     EXPECT_EQ(keychain.lastError().find("not base64"), std::string::npos);
+    EXPECT_TRUE(log.contains("unreadable keychain file"));
+    EXPECT_FALSE(log.contains("not base64"));
     EXPECT_EQ(keychain.password("feeds", "viewer"), std::nullopt);
     EXPECT_TRUE(std::filesystem::exists(file.string() + ".unreadable"));
     EXPECT_TRUE(keychain.setPassword("feeds", "viewer", "fresh"));
     EXPECT_EQ(Keychain(file).password("feeds", "viewer"), "fresh");
+    EXPECT_FALSE(log.contains("fresh"));
+}
+
+TEST(KeychainShared, LivesInTheApplicationSupportDirectoryOfOvlHome)
+{
+    TemporaryDirectory home;
+    ScopedEnvironment environment;
+    environment.set("OVL_HOME", home.path().string());
+    Keychain::resetShared();
+    EXPECT_TRUE(Keychain::shared().setPassword("feeds", "viewer", "secret"));
+    auto expected = std::filesystem::path(foundation::standardDirectoryPath(foundation::StandardDirectory::ApplicationSupport)) / "keychain.json";
+    EXPECT_EQ(Keychain::shared().file(), expected);
+    EXPECT_TRUE(std::filesystem::exists(expected));
+    EXPECT_EQ(expected.string().rfind(home.path().string(), 0), 0u);
+    Keychain::resetShared();
+    EXPECT_EQ(Keychain::shared().password("feeds", "viewer"), "secret");
+    Keychain::resetShared();
 }

@@ -54,14 +54,18 @@ TEST(SerialQueue, SuspendedFromInsideItsOwnBlockResumesFromAnotherThread)
     EXPECT_FALSE(queue.isSuspended());
 }
 
-TEST(SerialQueue, DestroyingRunsWhatIsQueued)
+TEST(SerialQueue, DestroyingRunsWhatIsQueuedAlsoWhenSuspended)
 {
-    std::atomic<int> ran{0};
-    {
-        SerialQueue queue("test.drain");
-        for (int i = 0; i < 50; ++i) queue.async([&] { ++ran; });
+    for (bool suspended : {false, true}) {
+        SCOPED_TRACE(suspended);
+        std::atomic<int> ran{0};
+        {
+            SerialQueue queue("test.drain");
+            if (suspended) queue.suspend();
+            for (int i = 0; i < 50; ++i) queue.async([&] { ++ran; });
+        }
+        EXPECT_EQ(ran, 50);
     }
-    EXPECT_EQ(ran, 50);
 }
 
 TEST(SerialQueue, LastOwnerMayLetGoInsideABlock)

@@ -5,6 +5,8 @@
 
 #include "object_fixtures.h"
 #include "platform/foundation/user_defaults.h"
+#include "captured_log.h"
+#include "scoped_environment.h"
 #include "temporary_directory.h"
 
 using foundation::Date;
@@ -74,7 +76,7 @@ TEST_F(UserDefaultsTest, SurvivesARestartThroughItsFile)
     }
     struct stat st {};
     ASSERT_EQ(stat(file.c_str(), &st), 0);
-    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    EXPECT_EQ(st.st_mode & 0777, 0644u);
 
     UserDefaults reopened(file);
     EXPECT_EQ(reopened.stringForKey("kOVLFeedChecksumKey"), "d41d8cd98f00b204e9800998ecf8427e");
@@ -128,7 +130,9 @@ TEST_F(UserDefaultsTest, UnreadableFileIsSetAsideNotOverwritten)
 {
     std::filesystem::create_directories(file.parent_path());
     std::ofstream(file) << "{\"truncated\": ";
+    CapturedLog log;
     UserDefaults defaults(file);
+    EXPECT_TRUE(log.contains("Set aside the unreadable file"));
     EXPECT_FALSE(defaults.lastError().empty());
     EXPECT_TRUE(defaults.dictionaryRepresentation().empty());
     EXPECT_TRUE(defaults.setBool("fresh", true));
@@ -143,7 +147,9 @@ TEST_F(UserDefaultsTest, FailedWriteKeepsTheEarlierValue)
     // A directory where the file should be makes the rename fail.
     std::filesystem::remove(file);
     std::filesystem::create_directories(file / "blocker");
+    CapturedLog log;
     EXPECT_FALSE(defaults.setString("k", "after"));
+    EXPECT_TRUE(log.contains("User defaults:"));
     EXPECT_EQ(defaults.stringForKey("k"), "before");
     EXPECT_FALSE(defaults.lastError().empty());
 }
@@ -151,15 +157,12 @@ TEST_F(UserDefaultsTest, FailedWriteKeepsTheEarlierValue)
 TEST(UserDefaultsStandard, LivesUnderTheConfigurationDirectoryOfOvlHome)
 {
     TemporaryDirectory home;
-    const char* previous = std::getenv("OVL_HOME");
-    std::string saved = previous ? previous : "";
-    setenv("OVL_HOME", home.path().c_str(), 1);
+    ScopedEnvironment environment;
+    environment.set("OVL_HOME", home.path().string());
     UserDefaults::resetStandard();
     UserDefaults::standard().setBool("probe", true);
     EXPECT_TRUE(std::filesystem::exists(home.path() / "config" / "user-defaults.json"));
     UserDefaults::resetStandard();
     EXPECT_TRUE(UserDefaults::standard().boolForKey("probe"));
     UserDefaults::resetStandard();
-    if (previous) setenv("OVL_HOME", saved.c_str(), 1);
-    else unsetenv("OVL_HOME");
 }

@@ -218,3 +218,35 @@ TEST_F(AnimationTest, AddingUnderATakenKeyReplacesTheOldAnimation)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(KeyframeAnimationTest, EachKeyFrameRunsInItsShareOfTheDuration)
+{
+    foundation::ScopedVirtualTime time;
+    auto card = ui::View::make(Rect::make(0, 0, 100, 100));
+    auto play = ui::View::make(Rect::make(0, 0, 10, 10));
+    play->setAlpha(0.0);
+    card->setAlpha(0.0);
+    int completions = 0;
+    ui::ViewAnimationOptions linear;
+    linear.curve = ui::TimingFunction::linear();
+    ui::ViewAnimation::animateKeyframes(
+        0.5, linear,
+        [&] {
+            ui::ViewAnimation::addKeyframe(0.0, 1.0, [&] { card->setAlpha(1.0); });
+            ui::ViewAnimation::addKeyframe(0.9, 0.1, [&] { play->setAlpha(1.0); });
+        },
+        [&](bool) { ++completions; });
+    EXPECT_EQ(play->alpha(), 1.0);
+    time.advance(0.25);
+    EXPECT_NEAR(card->layer()->presentation().opacity, 0.5, 1e-9);
+    EXPECT_EQ(play->layer()->presentation().opacity, 0.0);
+    time.advance(0.225);
+    EXPECT_NEAR(play->layer()->presentation().opacity, 0.5, 1e-9);
+    EXPECT_EQ(completions, 0);
+    time.advance(0.03);
+    EXPECT_EQ(completions, 1);
+}
+
+}  // namespace

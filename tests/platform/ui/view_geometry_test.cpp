@@ -147,3 +147,27 @@ TEST(ViewGeometryTest, AutoresizingSharesTheSizeChange)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(PerspectiveTest, ALayerPushedBackUnderAPerspectiveLooksSmallerAndIsHitThere)
+{
+    auto window = ui::View::make<ui::Window>(ui::Rect::make(0, 0, 400, 400));
+    auto stage = ui::View::make(ui::Rect::make(0, 0, 400, 400));
+    window->addSubview(stage);
+    ui::Transform3D perspective;
+    perspective.m[11] = -0.003;
+    stage->layer()->setSublayerTransform(perspective);
+    auto card = ui::View::make(ui::Rect::make(150, 150, 100, 100));
+    stage->addSubview(card);
+    card->setTransform3D(ui::Transform3D::translation(0, 0, -194.3662));
+    // w = 1 + 194.3662 × 0.003: the card shows at 1 / w of its size about the centre.
+    const double shown = 100 / (1 + 194.3662 * 0.003);
+    const ui::Rect onScreen = card->convertRectTo(card->bounds(), nullptr);
+    EXPECT_NEAR(onScreen.width(), shown, 1e-6);
+    EXPECT_NEAR(onScreen.midX(), 200, 1e-6);
+    EXPECT_EQ(window->hitTest({200 + shown / 2 - 1, 200}, nullptr), card);
+    EXPECT_EQ(window->hitTest({200 + shown / 2 + 1, 200}, nullptr), stage);
+}
+
+}  // namespace

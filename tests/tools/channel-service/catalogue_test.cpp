@@ -39,6 +39,10 @@ TEST(DemoCatalogue, DefaultScaleHasAFewHundredVideosAndScaleMultipliesThem)
     EXPECT_GT(large.videos.size(), small.videos.size() * 8);
     EXPECT_LT(large.videos.size(), small.videos.size() * 12);
     EXPECT_GT(large.shows.size(), small.shows.size() * 9);
+    // The load-test size: tens of thousands of videos.
+    const auto huge = generateCatalogue(fixedOptions(100));
+    EXPECT_GT(huge.videos.size(), 20000u);
+    EXPECT_LT(huge.videos.size(), 60000u);
 }
 
 TEST(DemoCatalogue, IdentifiersAreUniqueAndReferencesResolve)

@@ -110,6 +110,25 @@ TEST(ChannelControl, AFeedBodyCanBeReplacedWithItsOwnChecksumAndRestored)
     EXPECT_EQ(checksumsByName(service).at("Orvandelyte Tags"), original);
 }
 
+TEST(ChannelControl, AnyAnswerCanBeReplacedAndRestored)
+{
+    ChannelServiceProcess service;
+    const std::string airings = std::string(kAiringsPath) + "?isEnabled=true&numOfAirings=3&showId=1000";
+    const std::string original = get(service, kPhoneDictionaryPath)->body;
+    for (const std::string& path : {std::string(kPhoneDictionaryPath), std::string(kAiringsPath), std::string(kGalleryPath)})
+        for (const char* body : {"", "[1, 2]", "{\"dictionary\": {}}"}) {
+            service.control(Value::dictionary({{"action", "setResponseBody"}, {"path", path}, {"body", body}}));
+            auto result = get(service, path == kAiringsPath ? airings : path);
+            ASSERT_TRUE(result);
+            EXPECT_EQ(result->status, 200);
+            EXPECT_EQ(result->body, body) << path;
+        }
+    service.control(Value::dictionary({{"action", "setResponseBody"}, {"path", kPhoneDictionaryPath}, {"body", nullptr}}));
+    EXPECT_EQ(get(service, kPhoneDictionaryPath)->body, original);
+    EXPECT_THROW(service.control(Value::dictionary({{"action", "setResponseBody"}, {"path", "x"}, {"body", ""}})),
+                 std::runtime_error);
+}
+
 TEST(ChannelControl, FaultsAndVersionChangeAtRunTime)
 {
     ChannelServiceProcess service;

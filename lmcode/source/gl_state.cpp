@@ -1,0 +1,310 @@
+#include "lmcode/source/gl_state.h"
+
+#include <GLES2/gl2ext.h>
+
+#include <cstring>
+#include <mutex>
+
+#include "lmcode/source/builtin_shaders.h"
+#include "lmcode/source/matrix_stacks.h"
+
+namespace lm {
+
+namespace {
+
+OpenGLState* instance = nullptr;
+
+void buildProgram(Shader& shader, const std::string& source, const char* secondAttribute)
+{
+    shader.loadSource(source);
+    if (!shader.compile()) {
+        return;
+    }
+    glBindAttribLocation(shader.getUid(), 0, "position");
+    if (secondAttribute != nullptr) {
+        glBindAttribLocation(shader.getUid(), 1, secondAttribute);
+    }
+    shader.link();
+}
+
+bool hasExtension(const char* name)
+{
+    const auto* extensions = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
+    return extensions != nullptr && std::strstr(extensions, name) != nullptr;
+}
+
+// GL wants whole pixels.
+GLint toPixels(float points, float scale)
+{
+    return GLint(points * scale);
+}
+
+}  // namespace
+
+OpenGLState& OpenGLState::get()
+{
+    static std::once_flag once;
+    std::call_once(once, [] { instance = new OpenGLState(); });
+    return *instance;
+}
+
+bool OpenGLState::exists()
+{
+    return instance != nullptr;
+}
+
+OpenGLState::OpenGLState()
+{
+    buildProgram(colorShader, kColorShaderSource, nullptr);
+    buildProgram(litShader, kLitShaderSource, "normal");
+    buildProgram(textureShader, kTextureShaderSource, "textureCoordinates");
+    buildProgram(textureShader2, kTextureShaderSource, "textureCoordinates");
+    buildProgram(alphaMaskShader, kAlphaMaskShaderSource, "textureCoordinates");
+    textureStack.push_back({});
+    blendStack.push_back({});
+    shaderStack.push_back(nullptr);
+    if (hasExtension("GL_APPLE_framebuffer_multisample")) {
+        glGetIntegerv(GL_MAX_SAMPLES_APPLE, &maxSamples);
+    }
+    while (glGetError() != GL_NO_ERROR) {
+    }
+    color = Color(1, 1, 1, 1);
+}
+
+void OpenGLState::setColor(const Color& newColor)
+{
+    color = newColor;
+}
+
+void OpenGLState::setColor(const Color& newColor, float alpha)
+{
+    color = Color(newColor, alpha);
+}
+
+void OpenGLState::setLineWidth(float width)
+{
+    glLineWidth(width);
+}
+
+void OpenGLState::applyBlendState(const BlendState& state)
+{
+    if (state.enabled) {
+        glEnable(GL_BLEND);
+    } else {
+        glDisable(GL_BLEND);
+    }
+    glBlendEquationSeparate(state.equationRGB, state.equationAlpha);
+    glBlendFuncSeparate(state.sourceRGB, state.destRGB, state.sourceAlpha, state.destAlpha);
+}
+
+void OpenGLState::setBlendFunc(GLenum sourceRGB, GLenum destRGB, GLenum sourceAlpha, GLenum destAlpha)
+{
+    const BlendState state{true, GL_FUNC_ADD, GL_FUNC_ADD, sourceRGB, sourceAlpha, destRGB, destAlpha};
+    applyBlendState(state);
+    blendStack.back() = state;
+}
+
+void OpenGLState::setAlphaBlend()
+{
+    setBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+}
+
+void OpenGLState::pushBlendState()
+{
+    blendStack.push_back(blendStack.back());
+}
+
+void OpenGLState::popBlendState()
+{
+    if (blendStack.size() > 1) {
+        blendStack.pop_back();
+    }
+    applyBlendState(blendStack.back());
+}
+
+void OpenGLState::bindTextureState(const TextureState& state)
+{
+    glActiveTexture(GLenum(GL_TEXTURE0 + state.unit));
+    glBindTexture(state.target, state.uid);
+}
+
+void OpenGLState::setTexture(GLuint uid, bool isAlphaMask, GLenum target, int unit)
+{
+    textureStack.back() = {target, uid, unit, isAlphaMask};
+    bindTextureState(textureStack.back());
+}
+
+void OpenGLState::unbindTexture()
+{
+    TextureState& current = textureStack.back();
+    glActiveTexture(GLenum(GL_TEXTURE0 + current.unit));
+    glBindTexture(current.target, 0);
+    current = {};
+}
+
+void OpenGLState::pushTextureState()
+{
+    textureStack.push_back(textureStack.back());
+}
+
+void OpenGLState::popTextureState()
+{
+    if (textureStack.size() > 1) {
+        textureStack.pop_back();
+    }
+    bindTextureState(textureStack.back());
+}
+
+void OpenGLState::setShader(Shader* shader)
+{
+    shaderStack.back() = shader;
+    glUseProgram(shader != nullptr ? shader->getUid() : 0);
+}
+
+void OpenGLState::useColorShader()
+{
+    unbindTexture();
+    setShader(&colorShader);
+}
+
+void OpenGLState::useTextureShader()
+{
+    setShader(&textureShader);
+}
+
+void OpenGLState::useAlphaMaskShader()
+{
+    setShader(&alphaMaskShader);
+}
+
+void OpenGLState::setUniforms()
+{
+    const Shader* shader = shaderStack.back();
+    if (shader == nullptr) {
+        return;
+    }
+    const MatrixStacks& stacks = matrixStacks();
+    shader->setUniform("color", glm::vec4(color.r, color.g, color.b, color.a));
+    shader->setUniform("mvp", stacks.getModelviewProjection());
+    shader->setUniform("modelView", stacks.getModelview());
+    shader->setUniform("projection", stacks.getProjection());
+    const TextureState& texture = textureStack.back();
+    shader->setUniform("tex", texture.unit);
+    shader->setUniform("isAlphaMask", texture.isAlphaMask ? 1 : 0);
+}
+
+glm::mat4 OpenGLState::getModelview() const
+{
+    return matrixStacks().getModelview();
+}
+
+glm::mat4 OpenGLState::getProjection() const
+{
+    return matrixStacks().getProjection();
+}
+
+glm::mat4 OpenGLState::getModelviewProjection() const
+{
+    return matrixStacks().getModelviewProjection();
+}
+
+void OpenGLState::pushModelview()
+{
+    matrixStacks().pushModelview();
+}
+
+void OpenGLState::popModelview()
+{
+    matrixStacks().popModelview();
+}
+
+void OpenGLState::pushProjection()
+{
+    matrixStacks().pushProjection();
+}
+
+void OpenGLState::popProjection()
+{
+    matrixStacks().popProjection();
+}
+
+void OpenGLState::translate(float x, float y, float z)
+{
+    matrixStacks().translate(x, y, z);
+}
+
+void OpenGLState::scale(float x, float y, float z)
+{
+    matrixStacks().scale(x, y, z);
+}
+
+void OpenGLState::rotate(float degrees, float x, float y, float z)
+{
+    matrixStacks().rotate(degrees, x, y, z);
+}
+
+void OpenGLState::setOrthoProjection(float left, float right, float bottom, float top, float nearZ, float farZ)
+{
+    matrixStacks().setOrthoProjection(left, right, bottom, top, nearZ, farZ);
+}
+
+void OpenGLState::setViewport(float x, float y, float width, float height)
+{
+    MatrixStacks& stacks = matrixStacks();
+    stacks.setViewport(x, y, width, height);
+    const float s = stacks.getScreenScale();
+    glViewport(toPixels(x, s), toPixels(y, s), toPixels(width, s), toPixels(height, s));
+}
+
+Rect OpenGLState::getViewport() const
+{
+    return matrixStacks().getViewport();
+}
+
+void OpenGLState::pushViewport()
+{
+    matrixStacks().pushViewport();
+}
+
+void OpenGLState::popViewport()
+{
+    MatrixStacks& stacks = matrixStacks();
+    stacks.popViewport();
+    setViewport(stacks.getViewport());
+}
+
+void OpenGLState::resetStencil()
+{
+    glClearStencil(0);
+    glDisable(GL_STENCIL_TEST);
+    glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
+    glStencilFunc(GL_ALWAYS, 0, 0);
+}
+
+void OpenGLState::disableStencil()
+{
+    glDisable(GL_STENCIL_TEST);
+}
+
+void OpenGLState::startStencilMask(bool clear)
+{
+    resetStencil();
+    if (clear) {
+        glClear(GL_STENCIL_BUFFER_BIT);
+    }
+    glEnable(GL_STENCIL_TEST);
+    glStencilFunc(GL_ALWAYS, 1, 1);
+    glStencilOp(GL_REPLACE, GL_REPLACE, GL_REPLACE);
+    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+}
+
+void OpenGLState::useStencilMask(bool inverse)
+{
+    resetStencil();
+    glEnable(GL_STENCIL_TEST);
+    glStencilFunc(GL_EQUAL, inverse ? 0 : 1, 1);
+    glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+}
+
+}  // namespace lm

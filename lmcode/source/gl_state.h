@@ -1,0 +1,130 @@
+#pragma once
+
+#include <deque>
+
+#include <GLES2/gl2.h>
+#include <glm/mat4x4.hpp>
+
+#include "lmcode/source/color.h"
+#include "lmcode/source/rect.h"
+#include "lmcode/source/shader.h"
+
+namespace lm {
+
+// One texture binding.
+struct TextureState {
+    GLenum target = GL_TEXTURE_2D;
+    GLuint uid = 0;
+    int unit = 0;
+    // Uploaded as the uniform "isAlphaMask".
+    bool isAlphaMask = false;
+};
+
+// One blend setting.
+struct BlendState {
+    bool enabled = false;
+    GLenum equationRGB = GL_FUNC_ADD;
+    GLenum equationAlpha = GL_FUNC_ADD;
+    GLenum sourceRGB = GL_ONE;
+    GLenum sourceAlpha = GL_ONE;
+    GLenum destRGB = GL_ZERO;
+    GLenum destAlpha = GL_ZERO;
+};
+
+// The process-wide drawing state: the built-in programs, the current colour
+// and the stacks of texture bindings, blend settings and programs. Matrices
+// and the viewport live in the matrix stacks (matrix_stacks.h); the state
+// forwards to them and applies the viewport to GL. Whoever changes a setting
+// pushes before and pops after; every draw re-uploads the uniforms.
+//
+// Main (GL) thread only; created on first use with a current context and
+// never destroyed. Each stack keeps its first entry: an unpaired pop does nothing.
+class OpenGLState {
+public:
+    static OpenGLState& get();
+    // Whether get() has created the state.
+    static bool exists();
+
+    OpenGLState(const OpenGLState&) = delete;
+    OpenGLState& operator=(const OpenGLState&) = delete;
+
+    // Colour and lines.
+    void setColor(const Color& color);
+    // The colour with its alpha multiplied by `alpha`.
+    void setColor(const Color& color, float alpha);
+    Color getColor() const { return color; }
+    void setLineWidth(float width);
+
+    // Blending.
+    void setBlendFunc(GLenum sourceRGB, GLenum destRGB, GLenum sourceAlpha, GLenum destAlpha);
+    void setAlphaBlend();
+    void pushBlendState();
+    void popBlendState();
+    BlendState getBlendState() const { return blendStack.back(); }
+
+    // Textures.
+    void setTexture(GLuint uid, bool isAlphaMask, GLenum target = GL_TEXTURE_2D, int unit = 0);
+    void unbindTexture();
+    void pushTextureState();
+    void popTextureState();
+    TextureState getTextureState() const { return textureStack.back(); }
+
+    // Programs.
+    void setShader(Shader* shader);
+    Shader* getShader() const { return shaderStack.back(); }
+    void useColorShader();
+    void useTextureShader();
+    void useAlphaMaskShader();
+    // Uploads colour, matrices and texture unit to the current program.
+    void setUniforms();
+
+    // Matrices, forwarded to the matrix stacks.
+    glm::mat4 getModelview() const;
+    glm::mat4 getProjection() const;
+    glm::mat4 getModelviewProjection() const;
+    void pushModelview();
+    void popModelview();
+    void pushProjection();
+    void popProjection();
+    void translate(float x, float y, float z);
+    void scale(float x, float y, float z);
+    void rotate(float degrees, float x, float y, float z);
+    void setOrthoProjection(float left, float right, float bottom, float top, float nearZ, float farZ);
+
+    // The viewport in window points; GL gets it times the screen scale, origin
+    // and size alike, in whole pixels.
+    void setViewport(float x, float y, float width, float height);
+    void setViewport(const Rect& viewport) { setViewport(viewport.x, viewport.y, viewport.width, viewport.height); }
+    Rect getViewport() const;
+    void pushViewport();
+    void popViewport();
+
+    // Stencil, for geometry masks.
+    void resetStencil();
+    void disableStencil();
+    // Following draws write 1 into the stencil and no colour.
+    void startStencilMask(bool clear);
+    // Following draws pass where the stencil is 1 (0 when inverse).
+    void useStencilMask(bool inverse);
+
+    int getMaxSamples() const { return maxSamples; }
+
+    Shader colorShader;
+    Shader litShader;
+    Shader textureShader;
+    Shader textureShader2;
+    Shader alphaMaskShader;
+
+private:
+    OpenGLState();
+    void applyBlendState(const BlendState& state);
+    void bindTextureState(const TextureState& state);
+
+    int maxSamples = 0;
+    Color color{1, 1, 1, 1};
+    std::deque<TextureState> textureStack;
+    std::deque<BlendState> blendStack;
+    std::deque<Shader*> shaderStack;
+};
+
+}  // namespace lm

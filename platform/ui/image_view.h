@@ -1,0 +1,54 @@
+#pragma once
+
+#include <vector>
+
+#include "platform/ui/content_mode.h"
+#include "platform/ui/image.h"
+#include "platform/ui/view.h"
+
+namespace ui {
+
+// Shows an image by its content mode (template images in the tint colour),
+// or plays a sequence of images: each frame shows for
+// animationDuration / frame count, repeatCount times (0: without end).
+class ImageView : public View {
+public:
+    ImageView() { setUserInteractionEnabled(false); }
+    explicit ImageView(ImageRef image) : ImageView() { image_ = std::move(image); }
+
+    const ImageRef& image() const { return image_; }
+    void setImage(ImageRef image) { image_ = std::move(image); }
+    const ImageRef& highlightedImage() const { return highlightedImage_; }
+    void setHighlightedImage(ImageRef image) { highlightedImage_ = std::move(image); }
+    bool isHighlighted() const { return highlighted_; }
+    void setHighlighted(bool highlighted) { highlighted_ = highlighted; }
+    ContentMode contentMode() const { return contentMode_; }
+    void setContentMode(ContentMode mode) { contentMode_ = mode; }
+
+    const std::vector<ImageRef>& animationImages() const { return animationImages_; }
+    void setAnimationImages(std::vector<ImageRef> images) { animationImages_ = std::move(images); }
+    double animationDuration() const;
+    void setAnimationDuration(double seconds) { animationDuration_ = seconds; }
+    int animationRepeatCount() const { return animationRepeatCount_; }
+    void setAnimationRepeatCount(int count) { animationRepeatCount_ = count; }
+    void startAnimating();
+    void stopAnimating();
+    bool isAnimating() const;
+    // The image shown now: the current animation frame while animating.
+    ImageRef displayedImage() const;
+
+    Size intrinsicContentSize() const override;
+    void draw(cairo_t* cr, const Rect& bounds) override;
+
+private:
+    ImageRef image_;
+    ImageRef highlightedImage_;
+    ContentMode contentMode_ = ContentMode::ScaleToFill;
+    bool highlighted_ = false;
+    std::vector<ImageRef> animationImages_;
+    double animationDuration_ = 0;
+    int animationRepeatCount_ = 0;
+    std::optional<double> animationStart_;
+};
+
+}  // namespace ui

@@ -1,0 +1,169 @@
+#include "platform/ui/window_host.h"
+
+#include <SDL.h>
+
+#include <cmath>
+
+#include "platform/foundation/clock.h"
+#include "platform/foundation/timer.h"
+#include "platform/ui/application.h"
+#include "platform/ui/renderer.h"
+#include "platform/ui/screen.h"
+
+namespace ui {
+namespace {
+
+constexpr int kMouseFinger = 1;
+
+// A cairo surface of the GL frame (premultiplied ARGB).
+cairo_surface_t* surfaceOf(const GLFrame& frame)
+{
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, frame.width, frame.height);
+    unsigned char* out = cairo_image_surface_get_data(surface);
+    const int stride = cairo_image_surface_get_stride(surface);
+    for (int y = 0; y < frame.height; ++y) {
+        const std::uint8_t* in = frame.rgba.data() + std::size_t(y) * frame.width * 4;
+        auto* row = reinterpret_cast<std::uint32_t*>(out + y * stride);
+        for (int x = 0; x < frame.width; ++x) {
+            const std::uint32_t r = in[4 * x], g = in[4 * x + 1], b = in[4 * x + 2], a = in[4 * x + 3];
+            row[x] = (a << 24) | ((r * a / 255) << 16) | ((g * a / 255) << 8) | (b * a / 255);
+        }
+    }
+    cairo_surface_mark_dirty(surface);
+    return surface;
+}
+
+}  // namespace
+
+WindowHost::WindowHost(std::shared_ptr<Window> window, WindowHostOptions options)
+    : window_(std::move(window)), options_(std::move(options))
+{
+    if (options_.headless) return;
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        error_ = SDL_GetError();
+        return;
+    }
+    const Rect bounds = Screen::main().bounds();
+    const double scale = Screen::main().scale();
+    const int w = static_cast<int>(std::lround(bounds.width() * scale));
+    const int h = static_cast<int>(std::lround(bounds.height() * scale));
+    sdlWindow_ = SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, 0);
+    if (sdlWindow_) renderer_ = SDL_CreateRenderer(sdlWindow_, -1, SDL_RENDERER_SOFTWARE);
+    if (renderer_) texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
+    if (!texture_) error_ = SDL_GetError();
+    SDL_StartTextInput();
+}
+
+WindowHost::~WindowHost()
+{
+    stop();
+    if (texture_) SDL_DestroyTexture(texture_);
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (sdlWindow_) {
+        SDL_DestroyWindow(sdlWindow_);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+}
+
+void WindowHost::start()
+{
+    if (timer_) return;
+    timer_ = foundation::Timer::scheduled(1.0 / options_.framesPerSecond, true, [this](foundation::Timer&) { frame(); });
+}
+
+void WindowHost::stop()
+{
+    if (timer_) timer_->invalidate();
+    timer_.reset();
+}
+
+void WindowHost::frame()
+{
+    if (sdlWindow_) {
+        SDL_Event event;
+        while (SDL_PollEvent(&event)) handle(event);
+    }
+    auto image = renderFrame();
+    if (texture_) present(image);
+}
+
+ImageRef WindowHost::renderFrame()
+{
+    window_->layoutIfNeeded();
+    const Rect bounds = window_->bounds();
+    const double scale = Screen::main().scale();
+    GLFrame gl = glContent_ ? glContent_->currentFrame() : GLFrame{};
+    return Image::draw(bounds.size, scale, [&](cairo_t* cr) {
+        if (!gl.empty()) {
+            cairo_surface_t* surface = surfaceOf(gl);
+            cairo_save(cr);
+            cairo_scale(cr, bounds.width() / gl.width, bounds.height() / gl.height);
+            cairo_set_source_surface(cr, surface, 0, 0);
+            cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
+            cairo_paint(cr);
+            cairo_restore(cr);
+            cairo_surface_destroy(surface);
+        }
+        Renderer::draw(*window_->layer(), cr, foundation::sharedClock().now());
+    });
+}
+
+bool WindowHost::screenshot(const std::filesystem::path& file) { return renderFrame()->writePng(file); }
+
+void WindowHost::present(const ImageRef& image)
+{
+    cairo_surface_flush(image->surface());
+    SDL_UpdateTexture(texture_, nullptr, cairo_image_surface_get_data(image->surface()),
+                      cairo_image_surface_get_stride(image->surface()));
+    SDL_RenderClear(renderer_);
+    SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+    SDL_RenderPresent(renderer_);
+}
+
+void WindowHost::touchDown(int finger, Point location) { route(TouchPhase::Began, finger, location); }
+void WindowHost::touchMove(int finger, Point location) { route(TouchPhase::Moved, finger, location); }
+void WindowHost::touchUp(int finger, Point location) { route(TouchPhase::Ended, finger, location); }
+
+void WindowHost::route(TouchPhase phase, int finger, Point location)
+{
+    if (phase == TouchPhase::Began && glContent_) {
+        auto hit = window_->hitTest(location, nullptr);
+        if (!hit || hit == window_) glFingers_.insert(finger);
+    }
+    if (glFingers_.count(finger)) {
+        glContent_->touches(phase, {{finger, location}});
+        if (phase == TouchPhase::Ended || phase == TouchPhase::Cancelled) glFingers_.erase(finger);
+        return;
+    }
+    window_->sendTouches(phase, {{finger, location}});
+}
+
+void WindowHost::handle(const SDL_Event& event)
+{
+    const double scale = Screen::main().scale();
+    switch (event.type) {
+    case SDL_QUIT: quitRequested_ = true; break;
+    case SDL_MOUSEBUTTONDOWN:
+        if (event.button.button != SDL_BUTTON_LEFT) break;
+        mouseDown_ = true;
+        touchDown(kMouseFinger, {event.button.x / scale, event.button.y / scale});
+        break;
+    case SDL_MOUSEMOTION:
+        if (mouseDown_) touchMove(kMouseFinger, {event.motion.x / scale, event.motion.y / scale});
+        break;
+    case SDL_MOUSEBUTTONUP:
+        if (event.button.button != SDL_BUTTON_LEFT || !mouseDown_) break;
+        mouseDown_ = false;
+        touchUp(kMouseFinger, {event.button.x / scale, event.button.y / scale});
+        break;
+    case SDL_TEXTINPUT: window_->typeText(event.text.text); break;
+    case SDL_KEYDOWN:
+        if (event.key.keysym.sym == SDLK_BACKSPACE) window_->typeBackspace();
+        else if (event.key.keysym.sym == SDLK_RETURN || event.key.keysym.sym == SDLK_KP_ENTER) window_->typeReturn();
+        else if (event.key.keysym.sym == SDLK_F5) Application::shared().motionEnded(MotionSubtype::Shake);
+        break;
+    default: break;
+    }
+}
+
+}  // namespace ui

@@ -1,0 +1,84 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <set>
+#include <string>
+
+#include "platform/ui/gl_content_provider.h"
+#include "platform/ui/image.h"
+#include "platform/ui/window.h"
+
+struct SDL_Window;
+struct SDL_Renderer;
+struct SDL_Texture;
+union SDL_Event;
+
+namespace foundation {
+class Timer;
+}
+
+namespace ui {
+
+struct WindowHostOptions {
+    // Off screen (tests, --headless): frames are only rendered into images.
+    bool headless = true;
+    std::string title = "Orvandelyte";
+    double framesPerSecond = 60;
+};
+
+// Shows a toolkit window: an SDL2 window of the screen's size in points ×
+// scale, redrawn by a timer of the main run loop; the mouse acts as one
+// finger and the keyboard types into the first responder (F5 is a shake).
+// Headless it renders the same frames off screen. With GL content the GL
+// frame is drawn under the views, and a touch that no view takes (it hits
+// only the window itself) goes to the GL content instead.
+class WindowHost {
+public:
+    WindowHost(std::shared_ptr<Window> window, WindowHostOptions options);
+    ~WindowHost();
+    WindowHost(const WindowHost&) = delete;
+    WindowHost& operator=(const WindowHost&) = delete;
+
+    // False when the SDL window could not be made (error() says why).
+    bool isValid() const { return error_.empty(); }
+    const std::string& error() const { return error_; }
+
+    void setGLContent(std::shared_ptr<GLContentProvider> content) { glContent_ = std::move(content); }
+
+    // Starts and stops the frame timer.
+    void start();
+    void stop();
+    // One frame: input, layout, drawing, presenting.
+    void frame();
+    bool quitRequested() const { return quitRequested_; }
+
+    // The current screen at the screen's scale (GL content included).
+    ImageRef renderFrame();
+    bool screenshot(const std::filesystem::path& file);
+
+    // Input in window points, as the mouse and tests give it.
+    void touchDown(int finger, Point location);
+    void touchMove(int finger, Point location);
+    void touchUp(int finger, Point location);
+
+private:
+    void route(TouchPhase phase, int finger, Point location);
+    void handle(const SDL_Event& event);
+    void present(const ImageRef& image);
+
+    std::shared_ptr<Window> window_;
+    WindowHostOptions options_;
+    std::string error_;
+    std::shared_ptr<GLContentProvider> glContent_;
+    std::shared_ptr<foundation::Timer> timer_;
+    // Fingers whose touch began on the GL content and stays there.
+    std::set<int> glFingers_;
+    SDL_Window* sdlWindow_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    SDL_Texture* texture_ = nullptr;
+    bool mouseDown_ = false;
+    bool quitRequested_ = false;
+};
+
+}  // namespace ui

@@ -1,0 +1,60 @@
+#include "tests/lmcode/source/draw_fixture.h"
+
+#include <cstdlib>
+
+#include "lmcode/source/gl_state.h"
+
+namespace lmtest {
+
+void DrawTest::SetUp()
+{
+    glView();
+    foundation::setSharedClock(clock);
+    window = std::make_unique<lm::Window>("window", 0, 0, 0, float(kViewWidth), float(kViewHeight), 1.0f);
+    camera = std::make_unique<lm::Camera2D>(kBackground);
+    platform = std::make_unique<TestPlatform>(window.get(), [this](std::uint32_t) {
+        ++rootsMade;
+        rootObject = std::make_unique<lm::Object>("root");
+        rootObject->addModifier(camera.get());
+        return rootObject.get();
+    });
+}
+
+void DrawTest::TearDown()
+{
+    rootObject.reset();
+    platform.reset();
+    window.reset();
+    foundation::setSharedClock(nullptr);
+    lm::OpenGLState::get().setViewport(0, 0, float(kViewWidth), float(kViewHeight));
+}
+
+glview::PixelImage DrawTest::frame()
+{
+    glView();
+    clock->advance(1.0 / 60.0);
+    window->update();
+    window->draw();
+    return glView().readPixels();
+}
+
+::testing::AssertionResult pixelNear(const glview::Pixel& actual, const glview::Pixel& expected, int tolerance)
+{
+    const auto near = [tolerance](int a, int b) { return std::abs(a - b) <= tolerance; };
+    if (near(actual.r, expected.r) && near(actual.g, expected.g) && near(actual.b, expected.b) &&
+        near(actual.a, expected.a)) {
+        return ::testing::AssertionSuccess();
+    }
+    return ::testing::AssertionFailure() << "pixel (" << int(actual.r) << ", " << int(actual.g) << ", "
+                                         << int(actual.b) << ", " << int(actual.a) << "), expected ("
+                                         << int(expected.r) << ", " << int(expected.g) << ", " << int(expected.b)
+                                         << ", " << int(expected.a) << ")";
+}
+
+glview::Pixel pixelOf(const lm::Color& color)
+{
+    const auto channel = [](float v) { return std::uint8_t(v * 255.0f + 0.5f); };
+    return {channel(color.r), channel(color.g), channel(color.b), channel(color.a)};
+}
+
+}  // namespace lmtest

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <memory>
+
+#include <gtest/gtest.h>
+
+#include "lmcode/source/camera.h"
+#include "lmcode/source/color.h"
+#include "lmcode/source/object.h"
+#include "lmcode/source/window.h"
+#include "platform/foundation/clock.h"
+#include "platform/glview/pixel_image.h"
+#include "tests/lmcode/source/gl_context.h"
+#include "tests/lmcode/source/test_platform.h"
+
+namespace lmtest {
+
+// A framework window over the test GL view whose root object carries a 2D
+// camera clearing to `background`; frame() runs one update and one draw and
+// reads the pixels back.
+class DrawTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // One update and draw pass; returns the drawn pixels (top row first).
+    glview::PixelImage frame();
+    // Adds a node under the root (which owns it).
+    template <typename T>
+    T* add(T* object)
+    {
+        root()->addChild(object);
+        return object;
+    }
+    lm::Object* root() { return window->getRootObject(); }
+
+    static inline const lm::Color kBackground{0, 0, 0, 1};
+
+    std::shared_ptr<foundation::VirtualClock> clock = std::make_shared<foundation::VirtualClock>();
+    std::unique_ptr<lm::Window> window;
+    std::unique_ptr<TestPlatform> platform;
+    std::unique_ptr<lm::Object> rootObject;
+    std::unique_ptr<lm::Camera2D> camera;
+    int rootsMade = 0;
+};
+
+// Whether two pixels match within a tolerance per channel (blending rounds).
+::testing::AssertionResult pixelNear(const glview::Pixel& actual, const glview::Pixel& expected, int tolerance = 2);
+
+glview::Pixel pixelOf(const lm::Color& color);
+
+}  // namespace lmtest

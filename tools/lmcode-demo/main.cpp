@@ -1,0 +1,74 @@
+// lmcode-demo: draws a scene of framework shapes in a window, or off screen
+// with --headless; --screenshot FILE writes a frame as PNG and quits.
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "lmcode/source/lumora_code_view_controller.h"
+#include "lmcode/source/platform.h"
+#include "lmcode/source/window.h"
+#include "platform/foundation/run_loop.h"
+#include "tools/lmcode-demo/demo_scene.h"
+
+namespace {
+
+struct Options {
+    bool headless = false;
+    std::string screenshot;
+    bool valid = true;
+};
+
+Options parse(int argc, char** argv)
+{
+    Options options;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--headless") == 0) {
+            options.headless = true;
+        } else if (std::strcmp(argv[i], "--screenshot") == 0 && i + 1 < argc) {
+            options.screenshot = argv[++i];
+        } else {
+            options.valid = false;
+        }
+    }
+    return options;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    const Options options = parse(argc, argv);
+    if (!options.valid) {
+        std::fprintf(stderr, "usage: lmcode-demo [--headless] [--screenshot FILE]\n");
+        return 2;
+    }
+    glview::GLViewOptions view;
+    view.headless = options.headless;
+    view.title = "lmcode demo";
+    lumoraCodeViewController controller(view);
+    if (!controller.getContext().isValid()) {
+        std::fprintf(stderr, "lmcode-demo: %s\n", controller.getContext().error().c_str());
+        return 1;
+    }
+    lm::Platform platform = lm::getPlatform();
+    platform.createApplicationObject = [](std::uint32_t) -> lm::Object* { return new demo::DemoScene(); };
+    lm::setPlatform(std::move(platform));
+
+    int status = 0;
+    controller.setCloseHandler([] { foundation::RunLoop::main().stop(); });
+    if (!options.screenshot.empty()) {
+        // A few frames first, so the animation has moved.
+        foundation::RunLoop::main().postAfter(0.5, [&] {
+            controller.getContext().requestScreenshot(options.screenshot, [&](bool written) {
+                if (!written) {
+                    std::fprintf(stderr, "lmcode-demo: cannot write %s\n", options.screenshot.c_str());
+                    status = 1;
+                }
+                foundation::RunLoop::main().stop();
+            });
+        });
+    }
+    controller.viewWillAppear();
+    foundation::RunLoop::main().run();
+    return status;
+}
