@@ -93,29 +93,56 @@ void applyConstraints(View& container)
 {
     // Group by item in order of first appearance, so earlier items are
     // placed before later ones refer to them.
+    // The subview a constraint places, with the attribute and the value it
+    // asks for. A constraint may name the container first
+    // ("container.bottom = item.bottom + distance"); it then places its
+    // second item.
+    struct Placement {
+        std::shared_ptr<View> item;
+        LayoutAttribute attribute;
+        double value;
+        LayoutRelation relation;
+    };
+    auto placementOf = [&](const LayoutConstraint& c) -> std::optional<Placement> {
+        auto first = c.firstItem();
+        auto second = c.secondItem();
+        if (!c.isActive() || !first) return std::nullopt;
+        if (first->superview().get() == &container) {
+            double value = c.constant();
+            if (second) value += c.multiplier() * valueOf(*second, c.secondAttribute(), container);
+            return Placement{first, c.firstAttribute(), value, c.relation()};
+        }
+        if (first.get() == &container && second && second->superview().get() == &container && c.multiplier() != 0) {
+            const double value = (valueOf(container, c.firstAttribute(), container) - c.constant()) / c.multiplier();
+            return Placement{second, c.secondAttribute(), value, c.relation()};
+        }
+        return std::nullopt;
+    };
     std::vector<std::shared_ptr<View>> order;
     for (const auto& c : container.constraints()) {
-        auto first = c->firstItem();
-        if (!c->isActive() || !first || first->superview().get() != &container) continue;
-        if (std::find(order.begin(), order.end(), first) == order.end()) order.push_back(first);
+        auto placement = placementOf(*c);
+        if (placement && std::find(order.begin(), order.end(), placement->item) == order.end()) {
+            order.push_back(placement->item);
+        }
     }
     for (const auto& item : order) {
         Axis h, v;
         for (const auto& c : container.constraints()) {
-            if (!c->isActive() || c->firstItem() != item) continue;
-            double value = c->constant();
-            if (auto second = c->secondItem()) value += c->multiplier() * valueOf(*second, c->secondAttribute(), container);
-            Axis& axis = horizontal(c->firstAttribute()) ? h : v;
-            const bool isSize = c->firstAttribute() == LayoutAttribute::Width || c->firstAttribute() == LayoutAttribute::Height;
-            if (isSize && c->relation() == LayoutRelation::LessThanOrEqual) {
+            auto placement = placementOf(*c);
+            if (!placement || placement->item != item) continue;
+            const double value = placement->value;
+            const LayoutAttribute attribute = placement->attribute;
+            Axis& axis = horizontal(attribute) ? h : v;
+            const bool isSize = attribute == LayoutAttribute::Width || attribute == LayoutAttribute::Height;
+            if (isSize && placement->relation == LayoutRelation::LessThanOrEqual) {
                 axis.maxSize = value;
                 continue;
             }
-            if (isSize && c->relation() == LayoutRelation::GreaterThanOrEqual) {
+            if (isSize && placement->relation == LayoutRelation::GreaterThanOrEqual) {
                 axis.minSize = value;
                 continue;
             }
-            switch (c->firstAttribute()) {
+            switch (attribute) {
             case LayoutAttribute::Left:
             case LayoutAttribute::Leading:
             case LayoutAttribute::Top: axis.start = value; break;

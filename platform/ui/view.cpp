@@ -344,7 +344,9 @@ void View::addConstraint(std::shared_ptr<LayoutConstraint> constraint)
 {
     if (!constraint) return;
     constraint->setOwner(shared_from_this());
-    if (auto first = constraint->firstItem()) first->translatesAutoresizing_ = false;
+    for (const auto& item : {constraint->firstItem(), constraint->secondItem()}) {
+        if (item && item->superview().get() == this) item->translatesAutoresizing_ = false;
+    }
     constraints_.push_back(std::move(constraint));
     setNeedsLayout();
 }

@@ -4,6 +4,7 @@
 #include "platform/ui/label.h"
 #include "platform/ui/layout_constraint.h"
 #include "platform/ui/view_animation.h"
+#include "platform/ui/visual_format.h"
 
 namespace {
 
@@ -71,6 +72,58 @@ TEST(LayoutTest, SetNeedsLayoutRunsLayoutOnTheNextPass)
     EXPECT_EQ(passes, 0);
     time.advance(0);
     EXPECT_EQ(passes, 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(VisualFormatTest, FormatsPinSizeAndSpaceViews)
+{
+    auto container = View::make(Rect::make(0, 0, 320, 568));
+    auto menu = View::make(Rect{});
+    auto fill = View::make(Rect{});
+    auto a = View::make(Rect{});
+    auto b = View::make(Rect{});
+    for (auto v : {menu, fill, a, b}) container->addSubview(v);
+    auto install = [&](std::string_view format, const std::map<std::string, std::shared_ptr<View>>& views) {
+        auto built = ui::constraintsWithVisualFormat(format, views, {{"height", 278.0}});
+        for (auto& c : built) container->addConstraint(c);
+        return built;
+    };
+    install("H:|[fill]|", {{"fill", fill}});
+    install("V:|[fill]|", {{"fill", fill}});
+    install("H:|[menu]|", {{"menu", menu}});
+    auto vertical = install("V:[menu(height)]-(0)-|", {{"menu", menu}});
+    install("H:|-[a(40)]-[b(==60)]", {{"a", a}, {"b", b}});
+    install("V:|-10-[a(20)]", {{"a", a}});
+    container->layoutIfNeeded();
+    EXPECT_EQ(fill->frame(), container->bounds());
+    EXPECT_EQ(menu->frame(), Rect::make(0, 290, 320, 278));
+    EXPECT_EQ(a->frame(), Rect::make(20, 10, 40, 20));
+    EXPECT_EQ(b->frame().minX(), 68);
+    EXPECT_EQ(b->frame().width(), 60);
+
+    // The bottom constraint ties both bottoms; its constant slides the menu up.
+    std::shared_ptr<LayoutConstraint> bottom;
+    for (auto& c : vertical) {
+        if (c->firstAttribute() == LayoutAttribute::Bottom && c->secondAttribute() == LayoutAttribute::Bottom) bottom = c;
+    }
+    ASSERT_TRUE(bottom);
+    EXPECT_EQ(bottom->firstItem(), container);
+    bottom->setConstant(100);
+    container->layoutIfNeeded();
+    EXPECT_EQ(menu->frame().maxY(), 468);
+}
+
+TEST(VisualFormatTest, MalformedFormatsAreRejected)
+{
+    auto container = View::make(Rect::make(0, 0, 100, 100));
+    auto v = View::make(Rect{});
+    container->addSubview(v);
+    for (const char* format : {"H:|[v", "H:|[w]|", "H:|-(x)-[v]", "H:[v]-8", ""}) {
+        EXPECT_THROW(ui::constraintsWithVisualFormat(format, {{"v", v}}), ui::VisualFormatError) << format;
+    }
 }
 
 }  // namespace

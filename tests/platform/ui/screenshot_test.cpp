@@ -183,3 +183,29 @@ TEST(SnapshotTest, ASnapshotViewShowsThePictureOfTheViewInItsFrame)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ClippingTest, AClippingViewCutsItsSubviewsAndHiddenViewsAreNotDrawn)
+{
+    auto root = ui::View::make(ui::Rect::make(0, 0, 100, 100));
+    root->setBackgroundColor(ui::Color::whiteColor());
+    auto box = ui::View::make(ui::Rect::make(0, 0, 50, 50));
+    auto spill = ui::View::make(ui::Rect::make(25, 25, 50, 50));
+    spill->setBackgroundColor(ui::Color::black());
+    auto hidden = ui::View::make(ui::Rect::make(80, 0, 20, 20));
+    hidden->setBackgroundColor(ui::Color::black());
+    hidden->setHidden(true);
+    root->addSubview(box);
+    root->addSubview(hidden);
+    box->addSubview(spill);
+    auto unclipped = ui::Renderer::renderImage(*root->layer(), 1);
+    EXPECT_EQ(unclipped->pixel(60, 60), ui::Color::black());
+    box->setClipsToBounds(true);
+    auto clipped = ui::Renderer::renderImage(*root->layer(), 1);
+    EXPECT_EQ(clipped->pixel(40, 40), ui::Color::black());
+    EXPECT_EQ(clipped->pixel(60, 60), ui::Color::whiteColor());
+    EXPECT_EQ(clipped->pixel(90, 10), ui::Color::whiteColor());
+}
+
+}  // namespace

@@ -95,3 +95,41 @@ TEST(TextTest, LabelIntrinsicSizeComesFromItsText)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(TextTruncationTest, TruncatingModesEndTheLastLineThatFits)
+{
+    const std::string text = "Science and nature from the deep ocean to the highest mountains";
+    const struct {
+        ui::LineBreakMode mode;
+        int maximumLines;
+        int lines;
+    } cases[] = {
+        {ui::LineBreakMode::TruncatingTail, 1, 1},
+        {ui::LineBreakMode::TruncatingTail, 2, 2},
+        {ui::LineBreakMode::WordWrapping, 2, 2},
+        {ui::LineBreakMode::WordWrapping, 0, 4},
+    };
+    for (const auto& c : cases) {
+        ui::TextAttributes a;
+        a.font = ui::Font::named("Gotham-Book", 16);
+        ui::ParagraphStyle style;
+        style.lineBreakMode = c.mode;
+        a.paragraphStyle = style;
+        ui::TextLayout layout(ui::AttributedString(text), a, {150, c.maximumLines, 0});
+        EXPECT_EQ(layout.lineCount(), c.lines);
+        EXPECT_LE(layout.size().width, 150);
+        EXPECT_NEAR(layout.size().height, c.lines * a.font->lineHeight(), 1.0);
+    }
+    // A height limit truncates a text with no line limit.
+    ui::TextAttributes a;
+    a.font = ui::Font::named("Gotham-Light", 16);
+    ui::ParagraphStyle tail;
+    tail.lineBreakMode = ui::LineBreakMode::TruncatingTail;
+    a.paragraphStyle = tail;
+    ui::TextLayout bounded(ui::AttributedString(text), a, {150, 0, 2.5 * a.font->lineHeight()});
+    EXPECT_EQ(bounded.lineCount(), 2);
+}
+
+}  // namespace
