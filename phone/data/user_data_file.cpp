@@ -20,7 +20,14 @@ bool saveUserDataItem(const OVLUserDataProtocol& item, const std::string& direct
         return false;
     }
     foundation::Error failure;
-    const std::string path = ovl_localUserDataURLWithName(item.name(), directory).filePath();
+    if (directory.empty()) {
+        failure = foundation::Error::withDescription(kOVLUserDataErrorDomain, kOVLUserDataNoDirectoryError,
+                                                     "There is no application group container for user data");
+        foundation::logf("JSON Data write error: %s", failure.description().c_str());
+        if (error) *error = failure;
+        return false;
+    }
+    const std::string path = OVLLocalURLs::ovl_localUserDataURLWithName(item.name(), directory).string();
     bool written = foundation::createDirectory(directory, &failure) &&
                    foundation::writeFileAtomically(path, foundation::writeJson(representation, true), &failure);
     if (!written) {
@@ -32,7 +39,8 @@ bool saveUserDataItem(const OVLUserDataProtocol& item, const std::string& direct
 
 std::optional<foundation::Value> loadUserDataFile(const std::string& name, const std::string& directory)
 {
-    const std::string path = ovl_localUserDataURLWithName(name, directory).filePath();
+    if (directory.empty()) return std::nullopt;
+    const std::string path = OVLLocalURLs::ovl_localUserDataURLWithName(name, directory).string();
     if (!foundation::fileExists(path)) return std::nullopt;
     auto bytes = foundation::readFile(path);
     if (!bytes) return std::nullopt;

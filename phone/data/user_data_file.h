@@ -11,9 +11,11 @@ namespace ovl {
 
 inline constexpr const char* kOVLUserDataErrorDomain = "OVLUserDataErrorDomain";
 inline constexpr int kOVLUserDataInvalidRepresentationError = 1;
+inline constexpr int kOVLUserDataNoDirectoryError = 2;
 
 // Writes an item's dictionary representation as pretty-printed UTF-8 JSON to
-// "OVLUserData_<name>.json" in the directory, atomically (temporary file,
+// "OVLUserData_<name>.json" in the directory (an empty directory, outside
+// an application group, is an error), atomically (temporary file,
 // fsync, rename), creating the directory when missing. A representation that
 // is not a JSON object is an error and nothing is written. Failures are
 // logged as "JSON Data Error: %@" or "JSON Data write error: %@".

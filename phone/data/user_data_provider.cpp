@@ -31,7 +31,8 @@ bool recordResult(bool saved, const foundation::Error& failure, bool& allSaved, 
 OVLUserDataProvider::Environment OVLUserDataProvider::Environment::standard()
 {
     Environment environment;
-    environment.userDataDirectory = ovl_applicationGroupSharedDirectoryURL().filePath();
+    if (auto container = OVLLocalURLs::ovl_applicationGroupSharedDirectoryURL())
+        environment.userDataDirectory = container->string();
     return environment;
 }
 
@@ -210,7 +211,8 @@ bool OVLUserDataProvider::saveUserArtifactsDataWithError(foundation::Error* erro
 
 bool OVLUserDataProvider::saveUserDataItem(const OVLUserDataProtocol& item, foundation::Error* error)
 {
-    return ovl::saveUserDataItem(item, ovl_applicationGroupSharedDirectoryURL().filePath(), error);
+    auto container = OVLLocalURLs::ovl_applicationGroupSharedDirectoryURL();
+    return ovl::saveUserDataItem(item, container ? container->string() : std::string(), error);
 }
 
 }  // namespace ovl

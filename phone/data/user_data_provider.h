@@ -34,7 +34,8 @@ public:
 
     // Where the provider keeps its files and which cloud device it syncs
     // through; the defaults are the group container and the application's
-    // device.
+    // device (no directory outside an application group: loads give empty
+    // items and saves fail).
     struct Environment {
         std::string userDataDirectory;
         std::shared_ptr<cloud::Device> cloudDevice;

@@ -92,9 +92,9 @@ void OVLVideoQueueCloudSync::start()
     kickoffCheckAccountStatus();
 }
 
-foundation::Url OVLVideoQueueCloudSync::syncStateJSONURL() const
+std::filesystem::path OVLVideoQueueCloudSync::syncStateJSONURL() const
 {
-    return ovl_localUserDataURLWithName(syncStateName(), environment_.userDataDirectory);
+    return OVLLocalURLs::ovl_localUserDataURLWithName(syncStateName(), environment_.userDataDirectory);
 }
 
 bool OVLVideoQueueCloudSync::saveSyncStateModelUserDataWithError(foundation::Error* error)
@@ -171,7 +171,7 @@ void OVLVideoQueueCloudSync::reset()
         removedRecordIDs_.clear();
         recordZone_.reset();
         zoneSubscription_.reset();
-        const std::string path = syncStateJSONURL().filePath();
+        const std::string path = syncStateJSONURL().string();
         foundation::Error error;
         if (foundation::fileExists(path) && !foundation::removeItem(path, &error))
             foundation::logf("Removing JSON Error: %s", error.description().c_str());

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
@@ -20,7 +21,6 @@
 #include "platform/foundation/notification_center.h"
 #include "platform/foundation/operation_queue.h"
 #include "platform/foundation/serial_queue.h"
-#include "platform/foundation/url.h"
 
 namespace ovl {
 
@@ -73,7 +73,7 @@ public:
     bool pendingSyncChangesAvailable();
 
     std::string syncStateName() const { return recordZoneName_ + "_" + recordType_ + "_sync_state"; }
-    foundation::Url syncStateJSONURL() const;
+    std::filesystem::path syncStateJSONURL() const;
     cloud::RecordID recordIDForVideoID(std::int32_t videoID) const;
     static std::int32_t videoIDForRecordID(const cloud::RecordID& recordID);
     cloud::Record recordForVideoID(std::int32_t videoID);
