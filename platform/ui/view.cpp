@@ -94,7 +94,12 @@ void View::animateChange(const char* keyPath, const AnimationValue& newValue)
     const auto* context = ViewAnimation::current();
     if (!context) return;
     const auto shown = propertyValue(layer_->presentation(), keyPath);
-    if (!shown || *shown == newValue) return;
+    if (!shown) return;
+    if (*shown == newValue) {
+        // Already showing the new value: an earlier change must not carry on past it.
+        layer_->removeAnimation(keyPath);
+        return;
+    }
     BasicAnimation change(keyPath);
     change.fromValue = *shown;
     change.toValue = newValue;
