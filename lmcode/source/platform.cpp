@@ -66,4 +66,11 @@ Object* createApplicationObject(std::uint32_t windowId)
     return installed().createApplicationObject ? installed().createApplicationObject(windowId) : nullptr;
 }
 
+void showAlert(const AlertRequest& request)
+{
+    if (installed().showAlert) {
+        installed().showAlert(request);
+    }
+}
+
 }  // namespace lm

@@ -17,6 +17,15 @@ enum Orientation : int {
     LM_ORIENTATION_LANDSCAPE_RIGHT = 8,
 };
 
+// A modal two-button alert the framework asks the platform to show.
+struct AlertRequest {
+    std::string title;
+    std::string message;
+    std::string cancelButtonTitle;
+    std::string otherButtonTitle;
+    std::function<void(int buttonIndex)> clicked;
+};
+
 // What the framework asks of the platform that hosts it. The host (the
 // tablet's application delegate, the demo, a test) installs one set of
 // functions with setPlatform; a missing function answers the empty default
@@ -32,6 +41,11 @@ struct Platform {
     std::function<void(int)> setSupportedOrientations;
     // Makes the root object of the window with the id (null: no root).
     std::function<Object*(std::uint32_t)> createApplicationObject;
+    // Shows the platform's modal alert with the title, the message, a cancel
+    // button and one other button, and later calls `clicked` on the main
+    // thread with the pressed button's index: 0 for cancel, 1 for the other
+    // (nothing is shown and `clicked` is never called).
+    std::function<void(const AlertRequest&)> showAlert;
 };
 
 // Replaces the installed functions (main thread, before the first frame).
@@ -48,5 +62,6 @@ Window* platformWindowHook(Window* window);
 int currentOrientation();
 void setSupportedOrientations(int mask);
 Object* createApplicationObject(std::uint32_t windowId);
+void showAlert(const AlertRequest& request);
 
 }  // namespace lm

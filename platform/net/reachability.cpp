@@ -10,6 +10,8 @@
 #include <memory>
 
 #include "platform/foundation/main_queue.h"
+#include "platform/foundation/notification_center.h"
+#include "platform/foundation/object_class.h"
 
 namespace net {
 
@@ -40,6 +42,13 @@ bool canConnect(const std::string& host, int port, double timeoutSeconds)
     return false;
 }
 
+const foundation::ClassInfo& Reachability::staticClassInfo()
+{
+    static const foundation::ClassInfo info =
+        foundation::ClassBuilder<Reachability>("Reachability", foundation::Object::staticClassInfo()).build();
+    return info;
+}
+
 std::shared_ptr<Reachability> Reachability::forHost(std::string host, int port, double connectTimeoutSeconds)
 {
     return withProbe([host = std::move(host), port, connectTimeoutSeconds] {
@@ -67,7 +76,8 @@ void Reachability::startNotifier(double intervalSeconds, ChangeHandler onChange)
         std::lock_guard lock(mutex_);
         stopRequested_ = false;
     }
-    thread_ = std::thread([this, intervalSeconds] { probeLoop(intervalSeconds); });
+    std::weak_ptr<Reachability> weakSelf = std::static_pointer_cast<Reachability>(shared_from_this());
+    thread_ = std::thread([this, intervalSeconds, weakSelf] { probeLoop(intervalSeconds, weakSelf); });
 }
 
 void Reachability::stopNotifier()
@@ -80,9 +90,8 @@ void Reachability::stopNotifier()
     if (thread_.joinable()) thread_.join();
 }
 
-void Reachability::probeLoop(double intervalSeconds)
+void Reachability::probeLoop(double intervalSeconds, std::weak_ptr<Reachability> weakSelf)
 {
-    std::weak_ptr<Reachability> weakSelf = weak_from_this();
     Status lastProbed = Status::Unknown;
     for (;;) {
         const Status probed = probe_() ? Status::Reachable : Status::NotReachable;
@@ -93,6 +102,7 @@ void Reachability::probeLoop(double intervalSeconds)
                 if (!self) return;
                 self->status_ = probed;
                 if (self->onChange_) self->onChange_(*self);
+                foundation::NotificationCenter::defaultCenter().post(kReachabilityChangedNotification, self);
             });
         }
         std::unique_lock lock(mutex_);

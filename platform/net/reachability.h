@@ -8,14 +8,20 @@
 #include <string>
 #include <thread>
 
+#include "platform/foundation/object.h"
 #include "platform/net/url_session_configuration.h"
 
 namespace net {
 
+// Posted on the main thread with the Reachability as sender after each change.
+inline constexpr const char* kReachabilityChangedNotification = "kReachabilityChangedNotification";
+
 // Whether a host can be reached, found by a probe that runs on a background
 // thread of its own. Each change of status is handed to the main queue (or
-// the given hand-back), where the change handler runs.
-class Reachability : public std::enable_shared_from_this<Reachability> {
+// the given hand-back), where the change handler runs and
+// kReachabilityChangedNotification is posted.
+class Reachability : public foundation::Object {
+    FOUNDATION_OBJECT(Reachability)
 public:
     enum class Status { Unknown, NotReachable, Reachable };
     // Tells whether the host answered; runs on the probe thread.
@@ -39,7 +45,7 @@ public:
     Reachability(Probe probe, HandBack handBack);
 
 private:
-    void probeLoop(double intervalSeconds);
+    void probeLoop(double intervalSeconds, std::weak_ptr<Reachability> weakSelf);
 
     Probe probe_;
     HandBack handBack_;

@@ -15,6 +15,7 @@ TestPlatform::TestPlatform(lm::Window* window, Factory factory) : previous_(lm::
     platform.currentOrientation = [this] { return orientation; };
     platform.setSupportedOrientations = [this](int mask) { supportedOrientations = mask; };
     platform.createApplicationObject = std::move(factory);
+    platform.showAlert = [this](const lm::AlertRequest& request) { alerts.push_back(request); };
     lm::setPlatform(std::move(platform));
 }
 

@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "lmcode/source/platform.h"
 #include "lmcode/source/window.h"
@@ -24,6 +25,8 @@ public:
 
     int orientation = lm::LM_ORIENTATION_LANDSCAPE_RIGHT;
     int supportedOrientations = 0;
+    // Every alert shown, in order; a test answers one through its `clicked`.
+    std::vector<lm::AlertRequest> alerts;
 
 private:
     lm::Platform previous_;

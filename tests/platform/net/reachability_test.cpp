@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/foundation/notification_center.h"
 #include "platform/foundation/run_loop.h"
 #include "tests/platform/net/loopback_server.h"
 
@@ -15,6 +16,9 @@ TEST(Reachability, FollowsAHostGoingAway)
     server->start();
     auto reachability = Reachability::forHost("127.0.0.1", server->port(), 0.5);
     std::vector<Reachability::Status> changes;
+    int notifications = 0;
+    auto token = foundation::NotificationCenter::defaultCenter().addObserver(
+        net::kReachabilityChangedNotification, reachability.get(), [&](const foundation::Notification&) { ++notifications; });
     EXPECT_EQ(reachability->currentStatus(), Reachability::Status::Unknown);
     reachability->startNotifier(0.02, [&](Reachability& r) {
         EXPECT_TRUE(foundation::RunLoop::isMainThread());
@@ -31,6 +35,7 @@ TEST(Reachability, FollowsAHostGoingAway)
     ASSERT_TRUE(loop.runUntil([&] { return changes.size() == 2; }, 5));
     EXPECT_EQ(changes[1], Reachability::Status::NotReachable);
     EXPECT_FALSE(reachability->isReachable());
+    EXPECT_EQ(notifications, 2);
     reachability->stopNotifier();
 }
 

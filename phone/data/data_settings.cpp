@@ -1,0 +1,25 @@
+#include "phone/data/data_settings.h"
+
+#include "platform/foundation/bundle.h"
+
+namespace ovl {
+
+OVLDataSettings OVLDataSettings::fromMainBundle()
+{
+    OVLDataSettings settings;
+    const auto& bundle = foundation::mainBundleInfo();
+    if (!bundle.identifier().empty()) {
+        settings.bundleIdentifier = bundle.identifier();
+        settings.applicationGroupIdentifier = "group." + bundle.identifier();
+    }
+    if (!bundle.shortVersion().empty()) settings.applicationVersion = bundle.shortVersion();
+    return settings;
+}
+
+OVLDataSettings& OVLDataSettings::shared()
+{
+    static OVLDataSettings settings = fromMainBundle();
+    return settings;
+}
+
+}  // namespace ovl

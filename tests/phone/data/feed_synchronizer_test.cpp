@@ -1,0 +1,301 @@
+#include "phone/data/data_api_synchronizer.h"
+
+#include <gtest/gtest.h>
+
+#include "phone/data/feed_settings_utility.h"
+#include "phone/data/local_urls.h"
+#include "platform/foundation/json.h"
+#include "platform/foundation/notification_center.h"
+#include "platform/foundation/user_defaults.h"
+#include "tests/phone/data/data_test_environment.h"
+#include "tests/platform/net/loopback_server.h"
+#include "tools/channel-service/channel_service_process.h"
+
+namespace {
+
+using namespace ovl;
+using foundation::Value;
+namespace fs = std::filesystem;
+
+constexpr const char* kTagsPath = "/feeds/ov/mobile/feeds/tags.json";
+
+// Parses each new feed file as JSON, as the catalogue store would.
+class ParsingDelegate : public OVLDataAPISynchronizerDelegate {
+public:
+    void synchronizerWillRemoveOrphanedData(OVLDataAPISynchronizer&) override { ++orphanNotices; }
+    bool synchronizerDidSuccessfullyLoadFeedListEntry(OVLDataAPISynchronizer&, OVLFeedListEntry& entry) override
+    {
+        parsed.push_back(entry.name().value_or(""));
+        return static_cast<bool>(foundation::parseJson(test::readFile(*entry.applicationGroupLocalURL())));
+    }
+    int orphanNotices = 0;
+    std::vector<std::string> parsed;
+};
+
+class FeedSynchronizerTest : public ::testing::Test {
+protected:
+    FeedSynchronizerTest() : service({"--user", "viewer", "--password", "feed-pw"})
+    {
+        OVLDataSettings::shared().channelWebHost = service.baseURL();
+        OVLFeedSettingsUtility::setFeedDictionaryUsername("viewer", "feed-pw");
+        synchronizer = OVLDataAPISynchronizer::create();
+        synchronizer->setDelegate(delegate);
+    }
+
+    // A full synchronisation, until every download has ended.
+    bool sync()
+    {
+        bool completed = false;
+        bool success = false;
+        synchronizer->updateAllFeedDataWithFeedDictionaryCompletionHandler(
+            [&](bool ok, const std::optional<foundation::Error>&) {
+                completed = true;
+                success = ok;
+            });
+        EXPECT_TRUE(test::runUntil([&] { return completed && synchronizer->downloadingFeedsDictionary().empty(); }));
+        return success;
+    }
+
+    OVLBackgroundFetchResult backgroundFetch()
+    {
+        std::optional<OVLBackgroundFetchResult> result;
+        synchronizer->performFetchWithCompletionHandler([&](OVLBackgroundFetchResult r) { result = r; });
+        EXPECT_TRUE(test::runUntil([&] { return result.has_value(); }));
+        return result.value_or(OVLBackgroundFetchResult::Failed);
+    }
+
+    // The feed paths the service was asked for since the last clearRequests.
+    std::vector<std::string> feedRequests()
+    {
+        std::vector<std::string> paths;
+        const Value log = service.controlQuery("/_control/requests");
+        for (const auto& request : log["requests"].asArray()) {
+            const std::string& path = request["path"].asString();
+            if (path.starts_with("/feeds/ov/mobile/feeds/") &&
+                (paths.empty() || paths.back() != path))  // a challenged request shows twice
+                paths.push_back(path);
+        }
+        return paths;
+    }
+
+    void control(std::initializer_list<std::pair<const std::string, Value>> command)
+    {
+        service.control(Value::dictionary(command));
+    }
+
+    std::shared_ptr<OVLFeedListEntry> tags() const { return synchronizer->feedDictionary()->tagsFeed(); }
+    static std::optional<std::string> storedChecksum(const OVLFeedListEntry& entry)
+    {
+        return foundation::UserDefaults::standard().stringForKey(entry.feedChecksumUserDefaultsKey());
+    }
+
+    test::DataTestEnvironment environment;
+    channel_service::ChannelServiceProcess service;
+    std::shared_ptr<ParsingDelegate> delegate = std::make_shared<ParsingDelegate>();
+    std::shared_ptr<OVLDataAPISynchronizer> synchronizer;
+};
+
+TEST_F(FeedSynchronizerTest, FirstSyncWalksTheFeaturedFeedThroughItsStatesAndStoresEveryChecksum)
+{
+    std::vector<Value> featuredStates;
+    auto observation = synchronizer->observe("feedDictionary.featuredVideosFeed.state", foundation::ObservingOptions::New,
+                                             [&](const foundation::Change& change) { featuredStates.push_back(change.newValue); });
+    ASSERT_TRUE(sync());
+    EXPECT_EQ(featuredStates, (std::vector<Value>{0, 1, 2, 3, 4}));
+    const auto entries = synchronizer->feedDictionary()->feedListEntries();
+    ASSERT_GE(entries.size(), 13u);
+    EXPECT_EQ(entries.front()->state(), OVLAPIDownloadableStateLoaded);
+    for (const auto& entry : entries) {
+        SCOPED_TRACE(entry->name().value_or(""));
+        EXPECT_EQ(entry->state(), OVLAPIDownloadableStateLoaded);
+        EXPECT_EQ(storedChecksum(*entry), entry->md5());
+        EXPECT_TRUE(foundation::UserDefaults::standard().dateForKey(entry->feedDownloadDateUserDefaultsKey()));
+        EXPECT_TRUE(fs::exists(*entry->applicationGroupLocalURL()));
+        EXPECT_EQ(entry->progress()->completedUnitCount(), static_cast<std::int64_t>(fs::file_size(*entry->applicationGroupLocalURL())));
+    }
+    EXPECT_EQ(delegate->parsed.size(), entries.size());
+    EXPECT_TRUE(OVLDataAPIClient::sharedAPIClient()->activeTasks()->empty());
+}
+
+TEST_F(FeedSynchronizerTest, SecondSyncDownloadsNothingAndAChangedChecksumOnlyThatFeed)
+{
+    ASSERT_TRUE(sync());
+    control({{"action", "clearRequests"}});
+    ASSERT_TRUE(sync());
+    EXPECT_TRUE(feedRequests().empty());
+    for (const auto& entry : synchronizer->feedDictionary()->feedListEntries())
+        EXPECT_EQ(entry->state(), OVLAPIDownloadableStateLoaded);
+
+    control({{"action", "bumpFeed"}, {"feed", kTagsPath}});
+    control({{"action", "clearRequests"}});
+    const std::string before = test::readFile(*tags()->applicationGroupLocalURL());
+    ASSERT_TRUE(sync());
+    EXPECT_EQ(feedRequests(), (std::vector<std::string>{kTagsPath}));
+    EXPECT_EQ(tags()->state(), OVLAPIDownloadableStateLoaded);
+    EXPECT_EQ(storedChecksum(*tags()), tags()->md5());
+    EXPECT_NE(test::readFile(*tags()->applicationGroupLocalURL()), before);
+}
+
+TEST_F(FeedSynchronizerTest, TruncatedDownloadLeavesThePreviousCopyAndMarksTheFeedFailed)
+{
+    ASSERT_TRUE(sync());
+    const std::string good = test::readFile(*tags()->applicationGroupLocalURL());
+    const auto goodChecksum = storedChecksum(*tags());
+    control({{"action", "bumpFeed"}, {"feed", kTagsPath}});
+    control({{"action", "setFault"}, {"path", kTagsPath}, {"body", "truncate"}});
+    ASSERT_TRUE(sync());
+    EXPECT_EQ(tags()->state(), OVLAPIDownloadableStateFailure);
+    ASSERT_TRUE(tags()->error());
+    EXPECT_TRUE(net::isURLError(*tags()->error(), net::URLErrorCode::NetworkConnectionLost)) << tags()->error()->description();
+    EXPECT_EQ(test::readFile(*tags()->applicationGroupLocalURL()), good);
+    EXPECT_EQ(storedChecksum(*tags()), goodChecksum);
+    EXPECT_EQ(synchronizer->feedDictionary()->showFeed()->state(), OVLAPIDownloadableStateLoaded);
+}
+
+TEST_F(FeedSynchronizerTest, FeedThatFailsToParseNeverReplacesTheLastGoodCopy)
+{
+    ASSERT_TRUE(sync());
+    const std::string good = test::readFile(*tags()->applicationGroupLocalURL());
+    control({{"action", "setFeedBody"}, {"feed", kTagsPath}, {"body", "{\"tags\": [oops"}});
+    ASSERT_TRUE(sync());
+    EXPECT_EQ(tags()->state(), OVLAPIDownloadableStateFailure);
+    EXPECT_FALSE(tags()->error());
+    EXPECT_EQ(test::readFile(*tags()->applicationGroupLocalURL()), good);
+    EXPECT_FALSE(fs::exists(tags()->applicationGroupLocalURL()->string() + ".previous"));
+    // Its checksum is forgotten, so the next synchronisation tries again.
+    EXPECT_FALSE(storedChecksum(*tags()));
+    control({{"action", "setFeedBody"}, {"feed", kTagsPath}, {"body", nullptr}});
+    control({{"action", "clearRequests"}});
+    ASSERT_TRUE(sync());
+    EXPECT_EQ(feedRequests(), (std::vector<std::string>{kTagsPath}));
+    EXPECT_EQ(tags()->state(), OVLAPIDownloadableStateLoaded);
+}
+
+TEST_F(FeedSynchronizerTest, FirstCopyThatFailsToParseLeavesThePackagedCopyInUse)
+{
+    const std::string packaged = OVLLocalURLs::ovl_feedFileName("Orvandelyte Tags");
+    test::writeFile(environment.includedData() / packaged, "{\"packaged\":true}");
+    control({{"action", "setFeedBody"}, {"feed", kTagsPath}, {"body", "not json"}});
+    ASSERT_TRUE(sync());
+    EXPECT_EQ(tags()->state(), OVLAPIDownloadableStateFailure);
+    EXPECT_FALSE(fs::exists(*tags()->applicationGroupLocalURL()));
+    EXPECT_EQ(*tags()->localURL(), environment.includedData() / packaged);
+}
+
+TEST_F(FeedSynchronizerTest, RememberedChecksumWithoutItsFileCountsAsChanged)
+{
+    ASSERT_TRUE(sync());
+    fs::remove(*tags()->applicationGroupLocalURL());
+    control({{"action", "clearRequests"}});
+    ASSERT_TRUE(sync());
+    EXPECT_EQ(feedRequests(), (std::vector<std::string>{kTagsPath}));
+    EXPECT_TRUE(fs::exists(*tags()->applicationGroupLocalURL()));
+}
+
+TEST_F(FeedSynchronizerTest, NewerRequiredVersionIsAnnouncedOncePerLoadAndFeedsStillDownload)
+{
+    int notices = 0;
+    auto token = foundation::NotificationCenter::defaultCenter().addObserver(
+        kOVLAppUpdateRequiredNotification, nullptr, [&](const foundation::Notification& n) {
+            ++notices;
+            EXPECT_EQ(n.object.get(), synchronizer.get());
+        });
+    ASSERT_TRUE(sync());
+    EXPECT_EQ(notices, 0);
+    control({{"action", "setMinimumVersion"}, {"version", "99.1"}});
+    ASSERT_TRUE(sync());
+    EXPECT_EQ(notices, 1);
+    EXPECT_EQ(synchronizer->feedDictionary()->featuredVideosFeed()->state(), OVLAPIDownloadableStateLoaded);
+}
+
+TEST_F(FeedSynchronizerTest, OrphanedFeedFilesGoAndOtherFilesStay)
+{
+    const auto container = *OVLLocalURLs::ovl_applicationGroupSharedDirectoryURL();
+    test::writeFile(container / "OVLFeed_Retired Feed.json", "{}");
+    test::writeFile(container / "OVLUserData_Favorites.json", "{}");
+    test::writeFile(container / "OVLWatchKitData.json", "{}");
+    ASSERT_TRUE(sync());
+    EXPECT_EQ(delegate->orphanNotices, 1);
+    EXPECT_FALSE(fs::exists(container / "OVLFeed_Retired Feed.json"));
+    EXPECT_TRUE(fs::exists(container / "OVLUserData_Favorites.json"));
+    EXPECT_TRUE(fs::exists(container / "OVLWatchKitData.json"));
+}
+
+TEST_F(FeedSynchronizerTest, DictionaryFailuresLeaveEverythingAsItWas)
+{
+    ASSERT_TRUE(sync());
+    const auto dictionary = synchronizer->feedDictionary();
+    const std::string good = test::readFile(*tags()->applicationGroupLocalURL());
+    for (const char* body : {"[1, 2]", "{\"dictionary\": {}}", "not json"}) {
+        SCOPED_TRACE(body);
+        control({{"action", "setResponseBody"}, {"path", "/feeds/ov/mobile/3268/dictionary.json"}, {"body", body}});
+        std::optional<foundation::Error> error;
+        bool completed = false;
+        synchronizer->updateAllFeedDataWithFeedDictionaryCompletionHandler(
+            [&](bool ok, const std::optional<foundation::Error>& e) {
+                completed = true;
+                EXPECT_FALSE(ok);
+                error = e;
+            });
+        ASSERT_TRUE(test::runUntil([&] { return completed; }));
+        EXPECT_TRUE(error);
+        EXPECT_EQ(synchronizer->feedDictionary(), dictionary);
+        EXPECT_EQ(test::readFile(*tags()->applicationGroupLocalURL()), good);
+    }
+}
+
+TEST_F(FeedSynchronizerTest, BackgroundFetchReportsNewDataOnlyWhenDataArrived)
+{
+    ASSERT_TRUE(sync());
+    EXPECT_EQ(backgroundFetch(), OVLBackgroundFetchResult::NoData);
+
+    control({{"action", "bumpFeed"}, {"feed", kTagsPath}});
+    control({{"action", "setFault"}, {"path", kTagsPath}, {"status", 500}});
+    EXPECT_EQ(backgroundFetch(), OVLBackgroundFetchResult::Failed);
+
+    control({{"action", "clearFaults"}});
+    const std::string before = test::readFile(*tags()->applicationGroupLocalURL());
+    EXPECT_EQ(backgroundFetch(), OVLBackgroundFetchResult::NewData);
+    EXPECT_NE(test::readFile(*tags()->applicationGroupLocalURL()), before);
+    EXPECT_EQ(storedChecksum(*tags()), tags()->md5());
+
+    control({{"action", "setFault"}, {"path", "/feeds/ov/mobile/3268/dictionary.json"}, {"status", 500}});
+    EXPECT_EQ(backgroundFetch(), OVLBackgroundFetchResult::Failed);
+}
+
+TEST(FeedSynchronizerCredentials, WrongPasswordFailsTheDictionaryAndTouchesNothing)
+{
+    test::DataTestEnvironment environment;
+    channel_service::ChannelServiceProcess service({"--user", "viewer", "--password", "feed-pw"});
+    OVLDataSettings::shared().channelWebHost = service.baseURL();
+    OVLFeedSettingsUtility::setFeedDictionaryUsername("viewer", "not-the-pw");
+    auto synchronizer = OVLDataAPISynchronizer::create();
+    std::optional<foundation::Error> error;
+    bool completed = false;
+    synchronizer->updateAllFeedDataWithFeedDictionaryCompletionHandler([&](bool ok, const std::optional<foundation::Error>& e) {
+        completed = true;
+        EXPECT_FALSE(ok);
+        error = e;
+    });
+    ASSERT_TRUE(test::runUntil([&] { return completed; }));
+    ASSERT_TRUE(error);
+    // Refused once with the credential, the challenge is given up and the 401 stands.
+    EXPECT_EQ(error->code(), OVLDataAPIClient::kInvalidHTTPStatusCodeError);
+    EXPECT_NE(error->localizedDescription().find("401"), std::string::npos);
+    EXPECT_FALSE(synchronizer->feedDictionary());
+}
+
+TEST(DataUpdateUtilities, ThreeHoursMustHavePassed)
+{
+    test::DataTestEnvironment environment;
+    auto& defaults = foundation::UserDefaults::standard();
+    EXPECT_TRUE(OVLDataUpdateUtilities::shouldCheckForDataUpdate());
+    OVLDataUpdateUtilities::setDataUpdateTimestamp();
+    EXPECT_FALSE(OVLDataUpdateUtilities::shouldCheckForDataUpdate());
+    defaults.setDate(OVLDataUpdateUtilities::kLastDataUpdateTimestampKey, foundation::Date::now().addingTimeInterval(-10790));
+    EXPECT_FALSE(OVLDataUpdateUtilities::shouldCheckForDataUpdate());
+    defaults.setDate(OVLDataUpdateUtilities::kLastDataUpdateTimestampKey, foundation::Date::now().addingTimeInterval(-10801));
+    EXPECT_TRUE(OVLDataUpdateUtilities::shouldCheckForDataUpdate());
+}
+
+}  // namespace
