@@ -164,7 +164,11 @@ private:
 
     void serve(const httplib::Request& req, httplib::Response& res)
     {
-        const std::string& path = req.path;
+        // The application joins the endpoint bases and their queries with a
+        // slash ("/ov/api/assets/images/?showId=1"): one trailing slash names
+        // the same resource.
+        std::string path = req.path;
+        if (path.size() > 1 && path.back() == '/') path.pop_back();
         res.status = 200;
         {
             std::lock_guard lock(mutex_);
