@@ -71,6 +71,18 @@ TEST_F(AnimationTest, AnInterruptedViewAnimationCompletesUnfinished)
     EXPECT_FALSE(*first);
 }
 
+TEST_F(AnimationTest, ChangingToTheValueOnScreenStopsTheEarlierChange)
+{
+    auto view = ui::View::make(Rect::make(0, 0, 100, 100));
+    ui::ViewAnimationOptions linear;
+    linear.curve = ui::TimingFunction::linear();
+    ui::ViewAnimation::animate(1.0, linear, [&] { view->setAlpha(0.0); });
+    time.advance(0.5);
+    ui::ViewAnimation::animate(1.0, linear, [&] { view->setAlpha(0.5); });
+    time.advance(0.25);
+    EXPECT_NEAR(view->layer()->presentation().opacity, 0.5, 1e-9);
+}
+
 TEST_F(AnimationTest, ABlockThatChangesNothingCompletesOnTheNextPass)
 {
     auto view = ui::View::make(Rect::make(0, 0, 100, 100));

@@ -1,4 +1,5 @@
 #include <GLES2/gl2.h>
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -129,10 +130,18 @@ TEST(WindowHostWindowedTest, OpensAnSDLWindowAtTheScreenSizeTimesScale)
     auto window = ui::View::make<ui::Window>(ui::Screen::main().bounds());
     ui::WindowHostOptions options;
     options.headless = false;
+    int closes = 0;
+    options.closeRequested = [&] { ++closes; };
     ui::WindowHost host(window, options);
     ASSERT_TRUE(host.isValid()) << host.error();
     host.frame();
     EXPECT_FALSE(host.quitRequested());
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    SDL_PushEvent(&quit);
+    host.frame();
+    EXPECT_TRUE(host.quitRequested());
+    EXPECT_EQ(closes, 1);
 }
 
 }  // namespace
