@@ -108,6 +108,9 @@ public:
         auto handler = [this](const httplib::Request& req, httplib::Response& res) { handle(req, res); };
         server_.Get(".*", handler);
         server_.Post(".*", handler);
+        // An idle keep-alive connection holds a worker until it times out, and
+        // stopping waits for every worker: keep that wait short.
+        server_.set_keep_alive_timeout(1);
     }
 
     int bind()
