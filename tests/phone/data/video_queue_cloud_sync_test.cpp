@@ -175,6 +175,13 @@ TEST_F(TwoDevicesTest, APushThatKeepsFailingOnOneRecordIsRetriedABoundedNumberOf
     ASSERT_TRUE(waitUntil([&] { return !phone.provider->favoritesCloudSyncer()->isSyncing(); }));
     EXPECT_TRUE(phone.provider->favoritesCloudSyncer()->pendingSyncChangesAvailable());
     EXPECT_TRUE(phone.provider->favoritesCloudSyncer()->isInitialized());
+
+    // Once the zone is back, the next trigger pushes the kept change.
+    command = "sqlite3 '" + phone.device->store()->path() +
+              "' \"INSERT INTO zones VALUES ('FavoriteVideosZone', '__defaultOwner__')\"";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    phone.provider->syncAllCloudData();
+    ASSERT_TRUE(waitUntil([&] { return tablet.favourites()->dateForID(4) == Date(1000); }));
 }
 
 TEST_F(TwoDevicesTest, AFailingSyncStateSaveReportsFailure)
