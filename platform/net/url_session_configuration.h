@@ -13,8 +13,8 @@ namespace net {
 using HandBack = std::function<void(std::function<void()>)>;
 
 struct URLSessionConfiguration {
-    // Set for a background session; a session created again with the same
-    // identifier stands for the same background session.
+    // Names a background session; it reports the end of its events
+    // (didFinishEventsForBackgroundSession) when its last task ends.
     std::string identifier;
     bool background = false;
     // The application-group container the session's downloads are meant for.

@@ -24,6 +24,10 @@ enum class FillMode { Removed, Forwards, Backwards, Both };
 class Animation {
 public:
     static constexpr double kRepeatForever = std::numeric_limits<double>::infinity();
+    // A begin time that means time zero itself rather than "when added":
+    // for trees rendered on a timeline of their own (a movie), drawn with
+    // Renderer::renderImageAt(root, scale, secondsIntoTheMovie).
+    static constexpr double kBeginTimeAtZero = std::numeric_limits<double>::min();
 
     virtual ~Animation() = default;
 

@@ -54,14 +54,11 @@ unsigned Control::state() const
     return s;
 }
 
-std::shared_ptr<View> Control::hitTest(Point point, const TouchEvent* event)
-{
-    if (!enabled_) return nullptr;
-    return View::hitTest(point, event);
-}
-
+// A disabled control still takes its touches (they do not fall through to
+// what lies beneath); it only ignores them.
 void Control::touchesBegan(const TouchEvent& event)
 {
+    if (!enabled_) return;
     const Point p = event.touches.front()->locationIn(this);
     tracking_ = true;
     setHighlighted(true);

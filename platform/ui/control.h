@@ -53,7 +53,6 @@ public:
     unsigned state() const;
     bool isTracking() const { return tracking_; }
 
-    std::shared_ptr<View> hitTest(Point point, const TouchEvent* event) override;
     void touchesBegan(const TouchEvent& event) override;
     void touchesMoved(const TouchEvent& event) override;
     void touchesEnded(const TouchEvent& event) override;

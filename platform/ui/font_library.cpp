@@ -115,6 +115,7 @@ FontLibrary::~FontLibrary()
 {
     faces_.clear();
     g_object_unref(context_);
+    pango_fc_font_map_shutdown(PANGO_FC_FONT_MAP(fontMap_));
     g_object_unref(fontMap_);
     FcConfigDestroy(config_);
 }

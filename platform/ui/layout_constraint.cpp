@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <optional>
 
 #include "platform/ui/view.h"
 
@@ -89,10 +90,8 @@ void LayoutConstraint::setActive(bool active)
     if (auto owner = owner_.lock()) owner->setNeedsLayout();
 }
 
-void applyConstraints(View& container)
+void applyConstraints(View& container, double* fittingHeight)
 {
-    // Group by item in order of first appearance, so earlier items are
-    // placed before later ones refer to them.
     // The subview a constraint places, with the attribute and the value it
     // asks for. A constraint may name the container first
     // ("container.bottom = item.bottom + distance"); it then places its
@@ -102,19 +101,27 @@ void applyConstraints(View& container)
         LayoutAttribute attribute;
         double value;
         LayoutRelation relation;
+        // Ties the item's bottom to the container's: the space between them.
+        std::optional<double> bottomSpacing;
     };
     auto placementOf = [&](const LayoutConstraint& c) -> std::optional<Placement> {
         auto first = c.firstItem();
         auto second = c.secondItem();
         if (!c.isActive() || !first) return std::nullopt;
+        const bool bottoms = c.firstAttribute() == LayoutAttribute::Bottom &&
+                             c.secondAttribute() == LayoutAttribute::Bottom && c.multiplier() == 1;
         if (first->superview().get() == &container) {
             double value = c.constant();
             if (second) value += c.multiplier() * valueOf(*second, c.secondAttribute(), container);
-            return Placement{first, c.firstAttribute(), value, c.relation()};
+            Placement p{first, c.firstAttribute(), value, c.relation(), std::nullopt};
+            if (bottoms && second.get() == &container) p.bottomSpacing = -c.constant();
+            return p;
         }
         if (first.get() == &container && second && second->superview().get() == &container && c.multiplier() != 0) {
             const double value = (valueOf(container, c.firstAttribute(), container) - c.constant()) / c.multiplier();
-            return Placement{second, c.secondAttribute(), value, c.relation()};
+            Placement p{second, c.secondAttribute(), value, c.relation(), std::nullopt};
+            if (bottoms) p.bottomSpacing = c.constant();
+            return p;
         }
         return std::nullopt;
     };
@@ -127,9 +134,15 @@ void applyConstraints(View& container)
     }
     for (const auto& item : order) {
         Axis h, v;
+        std::optional<double> bottomSpacing;
         for (const auto& c : container.constraints()) {
             auto placement = placementOf(*c);
             if (!placement || placement->item != item) continue;
+            if (fittingHeight && placement->bottomSpacing) {
+                // Fitting: the container grows to the item instead.
+                bottomSpacing = placement->bottomSpacing;
+                continue;
+            }
             const double value = placement->value;
             const LayoutAttribute attribute = placement->attribute;
             Axis& axis = horizontal(attribute) ? h : v;
@@ -159,8 +172,11 @@ void applyConstraints(View& container)
         Rect frame = item->frame();
         const Size intrinsic = item->intrinsicContentSize();
         solve(h, intrinsic.width, frame.origin.x, frame.size.width);
-        solve(v, intrinsic.height, frame.origin.y, frame.size.height);
+        // Text wraps at the width just found, so its height follows from it.
+        const double height = intrinsic.height >= 0 ? item->sizeThatFits({frame.size.width, 0}).height : intrinsic.height;
+        solve(v, height, frame.origin.y, frame.size.height);
         item->setFrame(frame);
+        if (fittingHeight && bottomSpacing) *fittingHeight = std::max(*fittingHeight, frame.maxY() + *bottomSpacing);
     }
 }
 

@@ -51,7 +51,10 @@ private:
     bool active_ = true;
 };
 
-// Applies the constraints installed on `container` to its subviews.
-void applyConstraints(View& container);
+// Applies the constraints installed on `container` to its subviews. With
+// `fittingHeight`, constraints that tie a subview's bottom to the
+// container's are left out and the height they would need is raised into
+// it instead (how a view finds its fitting size).
+void applyConstraints(View& container, double* fittingHeight = nullptr);
 
 }  // namespace ui

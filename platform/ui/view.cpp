@@ -94,7 +94,12 @@ void View::animateChange(const char* keyPath, const AnimationValue& newValue)
     const auto* context = ViewAnimation::current();
     if (!context) return;
     const auto shown = propertyValue(layer_->presentation(), keyPath);
-    if (!shown || *shown == newValue) return;
+    if (!shown) return;
+    if (*shown == newValue) {
+        // Already showing the new value: an earlier change must not carry on past it.
+        layer_->removeAnimation(keyPath);
+        return;
+    }
     BasicAnimation change(keyPath);
     change.fromValue = *shown;
     change.toValue = newValue;
@@ -382,9 +387,11 @@ Size View::fittingSize(Size targetSize)
         b.size.width = targetSize.width;
         setBounds(b);
     }
-    needsLayout_ = true;
-    layoutIfNeeded();
-    double maxX = 0, maxY = 0;
+    double fitted = 0;
+    ui::applyConstraints(*this, &fitted);
+    if (layoutHandler_) layoutHandler_(*this);
+    for (auto& sub : std::vector<std::shared_ptr<View>>(subviews_)) sub->layoutIfNeeded();
+    double maxX = 0, maxY = fitted;
     for (const auto& sub : subviews_) {
         if (sub->isHidden()) continue;
         const Rect f = sub->frame();

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "platform/foundation/clock.h"
+#include "platform/foundation/run_loop.h"
 #include "platform/foundation/timer.h"
 #include "platform/ui/application.h"
 #include "platform/ui/renderer.h"
@@ -142,7 +143,11 @@ void WindowHost::handle(const SDL_Event& event)
 {
     const double scale = Screen::main().scale();
     switch (event.type) {
-    case SDL_QUIT: quitRequested_ = true; break;
+    case SDL_QUIT:
+        quitRequested_ = true;
+        if (options_.closeRequested) options_.closeRequested();
+        else foundation::RunLoop::main().stop();
+        break;
     case SDL_MOUSEBUTTONDOWN:
         if (event.button.button != SDL_BUTTON_LEFT) break;
         mouseDown_ = true;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <set>
 #include <string>
@@ -25,6 +26,8 @@ struct WindowHostOptions {
     bool headless = true;
     std::string title = "Orvandelyte";
     double framesPerSecond = 60;
+    // The window's close button; unset, it stops the main run loop.
+    std::function<void()> closeRequested;
 };
 
 // Shows a toolkit window: an SDL2 window of the screen's size in points ×

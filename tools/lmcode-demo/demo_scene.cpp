@@ -7,6 +7,7 @@
 #include "lmcode/source/rect_shape.h"
 #include "lmcode/source/shape2d.h"
 #include "lmcode/source/stroke.h"
+#include "tools/lmcode-demo/demo_palette.h"
 
 namespace demo {
 
@@ -15,21 +16,7 @@ namespace {
 using lm::Color;
 using lm::Point;
 
-const Color kNight(0.08f, 0.10f, 0.18f, 1.0f);
-const Color kPanel(0.16f, 0.22f, 0.38f, 1.0f);
-const Color kGold(0.98f, 0.78f, 0.25f, 1.0f);
-const Color kCoral(0.95f, 0.42f, 0.38f, 1.0f);
-const Color kMint(0.40f, 0.85f, 0.70f, 1.0f);
-const Color kSky(0.45f, 0.65f, 0.98f, 1.0f);
 const Color kPalette[] = {kGold, kCoral, kMint, kSky, Color(0.85f, 0.55f, 0.95f, 1.0f)};
-
-lm::RectShape* panel(float x, float y, float w, float h, float radius, const Color& fill)
-{
-    auto* shape = new lm::RectShape(w, h, radius);
-    shape->position = Point(x, y, 0);
-    shape->fillColor = fill;
-    return shape;
-}
 
 lm::Shape2D* star(float outer, float inner, int spikes)
 {

@@ -1,5 +1,7 @@
 // lmcode-demo: draws a scene of framework shapes in a window, or off screen
-// with --headless; --screenshot FILE writes a frame as PNG and quits.
+// with --headless; --scene widgets shows the widgets instead (a toggle
+// button, radio buttons, a scroller and floating particles); --screenshot
+// FILE writes a frame as PNG and quits.
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -9,12 +11,14 @@
 #include "lmcode/source/window.h"
 #include "platform/foundation/run_loop.h"
 #include "tools/lmcode-demo/demo_scene.h"
+#include "tools/lmcode-demo/widgets_scene.h"
 
 namespace {
 
 struct Options {
     bool headless = false;
     std::string screenshot;
+    bool widgets = false;
     bool valid = true;
 };
 
@@ -26,6 +30,9 @@ Options parse(int argc, char** argv)
             options.headless = true;
         } else if (std::strcmp(argv[i], "--screenshot") == 0 && i + 1 < argc) {
             options.screenshot = argv[++i];
+        } else if (std::strcmp(argv[i], "--scene") == 0 && i + 1 < argc && std::strcmp(argv[i + 1], "widgets") == 0) {
+            options.widgets = true;
+            ++i;
         } else {
             options.valid = false;
         }
@@ -39,7 +46,7 @@ int main(int argc, char** argv)
 {
     const Options options = parse(argc, argv);
     if (!options.valid) {
-        std::fprintf(stderr, "usage: lmcode-demo [--headless] [--screenshot FILE]\n");
+        std::fprintf(stderr, "usage: lmcode-demo [--headless] [--scene widgets] [--screenshot FILE]\n");
         return 2;
     }
     glview::GLViewOptions view;
@@ -51,7 +58,12 @@ int main(int argc, char** argv)
         return 1;
     }
     lm::Platform platform = lm::getPlatform();
-    platform.createApplicationObject = [](std::uint32_t) -> lm::Object* { return new demo::DemoScene(); };
+    platform.createApplicationObject = [widgets = options.widgets](std::uint32_t) -> lm::Object* {
+        if (widgets) {
+            return new demo::WidgetsScene();
+        }
+        return new demo::DemoScene();
+    };
     lm::setPlatform(std::move(platform));
 
     int status = 0;

@@ -142,6 +142,60 @@ TEST_F(DataAPIClientTest, BackgroundCompletionHandlersAreKeptUntilTheirSessionIs
     EXPECT_FALSE(client->activeTasks());  // background downloads are not listed
 }
 
+// Records what the client tells its delegate.
+struct RecordingDelegate : OVLDataAPIClientDelegate {
+    struct Event {
+        std::string kind;
+        std::uint64_t taskID;
+        std::string originURL;
+        std::string content;
+        std::optional<foundation::Error> error;
+    };
+    void dataAPIClientDownloadWithIDDidUpdateTotalBytesWritten(OVLDataAPIClient&, std::uint64_t, std::int64_t written,
+                                                               std::int64_t) override
+    {
+        lastWritten = written;
+    }
+    void dataAPIClientDownloadWithIDDidFinishWithFileAtURL(OVLDataAPIClient&, std::uint64_t id, const std::filesystem::path& file,
+                                                           const std::string& origin) override
+    {
+        events.push_back({"finish", id, origin, test::readFile(file), std::nullopt});
+    }
+    void dataAPIClientDownloadWithIDDidFailWithError(OVLDataAPIClient&, std::uint64_t id, const foundation::Error& error,
+                                                     const std::string& origin) override
+    {
+        events.push_back({"fail", id, origin, "", error});
+    }
+    std::vector<Event> events;
+    std::int64_t lastWritten = 0;
+};
+
+TEST_F(DataAPIClientTest, DownloadsReportOneOutcomeWithTheirOriginalURL)
+{
+    server.server().Get("/moved.json", [this](const httplib::Request&, httplib::Response& res) {
+        res.set_redirect(server.url("/object.json"));
+    });
+    auto delegate = std::make_shared<RecordingDelegate>();
+    auto client = OVLDataAPIClient::sharedAPIClient();
+    client->setDelegate(delegate);
+    const auto moved = client->downloadFileFromURL(server.url("/moved.json"), "Downloading moved");
+    ASSERT_TRUE(test::runUntil([&] { return delegate->events.size() == 1 && client->activeTasks()->empty(); }));
+    EXPECT_EQ(delegate->events[0].kind, "finish");
+    EXPECT_EQ(delegate->events[0].taskID, moved);
+    EXPECT_EQ(delegate->events[0].originURL, server.url("/moved.json"));
+    EXPECT_EQ(delegate->events[0].content, "{}");
+    EXPECT_EQ(delegate->lastWritten, 2);
+
+    delegate->events.clear();
+    const auto missing = client->downloadFileFromURL(server.url("/missing.json"), "Downloading missing");
+    ASSERT_TRUE(test::runUntil([&] { return client->activeTasks()->empty(); }));
+    test::runFor(0.1);
+    ASSERT_EQ(delegate->events.size(), 1u);  // the failure once, and no finish
+    EXPECT_EQ(delegate->events[0].kind, "fail");
+    EXPECT_EQ(delegate->events[0].taskID, missing);
+    EXPECT_EQ(delegate->events[0].error->code(), OVLDataAPIClient::kInvalidHTTPStatusCodeError);
+}
+
 TEST(FeedCredentialPolicy, OnlyTheFeedHostAndPlainHttpOnlyOnLoopback)
 {
     test::DataTestEnvironment environment;

@@ -2,9 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <set>
+
 #include "phone/data/feed_settings_utility.h"
 #include "phone/data/local_urls.h"
+#include "platform/foundation/application_state.h"
 #include "platform/foundation/json.h"
+#include "platform/foundation/url.h"
 #include "platform/foundation/notification_center.h"
 #include "platform/foundation/user_defaults.h"
 #include "tests/phone/data/data_test_environment.h"
@@ -32,10 +37,26 @@ public:
     std::vector<std::string> parsed;
 };
 
+// One service for the whole suite (starting and stopping one takes seconds);
+// each test begins with its faults and overrides cleared.
 class FeedSynchronizerTest : public ::testing::Test {
 protected:
-    FeedSynchronizerTest() : service({"--user", "viewer", "--password", "feed-pw"})
+    static void SetUpTestSuite() { shared = new channel_service::ChannelServiceProcess({"--user", "viewer", "--password", "feed-pw"}); }
+    static void TearDownTestSuite()
     {
+        delete shared;
+        shared = nullptr;
+    }
+
+    FeedSynchronizerTest() : service(*shared)
+    {
+        service.control(Value::array({
+            Value::dictionary({{"action", "clearFaults"}}),
+            Value::dictionary({{"action", "setMinimumVersion"}, {"version", "1.0"}}),
+            Value::dictionary({{"action", "setFeedBody"}, {"feed", kTagsPath}, {"body", nullptr}}),
+            Value::dictionary({{"action", "setResponseBody"}, {"path", "/feeds/ov/mobile/3268/dictionary.json"}, {"body", nullptr}}),
+            Value::dictionary({{"action", "clearRequests"}}),
+        }));
         OVLDataSettings::shared().channelWebHost = service.baseURL();
         OVLFeedSettingsUtility::setFeedDictionaryUsername("viewer", "feed-pw");
         synchronizer = OVLDataAPISynchronizer::create();
@@ -64,18 +85,17 @@ protected:
         return result.value_or(OVLBackgroundFetchResult::Failed);
     }
 
-    // The feed paths the service was asked for since the last clearRequests.
+    // The feed paths the service was asked for since the last clearRequests,
+    // sorted, each once (a challenged request shows twice).
     std::vector<std::string> feedRequests()
     {
-        std::vector<std::string> paths;
+        std::set<std::string> paths;
         const Value log = service.controlQuery("/_control/requests");
         for (const auto& request : log["requests"].asArray()) {
             const std::string& path = request["path"].asString();
-            if (path.starts_with("/feeds/ov/mobile/feeds/") &&
-                (paths.empty() || paths.back() != path))  // a challenged request shows twice
-                paths.push_back(path);
+            if (path.starts_with("/feeds/ov/mobile/feeds/")) paths.insert(path);
         }
-        return paths;
+        return {paths.begin(), paths.end()};
     }
 
     void control(std::initializer_list<std::pair<const std::string, Value>> command)
@@ -89,8 +109,9 @@ protected:
         return foundation::UserDefaults::standard().stringForKey(entry.feedChecksumUserDefaultsKey());
     }
 
+    static inline channel_service::ChannelServiceProcess* shared = nullptr;
     test::DataTestEnvironment environment;
-    channel_service::ChannelServiceProcess service;
+    channel_service::ChannelServiceProcess& service;
     std::shared_ptr<ParsingDelegate> delegate = std::make_shared<ParsingDelegate>();
     std::shared_ptr<OVLDataAPISynchronizer> synchronizer;
 };
@@ -134,6 +155,31 @@ TEST_F(FeedSynchronizerTest, SecondSyncDownloadsNothingAndAChangedChecksumOnlyTh
     EXPECT_EQ(tags()->state(), OVLAPIDownloadableStateLoaded);
     EXPECT_EQ(storedChecksum(*tags()), tags()->md5());
     EXPECT_NE(test::readFile(*tags()->applicationGroupLocalURL()), before);
+}
+
+TEST_F(FeedSynchronizerTest, ChangedRecommendedCollectionDownloadsEveryRecommendedPlaylist)
+{
+    ASSERT_TRUE(sync());
+    foundation::UserDefaults::standard().setInteger(kOVLFeedDictionaryRecommendedCollectionIDKey, 987654);
+    control({{"action", "clearRequests"}});
+    ASSERT_TRUE(sync());
+    std::vector<std::string> expected;
+    for (const auto& entry : *synchronizer->feedDictionary()->recommendedFeedEntries())
+        expected.push_back(foundation::Url::parse(entry->remoteURL())->path());
+    ASSERT_FALSE(expected.empty());
+    std::ranges::sort(expected);
+    EXPECT_EQ(feedRequests(), expected);
+    EXPECT_EQ(foundation::UserDefaults::standard().integerForKey(kOVLFeedDictionaryRecommendedCollectionIDKey),
+              synchronizer->feedDictionary()->recommendedFeedCollectionID());
+}
+
+TEST_F(FeedSynchronizerTest, EnteringTheForegroundSynchronisesAgain)
+{
+    foundation::NotificationCenter::defaultCenter().post(std::string(foundation::UIApplicationWillEnterForegroundNotification));
+    ASSERT_TRUE(test::runUntil([&] {
+        return synchronizer->feedDictionary() &&
+               synchronizer->feedDictionary()->featuredVideosFeed()->state() == OVLAPIDownloadableStateLoaded;
+    }));
 }
 
 TEST_F(FeedSynchronizerTest, TruncatedDownloadLeavesThePreviousCopyAndMarksTheFeedFailed)

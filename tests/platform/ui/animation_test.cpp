@@ -5,6 +5,7 @@
 #include "platform/foundation/run_loop_virtual_time.h"
 #include "platform/ui/animation.h"
 #include "platform/ui/layer.h"
+#include "platform/ui/renderer.h"
 #include "platform/ui/transaction.h"
 #include "platform/ui/view.h"
 #include "platform/ui/view_animation.h"
@@ -69,6 +70,18 @@ TEST_F(AnimationTest, AnInterruptedViewAnimationCompletesUnfinished)
     time.advance(0);
     ASSERT_TRUE(first);
     EXPECT_FALSE(*first);
+}
+
+TEST_F(AnimationTest, ChangingToTheValueOnScreenStopsTheEarlierChange)
+{
+    auto view = ui::View::make(Rect::make(0, 0, 100, 100));
+    ui::ViewAnimationOptions linear;
+    linear.curve = ui::TimingFunction::linear();
+    ui::ViewAnimation::animate(1.0, linear, [&] { view->setAlpha(0.0); });
+    time.advance(0.5);
+    ui::ViewAnimation::animate(1.0, linear, [&] { view->setAlpha(0.5); });
+    time.advance(0.25);
+    EXPECT_NEAR(view->layer()->presentation().opacity, 0.5, 1e-9);
 }
 
 TEST_F(AnimationTest, ABlockThatChangesNothingCompletesOnTheNextPass)
@@ -247,6 +260,33 @@ TEST(KeyframeAnimationTest, EachKeyFrameRunsInItsShareOfTheDuration)
     EXPECT_EQ(completions, 0);
     time.advance(0.03);
     EXPECT_EQ(completions, 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(MovieTimelineTest, AnimationsBegunAtZeroRenderAtTimesOfTheirOwnTimeline)
+{
+    foundation::ScopedVirtualTime time;
+    auto root = ui::Layer::make();
+    root->setBounds(Rect::make(0, 0, 10, 10));
+    root->setPosition({5, 5});
+    root->setBackgroundColor(ui::Color::black());
+    ui::BasicAnimation fade("opacity");
+    fade.fromValue = 1.0;
+    fade.toValue = 0.0;
+    fade.beginTime = ui::Animation::kBeginTimeAtZero;
+    fade.duration = 2.0;
+    fade.timingFunction = ui::TimingFunction::linear();
+    fade.fillMode = ui::FillMode::Forwards;
+    fade.removedOnCompletion = false;
+    root->addAnimation(fade, "fade");
+    time.advance(0);
+    ASSERT_TRUE(root->animationForKey("fade"));
+    EXPECT_NEAR(root->presentationAt(0.5).opacity, 0.75, 1e-9);
+    EXPECT_NEAR(ui::Renderer::renderImageAt(*root, 1, 1.0)->pixel(5, 5).alpha, 0.5, 0.01);
+    EXPECT_EQ(root->presentationAt(3.0).opacity, 0.0);
 }
 
 }  // namespace

@@ -42,8 +42,10 @@ TEST_F(ControlTest, ButtonSendsTouchUpInsideOnlyForATouchThatEndsOnIt)
         EXPECT_EQ(outside, c.outside);
         EXPECT_FALSE(button->isHighlighted());
     }
+    // A disabled button ignores the touch but does not let it through.
     button->setEnabled(false);
     inside = 0;
+    EXPECT_EQ(window->hitTest({150, 120}, nullptr), button);
     TouchScript().tap(0, {150, 120}).play(*window);
     EXPECT_EQ(inside, 0);
 }

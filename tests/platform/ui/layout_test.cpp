@@ -127,3 +127,32 @@ TEST(VisualFormatTest, MalformedFormatsAreRejected)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(FittingSizeTest, AContainerFitsAWrappedLabelAndItsMargins)
+{
+    auto cell = View::make(Rect::make(0, 0, 320, 44));
+    auto label = View::make<ui::Label>(Rect{});
+    label->setNumberOfLines(0);
+    label->setFont(*ui::Font::named("Gotham-Book", 16));
+    label->setText("An episode description that runs over more than one line in a narrow cell");
+    cell->addSubview(label);
+    auto eq = LayoutRelation::Equal;
+    cell->addConstraint(LayoutConstraint::make(label, LayoutAttribute::Left, eq, cell, LayoutAttribute::Left, 1, 10));
+    cell->addConstraint(LayoutConstraint::make(label, LayoutAttribute::Right, eq, cell, LayoutAttribute::Right, 1, -10));
+    cell->addConstraint(LayoutConstraint::make(label, LayoutAttribute::Top, eq, cell, LayoutAttribute::Top, 1, 8));
+    cell->addConstraint(LayoutConstraint::make(cell, LayoutAttribute::Bottom, eq, label, LayoutAttribute::Bottom, 1, 12));
+    const double textHeight = label->sizeThatFits({180, 0}).height;
+    ASSERT_GT(textHeight, 2 * label->font().lineHeight());
+    const ui::Size fitting = cell->fittingSize({200, 0});
+    EXPECT_EQ(fitting.width, 200);
+    EXPECT_NEAR(fitting.height, 8 + textHeight + 12, 1e-9);
+
+    // Laid out normally, the bottom constraint holds the label to the cell's height.
+    cell->setFrame(Rect::make(0, 0, 200, 300));
+    cell->layoutIfNeeded();
+    EXPECT_EQ(label->frame(), Rect::make(10, 8, 180, 280));
+}
+
+}  // namespace

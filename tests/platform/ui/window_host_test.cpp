@@ -1,4 +1,5 @@
 #include <GLES2/gl2.h>
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -10,6 +11,7 @@
 #include "platform/ui/button.h"
 #include "platform/ui/gl_view_content.h"
 #include "platform/ui/screen.h"
+#include "platform/ui/text_field.h"
 #include "platform/ui/window_host.h"
 
 namespace {
@@ -129,10 +131,43 @@ TEST(WindowHostWindowedTest, OpensAnSDLWindowAtTheScreenSizeTimesScale)
     auto window = ui::View::make<ui::Window>(ui::Screen::main().bounds());
     ui::WindowHostOptions options;
     options.headless = false;
+    int closes = 0;
+    options.closeRequested = [&] { ++closes; };
     ui::WindowHost host(window, options);
     ASSERT_TRUE(host.isValid()) << host.error();
     host.frame();
     EXPECT_FALSE(host.quitRequested());
+    // The mouse is one finger, in window pixels over the scale.
+    auto button = ui::View::make<ui::Button>(ui::Rect::make(20, 20, 100, 44));
+    window->addSubview(button);
+    int presses = 0;
+    button->addTarget([&](ui::Control&) { ++presses; }, ui::ControlEventTouchUpInside);
+    auto field = ui::View::make<ui::TextField>(ui::Rect::make(20, 100, 200, 40));
+    window->addSubview(field);
+    for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
+        SDL_Event click{};
+        click.type = type;
+        click.button.button = SDL_BUTTON_LEFT;
+        click.button.x = 100;
+        click.button.y = 80;
+        SDL_PushEvent(&click);
+    }
+    host.frame();
+    EXPECT_EQ(presses, 1);
+    ASSERT_TRUE(field->becomeFirstResponder());
+    SDL_Event typed{};
+    typed.type = SDL_TEXTINPUT;
+    SDL_strlcpy(typed.text.text, "Io", sizeof typed.text.text);
+    SDL_PushEvent(&typed);
+    host.frame();
+    EXPECT_EQ(field->text(), "Io");
+
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    SDL_PushEvent(&quit);
+    host.frame();
+    EXPECT_TRUE(host.quitRequested());
+    EXPECT_EQ(closes, 1);
 }
 
 }  // namespace
