@@ -1,10 +1,10 @@
-# The two commands of the README: `make test` (and `make run` once the
-# application exists). `make build` only builds.
+# The two commands of the README: `make test` and `make run`. `make build`
+# only builds.
 BUILD_DIR ?= build
 GENERATOR := $(shell command -v ninja >/dev/null 2>&1 && echo "-G Ninja")
 JOBS ?= $(shell nproc)
 
-.PHONY: deps configure build test sanitize clean
+.PHONY: deps configure build test run sanitize clean
 
 deps:
 	@scripts/install-deps
@@ -18,6 +18,12 @@ build: configure
 test: deps
 	@$(MAKE) --no-print-directory build
 	cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
+
+# The demo: the channel service and the phone interface pointed at it
+# (OVL_ARGS passes more switches to ovl, e.g. OVL_ARGS=--headless).
+run: deps
+	@$(MAKE) --no-print-directory build
+	BUILD_DIR=$(BUILD_DIR) scripts/run-demo $(OVL_ARGS)
 
 # Builds and runs every test under AddressSanitizer (SANITIZER=thread for ThreadSanitizer).
 SANITIZER ?= address

@@ -245,6 +245,7 @@ void View::notifyWindowChange()
 {
     didMoveToWindow();
     for (auto& sub : std::vector<std::shared_ptr<View>>(subviews_)) sub->notifyWindowChange();
+    if (auto owner = owner_.lock()) owner->ownedViewDidMoveToWindow(window() != nullptr);
 }
 
 Point View::convertPointTo(Point point, const View* view) const { return layer_->convertPointTo(point, view ? view->layer_.get() : nullptr); }

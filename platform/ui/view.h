@@ -19,6 +19,14 @@ class GestureRecognizer;
 class LayoutConstraint;
 class Window;
 
+// The object whose root view this is (a view controller): told whenever the
+// view enters or leaves a window, so it can send its appearance calls.
+class ViewOwner {
+public:
+    virtual ~ViewOwner() = default;
+    virtual void ownedViewDidMoveToWindow(bool inWindow) = 0;
+};
+
 // How a view follows its superview's size change: the flexible parts share it.
 enum AutoresizingMask : unsigned {
     AutoresizingNone = 0,
@@ -174,6 +182,8 @@ public:
     virtual void willMoveToSuperview(View*) {}
     virtual void didMoveToSuperview() {}
     virtual void didMoveToWindow() {}
+    std::shared_ptr<ViewOwner> owner() const { return owner_.lock(); }
+    void setOwner(std::weak_ptr<ViewOwner> owner) { owner_ = std::move(owner); }
 
 protected:
     // Called with the old value while an animation block runs, so the
@@ -188,6 +198,7 @@ private:
 
     LayerRef layer_;
     std::weak_ptr<View> superview_;
+    std::weak_ptr<ViewOwner> owner_;
     std::vector<std::shared_ptr<View>> subviews_;
     std::vector<std::shared_ptr<GestureRecognizer>> recognizers_;
     std::vector<std::shared_ptr<LayoutConstraint>> constraints_;

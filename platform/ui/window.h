@@ -10,6 +10,7 @@
 namespace ui {
 
 class GestureRecognizer;
+class ViewController;
 
 // The top of a view tree, shown by the window host. It routes touches:
 // each new touch goes to the view hitTest finds; the gesture recognizers of
@@ -21,6 +22,9 @@ public:
     std::shared_ptr<Window> window() const override;
 
     void makeKeyAndVisible();
+    // The controller whose view fills the window (view_controller_window.cpp).
+    std::shared_ptr<ViewController> rootViewController() const { return rootViewController_; }
+    void setRootViewController(std::shared_ptr<ViewController> controller);
     bool isKeyWindow() const;
 
     std::shared_ptr<View> firstResponder() const { return firstResponder_.lock(); }
@@ -45,6 +49,7 @@ private:
     void settleArena();
 
     std::weak_ptr<View> firstResponder_;
+    std::shared_ptr<ViewController> rootViewController_;
     std::map<int, std::shared_ptr<Touch>> touches_;
     std::vector<std::shared_ptr<GestureRecognizer>> arena_;
     std::vector<std::weak_ptr<View>> cancelledViews_;

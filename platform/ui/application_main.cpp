@@ -1,0 +1,138 @@
+#include "platform/ui/application_main.h"
+
+#include <map>
+
+#include "platform/foundation/application_state.h"
+#include "platform/foundation/log.h"
+#include "platform/foundation/run_loop.h"
+#include "platform/foundation/timer.h"
+#include "platform/ui/application.h"
+#include "platform/ui/window.h"
+#include "platform/ui/window_host.h"
+
+namespace ui {
+
+namespace {
+
+std::map<std::string, ApplicationClasses::PrincipalInstaller>& principals()
+{
+    static std::map<std::string, ApplicationClasses::PrincipalInstaller> table;
+    return table;
+}
+
+std::map<std::string, ApplicationClasses::DelegateFactory>& delegates()
+{
+    static std::map<std::string, ApplicationClasses::DelegateFactory> table;
+    return table;
+}
+
+}  // namespace
+
+HostOptions parseHostOptions(int argc, char** argv)
+{
+    HostOptions options;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--idiom" && i + 1 < argc) {
+            const std::string idiom = argv[++i];
+            if (idiom == "tablet") {
+                options.idiom = UserInterfaceIdiom::Pad;
+            } else if (idiom == "phone") {
+                options.idiom = UserInterfaceIdiom::Phone;
+            } else {
+                options.error = "unknown idiom \"" + idiom + "\" (phone or tablet)";
+            }
+        } else if (arg == "--headless") {
+            options.headless = true;
+        } else if (arg == "--screenshot" && i + 1 < argc) {
+            options.screenshotFile = argv[++i];
+        } else if (arg == "--idiom" || arg == "--screenshot") {
+            options.error = arg + " needs a value";
+        } else {
+            options.arguments.push_back(arg);
+        }
+    }
+    return options;
+}
+
+void ApplicationClasses::registerPrincipal(const std::string& name, PrincipalInstaller installer)
+{
+    principals()[name] = std::move(installer);
+}
+
+void ApplicationClasses::registerDelegate(const std::string& name, DelegateFactory factory)
+{
+    delegates()[name] = std::move(factory);
+}
+
+bool ApplicationClasses::hasDelegate(const std::string& name) { return delegates().count(name) != 0; }
+
+int applicationMain(int argc, char** argv, const std::string& principalClassName,
+                    const std::string& delegateClassName)
+{
+    const HostOptions options = parseHostOptions(argc, argv);
+    if (!options.error.empty()) {
+        foundation::log(foundation::LogLevel::Error, options.error);
+        return 2;
+    }
+    if (auto it = principals().find(principalClassName); it != principals().end()) it->second();
+    auto factory = delegates().find(delegateClassName);
+    if (factory == delegates().end()) {
+        foundation::log(foundation::LogLevel::Error, "no application delegate class \"" + delegateClassName + "\"");
+        return 1;
+    }
+    auto delegate = factory->second();
+    auto& lifecycle = foundation::ApplicationLifecycle::shared();
+    std::weak_ptr<ApplicationDelegate> weakDelegate = delegate;
+    lifecycle.setStepHandler([weakDelegate](foundation::ApplicationLifecycle::Step step) {
+        auto d = weakDelegate.lock();
+        if (!d) return;
+        using Step = foundation::ApplicationLifecycle::Step;
+        switch (step) {
+        case Step::WillResignActive: d->applicationWillResignActive(); break;
+        case Step::DidEnterBackground: d->applicationDidEnterBackground(); break;
+        case Step::WillEnterForeground: d->applicationWillEnterForeground(); break;
+        case Step::DidBecomeActive: d->applicationDidBecomeActive(); break;
+        }
+    });
+    foundation::Dictionary launchOptions;
+    if (!options.arguments.empty()) launchOptions["UIApplicationLaunchOptionsURLKey"] = options.arguments.front();
+    if (!delegate->didFinishLaunchingWithOptions(launchOptions)) return 1;
+    lifecycle.moveTo(foundation::ApplicationState::Active);
+
+    auto window = delegate->window();
+    if (!window) {
+        foundation::log(foundation::LogLevel::Error, "the application delegate made no window");
+        return 1;
+    }
+    WindowHostOptions hostOptions;
+    hostOptions.headless = options.headless;
+    hostOptions.title = "Orvandelyte Channel";
+    WindowHost host(window, hostOptions);
+    if (!host.isValid()) {
+        foundation::log(foundation::LogLevel::Error, "cannot show the window: " + host.error());
+        return 1;
+    }
+    host.start();
+    int status = 0;
+    std::shared_ptr<foundation::Timer> screenshot;
+    if (!options.screenshotFile.empty()) {
+        screenshot = foundation::Timer::scheduled(options.screenshotDelay, false, [&](foundation::Timer&) {
+            if (!host.screenshot(options.screenshotFile)) {
+                foundation::log(foundation::LogLevel::Error, "cannot write " + options.screenshotFile);
+                status = 1;
+            }
+            foundation::RunLoop::main().stop();
+        });
+    }
+    auto quitWatch = foundation::Timer::scheduled(0.1, true, [&](foundation::Timer&) {
+        if (host.quitRequested()) foundation::RunLoop::main().stop();
+    });
+    foundation::RunLoop::main().run();
+    quitWatch->invalidate();
+    host.stop();
+    lifecycle.setStepHandler({});
+    return status;
+}
+
+}  // namespace ui

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/ui/application_delegate.h"
+#include "platform/ui/screen.h"
+
+namespace ui {
+
+// What the host was asked on the command line: `--idiom phone|tablet`,
+// `--headless`, `--screenshot FILE` (written after `screenshotDelay`
+// seconds, then the application quits); other arguments (a URL) are kept.
+struct HostOptions {
+    UserInterfaceIdiom idiom = UserInterfaceIdiom::Phone;
+    bool headless = false;
+    std::string screenshotFile;
+    double screenshotDelay = 1.0;
+    std::vector<std::string> arguments;
+    std::string error;
+};
+
+HostOptions parseHostOptions(int argc, char** argv);
+
+// Classes by name, as the platform's application main takes them: the
+// principal class (the application object's kind: it installs its input
+// handling on Application::shared()) and the delegate class.
+class ApplicationClasses {
+public:
+    using PrincipalInstaller = std::function<void()>;
+    using DelegateFactory = std::function<std::shared_ptr<ApplicationDelegate>()>;
+
+    static void registerPrincipal(const std::string& name, PrincipalInstaller installer);
+    static void registerDelegate(const std::string& name, DelegateFactory factory);
+    static bool hasDelegate(const std::string& name);
+};
+
+// Runs the application: installs the principal class, makes the delegate,
+// finishes launching, becomes active and shows the delegate's window (off
+// screen when headless) until the window is closed or the screenshot is
+// written. Returns the process's exit status.
+int applicationMain(int argc, char** argv, const std::string& principalClassName,
+                    const std::string& delegateClassName);
+
+}  // namespace ui

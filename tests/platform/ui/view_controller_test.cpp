@@ -1,0 +1,202 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "platform/foundation/run_loop_virtual_time.h"
+#include "platform/ui/navigation_controller.h"
+#include "platform/ui/window.h"
+#include "tests/platform/ui/lifecycle_recorder.h"
+
+namespace {
+
+using Journal = std::vector<std::string>;
+using uitest::RecordingController;
+
+// A window showing a navigation controller whose root is "A"; the journal
+// starts empty once everything has appeared.
+struct NavigationFixture : ::testing::Test {
+    foundation::ScopedVirtualTime time;
+    std::shared_ptr<Journal> journal = std::make_shared<Journal>();
+    ui::WindowRef window = ui::View::make<ui::Window>(ui::Rect::make(0, 0, 320, 568));
+    std::shared_ptr<RecordingController> a = make("A");
+    std::shared_ptr<ui::NavigationController> nav = ui::NavigationController::withRoot(a);
+
+    NavigationFixture()
+    {
+        window->setRootViewController(nav);
+        time.advance(1);
+        journal->clear();
+    }
+
+    std::shared_ptr<RecordingController> make(const std::string& name)
+    {
+        return std::make_shared<RecordingController>(name, journal);
+    }
+};
+
+struct LifecycleCase {
+    const char* name;
+    bool animated;
+    std::function<void(NavigationFixture&)> act;
+    Journal expected;
+};
+
+class LifecycleOrder : public NavigationFixture, public ::testing::WithParamInterface<LifecycleCase> {};
+
+TEST_P(LifecycleOrder, CallsComeInThePlatformsOrderWithTheirFlags)
+{
+    GetParam().act(*this);
+    time.advance(1);
+    EXPECT_EQ(*journal, GetParam().expected);
+}
+
+std::vector<LifecycleCase> lifecycleCases()
+{
+    std::vector<LifecycleCase> cases;
+    for (bool animated : {false, true}) {
+        const std::string suffix = animated ? "Animated" : "Immediate";
+        cases.push_back({"push", animated,
+                         [animated](NavigationFixture& f) { f.nav->pushViewController(f.make("B"), animated); },
+                         {"B load", "A willDisappear", "B willAppear [m]", "A didDisappear", "B didAppear [m]"}});
+        cases.push_back({"pop", animated,
+                         [animated](NavigationFixture& f) {
+                             f.nav->pushViewController(f.make("B"), false);
+                             f.journal->clear();
+                             f.nav->popViewController(animated);
+                         },
+                         {"B willDisappear [f]", "A willAppear", "B didDisappear [f]", "A didAppear"}});
+        cases.push_back({"replace", animated,
+                         [animated](NavigationFixture& f) { f.nav->setViewControllers({f.make("C")}, animated); },
+                         {"C load", "A willDisappear [f]", "C willAppear [m]", "A didDisappear [f]",
+                          "C didAppear [m]"}});
+        cases.push_back({"present", animated,
+                         [animated](NavigationFixture& f) { f.a->presentViewController(f.make("M"), animated); },
+                         {"M load", "A willDisappear", "M willAppear [p]", "A didDisappear", "M didAppear [p]"}});
+        cases.push_back({"dismiss", animated,
+                         [animated](NavigationFixture& f) {
+                             f.a->presentViewController(f.make("M"), false);
+                             f.journal->clear();
+                             f.a->dismissViewController(animated);
+                         },
+                         {"M willDisappear [d]", "A willAppear", "M didDisappear [d]", "A didAppear"}});
+    }
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Transitions, LifecycleOrder, ::testing::ValuesIn(lifecycleCases()),
+                         [](const auto& param) {
+                             return std::string(param.param.name) + (param.param.animated ? "Animated" : "Immediate");
+                         });
+
+TEST_F(NavigationFixture, AnAnimatedPushEndsOnlyAfterItsDuration)
+{
+    auto b = make("B");
+    nav->pushViewController(b, true);
+    time.advance(ui::NavigationController::kTransitionDuration / 2);
+    EXPECT_EQ(journal->back(), "B willAppear [m]");
+    EXPECT_EQ(nav->topViewController(), b);
+    time.advance(ui::NavigationController::kTransitionDuration);
+    EXPECT_EQ(journal->back(), "B didAppear [m]");
+    EXPECT_EQ(b->parentViewController(), nav);
+    EXPECT_FALSE(a->view()->window());
+}
+
+TEST_F(NavigationFixture, PoppingTheRootDoesNothingAndPopToRootDropsTheMiddle)
+{
+    EXPECT_EQ(nav->popViewController(false), nullptr);
+    auto b = make("B"), c = make("C");
+    nav->pushViewController(b, false);
+    nav->pushViewController(c, false);
+    journal->clear();
+    const auto popped = nav->popToRootViewController(false);
+    EXPECT_EQ(popped, (std::vector<ui::ViewControllerRef>{b, c}));
+    // Only the screen on top and the one uncovered take part.
+    EXPECT_EQ(*journal, (Journal{"C willDisappear [f]", "A willAppear", "C didDisappear [f]", "A didAppear"}));
+    EXPECT_EQ(b->parentViewController(), nullptr);
+    EXPECT_EQ(nav->viewControllers().size(), 1U);
+}
+
+TEST_F(NavigationFixture, ScreensPushedWhileOffScreenAppearWhenTheContainerDoes)
+{
+    window->setRootViewController(nullptr);
+    EXPECT_EQ(*journal, (Journal{"A willDisappear", "A didDisappear"}));
+    journal->clear();
+    nav->pushViewController(make("B"), true);
+    EXPECT_EQ(*journal, (Journal{"B load"}));
+    window->setRootViewController(nav);
+    EXPECT_EQ(*journal, (Journal{"B load", "B willAppear", "B didAppear"}));
+}
+
+TEST(ViewControllerTest, AViewLoadsOnceOnFirstAccessAndAppearsWhenAddedToAWindow)
+{
+    foundation::ScopedVirtualTime time;
+    auto journal = std::make_shared<Journal>();
+    auto screen = std::make_shared<RecordingController>("S", journal);
+    EXPECT_FALSE(screen->isViewLoaded());
+    auto view = screen->view();
+    EXPECT_EQ(screen->view(), view);
+    auto window = ui::View::make<ui::Window>(ui::Rect::make(0, 0, 320, 568));
+    auto holder = ui::View::make(ui::Rect::make(0, 0, 100, 100));
+    holder->addSubview(view);
+    EXPECT_EQ(*journal, (Journal{"S load"}));
+    window->addSubview(holder);
+    holder->removeFromSuperview();
+    EXPECT_EQ(*journal, (Journal{"S load", "S willAppear", "S didAppear", "S willDisappear", "S didDisappear"}));
+}
+
+TEST(ViewControllerTest, PresentationRunsItsCompletionAfterAppearingAndLinksBothSides)
+{
+    foundation::ScopedVirtualTime time;
+    auto journal = std::make_shared<Journal>();
+    auto window = ui::View::make<ui::Window>(ui::Rect::make(0, 0, 320, 568));
+    auto root = std::make_shared<RecordingController>("R", journal);
+    window->setRootViewController(root);
+    auto modal = std::make_shared<RecordingController>("M", journal);
+    bool presented = false;
+    root->presentViewController(modal, true, [&] {
+        presented = true;
+        journal->push_back("completion");
+    });
+    EXPECT_FALSE(presented);
+    time.advance(1);
+    EXPECT_TRUE(presented);
+    EXPECT_EQ(journal->back(), "completion");
+    EXPECT_EQ(root->presentedViewController(), modal);
+    EXPECT_EQ(modal->presentingViewController(), root);
+    EXPECT_EQ(modal->view()->frame(), window->bounds());
+
+    // The presented screen dismissing itself goes through its presenter.
+    bool dismissed = false;
+    modal->dismissViewController(true, [&] { dismissed = true; });
+    time.advance(1);
+    EXPECT_TRUE(dismissed);
+    EXPECT_EQ(root->presentedViewController(), nullptr);
+    EXPECT_EQ(modal->view()->superview(), nullptr);
+    EXPECT_TRUE(root->isVisible());
+}
+
+TEST(ViewControllerTest, NavigationItemsShowInTheBarWithABackButtonBelowTheRoot)
+{
+    foundation::ScopedVirtualTime time;
+    auto window = ui::View::make<ui::Window>(ui::Rect::make(0, 0, 320, 568));
+    auto root = std::make_shared<ui::ViewController>();
+    root->setTitle("Shows");
+    auto nav = ui::NavigationController::withRoot(root);
+    window->setRootViewController(nav);
+    const auto& bar = nav->navigationBar();
+    EXPECT_EQ(bar->titleLabel()->text(), "Shows");
+    EXPECT_EQ(bar->backButton(), nullptr);
+    auto next = std::make_shared<ui::ViewController>();
+    bool tapped = false;
+    next->navigationItem().setRightBarButtonItem(ui::BarButtonItem::withTitle("Edit", [&] { tapped = true; }));
+    nav->pushViewController(next, false);
+    ASSERT_NE(bar->backButton(), nullptr);
+    ASSERT_EQ(bar->rightItemViews().size(), 1U);
+    std::dynamic_pointer_cast<ui::Control>(bar->rightItemViews()[0])->sendActions(ui::ControlEventTouchUpInside);
+    EXPECT_TRUE(tapped);
+    bar->backButton()->sendActions(ui::ControlEventTouchUpInside);
+    time.advance(1);
+    EXPECT_EQ(nav->topViewController(), root);
+}
+
+}  // namespace
