@@ -8,7 +8,9 @@
 
 #include "lmcode/source/alignment.h"
 #include "lmcode/source/gl_state.h"
+#include "lmcode/source/image.h"
 #include "lmcode/source/matrix_stacks.h"
+#include "platform/foundation/run_loop.h"
 
 namespace lm {
 
@@ -29,6 +31,140 @@ int getFormatBytesPerPixel(GLint format)
     }
 }
 
+namespace {
+
+// Keeps the texture binding around an upload. The main thread's binding is
+// the framework's record (the GL state's texture stack); a worker thread's
+// upload context has a binding of its own, which is read from and given back
+// to that context without touching the record the main thread draws with.
+class BindingGuard {
+public:
+    BindingGuard() : onMainThread(foundation::RunLoop::isMainThread())
+    {
+        if (onMainThread) {
+            OpenGLState::get().pushTextureState();
+        } else {
+            glGetIntegerv(GL_TEXTURE_BINDING_2D, &saved);
+        }
+    }
+    ~BindingGuard()
+    {
+        if (onMainThread) {
+            OpenGLState::get().popTextureState();
+        } else {
+            glBindTexture(GL_TEXTURE_2D, GLuint(saved));
+        }
+    }
+    BindingGuard(const BindingGuard&) = delete;
+    BindingGuard& operator=(const BindingGuard&) = delete;
+
+private:
+    bool onMainThread;
+    GLint saved = 0;
+};
+
+constexpr unsigned kPlaceholderSize = 20;
+
+// The shared picture of an unreadable image, uploaded on first need and
+// kept for the life of the process.
+GLuint placeholderUid()
+{
+    static const GLuint uid = [] {
+        std::vector<unsigned char> pixels(kPlaceholderSize * kPlaceholderSize * 3, 0);
+        for (unsigned row = 0; row < kPlaceholderSize; ++row) {
+            for (unsigned column = 0; column < kPlaceholderSize; ++column) {
+                const bool edge = row == 0 || row == kPlaceholderSize - 1 || column == 0 ||
+                                  column == kPlaceholderSize - 1;
+                const bool diagonal = row == column || row + column == kPlaceholderSize - 1;
+                if (edge || diagonal) {
+                    pixels[(row * kPlaceholderSize + column) * 3] = 255;
+                }
+            }
+        }
+        GLuint name = 0;
+        BindingGuard binding;
+        glGenTextures(1, &name);
+        glBindTexture(GL_TEXTURE_2D, name);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, GLsizei(kPlaceholderSize), GLsizei(kPlaceholderSize), 0, GL_RGB,
+                     GL_UNSIGNED_BYTE, pixels.data());
+        return name;
+    }();
+    return uid;
+}
+
+GLint formatOfDepth(unsigned bytesPerPixel)
+{
+    switch (bytesPerPixel) {
+    case 1:
+        return GL_LUMINANCE;
+    case 2:
+        return GL_LUMINANCE_ALPHA;
+    case 3:
+        return GL_RGB;
+    case 4:
+        return GL_RGBA;
+    default:
+        return 0;
+    }
+}
+
+}  // namespace
+
+Texture::Texture(const FilePath& filePath, int keepImage)
+{
+    auto* read = new Image(filePath);
+    uploadImage(read, nullptr);
+    if (keepImage == 1 && read->isValid()) {
+        image = read;
+    } else {
+        delete read;
+    }
+}
+
+Texture::Texture(const Image* source)
+{
+    uploadImage(source, nullptr);
+}
+
+Texture::Texture(const Image* source, const TextureConfig& givenConfig)
+{
+    uploadImage(source, &givenConfig);
+}
+
+void Texture::uploadImage(const Image* source, const TextureConfig* givenConfig)
+{
+    if (source == nullptr || !source->isValid()) {
+        usePlaceholder();
+        return;
+    }
+    scaled = source->isScaled();
+    const TextureConfig uploadConfig =
+        givenConfig != nullptr ? *givenConfig : TextureConfig(formatOfDepth(source->getBytesPerPixel()));
+    upload(source->getWidth(), source->getHeight(), source->getPixels(), uploadConfig, int(source->getPitch()));
+}
+
+void Texture::usePlaceholder()
+{
+    uid = placeholderUid();
+    placeholder = true;
+    width = kPlaceholderSize;
+    height = kPlaceholderSize;
+    bytesPerPixel = 3;
+    config = TextureConfig(GL_RGB);
+    config.minFilter = GL_NEAREST;
+    config.magFilter = GL_NEAREST;
+}
+
+Color Texture::getPixel(float x, float y) const
+{
+    return image != nullptr ? image->getPixel(x, y) : Color(1, 1, 1, 1);
+}
+
 Texture::Texture(unsigned pixelWidth, unsigned pixelHeight, const void* pixels, const TextureConfig& uploadConfig,
                  int rowBytes)
 {
@@ -37,6 +173,11 @@ Texture::Texture(unsigned pixelWidth, unsigned pixelHeight, const void* pixels, 
 
 Texture::~Texture()
 {
+    delete image;
+    if (isPlaceholder()) {
+        uid = 0;
+        return;
+    }
     if (uid != 0) {
         glDeleteTextures(1, &uid);
         uid = 0;
@@ -66,8 +207,7 @@ void Texture::upload(unsigned pixelWidth, unsigned pixelHeight, const void* pixe
     if (rowBytes != 0) {
         glPixelStorei(GL_UNPACK_ALIGNMENT, rowBytes % 4 == 0 ? 4 : rowBytes % 2 == 0 ? 2 : 1);
     }
-    OpenGLState& state = OpenGLState::get();
-    state.pushTextureState();
+    BindingGuard binding;
     while (glGetError() != GL_NO_ERROR) {
     }
     glGenTextures(1, &uid);
@@ -90,7 +230,6 @@ void Texture::upload(unsigned pixelWidth, unsigned pixelHeight, const void* pixe
     if (GLenum error = glGetError(); error != GL_NO_ERROR) {
         std::printf("load error: %x\n", error);
     }
-    state.popTextureState();
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
 }
 

@@ -6,10 +6,14 @@
 #include <GLES2/gl2.h>
 
 #include "lmcode/source/color.h"
+#include "lmcode/source/file_path.h"
 #include "lmcode/source/point.h"
 #include "lmcode/source/rect.h"
+#include "lmcode/source/resource.h"
 
 namespace lm {
+
+class Image;
 
 // Upload settings of a texture.
 struct TextureConfig {
@@ -30,17 +34,30 @@ struct TextureConfig {
 int getFormatBytesPerPixel(GLint format);
 
 // A two-dimensional GL texture owned by one framework object (a shape's
-// picture, a frame buffer's attachment, a copy of what a frame buffer drew).
-// Uploaded once, in the constructor, on the current context; deleted on the
+// picture, a frame buffer's attachment, a copy of what a frame buffer drew,
+// a glyph page) or shared through the resource store. Uploaded once, in the
+// constructor, on the current context: the main thread's, or a worker's
+// upload context (the upload then saves and restores that context's own
+// binding and leaves the main thread's texture record alone). Deleted on the
 // main thread.
-class Texture {
+//
+// A picture that cannot be read gives the shared 20 × 20 placeholder (a red
+// frame and cross on black), so isValid() stays true.
+class Texture : public Resource {
 public:
+    // Reads the image file (its scale variant on a scaled screen). With
+    // keepImage 1 the texture owns the image for getPixel and deletes it
+    // with itself; otherwise the image is freed after the upload.
+    Texture(const FilePath& filePath, int keepImage);
+    // Uploads the image's pixels with a configuration from its depth (or the
+    // given one). The texture keeps no pointer to the caller's image, which
+    // the caller may delete at once.
+    explicit Texture(const Image* image);
+    Texture(const Image* image, const TextureConfig& config);
     // Raw pixels, rows bottom-up as GL takes them; null pixels only allocate
     // storage. rowBytes 0 leaves the unpack alignment alone.
     Texture(unsigned width, unsigned height, const void* pixels, const TextureConfig& config, int rowBytes = 0);
-    virtual ~Texture();
-    Texture(const Texture&) = delete;
-    Texture& operator=(const Texture&) = delete;
+    ~Texture() override;
 
     bool isValid() const { return uid != 0; }
     GLuint getUid() const { return uid; }
@@ -54,11 +71,18 @@ public:
     TextureConfig getConfig() const { return config; }
     // For the shader's alpha-mask flag: neither 0 nor 3 bytes per pixel.
     bool isAlphaMask() const { return bytesPerPixel != 0 && bytesPerPixel != 3; }
+    bool isScaled() const { return scaled; }
+    // The kept image's pixel (y from the bottom); opaque white without one.
+    Color getPixel(float x, float y) const;
+    // Whether this texture shows the placeholder of an unreadable picture.
+    bool isPlaceholder() const { return placeholder; }
 
     // Bytes of all live uploaded textures.
     static std::uint32_t totalMemory;
 
 protected:
+    void uploadImage(const Image* image, const TextureConfig* givenConfig);
+    void usePlaceholder();
     void upload(unsigned pixelWidth, unsigned pixelHeight, const void* pixels, const TextureConfig& uploadConfig,
                 int rowBytes);
 
@@ -68,6 +92,9 @@ protected:
     unsigned height = 0;
     unsigned bytesPerPixel = 0;
     bool scaled = false;
+    bool placeholder = false;
+    // Owned; only a file texture made with keepImage 1 has one.
+    Image* image = nullptr;
 };
 
 // Texture-fit codes of textureFit.

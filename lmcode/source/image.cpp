@@ -1,0 +1,215 @@
+#include "lmcode/source/image.h"
+
+#include <FreeImage.h>
+
+#include <cstdio>
+#include <cstring>
+#include <mutex>
+#include <vector>
+
+#include "lmcode/source/window.h"
+
+namespace lm {
+
+std::atomic<std::uint32_t> Image::totalMemory{0};
+
+namespace {
+
+void initialiseFreeImage()
+{
+    static std::once_flag once;
+    std::call_once(once, [] { FreeImage_Initialise(FALSE); });
+}
+
+// Reads a picture file, red before blue for 24 and 32 bits; null after one
+// line on standard output when it cannot be read.
+FIBITMAP* readBitmap(const FilePath& path)
+{
+    const char* name = path.toString().c_str();
+    if (!path.exists()) {
+        std::printf("Image: image file not found (%s)\n", name);
+        return nullptr;
+    }
+    initialiseFreeImage();
+    const FREE_IMAGE_FORMAT format = FreeImage_GetFileType(name, 0);
+    if (format == FIF_UNKNOWN) {
+        std::printf("Image: image isn't a supported file type (%s)\n", name);
+        return nullptr;
+    }
+    FIBITMAP* bitmap = FreeImage_FIFSupportsReading(format) ? FreeImage_Load(format, name, 0) : nullptr;
+    if (bitmap == nullptr) {
+        std::printf("Image: image file not found (%s)\n", name);
+        return nullptr;
+    }
+    const unsigned bits = FreeImage_GetBPP(bitmap);
+    if (bits == 24 || bits == 32) {
+        FIBITMAP* red = FreeImage_GetChannel(bitmap, FICC_RED);
+        FIBITMAP* blue = FreeImage_GetChannel(bitmap, FICC_BLUE);
+        if (red != nullptr && blue != nullptr) {
+            FreeImage_SetChannel(bitmap, red, FICC_BLUE);
+            FreeImage_SetChannel(bitmap, blue, FICC_RED);
+        }
+        FreeImage_Unload(red);
+        FreeImage_Unload(blue);
+    }
+    return bitmap;
+}
+
+}  // namespace
+
+Image::Image(const FilePath& path)
+{
+    const float scale = getScale();
+    filePath = path;
+    if (scale != 1.0f) {
+        const FilePath variant = path.getScaleVariant(scale);
+        if (variant.toString() != path.toString()) {
+            filePath = variant;
+            scaled = true;
+        }
+    }
+    adopt(readBitmap(filePath));
+}
+
+Image::Image(unsigned width, unsigned height, unsigned bytesPerPixel, const unsigned char* pixels)
+{
+    initialiseFreeImage();
+    const int bits = int(8 * bytesPerPixel);
+    if (pixels != nullptr) {
+        adopt(FreeImage_ConvertFromRawBits(const_cast<BYTE*>(pixels), int(width), int(height),
+                                           int(width * bytesPerPixel), unsigned(bits), 0, 0, 0, FALSE));
+        return;
+    }
+    FIBITMAP* blank = FreeImage_Allocate(int(width), int(height), bits);
+    if (blank != nullptr) {
+        RGBQUAD zero{0, 0, 0, 0};
+        FreeImage_FillBackground(blank, &zero, 0);
+        std::memset(FreeImage_GetBits(blank), 0, std::size_t(FreeImage_GetPitch(blank)) * height);
+    }
+    adopt(blank);
+}
+
+Image::~Image()
+{
+    release();
+}
+
+void Image::adopt(FIBITMAP* newBitmap)
+{
+    bitmap = newBitmap;
+    if (bitmap != nullptr) {
+        totalMemory += FreeImage_GetDIBSize(bitmap);
+    }
+}
+
+void Image::release()
+{
+    if (bitmap != nullptr) {
+        totalMemory -= FreeImage_GetDIBSize(bitmap);
+        FreeImage_Unload(bitmap);
+        bitmap = nullptr;
+    }
+}
+
+Image* Image::copy() const
+{
+    auto* image = new Image();
+    image->filePath = filePath;
+    if (bitmap != nullptr) {
+        image->adopt(FreeImage_Clone(bitmap));
+    }
+    return image;
+}
+
+unsigned Image::getWidth() const
+{
+    return bitmap != nullptr ? FreeImage_GetWidth(bitmap) : 0;
+}
+
+unsigned Image::getHeight() const
+{
+    return bitmap != nullptr ? FreeImage_GetHeight(bitmap) : 0;
+}
+
+unsigned Image::getBytesPerPixel() const
+{
+    return bitmap != nullptr ? FreeImage_GetBPP(bitmap) / 8 : 0;
+}
+
+unsigned Image::getPitch() const
+{
+    return bitmap != nullptr ? FreeImage_GetPitch(bitmap) : 0;
+}
+
+unsigned char* Image::getPixels() const
+{
+    return bitmap != nullptr ? FreeImage_GetBits(bitmap) : nullptr;
+}
+
+Color Image::getPixel(float x, float y) const
+{
+    if (bitmap == nullptr || x < 0 || y < 0 || x >= float(getWidth()) || y >= float(getHeight())) {
+        return Color();
+    }
+    const unsigned column = unsigned(x);
+    const unsigned row = unsigned(y);
+    const BYTE* line = FreeImage_GetScanLine(bitmap, int(row));
+    const auto value = [](BYTE byte) { return float(byte) / 255.0f; };
+    switch (FreeImage_GetBPP(bitmap)) {
+    case 8: {
+        const float v = value(line[column]);
+        return Color(v, v, v, 1);
+    }
+    case 16: {
+        const BYTE* p = line + column * 2;
+        const float v = value(p[0]);
+        return Color(v, v, v, value(p[1]));
+    }
+    case 24: {
+        const BYTE* p = line + column * 3;
+        return Color(value(p[0]), value(p[1]), value(p[2]), 1);
+    }
+    case 32: {
+        const BYTE* p = line + column * 4;
+        return Color(value(p[0]), value(p[1]), value(p[2]), value(p[3]));
+    }
+    default:
+        return Color();
+    }
+}
+
+void Image::setBytesPerPixel(int bytesPerPixel)
+{
+    if (bitmap == nullptr || unsigned(8 * bytesPerPixel) == FreeImage_GetBPP(bitmap)) {
+        return;
+    }
+    FIBITMAP* converted = nullptr;
+    switch (bytesPerPixel) {
+    case 1:
+        converted = FreeImage_ConvertTo8Bits(bitmap);
+        break;
+    case 2:
+        converted = FreeImage_ConvertTo16Bits565(bitmap);
+        break;
+    case 3:
+        converted = FreeImage_ConvertTo24Bits(bitmap);
+        break;
+    case 4:
+        converted = FreeImage_ConvertTo32Bits(bitmap);
+        break;
+    default:
+        break;
+    }
+    release();
+    adopt(converted);
+}
+
+void Image::paste(const Image& source, const Point& position, float alpha)
+{
+    if (bitmap == nullptr || source.bitmap == nullptr) {
+        return;
+    }
+    FreeImage_Paste(bitmap, source.bitmap, int(position.x), int(position.y), int(alpha * 256.0f));
+}
+
+}  // namespace lm

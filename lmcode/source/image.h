@@ -1,0 +1,67 @@
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+
+#include "lmcode/source/color.h"
+#include "lmcode/source/file_path.h"
+#include "lmcode/source/point.h"
+
+struct FIBITMAP;
+
+namespace lm {
+
+// A pixel image in main memory, read through FreeImage. Rows are bottom-up
+// (row 0 is the bottom of the picture), each padded to a multiple of 4 bytes;
+// 24- and 32-bit images read from files hold red, green, blue (, alpha) in
+// that byte order, so textures upload them unconverted. On a scaled screen
+// the "@<scale>x" variant of a file is read when it exists.
+//
+// One thread at a time uses an image; making and deleting images is safe
+// from any thread (the memory counter is atomic, FreeImage is initialised once).
+class Image {
+public:
+    explicit Image(const FilePath& filePath);
+    // Rows of width × bytesPerPixel bytes, bottom row first; null pixels make
+    // a blank (all zero) image of that size and depth.
+    Image(unsigned width, unsigned height, unsigned bytesPerPixel, const unsigned char* pixels);
+    ~Image();
+    Image(const Image&) = delete;
+    Image& operator=(const Image&) = delete;
+
+    // A deep copy owned by the caller (unscaled).
+    Image* copy() const;
+
+    bool isValid() const { return bitmap != nullptr; }
+    bool isScaled() const { return scaled; }
+    const FilePath& getFilePath() const { return filePath; }
+    unsigned getWidth() const;
+    unsigned getHeight() const;
+    unsigned getBytesPerPixel() const;
+    unsigned getPitch() const;
+    unsigned char* getPixels() const;
+
+    // The pixel at column x, row y counted from the bottom; transparent black
+    // outside the image or for depths other than 8, 16, 24 and 32 bits.
+    Color getPixel(float x, float y) const;
+    // Converts to 1, 2 (5-6-5), 3 or 4 bytes per pixel; any other value
+    // leaves the image invalid.
+    void setBytesPerPixel(int bytesPerPixel);
+    // Pastes the source with its top-left corner at the position (truncated),
+    // blended with alpha (1 copies).
+    void paste(const Image& source, const Point& position, float alpha);
+
+    // Bytes held by all live images (FreeImage's DIB sizes).
+    static std::atomic<std::uint32_t> totalMemory;
+
+private:
+    Image() = default;
+    void adopt(FIBITMAP* newBitmap);
+    void release();
+
+    FIBITMAP* bitmap = nullptr;
+    bool scaled = false;
+    FilePath filePath;
+};
+
+}  // namespace lm

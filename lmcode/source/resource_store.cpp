@@ -1,0 +1,62 @@
+#include "lmcode/source/resource_store.h"
+
+#include <map>
+#include <string>
+#include <tuple>
+
+#include "lmcode/source/bitmap_font.h"
+#include "lmcode/source/font.h"
+#include "lmcode/source/texture.h"
+
+namespace lm {
+
+namespace {
+
+enum class Kind { font, bitmapFont, texture };
+
+using Key = std::tuple<Kind, std::string, int>;
+
+std::map<Key, Resource*>& store()
+{
+    static auto* resources = new std::map<Key, Resource*>();
+    return *resources;
+}
+
+template <typename T, typename Make>
+T* lookup(const Key& key, Make make)
+{
+    auto& resources = store();
+    if (auto found = resources.find(key); found != resources.end()) {
+        return static_cast<T*>(found->second);
+    }
+    T* made = make();
+    resources.emplace(key, made);
+    return made;
+}
+
+}  // namespace
+
+Font* getFont(const FilePath& path, int)
+{
+    return lookup<Font>(Key(Kind::font, path.toString(), 0),
+                        [&] { return new Font(path, "", Font::kUnicodeEncoding); });
+}
+
+BitmapFont* getBitmapFont(const FilePath& path, int size, int n)
+{
+    getFont(path, n);
+    return lookup<BitmapFont>(Key(Kind::bitmapFont, path.toString(), size),
+                              [&] { return new BitmapFont(path, size); });
+}
+
+BitmapFont* getBitmapFont(const Font* font, int size, int n)
+{
+    return getBitmapFont(font->getFilePath(), size, n);
+}
+
+Texture* getTexture(const FilePath& path, int keepImage)
+{
+    return lookup<Texture>(Key(Kind::texture, path.toString(), -1), [&] { return new Texture(path, keepImage); });
+}
+
+}  // namespace lm

@@ -1,0 +1,139 @@
+#include <gtest/gtest.h>
+
+#include <EGL/egl.h>
+
+#include <memory>
+#include <thread>
+
+#include "lmcode/source/gl_state.h"
+#include "lmcode/source/image.h"
+#include "lmcode/source/rect_shape.h"
+#include "lmcode/source/texture.h"
+#include "lmcode/source/texture_upload.h"
+#include "tests/lmcode/source/draw_fixture.h"
+#include "tests/lmcode/source/picture_files.h"
+#include "tests/lmcode/source/temporary_directory.h"
+
+namespace {
+
+using lm::Color;
+using lm::Texture;
+using lmtest::pixelNear;
+using lmtest::pixelOf;
+
+class TextureImageTest : public lmtest::DrawTest {};
+
+TEST_F(TextureImageTest, TheScaleVariantIsChosenAndSizesAreInPoints)
+{
+    TemporaryDirectory dir;
+    ASSERT_TRUE(lmtest::writeSolidPng(dir.file("wide.png"), 200, 100, 0, 0, 255));
+    ASSERT_TRUE(lmtest::writeSolidPng(dir.file("wide@2x.png"), 400, 200, 0, 255, 0));
+    {
+        lmtest::ScreenScale scale(2.0f);
+        const Texture texture(lm::FilePath(dir.file("wide.png")), 1);
+        EXPECT_TRUE(texture.isScaled());
+        EXPECT_EQ(texture.getPixelWidth(), 400u);
+        EXPECT_EQ(texture.getWidth(), 200u);
+        EXPECT_EQ(texture.getHeight(), 100u);
+        EXPECT_EQ(texture.getPixel(0, 0), Color(0, 1, 0, 1)) << "pixels of the variant are kept";
+        const Texture raw(400, 200, nullptr, lm::TextureConfig(GL_RGBA));
+        EXPECT_EQ(raw.getWidth(), 400u) << "raw textures are never scaled";
+    }
+    const Texture unscaled(lm::FilePath(dir.file("wide.png")), 0);
+    EXPECT_FALSE(unscaled.isScaled());
+    EXPECT_EQ(unscaled.getWidth(), 200u);
+    EXPECT_EQ(unscaled.getPixel(0, 0), Color(1, 1, 1, 1)) << "no image kept with keepImage 0";
+}
+
+TEST_F(TextureImageTest, AnUnreadablePictureShowsTheSharedPlaceholder)
+{
+    const std::uint32_t before = Texture::totalMemory;
+    GLuint firstUid = 0;
+    {
+        testing::internal::CaptureStdout();
+        const Texture missing(lm::FilePath("/nonexistent/picture.png"), 0);
+        testing::internal::GetCapturedStdout();
+        EXPECT_TRUE(missing.isValid());
+        EXPECT_TRUE(missing.isPlaceholder());
+        EXPECT_EQ(missing.getWidth(), 20u);
+        EXPECT_EQ(missing.getHeight(), 20u);
+        EXPECT_EQ(missing.getConfig().minFilter, GL_NEAREST);
+        EXPECT_EQ(missing.getConfig().magFilter, GL_NEAREST);
+        EXPECT_EQ(missing.getConfig().wrapS, GL_CLAMP_TO_EDGE);
+        EXPECT_EQ(Texture::totalMemory, before);
+        firstUid = missing.getUid();
+    }
+    const Texture invalid(static_cast<const lm::Image*>(nullptr));
+    EXPECT_EQ(invalid.getUid(), firstUid) << "the placeholder survives its first user";
+    EXPECT_EQ(Texture::totalMemory, before);
+
+    // Drawn 1:1 at scale 1: red frame and diagonals on black.
+    auto* shape = add(new lm::RectShape(new Texture(static_cast<const lm::Image*>(nullptr)), lm::LM_TEX_FIT_EXACT,
+                                        lm::LM_ALIGN_TOP_LEFT));
+    shape->position = lm::Point(10, 10, 0);
+    const glview::PixelImage pixels = frame();
+    const glview::Pixel red = pixelOf(Color(1, 0, 0, 1));
+    const glview::Pixel black = pixelOf(Color(0, 0, 0, 1));
+    EXPECT_TRUE(pixelNear(pixels.at(10, 10), red)) << "corner";
+    EXPECT_TRUE(pixelNear(pixels.at(29, 15), red)) << "right edge";
+    EXPECT_TRUE(pixelNear(pixels.at(15, 15), red)) << "diagonal";
+    EXPECT_TRUE(pixelNear(pixels.at(14, 25), red)) << "other diagonal";
+    EXPECT_TRUE(pixelNear(pixels.at(15, 12), black)) << "between the lines";
+    shape->removeTexture(true);
+}
+
+TEST_F(TextureImageTest, ATextureNeverKeepsTheCallersImage)
+{
+    auto* image = new lm::Image(2, 2, 4, nullptr);
+    const Texture texture(image);
+    delete image;
+    // With a kept pointer this would read freed memory.
+    EXPECT_EQ(texture.getPixel(0, 0), Color(1, 1, 1, 1));
+    EXPECT_EQ(texture.getConfig().format, GL_RGBA);
+}
+
+TEST_F(TextureImageTest, AWorkerUploadKeepsTheMainRecordAndReleasesItsContext)
+{
+    TemporaryDirectory dir;
+    ASSERT_TRUE(lmtest::writeSolidPng(dir.file("green.png"), 8, 8, 0, 255, 0));
+    lm::OpenGLState& state = lm::OpenGLState::get();
+    Texture bound(1, 1, nullptr, lm::TextureConfig(GL_RGBA));
+    state.setTexture(bound.getUid(), false);
+    std::unique_ptr<glview::UploadContext> context = lmtest::glView().createUploadContext();
+    ASSERT_NE(context, nullptr);
+
+    Texture* uploaded = nullptr;
+    bool releasedAfter = false;
+    GLint workerBindingAfter = -1;
+    std::thread worker([&] {
+        {
+            // The worker's context had a binding of its own before the upload.
+            const glview::UploadScope scope(*context);
+            ASSERT_TRUE(scope.isCurrent());
+            Texture own(1, 1, nullptr, lm::TextureConfig(GL_RGB));
+            glBindTexture(GL_TEXTURE_2D, own.getUid());
+            const lm::Image image(dir.file("green.png"));
+            Texture* inner = new Texture(&image);
+            glGetIntegerv(GL_TEXTURE_BINDING_2D, &workerBindingAfter);
+            workerBindingAfter = workerBindingAfter == GLint(own.getUid()) ? 1 : 0;
+            delete inner;
+        }
+        const lm::Image image(dir.file("green.png"));
+        uploaded = lm::uploadTextureOnWorker(*context, &image);
+        releasedAfter = eglGetCurrentContext() == EGL_NO_CONTEXT;
+    });
+    worker.join();
+    lmtest::glView();
+    EXPECT_EQ(workerBindingAfter, 1) << "the worker context's own binding is restored";
+    EXPECT_TRUE(releasedAfter) << "the upload context is released when done";
+    EXPECT_EQ(state.getTextureState().uid, bound.getUid()) << "the main record is untouched";
+    ASSERT_NE(uploaded, nullptr);
+
+    auto* shape = add(new lm::RectShape(uploaded, lm::LM_TEX_FIT_EXACT, lm::LM_ALIGN_TOP_LEFT));
+    shape->position = lm::Point(40, 40, 0);
+    const glview::PixelImage pixels = frame();
+    EXPECT_TRUE(pixelNear(pixels.at(44, 44), pixelOf(Color(0, 1, 0, 1)))) << "the main context sees the texture";
+    shape->removeTexture(true);
+}
+
+}  // namespace
