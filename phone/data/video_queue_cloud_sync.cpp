@@ -340,6 +340,10 @@ void OVLVideoQueueCloudSync::videoQueueDidChange(const foundation::Change& chang
         pendingAdded.unionWith(added);
         pendingAdded.unionWith(changed);
         pendingRemoved.unionWith(removed);
+        if (syncing_) {
+            changedDuringRun_.unionWith(added);
+            changedDuringRun_.unionWith(changed);
+        }
     });
     synchronize();
 }
@@ -393,6 +397,7 @@ void OVLVideoQueueCloudSync::synchronize()
         }
         syncing_ = true;
         syncRequestedDuringRun_ = false;
+        changedDuringRun_.clear();
         start = true;
     });
     if (!start) return;
@@ -497,7 +502,11 @@ void OVLVideoQueueCloudSync::modifyRecords()
                 self->addedChangedRecords_.clear();
                 self->removedRecordIDs_.clear();
                 if (self->syncStateModel_) {
-                    self->syncStateModel_->toSyncAddedChangedVideoIDs().minus(self->addedChangedVideoIDs_);
+                    // A video re-dated while its record was on the way
+                    // stays pending with its newer date.
+                    OrderedIDSet pushed = self->addedChangedVideoIDs_;
+                    pushed.minus(self->changedDuringRun_);
+                    self->syncStateModel_->toSyncAddedChangedVideoIDs().minus(pushed);
                     self->syncStateModel_->toSyncRemovedVideoIDs().minus(self->removedVideoIDs_);
                 }
                 self->addedChangedVideoIDs_.clear();
@@ -540,6 +549,22 @@ void OVLVideoQueueCloudSync::applyLocally(const std::function<void(OVLVideoQueue
     ignoreVideoQueueModelUpdates_ = false;
 }
 
+// A pulled record loses against a local change not pushed yet: a removal, or
+// a later date (the later date wins, and the next run pushes it).
+bool OVLVideoQueueCloudSync::keepsLocalChange(std::int32_t videoID, const std::optional<foundation::Date>& pulledDate)
+{
+    auto queue = videoQueueModel_.lock();
+    const auto localDate = queue ? queue->dateForID(videoID) : std::nullopt;
+    bool keep = false;
+    internalSyncDispatchQueue_.sync([&] {
+        if (!syncStateModel_) return;
+        if (syncStateModel_->toSyncRemovedVideoIDs().contains(videoID)) keep = true;
+        else if (syncStateModel_->toSyncAddedChangedVideoIDs().contains(videoID))
+            keep = pulledDate && localDate && *pulledDate < *localDate;
+    });
+    return keep;
+}
+
 void OVLVideoQueueCloudSync::fetchModifiedRecords()
 {
     std::optional<cloud::ServerChangeToken> token;
@@ -560,6 +585,7 @@ void OVLVideoQueueCloudSync::fetchModifiedRecords()
         foundation::MainQueue::async([weak, videoID, date] {
             auto syncer = weak.lock();
             if (!syncer) return;
+            if (syncer->keepsLocalChange(videoID, date)) return;
             // A record without a date is queued now and, not being ignored,
             // pushed back with that date.
             syncer->applyLocally([&](OVLVideoQueueModel& q) { q.addVideoWithID(videoID, date); }, date.has_value());

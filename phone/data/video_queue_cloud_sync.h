@@ -105,6 +105,7 @@ private:
     void fetchModifiedRecords();
     void endRun();
     void attachCloudOperation(const std::shared_ptr<foundation::Operation>& operation);
+    bool keepsLocalChange(std::int32_t videoID, const std::optional<foundation::Date>& pulledDate);
     void applyLocally(const std::function<void(OVLVideoQueueModel&)>& change, bool ignored);
     cloud::ZoneID zoneID() const { return cloud::ZoneID{recordZoneName_}; }
 
@@ -127,6 +128,7 @@ private:
     bool initializing_ = false;
     bool syncing_ = false;
     bool syncRequestedDuringRun_ = false;
+    OrderedIDSet changedDuringRun_;
     std::optional<cloud::RecordZone> recordZone_;
     std::optional<cloud::Subscription> zoneSubscription_;
     std::shared_ptr<OVLVideoQueueCloudSyncStateModel> syncStateModel_;

@@ -4,6 +4,7 @@
 #include "phone/data/user_data_file.h"
 #include "platform/cloud/account_store.h"
 #include "platform/cloud/record_operations.h"
+#include "platform/foundation/main_queue.h"
 #include "tests/phone/data/two_devices.h"
 
 using foundation::Date;
@@ -213,4 +214,37 @@ TEST_F(TwoDevicesTest, ALostAccountAnswerDoesNotBlockTheOtherSyncers)
     phone.provider->favoritesCloudSyncer()->kickoffCheckAccountStatus();
     phone.provider->recentlyWatchedCloudSyncer()->kickoffCheckAccountStatus();
     EXPECT_TRUE(settle());
+}
+
+// The viewer re-dates a video while its record is on the way: the pull of
+// that record does not bring the older date back, and the newer one follows.
+TEST_F(TwoDevicesTest, AReDatingDuringARunIsNotUndoneByThatRunsPull)
+{
+    enableBoth();
+    phone.favourites()->addVideoWithID(3, Date(1000));
+    bool collected = false;
+    foundation::MainQueue::async([&] { collected = true; });  // after the run has collected its records
+    ASSERT_TRUE(waitUntil([&] { return collected; }));
+    phone.favourites()->addVideoWithID(3, Date(2000));
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(phone.favourites()->dateForID(3), Date(2000));
+    ASSERT_TRUE(waitUntil([&] { return tablet.favourites()->dateForID(3) == Date(2000); }));
+}
+
+// A removal that has not been pushed yet is not undone by a pull.
+TEST_F(TwoDevicesTest, APendingRemovalIsNotUndoneByAPull)
+{
+    enableBoth();
+    phone.favourites()->addVideoWithID(3, Date(1000));
+    bool collected = false;
+    foundation::MainQueue::async([&] { collected = true; });
+    ASSERT_TRUE(waitUntil([&] { return collected; }));
+    phone.favourites()->removeVideoWithID(3);
+    bool cameBack = false;
+    phone.favourites()->setUpdateHandler(ovl::OVLVideoQueueModel::makeUpdateHandler(
+        [&](const IDs& ids) { cameBack = cameBack || std::find(ids.begin(), ids.end(), 3) != ids.end(); }));
+    ASSERT_TRUE(settle());
+    EXPECT_FALSE(cameBack);
+    EXPECT_FALSE(phone.favourites()->dateForID(3));
+    EXPECT_FALSE(tablet.favourites()->dateForID(3));
 }
