@@ -11,6 +11,8 @@
 #include <map>
 #include <set>
 
+#include "phone/data/data_store.h"
+#include "phone/data/user_data_provider.h"
 #include "phone/data/watch_kit_endpoint.h"
 #include "phone/data/watch_kit_utilities.h"
 #include "platform/foundation/application_state.h"
@@ -19,6 +21,7 @@
 #include "platform/foundation/main_queue.h"
 #include "platform/foundation/serial_queue.h"
 #include "tests/phone/data/data_test_environment.h"
+#include "tools/channel-service/channel_service_process.h"
 
 extern char** environ;
 
@@ -322,6 +325,56 @@ TEST_F(WatchKitTest, TheSocketIsPrivateAndTurnsAwayWhatIsNoRequest)
     EXPECT_FALSE(runWatchClient({"not json"}).succeeded);
     EXPECT_FALSE(runWatchClient({"--socket", (environment.home() / "none.sock").string(), "{}"}).succeeded);
     EXPECT_EQ(request(Dictionary{{"request", 1}}), reply(0, "Unknown Request"));  // still serving
+}
+
+// The bridge on the shared store: what the watch reads comes from the catalogue.
+TEST(WatchKitStoreTest, RequestsThroughTheSocketReachTheSharedStore)
+{
+    test::DataTestEnvironment environment;
+    channel_service::ChannelServiceProcess service;
+    OVLDataSettings::shared().channelWebHost = service.baseURL();
+    OVLUserDataProvider::resetSharedUserDataProvider();
+    OVLDataStore::resetSharedDataStore();
+    foundation::BackgroundTasks::shared().reset();
+    foundation::ApplicationLifecycle::shared().reset();
+    foundation::ApplicationLifecycle::shared().moveTo(foundation::ApplicationState::Active);
+    auto store = OVLDataStore::sharedDataStore();
+    bool synced = false;
+    store->synchronizer()->updateAllFeedDataWithFeedDictionaryCompletionHandler(
+        [&](bool, const std::optional<foundation::Error>&) { synced = true; });
+    ASSERT_TRUE(test::runUntil([&] { return synced && store->synchronizer()->downloadingFeedsDictionary().empty(); }));
+    foundation::Error error;
+    auto server = OVLWatchKitEndpoint::listen({}, &error);
+    ASSERT_TRUE(server) << error.description();
+
+    auto run = runWatchClient({"--show-data", R"({"request":2,"numvideos":4})"});
+    ASSERT_TRUE(run.succeeded) << run.output;
+    EXPECT_EQ(replyOf(run)["message"], Value("udated successfully"));
+    auto file = foundation::parseJson(run.output.substr(run.output.find('\n') + 1));
+    ASSERT_TRUE(file) << run.output;
+    const auto& videos = (*file.value)["videos"].asArray();
+    ASSERT_EQ(videos.size(), 4u);
+    EXPECT_EQ(videos[0].asDictionary().size(), OVLVideoModel::watchKitRepresentationKeys().size());
+
+    const auto videoID = videos[0]["videoID"].getInteger().value_or(0);
+    auto item = replyOf(runWatchClient(
+        {foundation::writeJson(Value(Dictionary{{"request", 4}, {"contentType", 1}, {"contentID", videoID}}))}));
+    EXPECT_EQ(item["message"], Value("video content retrieved"));
+    EXPECT_EQ(item["video"], videos[0]);
+
+    const std::string favorite = videos[1]["favoriteVideoDeepLinkURLString"].asString();
+    EXPECT_EQ(replyOf(runWatchClient({foundation::writeJson(Value(Dictionary{{"request", 3}, {"url", favorite}}))})),
+              reply(200, "video favorited"));
+    const auto favorites = store->favoriteVideoModels();
+    ASSERT_EQ(favorites.size(), 1u);
+    EXPECT_EQ(Value(favorites[0]->videoID()), videos[1]["videoID"]);
+
+    server.reset();
+    test::runFor(2.2);
+    EXPECT_EQ(foundation::BackgroundTasks::shared().openTaskCount(), 0u);
+    OVLDataStore::resetSharedDataStore();
+    OVLUserDataProvider::resetSharedUserDataProvider();
+    foundation::ApplicationLifecycle::shared().reset();
 }
 
 TEST(LocalRequestServerTest, RefusesADirectoryOthersMayEnter)
