@@ -3,12 +3,16 @@
 #include "lmcode/source/event.h"
 #include "lmcode/source/message_center.h"
 #include "lmcode/source/rect_shape.h"
+#include "lmcode/source/text_box.h"
 
 namespace lm::UI {
 
 Button::Button()
 {
     background = addChild(new RectShape(50, 50, 5));
+    label = addChild(new TextBox(50, 50));
+    label->setTextAlignment(LM_ALIGN_CENTER_CENTER);
+    label->textColor = Color::black;
     setPadding(5);
     addEvent(LM_MOUSE_DOWN_INSIDE_EVENT, this, "", Dictionary());
     addEvent(LM_MOUSE_UP_EVERYWHERE_EVENT, this, "", Dictionary());
@@ -88,6 +92,56 @@ Button* Button::toggleOff()
     toggled = false;
     updateState();
     return this;
+}
+
+Button* Button::setAutoSize(bool on)
+{
+    autoSize = on;
+    label->useTextBounds(on);
+    if (on) {
+        label->setSize(2000, 100);
+        label->setTextAlignment(LM_ALIGN_TOP_LEFT);
+    } else {
+        label->setTextAlignment(LM_ALIGN_TOP_CENTER);
+    }
+    labelChanged();
+    return this;
+}
+
+Button* Button::setText(const std::string& text)
+{
+    label->setText(text);
+    labelChanged();
+    return this;
+}
+
+Button* Button::setFont(Font* font)
+{
+    label->setFont(font, LM_TEXT_STYLE_REGULAR);
+    labelChanged();
+    return this;
+}
+
+Button* Button::setTextSize(float size)
+{
+    label->setTextSize(size > 0 ? int(size) : 0);
+    labelChanged();
+    return this;
+}
+
+Button* Button::setTextAlignment(int code)
+{
+    label->setTextAlignment(code);
+    labelChanged();
+    return this;
+}
+
+void Button::labelChanged()
+{
+    label->doLayout();
+    if (autoSize) {
+        setSize(label->getWidth(), label->getHeight());
+    }
 }
 
 Button* Button::setTextColor(const Color& color)
@@ -173,12 +227,16 @@ Button* Button::setHeight(float height)
 Button* Button::setSize(float width, float height)
 {
     background->reshape(width + getHorizontalPadding(), height + getVerticalPadding(), 0);
+    if (!autoSize) {
+        label->setSize(int(width), int(height));
+    }
     const Point contentCorner(paddingLeft, paddingTop, 0);
-    for (Object* placed : {image, pressedImage}) {
+    for (Object* placed : {static_cast<Object*>(label), image, pressedImage}) {
         if (placed != nullptr) {
             placed->position = contentCorner;
         }
     }
+    label->doLayout();
     return this;
 }
 
@@ -263,6 +321,8 @@ void Button::updateState()
         }
         if (pressedImage != nullptr) {
             showImage(pressedImage);
+        } else {
+            label->textColor = pressedTextColor;
         }
     } else {
         background->fillColor = fillColor;
@@ -271,6 +331,9 @@ void Button::updateState()
         }
         if (image != nullptr) {
             showImage(image);
+        } else {
+            label->visible = true;
+            label->textColor = textColor;
         }
     }
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "lmcode/source/color.h"
 #include "lmcode/source/dictionary.h"
 #include "lmcode/source/object.h"
@@ -7,7 +9,9 @@
 namespace lm {
 
 class Event;
+class Font;
 class RectShape;
+class TextBox;
 
 namespace UI {
 
@@ -18,7 +22,7 @@ inline constexpr const char* UI_BUTTON_TOGGLED_ON_MESSAGE = "UI_BUTTON_TOGGLED_O
 inline constexpr const char* UI_BUTTON_TOGGLED_OFF_MESSAGE = "UI_BUTTON_TOGGLED_OFF_MESSAGE";
 
 // A node with a background rectangle, an optional image per state and a
-// text label, that changes its look while pressed or toggled and announces
+// text label (transparent until a text colour is set), that changes its look while pressed or toggled and announces
 // presses, releases and toggles as messages (delivered on the next frame).
 //
 // A touch (or mouse button) going down inside presses it; ending anywhere
@@ -44,6 +48,16 @@ public:
     virtual Button* toggleOn();
     virtual Button* toggleOff();
     virtual bool isToggled() const { return toggled; }
+    // The button follows its text: the label's bounds follow the laid-out
+    // text and every label change resizes the content to it.
+    virtual Button* setAutoSize(bool on);
+    // Plain text or markup.
+    virtual Button* setText(const std::string& text);
+    // The label's regular face.
+    virtual Button* setFont(Font* font);
+    // Whole points.
+    virtual Button* setTextSize(float size);
+    virtual Button* setTextAlignment(int code);
     virtual Button* setTextColor(const Color& color);
     virtual Button* setPressedTextColor(const Color& color);
     // The normal and the pressed fill colour.
@@ -87,6 +101,9 @@ public:
     Color pressedTextColor;
     Object* image = nullptr;
     Object* pressedImage = nullptr;
+    // Always a child; its box is the content size unless autoSize.
+    TextBox* label = nullptr;
+    bool autoSize = false;
     float paddingTop = 0;
     float paddingLeft = 0;
     float paddingBottom = 0;
@@ -96,6 +113,8 @@ public:
     bool toggled = false;
 
 private:
+    // Lays the label out again; with autoSize the content takes its size.
+    void labelChanged();
     // Attaches the state's image behind the label and the background behind it.
     void showImage(Object* shown);
 };

@@ -6,6 +6,7 @@
 
 #include "phone/data/data_settings.h"
 #include "phone/data/local_urls.h"
+#include "platform/foundation/string_compare.h"
 
 namespace ovl {
 
@@ -195,7 +196,7 @@ std::optional<std::filesystem::path> OVLFeedDictionary::applicationGroupLocalURL
 
 bool OVLFeedDictionary::requiresApplicationUpdate(std::string_view applicationVersion) const
 {
-    return minimumApplicationVersion_ && compareVersionStrings(*minimumApplicationVersion_, applicationVersion) > 0;
+    return minimumApplicationVersion_ && foundation::compareVersions(*minimumApplicationVersion_, applicationVersion) > 0;
 }
 
 namespace {
@@ -230,35 +231,6 @@ std::optional<std::string> OVLFeedDictionary::galleryFeedURLForShowID(std::int32
     return joined(galleryBaseURLString_, "/ov/api/assets/images",
                   std::string("?likeType=gal&dimension=") + (phone ? "568x320" : "1024x578") +
                       "&showId=" + std::to_string(showID));
-}
-
-int compareVersionStrings(std::string_view a, std::string_view b)
-{
-    std::size_t i = 0, j = 0;
-    while (i < a.size() && j < b.size()) {
-        const bool digitA = std::isdigit(static_cast<unsigned char>(a[i]));
-        const bool digitB = std::isdigit(static_cast<unsigned char>(b[j]));
-        if (digitA && digitB) {
-            std::size_t endA = i, endB = j;
-            while (endA < a.size() && std::isdigit(static_cast<unsigned char>(a[endA]))) ++endA;
-            while (endB < b.size() && std::isdigit(static_cast<unsigned char>(b[endB]))) ++endB;
-            // Leading zeros do not count; then the longer run is the larger number.
-            std::string_view runA = a.substr(i, endA - i), runB = b.substr(j, endB - j);
-            while (runA.size() > 1 && runA.front() == '0') runA.remove_prefix(1);
-            while (runB.size() > 1 && runB.front() == '0') runB.remove_prefix(1);
-            if (runA.size() != runB.size()) return runA.size() < runB.size() ? -1 : 1;
-            if (int order = runA.compare(runB); order != 0) return order < 0 ? -1 : 1;
-            i = endA;
-            j = endB;
-        } else {
-            if (a[i] != b[j]) return static_cast<unsigned char>(a[i]) < static_cast<unsigned char>(b[j]) ? -1 : 1;
-            ++i;
-            ++j;
-        }
-    }
-    if (i < a.size()) return 1;
-    if (j < b.size()) return -1;
-    return 0;
 }
 
 }  // namespace ovl

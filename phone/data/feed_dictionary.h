@@ -95,8 +95,5 @@ private:
     foundation::Value homeImagesFeedDictionary_;
 };
 
-// Compares version texts with digit runs taken as numbers ("2.10" > "2.9",
-// "2.1.1" > "2.1"): negative, zero or positive.
-int compareVersionStrings(std::string_view a, std::string_view b);
 
 }  // namespace ovl

@@ -105,7 +105,14 @@ std::optional<fs::path> OVLLocalURLs::ovl_localFeedURLWithName(std::string_view 
 
 std::optional<fs::path> OVLLocalURLs::ovl_localUserDataURLWithName(std::string_view name)
 {
-    return inGroupContainer("OVLUserData_" + std::string(name) + ".json");
+    auto container = ovl_applicationGroupSharedDirectoryURL();
+    if (!container) return std::nullopt;
+    return ovl_localUserDataURLWithName(name, *container);
+}
+
+fs::path OVLLocalURLs::ovl_localUserDataURLWithName(std::string_view name, const fs::path& directory)
+{
+    return directory / ("OVLUserData_" + std::string(name) + ".json");
 }
 
 std::optional<fs::path> OVLLocalURLs::ovl_watchKitJSONDataURL() { return inGroupContainer("OVLWatchKitData.json"); }

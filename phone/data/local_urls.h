@@ -31,6 +31,9 @@ struct OVLLocalURLs {
     static std::optional<std::filesystem::path> ovl_localFeedURLWithFileName(const std::string& fileName,
                                                                              bool fallbackToIncludedData);
     static std::optional<std::filesystem::path> ovl_localUserDataURLWithName(std::string_view name);
+    // "OVLUserData_<name>.json" (the name unchanged) in a directory of the caller's.
+    static std::filesystem::path ovl_localUserDataURLWithName(std::string_view name,
+                                                              const std::filesystem::path& directory);
     static std::optional<std::filesystem::path> ovl_watchKitJSONDataURL();
 
     static std::filesystem::path ovl_interstitialCacheDirectory();

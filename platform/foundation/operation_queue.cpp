@@ -166,7 +166,11 @@ bool OperationQueue::isCurrent() const
 
 void OperationQueue::cancelAllOperations()
 {
-    for (const auto& op : operations()) op->cancel();
+    // Waiting operations are cancelled before running ones: a running
+    // operation that sees its cancel and ends would otherwise let the next
+    // waiting one start before the loop reached it.
+    auto all = operations();
+    for (auto it = all.rbegin(); it != all.rend(); ++it) (*it)->cancel();
 }
 
 void OperationQueue::waitUntilAllOperationsAreFinished()

@@ -108,6 +108,9 @@ public:
         auto handler = [this](const httplib::Request& req, httplib::Response& res) { handle(req, res); };
         server_.Get(".*", handler);
         server_.Post(".*", handler);
+        // An idle keep-alive connection holds a worker until it times out, and
+        // stopping waits for every worker: keep that wait short.
+        server_.set_keep_alive_timeout(1);
     }
 
     int bind()
@@ -164,7 +167,11 @@ private:
 
     void serve(const httplib::Request& req, httplib::Response& res)
     {
-        const std::string& path = req.path;
+        // The application joins the endpoint bases and their queries with a
+        // slash ("/ov/api/assets/images/?showId=1"): one trailing slash names
+        // the same resource.
+        std::string path = req.path;
+        if (path.size() > 1 && path.back() == '/') path.pop_back();
         res.status = 200;
         {
             std::lock_guard lock(mutex_);

@@ -9,6 +9,7 @@
 #include "lmcode/source/lumora_code_view_controller.h"
 #include "lmcode/source/platform.h"
 #include "lmcode/source/window.h"
+#include "platform/foundation/bundle.h"
 #include "platform/foundation/run_loop.h"
 #include "tools/lmcode-demo/demo_scene.h"
 #include "tools/lmcode-demo/widgets_scene.h"
@@ -58,6 +59,7 @@ int main(int argc, char** argv)
         return 1;
     }
     lm::Platform platform = lm::getPlatform();
+    platform.resourceDirectory = [] { return foundation::resourceDirectory().string(); };
     platform.createApplicationObject = [widgets = options.widgets](std::uint32_t) -> lm::Object* {
         if (widgets) {
             return new demo::WidgetsScene();

@@ -1,6 +1,7 @@
 #include "tools/lmcode-demo/widgets_scene.h"
 
 #include <cmath>
+#include <string>
 
 #include "lmcode/source/alignment.h"
 #include "lmcode/source/button.h"
@@ -12,6 +13,7 @@
 #include "lmcode/source/rect_shape.h"
 #include "lmcode/source/scroller.h"
 #include "lmcode/source/scroller_bar.h"
+#include "lmcode/source/text_box.h"
 #include "tools/lmcode-demo/demo_palette.h"
 
 namespace demo {
@@ -22,6 +24,11 @@ using lm::Color;
 using lm::Point;
 
 const Color kBubbleColours[] = {kMint, kCoral, kSky};
+const char* const kColourNames[] = {"Mint", "Coral", "Sky"};
+// Invented shows for the scroller's cards.
+const char* const kShows[] = {"Harbour Lights", "The Salt Road", "Copper Valley",   "Night Ferry",
+                               "Glass Orchard",  "Paper Moons",   "The Long Signal", "Winter Market",
+                               "Tin Lanterns",   "Slow Rivers",   "Quiet Engines",   "Amber Coast"};
 
 // The particle field: its centre and half its size.
 const Point kFieldCentre(835, 400);
@@ -33,24 +40,32 @@ constexpr int kParticleCount = 28;
 WidgetsScene::WidgetsScene() : lm::Object("widgets"), camera_(std::make_unique<lm::Camera2D>(kNight))
 {
     addModifier(camera_.get());
-    addChild(panel(40, 40, 944, 50, 20, kPanel));
+    auto* header = addChild(panel(40, 40, 944, 50, 20, kPanel));
+    auto* title = header->addChild(new lm::TextBox(900));
+    title->position = Point(24, 10, 0);
+    title->setTextSize(24);
+    title->setText("Tonight on Orvandelyte");
+    title->doLayout();
 
     swirlButton_ = addChild(new lm::UI::Button());
     swirlButton_->position = Point(60, 130, 0);
     swirlButton_->setToggleMode(true);
     swirlButton_->setFillColor(kPanel)->setPressedFillColor(kGold);
     swirlButton_->setSize(200, 50)->setCornerRadius(12);
+    swirlButton_->setTextSize(22)->setText("Swirl")->setTextColor(Color::white)->setPressedTextColor(kNight);
     lm::MessageCenter::addSubscriber(lm::UI::UI_BUTTON_TOGGLED_ON_MESSAGE, this, swirlButton_);
     lm::MessageCenter::addSubscriber(lm::UI::UI_BUTTON_TOGGLED_OFF_MESSAGE, this, swirlButton_);
 
     colours_ = addChild(new lm::UI::RadioButtonSet());
     colours_->position = Point(55, 230, 0);
     std::vector<lm::UI::RadioButton*> choices;
-    for (const Color& colour : kBubbleColours) {
+    for (int i = 0; i < 3; ++i) {
+        const Color& colour = kBubbleColours[i];
         auto* choice = new lm::UI::RadioButton();
         choice->setNormalFillColor(Color(colour, 0.35f));
         choice->setPressedFillColor(colour);
-        choice->setSize(50, 40);
+        choice->setSize(60, 40);
+        choice->setTextSize(16)->setText(kColourNames[i])->setTextColor(Color::white)->setPressedTextColor(kNight);
         choices.push_back(choice);
         lm::MessageCenter::addSubscriber(lm::UI::UI_RADIO_BUTTON_SELECTED_MESSAGE, this, choice);
     }
@@ -73,7 +88,19 @@ void WidgetsScene::addScroller()
     auto* cards = new lm::Object("cards");
     for (int i = 0; i < 12; ++i) {
         const Color& colour = kBubbleColours[i % 3];
-        cards->addChild(panel(0, float(i) * 84, 290, 74, 8, Color(colour, 0.8f)));
+        auto* row = cards->addChild(panel(0, float(i) * 84, 290, 74, 8, Color(colour, 0.8f)));
+        auto* title = row->addChild(new lm::TextBox(260));
+        title->position = Point(15, 12, 0);
+        title->setTextSize(22);
+        title->textColor = kNight;
+        title->setText(kShows[i]);
+        title->doLayout();
+        auto* airing = row->addChild(new lm::TextBox(260));
+        airing->position = Point(15, 42, 0);
+        airing->setTextSize(14);
+        airing->textColor = Color(kNight, 0.7f);
+        airing->setText("Episode " + std::to_string(i + 1) + " - tonight at " + std::to_string(18 + i % 5) + ":00");
+        airing->doLayout();
     }
     scroller_ = addChild(new lm::UI::Scroller());
     scroller_->position = Point(360, 130, 0);

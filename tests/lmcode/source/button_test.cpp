@@ -6,8 +6,10 @@
 #include "lmcode/source/button.h"
 #include "lmcode/source/message_center.h"
 #include "lmcode/source/rect_shape.h"
+#include "lmcode/source/text_box.h"
 #include "tests/lmcode/source/draw_fixture.h"
 #include "tests/lmcode/source/scene_fixture.h"
+#include "tests/lmcode/source/test_platform.h"
 
 namespace {
 
@@ -125,6 +127,27 @@ TEST_F(ButtonThroughWindow, ACancelledTouchReleasesWithoutReleaseMessageOrToggle
     EXPECT_EQ(listener->names(), std::vector<std::string>{lm::UI::UI_BUTTON_PRESSED_MESSAGE});
 }
 
+TEST_F(ButtonThroughWindow, TheLabelShowsOnlyOnceATextColourIsSet)
+{
+    button->setFillColor(lm::Color::black)->setPressedFillColor(lm::Color::black);
+    button->setText("OK")->setTextSize(30);
+    const auto litPixels = [](const glview::PixelImage& image) {
+        int lit = 0;
+        for (int y = 45; y < 95; ++y) {
+            for (int x = 45; x < 95; ++x) {
+                if (image.at(x, y).g > 128) ++lit;
+            }
+        }
+        return lit;
+    };
+    EXPECT_EQ(litPixels(frame()), 0) << "the text colour starts transparent";
+    button->setTextColor(lm::Color::white);
+    EXPECT_GT(litPixels(frame()), 20);
+    button->setPressedTextColor(lm::Color::red);
+    window->touchBegin(70, 70, &finger, 1);
+    EXPECT_EQ(litPixels(frame()), 0) << "red while pressed";
+}
+
 // Layout and looks, without drawing.
 class ButtonLayout : public lmtest::SceneTest {};
 
@@ -138,7 +161,27 @@ TEST_F(ButtonLayout, ADefaultButtonIsASixtySquareWhiteBackground)
     EXPECT_EQ(button.pressedFillColor, lm::Color::red);
     EXPECT_EQ(button.textColor, lm::Color::transparent);
     EXPECT_EQ(button.getChild(0), button.background);
+    EXPECT_EQ(button.getChild(1), button.label);
+    EXPECT_EQ(button.label->position, lm::Point(5, 5));
+    EXPECT_FLOAT_EQ(button.label->getWidth(), 50);
+    EXPECT_EQ(button.label->textAlignment, lm::LM_ALIGN_CENTER_CENTER);
+    EXPECT_EQ(button.label->textColor, lm::Color::transparent);
     EXPECT_FLOAT_EQ(button.paddingLeft, 5);
+}
+
+TEST_F(ButtonLayout, AnAutoSizedButtonWrapsItsText)
+{
+    const lmtest::TestPlatform fonts(nullptr, nullptr);
+    Button button;
+    button.setAutoSize(true)->setTextSize(20)->setText("Watch");
+    const float shortWidth = button.getWidth();
+    EXPECT_FLOAT_EQ(shortWidth, button.label->getWidth() + 10);
+    EXPECT_FLOAT_EQ(button.getHeight(), button.label->getHeight() + 10);
+    button.setText("Watch our videos");
+    EXPECT_GT(button.getWidth(), shortWidth + 20);
+    EXPECT_FLOAT_EQ(button.getWidth(), button.label->getWidth() + 10);
+    button.setAutoSize(false);
+    EXPECT_EQ(button.label->textAlignment, lm::LM_ALIGN_TOP_CENTER);
 }
 
 TEST_F(ButtonLayout, PaddingKeepsTheContentAndResizesDropTheCorners)

@@ -127,6 +127,10 @@ TEST(OperationQueue, CancelAllSkipsWaitingBodiesStopsRunningOnesAndRunsCompletio
     while (!started) std::this_thread::yield();
     queue.cancelAllOperations();
     queue.waitUntilAllOperationsAreFinished();
+    // Completion blocks run once an operation has finished, so the last one
+    // may still be on its way when the wait returns.
+    const auto deadline = std::chrono::steady_clock::now() + 5s;
+    while (completions < 4 && std::chrono::steady_clock::now() < deadline) std::this_thread::yield();
     EXPECT_TRUE(sawCancel);
     EXPECT_EQ(bodies, 0);
     EXPECT_EQ(completions, 4);

@@ -1,0 +1,55 @@
+#include "phone/data/user_data_file.h"
+
+#include "phone/data/local_urls.h"
+#include "platform/foundation/atomic_write.h"
+#include "platform/foundation/file_manager.h"
+#include "platform/foundation/json.h"
+#include "platform/foundation/log.h"
+
+namespace ovl {
+
+bool saveUserDataItem(const OVLUserDataProtocol& item, const std::string& directory, foundation::Error* error)
+{
+    foundation::Value representation = item.dictionaryRepresentation();
+    if (!representation.isDictionary() || !foundation::isValidJsonObject(representation)) {
+        foundation::Error invalid = foundation::Error::withDescription(
+            kOVLUserDataErrorDomain, kOVLUserDataInvalidRepresentationError,
+            "The user data \"" + item.name() + "\" is not a JSON object");
+        foundation::logf("JSON Data Error: %s", invalid.description().c_str());
+        if (error) *error = invalid;
+        return false;
+    }
+    foundation::Error failure;
+    if (directory.empty()) {
+        failure = foundation::Error::withDescription(kOVLUserDataErrorDomain, kOVLUserDataNoDirectoryError,
+                                                     "There is no application group container for user data");
+        foundation::logf("JSON Data write error: %s", failure.description().c_str());
+        if (error) *error = failure;
+        return false;
+    }
+    const std::string path = OVLLocalURLs::ovl_localUserDataURLWithName(item.name(), directory).string();
+    bool written = foundation::createDirectory(directory, &failure) &&
+                   foundation::writeFileAtomically(path, foundation::writeJson(representation, true), &failure);
+    if (!written) {
+        foundation::logf("JSON Data write error: %s", failure.description().c_str());
+        if (error) *error = failure;
+    }
+    return written;
+}
+
+std::optional<foundation::Value> loadUserDataFile(const std::string& name, const std::string& directory)
+{
+    if (directory.empty()) return std::nullopt;
+    const std::string path = OVLLocalURLs::ovl_localUserDataURLWithName(name, directory).string();
+    if (!foundation::fileExists(path)) return std::nullopt;
+    auto bytes = foundation::readFile(path);
+    if (!bytes) return std::nullopt;
+    auto parsed = foundation::parseJson(*bytes);
+    if (!parsed) {
+        foundation::logf("JSON Error: %s", parsed.error.c_str());
+        return std::nullopt;
+    }
+    return parsed.value;
+}
+
+}  // namespace ovl

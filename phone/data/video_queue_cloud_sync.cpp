@@ -1,0 +1,682 @@
+#include "phone/data/video_queue_cloud_sync.h"
+
+#include <cstdlib>
+
+#include "phone/data/local_urls.h"
+#include "phone/data/user_data_file.h"
+#include "platform/cloud/record_operations.h"
+#include "platform/cloud/zone_operations.h"
+#include "platform/foundation/file_manager.h"
+#include "platform/foundation/log.h"
+#include "platform/foundation/main_queue.h"
+
+namespace ovl {
+
+using cloud::CloudError;
+using cloud::CloudErrorCode;
+
+namespace {
+
+constexpr const char* kDateField = "date";
+std::atomic<double> accountCheckTimeout{30.0};
+
+// Account checks of every syncer, one at a time.
+foundation::SerialQueue& accountCheckQueue()
+{
+    static foundation::SerialQueue queue("ovlvideoqueuecloudsync.internal.async");
+    return queue;
+}
+
+std::vector<std::int32_t> idsOf(const foundation::Value& value)
+{
+    std::vector<std::int32_t> ids;
+    if (auto* array = value.getArray())
+        for (const auto& element : *array)
+            if (auto id = element.getInteger()) ids.push_back(static_cast<std::int32_t>(*id));
+    return ids;
+}
+
+void logError(const char* operation, const CloudError& error, const char* format = "%s - unhandled error %s")
+{
+    foundation::logf(foundation::LogLevel::Error, format, operation, error.description().c_str());
+}
+
+}  // namespace
+
+void OVLVideoQueueCloudSync::setAccountStatusTimeout(double seconds) { accountCheckTimeout = seconds; }
+double OVLVideoQueueCloudSync::accountStatusTimeout() { return accountCheckTimeout; }
+
+std::shared_ptr<OVLVideoQueueCloudSync> OVLVideoQueueCloudSync::initWithContainerIdentifier(
+    const std::string& containerIdentifier, const std::string& recordZoneName, const std::string& recordType,
+    const std::shared_ptr<OVLVideoQueueModel>& videoQueue, Environment environment)
+{
+    std::shared_ptr<OVLVideoQueueCloudSync> syncer(new OVLVideoQueueCloudSync(
+        containerIdentifier, recordZoneName, recordType, videoQueue, std::move(environment)));
+    syncer->start();
+    return syncer;
+}
+
+OVLVideoQueueCloudSync::OVLVideoQueueCloudSync(std::string containerIdentifier, std::string recordZoneName,
+                                               std::string recordType,
+                                               const std::shared_ptr<OVLVideoQueueModel>& videoQueue,
+                                               Environment environment)
+    : containerIdentifier_(std::move(containerIdentifier)),
+      recordZoneName_(std::move(recordZoneName)),
+      recordType_(std::move(recordType)),
+      environment_(std::move(environment)),
+      container_(cloud::Container::containerWithIdentifier(
+          containerIdentifier_, environment_.device ? environment_.device : cloud::Device::current())),
+      videoQueueModel_(videoQueue)
+{
+}
+
+OVLVideoQueueCloudSync::~OVLVideoQueueCloudSync() { operationQueue_.cancelAllOperations(); }
+
+void OVLVideoQueueCloudSync::start()
+{
+    loadSyncStateModelUserData();
+    resetCloudSyncIfNeeded();
+    std::weak_ptr<OVLVideoQueueCloudSync> weak = weak_from_this();
+    if (auto queue = videoQueueModel_.lock()) {
+        queueObserver_.observe(queue, "ascendingVideoModelIDs",
+                               foundation::ObservingOptions::Old | foundation::ObservingOptions::New,
+                               [weak](const foundation::Change& change) {
+                                   if (auto self = weak.lock()) self->videoQueueDidChange(change);
+                               });
+    }
+    identityObserver_ = foundation::NotificationCenter::defaultCenter().addObserver(
+        cloud::kCloudIdentityDidChangeNotification, container_->device().get(),
+        [weak](const foundation::Notification&) {
+            if (auto self = weak.lock()) self->icloudAccountAvailabilityChanged();
+        });
+    kickoffCheckAccountStatus();
+}
+
+std::filesystem::path OVLVideoQueueCloudSync::syncStateJSONURL() const
+{
+    return OVLLocalURLs::ovl_localUserDataURLWithName(syncStateName(), environment_.userDataDirectory);
+}
+
+bool OVLVideoQueueCloudSync::saveSyncStateModelUserDataWithError(foundation::Error* error)
+{
+    bool saved = true;
+    internalSyncDispatchQueue_.sync([&] {
+        if (syncStateModel_) saved = saveUserDataItem(*syncStateModel_, environment_.userDataDirectory, error);
+    });
+    return saved;
+}
+
+void OVLVideoQueueCloudSync::loadSyncStateModelUserData()
+{
+    auto identity = container_->device()->ubiquityIdentityToken();
+    internalSyncDispatchQueue_.sync([&] {
+        if (syncStateModel_) return;
+        if (auto file = loadUserDataFile(syncStateName(), environment_.userDataDirectory); file && file->isDictionary()) {
+            syncStateModel_ = OVLObjectModel::initWithDictionary<OVLVideoQueueCloudSyncStateModel>(*file);
+            return;
+        }
+        syncStateModel_ = OVLVideoQueueCloudSyncStateModel::initWithName(syncStateName());
+        syncStateModel_->setUbiquityIdentityToken(identity);
+    });
+}
+
+// Only a real change of account resets: tokens compare by value, and a token
+// that is missing while the account is still available is a passing gap of
+// the platform, not a sign-out.
+void OVLVideoQueueCloudSync::resetCloudSyncIfNeeded()
+{
+    auto current = container_->device()->ubiquityIdentityToken();
+    enum class Decision { Nothing, Reset, AskAccount, Adopt } decision = Decision::Nothing;
+    internalSyncDispatchQueue_.sync([&] {
+        if (!syncStateModel_) return;
+        auto stored = syncStateModel_->ubiquityIdentityToken();
+        if (stored && current && *stored != *current) decision = Decision::Reset;
+        else if (stored && !current) decision = Decision::AskAccount;
+        else if (!stored && current) {
+            syncStateModel_->setUbiquityIdentityToken(current);
+            decision = Decision::Adopt;
+        }
+    });
+    switch (decision) {
+    case Decision::Nothing: return;
+    case Decision::Reset: reset(); return;
+    case Decision::Adopt: kickoffCheckAccountStatus(); return;
+    case Decision::AskAccount: {
+        std::weak_ptr<OVLVideoQueueCloudSync> weak = weak_from_this();
+        container_->accountStatusWithCompletionHandler([weak](cloud::AccountStatus status, const auto&) {
+            auto self = weak.lock();
+            if (!self) return;
+            if (status == cloud::AccountStatus::Available) {
+                foundation::logf("%s - identity token unavailable while the account is available; keeping the sync state",
+                                 self->recordZoneName_.c_str());
+                return;
+            }
+            if (!self->container_->device()->ubiquityIdentityToken()) self->reset();
+        });
+        return;
+    }
+    }
+}
+
+void OVLVideoQueueCloudSync::reset()
+{
+    internalSyncDispatchQueue_.sync([&] {
+        syncStateModel_ = nullptr;
+        operationQueue_.cancelAllOperations();
+        syncing_ = false;
+        accountStatus_ = cloud::AccountStatus::CouldNotDetermine;
+        addedChangedVideoIDs_.clear();
+        removedVideoIDs_.clear();
+        addedChangedRecords_.clear();
+        removedRecordIDs_.clear();
+        recordZone_.reset();
+        zoneSubscription_.reset();
+        const std::string path = syncStateJSONURL().string();
+        foundation::Error error;
+        if (foundation::fileExists(path) && !foundation::removeItem(path, &error))
+            foundation::logf("Removing JSON Error: %s", error.description().c_str());
+    });
+    std::weak_ptr<OVLVideoQueueCloudSync> weak = weak_from_this();
+    foundation::MainQueue::async([weak] {
+        auto self = weak.lock();
+        if (!self) return;
+        auto queue = self->videoQueueModel_.lock();
+        if (queue) self->applyLocally([](OVLVideoQueueModel& q) { q.removeAllVideoModels(); }, true);
+        self->loadSyncStateModelUserData();
+        // The emptied queue goes to its file at once, so that the previous
+        // account's videos never come back under this one.
+        if (queue && self->environment_.saveVideoQueue) self->environment_.saveVideoQueue(queue);
+        self->kickoffCheckAccountStatus();
+    });
+}
+
+void OVLVideoQueueCloudSync::kickoffCheckAccountStatus()
+{
+    std::weak_ptr<OVLVideoQueueCloudSync> weak = weak_from_this();
+    checkAccountStatusWithCompletionHandler([weak](const std::optional<CloudError>& error) {
+        auto self = weak.lock();
+        if (!self) return;
+        if (error) logError("kickoffCheckAccountStatus", *error, "%s - %s");
+        else if (self->accountStatus_ == cloud::AccountStatus::Available) self->initializeCloudKit();
+    });
+}
+
+void OVLVideoQueueCloudSync::checkAccountStatusWithCompletionHandler(
+    std::function<void(const std::optional<CloudError>&)> handler)
+{
+    std::weak_ptr<OVLVideoQueueCloudSync> weak = weak_from_this();
+    accountCheckQueue().async([weak, handler = std::move(handler)] {
+        auto self = weak.lock();
+        if (!self) return;
+        accountCheckQueue().suspend();
+        // The answer or the time-out, whichever comes first, ends the check.
+        auto answered = std::make_shared<std::atomic<bool>>(false);
+        auto finish = [answered, weak, handler](std::optional<cloud::AccountStatus> status,
+                                                const std::optional<CloudError>& error) {
+            if (answered->exchange(true)) return;
+            if (auto syncer = weak.lock(); syncer && status) syncer->accountStatus_ = *status;
+            handler(error);
+            accountCheckQueue().resume();
+        };
+        self->container_->accountStatusWithCompletionHandler(
+            [finish](cloud::AccountStatus status, const std::optional<CloudError>& error) { finish(status, error); });
+        foundation::MainQueue::after(accountCheckTimeout, [finish] {
+            finish(std::nullopt, CloudError::make(CloudErrorCode::NetworkUnavailable,
+                                                  "The account status did not arrive in time"));
+        });
+    });
+}
+
+void OVLVideoQueueCloudSync::attachCloudOperation(const std::shared_ptr<foundation::Operation>& operation)
+{
+    if (auto* databaseOperation = dynamic_cast<cloud::DatabaseOperation*>(operation.get()))
+        databaseOperation->database = container_->privateCloudDatabase();
+}
+
+void OVLVideoQueueCloudSync::initializeCloudKit()
+{
+    if (accountStatus_ != cloud::AccountStatus::Available) return;
+    bool proceed = false;
+    internalSyncDispatchQueue_.sync([&] {
+        if (initializing_ || recordZone_) return;
+        initializing_ = true;
+        proceed = true;
+    });
+    if (!proceed) return;
+
+    std::weak_ptr<OVLVideoQueueCloudSync> weak = weak_from_this();
+    const cloud::ZoneID zone = zoneID();
+    auto fetchZones = std::make_shared<cloud::FetchRecordZonesOperation>(std::vector<cloud::ZoneID>{zone});
+    auto modifyZones = std::make_shared<cloud::ModifyRecordZonesOperation>();
+    auto fetchSubscriptions = cloud::FetchSubscriptionsOperation::fetchAllSubscriptionsOperation();
+    auto modifySubscriptions = std::make_shared<cloud::ModifySubscriptionsOperation>();
+    std::weak_ptr<cloud::ModifyRecordZonesOperation> weakModifyZones = modifyZones;
+    std::weak_ptr<cloud::ModifySubscriptionsOperation> weakModifySubscriptions = modifySubscriptions;
+
+    fetchZones->fetchRecordZonesCompletionBlock = [weak, weakModifyZones, zone](const auto& zones, const auto& error) {
+        auto self = weak.lock();
+        if (!self) return;
+        if (!error) {
+            if (auto it = zones.find(zone); it != zones.end())
+                self->internalSyncDispatchQueue_.sync([&] { self->recordZone_ = it->second; });
+        } else if (auto item = error->errorForItem(zone.key());
+                   error->code == CloudErrorCode::PartialFailure && item && item->code == CloudErrorCode::ZoneNotFound) {
+            if (auto modify = weakModifyZones.lock()) modify->recordZonesToSave = {cloud::RecordZone{zone}};
+        } else {
+            logError("fetchRecordZonesOperation", *error);
+        }
+    };
+    modifyZones->modifyRecordZonesCompletionBlock = [weak](const auto& saved, const auto& error) {
+        auto self = weak.lock();
+        if (!self) return;
+        if (error) logError("modifyRecordZonesOperation", *error);
+        if (!saved.empty()) self->internalSyncDispatchQueue_.sync([&] { self->recordZone_ = saved.front(); });
+    };
+    fetchSubscriptions->fetchSubscriptionCompletionBlock = [weak, weakModifySubscriptions, zone](const auto& all,
+                                                                                                 const auto& error) {
+        auto self = weak.lock();
+        if (!self) return;
+        if (error) {
+            logError("fetchSubscriptionsOperation", *error);
+            return;
+        }
+        bool matched = false, initialised = false;
+        self->internalSyncDispatchQueue_.sync([&] {
+            initialised = self->recordZone_.has_value();
+            if (!initialised) return;
+            for (const auto& [id, subscription] : all)
+                if (subscription.zoneID == zone) {
+                    self->zoneSubscription_ = subscription;
+                    matched = true;
+                }
+        });
+        if (initialised && !matched)
+            if (auto modify = weakModifySubscriptions.lock())
+                modify->subscriptionsToSave = {cloud::Subscription{zone.zoneName + "Subscription", zone, 0, true}};
+    };
+    modifySubscriptions->modifySubscriptionsCompletionBlock = [](const auto&, const auto& error) {
+        if (error) logError("modifySubscriptionsOperation", *error);
+    };
+    auto finished = std::make_shared<foundation::Operation>([weak](foundation::Operation&) {
+        auto self = weak.lock();
+        if (!self) return;
+        self->internalSyncDispatchQueue_.sync([&] { self->initializing_ = false; });
+        self->synchronize();
+    });
+
+    modifyZones->addDependency(fetchZones);
+    fetchSubscriptions->addDependency(modifyZones);
+    modifySubscriptions->addDependency(fetchSubscriptions);
+    finished->addDependency(modifySubscriptions);
+    operationQueue_.setSuspended(true);
+    for (const std::shared_ptr<foundation::Operation>& operation :
+         std::initializer_list<std::shared_ptr<foundation::Operation>>{fetchZones, modifyZones, fetchSubscriptions,
+                                                                       modifySubscriptions, finished}) {
+        attachCloudOperation(operation);
+        operationQueue_.addOperation(operation);
+    }
+    operationQueue_.setSuspended(false);
+}
+
+void OVLVideoQueueCloudSync::videoQueueDidChange(const foundation::Change& change)
+{
+    if (ignoreVideoQueueModelUpdates_) return;
+    const OrderedIDSet before(idsOf(change.oldValue));
+    const std::vector<std::int32_t> afterIDs = idsOf(change.newValue);
+    const OrderedIDSet after(afterIDs);
+    OrderedIDSet removed = before;
+    removed.minus(after);
+    OrderedIDSet added = after;
+    added.minus(before);
+    OrderedIDSet changed;
+    if (removed.empty() && added.empty() && !afterIDs.empty()) changed.add(afterIDs.back());
+    internalSyncDispatchQueue_.sync([&] {
+        if (!syncStateModel_) return;
+        auto& pendingAdded = syncStateModel_->toSyncAddedChangedVideoIDs();
+        auto& pendingRemoved = syncStateModel_->toSyncRemovedVideoIDs();
+        pendingRemoved.minus(added);
+        pendingRemoved.minus(changed);
+        pendingAdded.minus(removed);
+        pendingAdded.unionWith(added);
+        pendingAdded.unionWith(changed);
+        pendingRemoved.unionWith(removed);
+        if (syncing_) {
+            changedDuringRun_.unionWith(added);
+            changedDuringRun_.unionWith(changed);
+        }
+    });
+    synchronize();
+}
+
+bool OVLVideoQueueCloudSync::pendingSyncChangesAvailable()
+{
+    bool pending = false;
+    internalSyncDispatchQueue_.sync([&] {
+        pending = syncStateModel_ && (!syncStateModel_->toSyncAddedChangedVideoIDs().empty() ||
+                                      !syncStateModel_->toSyncRemovedVideoIDs().empty());
+    });
+    return pending;
+}
+
+cloud::RecordID OVLVideoQueueCloudSync::recordIDForVideoID(std::int32_t videoID) const
+{
+    return cloud::RecordID{std::to_string(videoID), zoneID()};
+}
+
+std::int32_t OVLVideoQueueCloudSync::videoIDForRecordID(const cloud::RecordID& recordID)
+{
+    return static_cast<std::int32_t>(std::strtol(recordID.recordName.c_str(), nullptr, 10));
+}
+
+cloud::Record OVLVideoQueueCloudSync::recordForVideoID(std::int32_t videoID)
+{
+    std::optional<foundation::Date> date;
+    if (auto queue = videoQueueModel_.lock()) date = queue->dateForID(videoID);
+    std::optional<cloud::Record> stored;
+    internalSyncDispatchQueue_.sync([&] {
+        if (syncStateModel_) stored = syncStateModel_->recordFromCloudKitStateForVideoID(videoID);
+    });
+    cloud::Record record = stored ? *stored : cloud::Record(recordType_, recordIDForVideoID(videoID));
+    if (date) record.setObject(kDateField, foundation::Value(*date));
+    return record;
+}
+
+void OVLVideoQueueCloudSync::synchronize()
+{
+    bool start = false;
+    internalSyncDispatchQueue_.sync([&] {
+        if (!recordZone_) {
+            foundation::logf("%s has not been initialized", recordZoneName_.c_str());
+            return;
+        }
+        if (syncing_) {
+            // A push that arrives while a run is going on may tell of a change
+            // the run's pull has already passed: one more run follows.
+            syncRequestedDuringRun_ = true;
+            return;
+        }
+        syncing_ = true;
+        syncRequestedDuringRun_ = false;
+        changedDuringRun_.clear();
+        start = true;
+    });
+    if (!start) return;
+    std::weak_ptr<OVLVideoQueueCloudSync> weak = weak_from_this();
+    foundation::MainQueue::async([weak] {
+        if (auto self = weak.lock()) self->collectRun();
+    });
+}
+
+void OVLVideoQueueCloudSync::collectRun()
+{
+    auto queue = videoQueueModel_.lock();
+    if (!queue) {
+        endRun();
+        return;
+    }
+    bool hasToken = false;
+    std::vector<std::int32_t> addedIDs, removedIDs;
+    internalSyncDispatchQueue_.sync([&] {
+        if (!syncStateModel_) return;
+        hasToken = syncStateModel_->serverChangeToken().has_value();
+        if (hasToken) {
+            addedChangedVideoIDs_.unionWith(syncStateModel_->toSyncAddedChangedVideoIDs());
+            removedVideoIDs_.unionWith(syncStateModel_->toSyncRemovedVideoIDs());
+        } else {
+            addedChangedVideoIDs_.unionWith(queue->ascendingVideoModelIDs());
+        }
+        addedIDs = addedChangedVideoIDs_.array();
+        removedIDs = removedVideoIDs_.array();
+    });
+    std::map<std::string, cloud::Record> records;
+    for (auto id : addedIDs) {
+        cloud::Record record = recordForVideoID(id);
+        records.insert_or_assign(record.recordID().key(), std::move(record));
+    }
+    internalSyncDispatchQueue_.sync([&] {
+        addedChangedRecords_ = std::move(records);
+        removedRecordIDs_.clear();
+        for (auto id : removedIDs) removedRecordIDs_.push_back(recordIDForVideoID(id));
+        consecutiveRepushes_ = 0;
+    });
+    modifyRecords();
+}
+
+void OVLVideoQueueCloudSync::endRun()
+{
+    internalSyncDispatchQueue_.sync([&] {
+        addedChangedVideoIDs_.clear();
+        removedVideoIDs_.clear();
+        addedChangedRecords_.clear();
+        removedRecordIDs_.clear();
+        syncing_ = false;
+    });
+}
+
+void OVLVideoQueueCloudSync::modifyRecords()
+{
+    std::vector<cloud::Record> saves;
+    std::vector<cloud::RecordID> deletes;
+    internalSyncDispatchQueue_.sync([&] {
+        for (const auto& [key, record] : addedChangedRecords_) saves.push_back(record);
+        deletes = removedRecordIDs_;
+    });
+    auto operation = std::make_shared<cloud::ModifyRecordsOperation>(std::move(saves), std::move(deletes));
+    std::weak_ptr<OVLVideoQueueCloudSync> weak = weak_from_this();
+
+    operation->perRecordCompletionBlock = [weak](const cloud::Record& record, const std::optional<CloudError>& error) {
+        auto self = weak.lock();
+        if (!self || !error) return;
+        const std::string key = record.recordID().key();
+        if (error->code == CloudErrorCode::ServerRecordChanged && error->serverRecord) {
+            auto serverDate = error->serverRecord->objectForKey(kDateField).getDate();
+            auto localDate = record.objectForKey(kDateField).getDate();
+            self->internalSyncDispatchQueue_.sync([&] {
+                if (serverDate && localDate && *serverDate < *localDate) {
+                    cloud::Record winner = *error->serverRecord;
+                    winner.setObject(kDateField, foundation::Value(*localDate));
+                    self->addedChangedRecords_.insert_or_assign(key, std::move(winner));
+                } else {
+                    self->addedChangedRecords_.erase(key);
+                }
+            });
+        } else if (error->code == CloudErrorCode::UnknownItem) {
+            // The record was deleted on the server since its system fields
+            // were kept: save it as a new record.
+            const std::int32_t videoID = videoIDForRecordID(record.recordID());
+            cloud::Record fresh(record.recordType(), record.recordID());
+            fresh.setObject(kDateField, record.objectForKey(kDateField));
+            self->internalSyncDispatchQueue_.sync([&] {
+                if (self->syncStateModel_) self->syncStateModel_->removeCloudKitStateForVideoID(videoID);
+                self->addedChangedRecords_.insert_or_assign(key, std::move(fresh));
+            });
+        } else if (error->code != CloudErrorCode::BatchRequestFailed) {
+            logError("perRecordCompletionBlock", *error);
+        }
+    };
+    operation->modifyRecordsCompletionBlock = [weak](const auto&, const auto&, const std::optional<CloudError>& error) {
+        auto self = weak.lock();
+        if (!self) return;
+        if (!error) {
+            self->internalSyncDispatchQueue_.sync([&] {
+                self->addedChangedRecords_.clear();
+                self->removedRecordIDs_.clear();
+                if (self->syncStateModel_) {
+                    // A video re-dated while its record was on the way
+                    // stays pending with its newer date.
+                    OrderedIDSet pushed = self->addedChangedVideoIDs_;
+                    pushed.minus(self->changedDuringRun_);
+                    self->syncStateModel_->toSyncAddedChangedVideoIDs().minus(pushed);
+                    self->syncStateModel_->toSyncRemovedVideoIDs().minus(self->removedVideoIDs_);
+                }
+                self->addedChangedVideoIDs_.clear();
+                self->removedVideoIDs_.clear();
+            });
+            self->fetchModifiedRecords();
+            return;
+        }
+        if (error->code != CloudErrorCode::PartialFailure) {
+            logError("modifyRecords", *error, "%s - error %s");
+            self->endRun();
+            return;
+        }
+        bool giveUp = false;
+        self->internalSyncDispatchQueue_.sync([&] {
+            // Deleting a record that is already gone is done.
+            std::erase_if(self->removedRecordIDs_, [&](const cloud::RecordID& id) {
+                auto item = error->errorForItem(id.key());
+                return item && item->code == CloudErrorCode::UnknownItem;
+            });
+            giveUp = ++self->consecutiveRepushes_ > kMaximumConsecutiveRepushes;
+        });
+        if (giveUp) {
+            logError("modifyRecords", *error, "%s - error %s");
+            self->endRun();
+            return;
+        }
+        self->modifyRecords();
+    };
+    attachCloudOperation(operation);
+    operationQueue_.addOperation(operation);
+}
+
+void OVLVideoQueueCloudSync::applyLocally(const std::function<void(OVLVideoQueueModel&)>& change, bool ignored)
+{
+    auto queue = videoQueueModel_.lock();
+    if (!queue) return;
+    ignoreVideoQueueModelUpdates_ = ignored;
+    change(*queue);
+    ignoreVideoQueueModelUpdates_ = false;
+}
+
+// A pulled record loses against a local change not pushed yet: a removal, or
+// a later date (the later date wins, and the next run pushes it).
+bool OVLVideoQueueCloudSync::keepsLocalChange(std::int32_t videoID, const std::optional<foundation::Date>& pulledDate)
+{
+    auto queue = videoQueueModel_.lock();
+    const auto localDate = queue ? queue->dateForID(videoID) : std::nullopt;
+    bool keep = false;
+    internalSyncDispatchQueue_.sync([&] {
+        if (!syncStateModel_) return;
+        if (syncStateModel_->toSyncRemovedVideoIDs().contains(videoID)) keep = true;
+        else if (syncStateModel_->toSyncAddedChangedVideoIDs().contains(videoID))
+            keep = pulledDate && localDate && *pulledDate < *localDate;
+    });
+    return keep;
+}
+
+void OVLVideoQueueCloudSync::fetchModifiedRecords()
+{
+    std::optional<cloud::ServerChangeToken> token;
+    internalSyncDispatchQueue_.sync([&] {
+        if (syncStateModel_) token = syncStateModel_->serverChangeToken();
+    });
+    foundation::logf(foundation::LogLevel::Debug, "fetchModifiedRecords - serverChangeToken = %s",
+                     token ? std::to_string(token->sequence()).c_str() : "(null)");
+    auto operation = std::make_shared<cloud::FetchRecordChangesOperation>(zoneID(), token);
+    std::weak_ptr<OVLVideoQueueCloudSync> weak = weak_from_this();
+    std::weak_ptr<cloud::FetchRecordChangesOperation> weakOperation = operation;
+
+    operation->recordChangedBlock = [weak](const cloud::Record& record) {
+        auto self = weak.lock();
+        if (!self) return;
+        const std::int32_t videoID = videoIDForRecordID(record.recordID());
+        const auto date = record.objectForKey(kDateField).getDate();
+        foundation::MainQueue::async([weak, videoID, date] {
+            auto syncer = weak.lock();
+            if (!syncer) return;
+            if (syncer->keepsLocalChange(videoID, date)) return;
+            // A record without a date is queued now and, not being ignored,
+            // pushed back with that date.
+            syncer->applyLocally([&](OVLVideoQueueModel& q) { q.addVideoWithID(videoID, date); }, date.has_value());
+        });
+        self->internalSyncDispatchQueue_.sync([&] {
+            if (self->syncStateModel_) self->syncStateModel_->addCloudKitStateFromRecord(&record, videoID);
+        });
+    };
+    operation->recordWithIDWasDeletedBlock = [weak](const cloud::RecordID& recordID) {
+        auto self = weak.lock();
+        if (!self) return;
+        const std::int32_t videoID = videoIDForRecordID(recordID);
+        foundation::MainQueue::async([weak, videoID] {
+            if (auto syncer = weak.lock())
+                syncer->applyLocally([&](OVLVideoQueueModel& q) { q.removeVideoWithID(videoID); }, true);
+        });
+        self->internalSyncDispatchQueue_.sync([&] {
+            if (self->syncStateModel_) self->syncStateModel_->removeCloudKitStateForVideoID(videoID);
+        });
+    };
+    operation->fetchRecordChangesCompletionBlock = [weak, weakOperation](const auto& newToken,
+                                                                         const std::optional<CloudError>& error) {
+        auto self = weak.lock();
+        if (!self) return;
+        if (error) {
+            logError("fetchModifiedRecords", *error);
+            self->internalSyncDispatchQueue_.sync([&] { self->syncing_ = false; });
+            return;
+        }
+        self->internalSyncDispatchQueue_.sync([&] {
+            if (self->syncStateModel_) self->syncStateModel_->setServerChangeToken(newToken);
+        });
+        auto fetched = weakOperation.lock();
+        const bool moreComing = fetched && fetched->moreComing();
+        // After the changes above have been applied on the main queue.
+        foundation::MainQueue::async([weak, moreComing] {
+            auto syncer = weak.lock();
+            if (!syncer) return;
+            if (auto queue = syncer->videoQueueModel_.lock(); queue && syncer->environment_.saveVideoQueue)
+                syncer->environment_.saveVideoQueue(queue);
+            if (moreComing) {
+                syncer->fetchModifiedRecords();
+                return;
+            }
+            bool again = false;
+            syncer->internalSyncDispatchQueue_.sync([&] {
+                syncer->syncing_ = false;
+                again = syncer->syncRequestedDuringRun_;
+            });
+            if (again || syncer->pendingSyncChangesAvailable()) syncer->synchronize();
+        });
+    };
+    attachCloudOperation(operation);
+    operationQueue_.addOperation(operation);
+}
+
+bool OVLVideoQueueCloudSync::isSyncing()
+{
+    bool syncing = false;
+    internalSyncDispatchQueue_.sync([&] { syncing = syncing_; });
+    return syncing;
+}
+
+bool OVLVideoQueueCloudSync::isInitializing()
+{
+    bool initializing = false;
+    internalSyncDispatchQueue_.sync([&] { initializing = initializing_; });
+    return initializing;
+}
+
+bool OVLVideoQueueCloudSync::isInitialized()
+{
+    bool initialized = false;
+    internalSyncDispatchQueue_.sync([&] { initialized = recordZone_.has_value(); });
+    return initialized;
+}
+
+bool OVLVideoQueueCloudSync::hasZoneSubscription()
+{
+    bool has = false;
+    internalSyncDispatchQueue_.sync([&] { has = zoneSubscription_.has_value(); });
+    return has;
+}
+
+foundation::Value OVLVideoQueueCloudSync::syncStateRepresentation()
+{
+    foundation::Value representation;
+    internalSyncDispatchQueue_.sync([&] {
+        if (syncStateModel_) representation = syncStateModel_->dictionaryRepresentation();
+    });
+    return representation;
+}
+
+}  // namespace ovl

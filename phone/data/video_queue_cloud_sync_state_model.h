@@ -1,0 +1,66 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "phone/data/object_model.h"
+#include "phone/data/ordered_id_set.h"
+#include "phone/data/user_data_protocol.h"
+#include "platform/cloud/record.h"
+#include "platform/cloud/tokens.h"
+
+namespace ovl {
+
+// What one cloud syncer remembers between launches: the local changes not
+// yet pushed, the zone's last change token, the cloud identity the state was
+// built under, and the system fields of every record known from the server.
+// Not thread-safe: its syncer uses it on its sync queue only.
+class OVLVideoQueueCloudSyncStateModel : public OVLObjectModel, public OVLUserDataProtocol {
+    FOUNDATION_OBJECT(OVLVideoQueueCloudSyncStateModel)
+public:
+    static std::shared_ptr<OVLVideoQueueCloudSyncStateModel> initWithName(const std::string& name);
+
+    const KeyMap& dictionaryKeyMap() const override;
+    const KeySet& requiredKeys() const override;
+
+    std::string name() const override { return name_.value_or(""); }
+    foundation::Value dictionaryRepresentation() const override { return OVLObjectModel::dictionaryRepresentation(); }
+
+    OrderedIDSet& toSyncAddedChangedVideoIDs() { return added_; }
+    OrderedIDSet& toSyncRemovedVideoIDs() { return removed_; }
+    const OrderedIDSet& toSyncAddedChangedVideoIDs() const { return added_; }
+    const OrderedIDSet& toSyncRemovedVideoIDs() const { return removed_; }
+    std::vector<std::int32_t> toSyncAddedChangedVideoIDArray() const { return added_.array(); }
+    void setToSyncAddedChangedVideoIDArray(const std::vector<std::int32_t>& ids) { added_ = OrderedIDSet(ids); }
+    std::vector<std::int32_t> toSyncRemovedVideoIDArray() const { return removed_.array(); }
+    void setToSyncRemovedVideoIDArray(const std::vector<std::int32_t>& ids) { removed_ = OrderedIDSet(ids); }
+
+    const std::optional<std::string>& encodedServerChangeToken() const { return encodedServerChangeToken_; }
+    const std::optional<std::string>& encodedUbiquityIdentityToken() const { return encodedUbiquityIdentityToken_; }
+    std::optional<cloud::ServerChangeToken> serverChangeToken() const;
+    void setServerChangeToken(const std::optional<cloud::ServerChangeToken>& token);
+    std::optional<cloud::IdentityToken> ubiquityIdentityToken() const;
+    void setUbiquityIdentityToken(const std::optional<cloud::IdentityToken>& token);
+
+    const std::map<std::int32_t, foundation::Dictionary>& recordStates() const { return recordStates_; }
+    foundation::Array recordStateDictionaries() const;
+    void setRecordStateDictionaries(const foundation::Array& dictionaries);
+
+    // Keeps the record's system fields for the video (replacing earlier ones).
+    void addCloudKitStateFromRecord(const cloud::Record* record, std::int32_t videoID);
+    std::optional<cloud::Record> recordFromCloudKitStateForVideoID(std::int32_t videoID) const;
+    void removeCloudKitStateForVideoID(std::int32_t videoID) { recordStates_.erase(videoID); }
+
+private:
+    std::optional<std::string> name_;
+    OrderedIDSet added_;
+    OrderedIDSet removed_;
+    std::optional<std::string> encodedServerChangeToken_;
+    std::optional<std::string> encodedUbiquityIdentityToken_;
+    std::map<std::int32_t, foundation::Dictionary> recordStates_;
+};
+
+}  // namespace ovl

@@ -1,0 +1,270 @@
+#include "platform/cloud/account_store.h"
+
+#include <random>
+#include <set>
+
+namespace cloud {
+
+using detail::SqliteStatement;
+using detail::SqliteTransaction;
+
+namespace {
+
+constexpr const char* kSchema = R"(
+CREATE TABLE IF NOT EXISTS meta (key TEXT PRIMARY KEY, value TEXT NOT NULL);
+CREATE TABLE IF NOT EXISTS zones (zone_name TEXT NOT NULL, owner_name TEXT NOT NULL,
+    PRIMARY KEY (zone_name, owner_name));
+CREATE TABLE IF NOT EXISTS subscriptions (subscription_id TEXT PRIMARY KEY, zone_name TEXT NOT NULL,
+    owner_name TEXT NOT NULL, options INTEGER NOT NULL, content_available INTEGER NOT NULL);
+CREATE TABLE IF NOT EXISTS changes (seq INTEGER PRIMARY KEY AUTOINCREMENT, zone_name TEXT NOT NULL,
+    owner_name TEXT NOT NULL, device TEXT NOT NULL);
+CREATE TABLE IF NOT EXISTS records (zone_name TEXT NOT NULL, owner_name TEXT NOT NULL, record_name TEXT NOT NULL,
+    record_type TEXT NOT NULL, fields TEXT NOT NULL, seq INTEGER NOT NULL,
+    PRIMARY KEY (zone_name, owner_name, record_name));
+CREATE TABLE IF NOT EXISTS tombstones (zone_name TEXT NOT NULL, owner_name TEXT NOT NULL, record_name TEXT NOT NULL,
+    seq INTEGER NOT NULL, PRIMARY KEY (zone_name, owner_name, record_name));
+)";
+
+std::string randomIdentity()
+{
+    std::random_device device;
+    std::uniform_int_distribution<int> digit(0, 15);
+    std::string out;
+    for (int i = 0; i < 32; ++i) out += "0123456789abcdef"[digit(device)];
+    return out;
+}
+
+std::string changeTagOf(std::int64_t sequence) { return std::to_string(sequence); }
+
+}  // namespace
+
+AccountStore::AccountStore(const std::string& path) : path_(path), connection_(path)
+{
+    std::lock_guard lock(mutex_);
+    SqliteTransaction transaction(connection_, true);
+    connection_.execute(kSchema);
+    SqliteStatement(connection_, "INSERT OR IGNORE INTO meta (key, value) VALUES ('identity', ?1)")
+        .bind(1, randomIdentity())
+        .run();
+    transaction.commit();
+}
+
+std::string AccountStore::identity()
+{
+    std::lock_guard lock(mutex_);
+    SqliteStatement query(connection_, "SELECT value FROM meta WHERE key = 'identity'");
+    return query.step() ? query.text(0) : std::string();
+}
+
+std::int64_t AccountStore::latestSequence()
+{
+    std::lock_guard lock(mutex_);
+    SqliteStatement query(connection_, "SELECT COALESCE(MAX(seq), 0) FROM changes");
+    query.step();
+    return query.integer(0);
+}
+
+bool AccountStore::hasZone(const ZoneID& zone)
+{
+    std::lock_guard lock(mutex_);
+    SqliteStatement query(connection_, "SELECT 1 FROM zones WHERE zone_name = ?1 AND owner_name = ?2");
+    query.bind(1, zone.zoneName).bind(2, zone.ownerName);
+    return query.step();
+}
+
+void AccountStore::saveZone(const ZoneID& zone)
+{
+    std::lock_guard lock(mutex_);
+    SqliteStatement(connection_, "INSERT OR IGNORE INTO zones (zone_name, owner_name) VALUES (?1, ?2)")
+        .bind(1, zone.zoneName)
+        .bind(2, zone.ownerName)
+        .run();
+}
+
+std::vector<Subscription> AccountStore::subscriptions()
+{
+    std::lock_guard lock(mutex_);
+    std::vector<Subscription> out;
+    SqliteStatement query(connection_, "SELECT subscription_id, zone_name, owner_name, options, content_available "
+                                       "FROM subscriptions ORDER BY subscription_id");
+    while (query.step())
+        out.push_back(Subscription{query.text(0), ZoneID{query.text(1), query.text(2)},
+                                   static_cast<int>(query.integer(3)), query.integer(4) != 0});
+    return out;
+}
+
+void AccountStore::saveSubscription(const Subscription& subscription)
+{
+    std::lock_guard lock(mutex_);
+    SqliteStatement(connection_, "INSERT OR REPLACE INTO subscriptions "
+                                 "(subscription_id, zone_name, owner_name, options, content_available) "
+                                 "VALUES (?1, ?2, ?3, ?4, ?5)")
+        .bind(1, subscription.subscriptionID)
+        .bind(2, subscription.zoneID.zoneName)
+        .bind(3, subscription.zoneID.ownerName)
+        .bind(4, std::int64_t{subscription.options})
+        .bind(5, std::int64_t{subscription.shouldSendContentAvailable ? 1 : 0})
+        .run();
+}
+
+std::optional<Record> AccountStore::serverRecord(const RecordID& id)
+{
+    SqliteStatement query(connection_, "SELECT record_type, fields, seq FROM records "
+                                       "WHERE zone_name = ?1 AND owner_name = ?2 AND record_name = ?3");
+    query.bind(1, id.zoneID.zoneName).bind(2, id.zoneID.ownerName).bind(3, id.recordName);
+    if (!query.step()) return std::nullopt;
+    Record record(query.text(0), id);
+    record.setEncodedFields(query.text(1));
+    record.setRecordChangeTag(changeTagOf(query.integer(2)));
+    return record;
+}
+
+std::int64_t AccountStore::appendChange(const ZoneID& zone, const std::string& deviceIdentifier)
+{
+    SqliteStatement(connection_, "INSERT INTO changes (zone_name, owner_name, device) VALUES (?1, ?2, ?3)")
+        .bind(1, zone.zoneName)
+        .bind(2, zone.ownerName)
+        .bind(3, deviceIdentifier)
+        .run();
+    SqliteStatement query(connection_, "SELECT last_insert_rowid()");
+    query.step();
+    return query.integer(0);
+}
+
+AccountStore::ModifyResult AccountStore::modifyRecords(const std::vector<Record>& saves,
+                                                       const std::vector<RecordID>& deletes,
+                                                       const std::string& deviceIdentifier)
+{
+    std::lock_guard lock(mutex_);
+    SqliteTransaction transaction(connection_, true);
+    ModifyResult result;
+    auto zoneExists = [&](const ZoneID& zone) {
+        SqliteStatement query(connection_, "SELECT 1 FROM zones WHERE zone_name = ?1 AND owner_name = ?2");
+        query.bind(1, zone.zoneName).bind(2, zone.ownerName);
+        return query.step();
+    };
+    for (const auto& record : saves) {
+        const std::string key = record.recordID().key();
+        if (!zoneExists(record.recordID().zoneID)) {
+            result.itemErrors[key] = CloudError::make(CloudErrorCode::ZoneNotFound, "Zone does not exist");
+            continue;
+        }
+        auto server = serverRecord(record.recordID());
+        if (server && server->recordChangeTag() != record.recordChangeTag()) {
+            CloudError error = CloudError::make(CloudErrorCode::ServerRecordChanged, "Record was changed on the server");
+            error.serverRecord = std::make_shared<const Record>(*server);
+            result.itemErrors[key] = std::move(error);
+        } else if (!server && record.recordChangeTag()) {
+            result.itemErrors[key] = CloudError::make(CloudErrorCode::UnknownItem, "Record no longer exists");
+        }
+    }
+    for (const auto& id : deletes) {
+        if (!serverRecord(id))
+            result.itemErrors[id.key()] = CloudError::make(CloudErrorCode::UnknownItem, "Record does not exist");
+    }
+    if (!result.itemErrors.empty()) return result;
+
+    for (const auto& record : saves) {
+        const RecordID& id = record.recordID();
+        std::int64_t sequence = appendChange(id.zoneID, deviceIdentifier);
+        SqliteStatement(connection_, "INSERT OR REPLACE INTO records "
+                                     "(zone_name, owner_name, record_name, record_type, fields, seq) "
+                                     "VALUES (?1, ?2, ?3, ?4, ?5, ?6)")
+            .bind(1, id.zoneID.zoneName)
+            .bind(2, id.zoneID.ownerName)
+            .bind(3, id.recordName)
+            .bind(4, record.recordType())
+            .bind(5, record.encodedFields())
+            .bind(6, sequence)
+            .run();
+        SqliteStatement(connection_, "DELETE FROM tombstones WHERE zone_name = ?1 AND owner_name = ?2 AND "
+                                     "record_name = ?3")
+            .bind(1, id.zoneID.zoneName)
+            .bind(2, id.zoneID.ownerName)
+            .bind(3, id.recordName)
+            .run();
+        Record saved = record;
+        saved.setRecordChangeTag(changeTagOf(sequence));
+        result.saved.push_back(std::move(saved));
+    }
+    for (const auto& id : deletes) {
+        std::int64_t sequence = appendChange(id.zoneID, deviceIdentifier);
+        SqliteStatement(connection_, "DELETE FROM records WHERE zone_name = ?1 AND owner_name = ?2 AND record_name = ?3")
+            .bind(1, id.zoneID.zoneName)
+            .bind(2, id.zoneID.ownerName)
+            .bind(3, id.recordName)
+            .run();
+        SqliteStatement(connection_, "INSERT OR REPLACE INTO tombstones (zone_name, owner_name, record_name, seq) "
+                                     "VALUES (?1, ?2, ?3, ?4)")
+            .bind(1, id.zoneID.zoneName)
+            .bind(2, id.zoneID.ownerName)
+            .bind(3, id.recordName)
+            .bind(4, sequence)
+            .run();
+        result.deleted.push_back(id);
+    }
+    transaction.commit();
+    return result;
+}
+
+std::optional<AccountStore::ChangePage> AccountStore::fetchChanges(const ZoneID& zone,
+                                                                   std::optional<std::int64_t> since, int limit)
+{
+    std::lock_guard lock(mutex_);
+    SqliteTransaction transaction(connection_, false);
+    {
+        SqliteStatement query(connection_, "SELECT 1 FROM zones WHERE zone_name = ?1 AND owner_name = ?2");
+        query.bind(1, zone.zoneName).bind(2, zone.ownerName);
+        if (!query.step()) return std::nullopt;
+    }
+    ChangePage page;
+    SqliteStatement query(connection_,
+                          "SELECT record_name, record_type, fields, seq, 0 FROM records "
+                          "WHERE zone_name = ?1 AND owner_name = ?2 AND seq > ?3 "
+                          "UNION ALL SELECT record_name, '', '', seq, 1 FROM tombstones "
+                          "WHERE zone_name = ?1 AND owner_name = ?2 AND seq > ?3 "
+                          "ORDER BY 4 LIMIT ?4");
+    query.bind(1, zone.zoneName).bind(2, zone.ownerName).bind(3, since.value_or(0)).bind(4, std::int64_t{limit} + 1);
+    int rows = 0;
+    while (query.step()) {
+        if (rows++ == limit) {
+            page.moreComing = true;
+            break;
+        }
+        RecordID id{query.text(0), zone};
+        page.token = query.integer(3);
+        if (query.integer(4) != 0) {
+            page.deleted.push_back(std::move(id));
+        } else {
+            Record record(query.text(1), std::move(id));
+            record.setEncodedFields(query.text(2));
+            record.setRecordChangeTag(changeTagOf(page.token));
+            page.changed.push_back(std::move(record));
+        }
+    }
+    if (!page.moreComing) {
+        SqliteStatement latest(connection_, "SELECT COALESCE(MAX(seq), 0) FROM changes");
+        latest.step();
+        page.token = std::max(latest.integer(0), since.value_or(0));
+    }
+    transaction.commit();
+    return page;
+}
+
+std::vector<ZoneID> AccountStore::zonesChangedByOthers(std::int64_t since, const std::string& deviceIdentifier,
+                                                       std::int64_t& latest)
+{
+    std::lock_guard lock(mutex_);
+    std::set<ZoneID> zones;
+    latest = since;
+    SqliteStatement query(connection_, "SELECT seq, zone_name, owner_name, device FROM changes WHERE seq > ?1 "
+                                       "ORDER BY seq");
+    query.bind(1, since);
+    while (query.step()) {
+        latest = query.integer(0);
+        if (query.text(3) != deviceIdentifier) zones.insert(ZoneID{query.text(1), query.text(2)});
+    }
+    return {zones.begin(), zones.end()};
+}
+
+}  // namespace cloud

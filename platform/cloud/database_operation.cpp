@@ -1,0 +1,26 @@
+#include "platform/cloud/database_operation.h"
+
+namespace cloud {
+
+std::optional<CloudError> DatabaseOperation::withStore(const std::function<void(AccountStore&)>& work) const
+{
+    if (!database) return CloudError::make(CloudErrorCode::InternalError, "The operation has no database");
+    const auto& device = database->device();
+    if (!device->isNetworkAvailable())
+        return CloudError::make(CloudErrorCode::NetworkUnavailable, "The network is not available");
+    auto store = device->store();
+    if (!store) return CloudError::make(CloudErrorCode::NotAuthenticated, "No account is signed in");
+    try {
+        work(*store);
+    } catch (const detail::SqliteError& error) {
+        return CloudError::make(CloudErrorCode::InternalError, error.what());
+    }
+    return std::nullopt;
+}
+
+void DatabaseOperation::announceCommit() const
+{
+    if (database) database->device()->didCommitChanges();
+}
+
+}  // namespace cloud

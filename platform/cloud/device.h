@@ -1,0 +1,108 @@
+#pragma once
+
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+
+#include "platform/cloud/cloud_error.h"
+#include "platform/cloud/tokens.h"
+#include "platform/foundation/object.h"
+#include "platform/foundation/value.h"
+
+namespace cloud {
+
+class AccountStore;
+class DatabaseFileWatcher;
+
+// Posted by a device (the sender) when the account it is signed in to
+// changes: sign-in, sign-out, another account.
+inline constexpr const char* kCloudIdentityDidChangeNotification = "CloudIdentityDidChangeNotification";
+
+enum class AccountStatus : int { CouldNotDetermine = 0, Available = 1, Restricted = 2, NoAccount = 3 };
+
+// This installation as a device of the viewer's cloud account. Each account
+// is one database file "<account>.sqlite" in the cloud directory; every device
+// signed in to the account opens that file, so two devices in one test, or
+// two application instances on one machine, share the account's data.
+//
+// A change that another device saves in a zone with a content-available
+// subscription reaches this device as a silent push: at once when the other
+// device lives in this process, otherwise through a watcher of the database
+// file. Pushes are handed to the remote-notification handler on the main
+// queue.
+class Device : public foundation::Object {
+public:
+    // A device signed in to `account`, or signed out.
+    static std::shared_ptr<Device> make(std::string cloudDirectory, std::optional<std::string> account);
+    // The application's device, made on first use: the default cloud
+    // directory, signed in to the account "default".
+    static std::shared_ptr<Device> current();
+    // Replaces the application's device (tests); null makes a new one on next use.
+    static void setCurrent(std::shared_ptr<Device> device);
+    // "cloud" in the application's data directory.
+    static std::string defaultCloudDirectory();
+
+    ~Device() override;
+
+    const std::string& identifier() const { return identifier_; }
+    const std::string& cloudDirectory() const { return cloudDirectory_; }
+    std::optional<std::string> account() const;
+
+    // Both post kCloudIdentityDidChangeNotification when the account changes.
+    void signIn(const std::string& account);
+    void signOut();
+
+    // The identity of the signed-in account; nothing when signed out.
+    std::optional<IdentityToken> ubiquityIdentityToken() const;
+    // Answers once, on a background thread.
+    void requestAccountStatus(std::function<void(AccountStatus, std::optional<CloudError>)> completion);
+
+    using RemoteNotificationHandler = std::function<void(const foundation::Dictionary& userInfo)>;
+    void setRemoteNotificationHandler(RemoteNotificationHandler handler);
+
+    // The database of the signed-in account; null when signed out or when the
+    // file cannot be opened (the reason is logged).
+    std::shared_ptr<AccountStore> store() const;
+    // Told by this device's operations after they changed the database.
+    void didCommitChanges();
+
+    // How many changes one fetch returns at most before it reports more coming.
+    void setFetchChangesPageSize(int size) { pageSize_ = size; }
+    int fetchChangesPageSize() const { return pageSize_; }
+
+    // Conditions of the outside world, for tests and demos: no network (every
+    // operation fails), account-status answers that never arrive, and the
+    // identity token briefly unavailable while the account stays signed in.
+    void setNetworkAvailable(bool available) { networkAvailable_ = available; }
+    bool isNetworkAvailable() const { return networkAvailable_; }
+    void setDropsAccountStatusAnswers(bool drops) { dropsAccountStatusAnswers_ = drops; }
+    void setWithholdsIdentityToken(bool withholds) { withholdsIdentityToken_ = withholds; }
+
+    // Looks for changes of other devices and pushes for subscribed zones.
+    void checkForRemoteChanges();
+
+private:
+    Device(std::string cloudDirectory, std::string identifier);
+    void open(std::optional<std::string> account);
+    void postIdentityChange();
+    std::string storePath(const std::string& account) const;
+
+    const std::string cloudDirectory_;
+    const std::string identifier_;
+    mutable std::mutex mutex_;
+    std::optional<std::string> account_;
+    std::shared_ptr<AccountStore> store_;
+    std::unique_ptr<DatabaseFileWatcher> watcher_;
+    RemoteNotificationHandler pushHandler_;
+    std::mutex pushMutex_;
+    std::int64_t lastSeenSequence_ = 0;
+    std::atomic<int> pageSize_{200};
+    std::atomic<bool> networkAvailable_{true};
+    std::atomic<bool> dropsAccountStatusAnswers_{false};
+    std::atomic<bool> withholdsIdentityToken_{false};
+};
+
+}  // namespace cloud
