@@ -124,7 +124,7 @@ Button* Button::setFont(Font* font)
 
 Button* Button::setTextSize(float size)
 {
-    label->setTextSize(int(unsigned(size)));
+    label->setTextSize(size > 0 ? int(size) : 0);
     labelChanged();
     return this;
 }

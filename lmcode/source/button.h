@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "lmcode/source/color.h"
 #include "lmcode/source/dictionary.h"
 #include "lmcode/source/object.h"

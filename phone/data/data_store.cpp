@@ -4,6 +4,7 @@
 #include <mutex>
 
 #include "phone/data/data_settings.h"
+#include "phone/data/data_store_indexer.h"
 #include "phone/data/user_data_provider.h"
 #include "platform/foundation/log.h"
 #include "platform/foundation/main_queue.h"
@@ -49,7 +50,11 @@ std::shared_ptr<OVLDataStore> OVLDataStore::sharedDataStore()
     auto make = [] {
         std::lock_guard lock(sharedMutex());
         auto& slot = sharedSlot();
-        if (!slot) slot = create(OVLDataAPISynchronizer::create(), OVLUserDataProvider::sharedUserDataProvider());
+        if (!slot) {
+            slot = create(OVLDataAPISynchronizer::create(), OVLUserDataProvider::sharedUserDataProvider());
+            // Without indexing on the device the store has no indexer.
+            if (auto indexer = OVLDataStoreIndexer::initWithDataStore(slot)) slot->setDataIndexer(indexer);
+        }
         return slot;
     };
     if (foundation::MainQueue::isCurrent()) return make();

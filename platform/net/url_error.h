@@ -19,6 +19,7 @@ enum class URLErrorCode : int {
     NetworkConnectionLost = -1005,
     HTTPTooManyRedirects = -1007,
     BadServerResponse = -1011,
+    CannotDecodeContentData = -1016,
     SecureConnectionFailed = -1200,
     ServerCertificateUntrusted = -1202,
     CannotWriteToFile = -3003,

@@ -1,0 +1,134 @@
+#include "phone/data/deep_link_url.h"
+
+#include <algorithm>
+#include <cctype>
+#include <map>
+#include <vector>
+
+#include "phone/data/data_settings.h"
+#include "phone/data/series_model.h"
+#include "phone/data/show_model.h"
+#include "phone/data/video_model.h"
+#include "platform/foundation/percent_encoding.h"
+
+namespace ovl {
+namespace {
+
+bool allDecimalDigits(const std::string& text)
+{
+    return std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isdigit(c); });
+}
+
+std::int64_t integerValue(const std::string& digits)
+{
+    std::int64_t value = 0;
+    for (char c : digits) {
+        if (value > (INT64_MAX - 9) / 10) return INT64_MAX;
+        value = value * 10 + (c - '0');
+    }
+    return value;
+}
+
+bool fail(foundation::Error* error, const char* suffix, std::int64_t code, std::string message)
+{
+    if (error)
+        *error = foundation::Error::withDescription(OVLDataSettings::shared().bundleIdentifier + suffix, code,
+                                                    std::move(message));
+    return false;
+}
+
+// "key=value" pieces split at "&": the key before the first "=", the value
+// after the last one, percent-decoded; a later key replaces an earlier one.
+std::map<std::string, std::string> queryValues(const std::string& query)
+{
+    std::map<std::string, std::string> values;
+    std::size_t start = 0;
+    while (start <= query.size()) {
+        const std::size_t end = std::min(query.find('&', start), query.size());
+        const std::string piece = query.substr(start, end - start);
+        const std::size_t first = piece.find('='), last = piece.rfind('=');
+        const std::string key = first == std::string::npos ? piece : piece.substr(0, first);
+        const std::string raw = last == std::string::npos ? piece : piece.substr(last + 1);
+        if (auto value = foundation::percentDecode(raw))
+            values[key] = *value;
+        else
+            values.erase(key);
+        start = end + 1;
+    }
+    return values;
+}
+
+// The path's components as the platform counts them: "/" first, then each
+// non-empty segment.
+std::vector<std::string> pathComponents(const foundation::Url& url)
+{
+    std::vector<std::string> components;
+    const std::string path = url.decodedPath();
+    if (path.empty()) return components;
+    if (path.front() == '/') components.push_back("/");
+    std::size_t start = 0;
+    while (start < path.size()) {
+        const std::size_t end = std::min(path.find('/', start), path.size());
+        if (end > start) components.push_back(path.substr(start, end - start));
+        start = end + 1;
+    }
+    return components;
+}
+
+}  // namespace
+
+bool ovl_parseDeepLinkURL(const std::optional<foundation::Url>& url, std::string* host, std::string* contentType,
+                          std::optional<std::int64_t>* contentID, std::string* source, foundation::Error* error)
+{
+    constexpr const char* domain = ".DeepLinkParser";
+    if (!url) return fail(error, domain, 100, "Invalid input URL");
+    const auto values = queryValues(url->query().value_or(""));
+    const auto sourceValue = values.find("source"), typeValue = values.find("contentType"),
+               idValue = values.find("contentID");
+    if (sourceValue == values.end() || typeValue == values.end() || idValue == values.end())
+        return fail(error, domain, 100, "Invalid input URL");
+    if (host) *host = url->host();
+    if (contentType) *contentType = typeValue->second;
+    if (source) *source = sourceValue->second;
+    if (!allDecimalDigits(idValue->second))
+        return fail(error, domain, 101,
+                    "Invalid ContentID [" + idValue->second + "] in URL " + url->absoluteString());
+    if (contentID) *contentID = integerValue(idValue->second);
+    return true;
+}
+
+bool ovl_parseSharingURL(const std::optional<foundation::Url>& url, std::string* host, std::string* contentType,
+                         std::optional<std::int64_t>* contentID, foundation::Error* error)
+{
+    constexpr const char* domain = ".SharingURLParser";
+    if (!url) return fail(error, domain, 100, "Invalid input URL");
+    const auto components = pathComponents(*url);
+    if (components.size() < 4) return fail(error, domain, 100, "Invalid input URL");
+    std::string segment = components[1];
+    if (segment == "shows" && components.size() == 4) segment = "series";
+    static const std::map<std::string, std::string> types = {
+        {"shows", "showID"}, {"videos", "videoID"}, {"series", "seriesID"}};
+    const auto type = types.find(segment);
+    if (type == types.end())
+        return fail(error, domain, 101, "Invalid ContentType [" + components[1] + "] in URL " + url->absoluteString());
+    const std::string& identifier = components.back();
+    if (identifier.empty() || !allDecimalDigits(identifier))
+        return fail(error, domain, 102, "Invalid ContentID [" + identifier + "] in URL " + url->absoluteString());
+    if (host) *host = url->host();
+    if (contentType) *contentType = type->second;
+    if (contentID) *contentID = integerValue(identifier);
+    return true;
+}
+
+std::optional<foundation::Url> ovl_parseIntoDeepLinkFromSharingURL(const std::optional<foundation::Url>& url,
+                                                                   const std::string& source)
+{
+    std::string contentType;
+    std::optional<std::int64_t> identifier;
+    if (!ovl_parseSharingURL(url, nullptr, &contentType, &identifier, nullptr)) return std::nullopt;
+    if (contentType == "videoID") return OVLVideoModel::deepLinkURLWithContentIdentifier(*identifier, source);
+    if (contentType == "showID") return OVLShowModel::deepLinkURLWithContentIdentifier(*identifier, source);
+    return OVLSeriesModel::deepLinkURLWithContentIdentifier(*identifier, source);
+}
+
+}  // namespace ovl

@@ -1,0 +1,67 @@
+#include "platform/net/image.h"
+
+#include <FreeImage.h>
+
+namespace net {
+namespace {
+
+void initialiseFreeImageOnce()
+{
+    struct Library {
+        Library() { FreeImage_Initialise(); }
+        ~Library() { FreeImage_DeInitialise(); }
+    };
+    static Library library;
+}
+
+// FreeImage's 32-bit rows lie bottom-up with the channels at the FI_RGBA_*
+// offsets; the image keeps them top-down as R, G, B, A.
+std::vector<std::uint8_t> topDownRGBA(FIBITMAP* bitmap, int width, int height)
+{
+    std::vector<std::uint8_t> rgba(static_cast<std::size_t>(width) * height * 4);
+    for (int row = 0; row < height; ++row) {
+        const BYTE* source = FreeImage_GetScanLine(bitmap, height - 1 - row);
+        std::uint8_t* target = rgba.data() + static_cast<std::size_t>(row) * width * 4;
+        for (int column = 0; column < width; ++column, source += 4, target += 4) {
+            target[0] = source[FI_RGBA_RED];
+            target[1] = source[FI_RGBA_GREEN];
+            target[2] = source[FI_RGBA_BLUE];
+            target[3] = source[FI_RGBA_ALPHA];
+        }
+    }
+    return rgba;
+}
+
+}  // namespace
+
+Image::Image(int width, int height, std::vector<std::uint8_t> rgba, std::vector<std::uint8_t> data)
+    : width_(width), height_(height), rgba_(std::move(rgba)), data_(std::move(data))
+{
+}
+
+ImageRef Image::fromData(std::vector<std::uint8_t> data)
+{
+    if (data.empty()) return nullptr;
+    initialiseFreeImageOnce();
+    FIMEMORY* memory = FreeImage_OpenMemory(data.data(), static_cast<DWORD>(data.size()));
+    const FREE_IMAGE_FORMAT format = FreeImage_GetFileTypeFromMemory(memory, 0);
+    FIBITMAP* decoded = format == FIF_UNKNOWN ? nullptr : FreeImage_LoadFromMemory(format, memory, 0);
+    FreeImage_CloseMemory(memory);
+    if (!decoded) return nullptr;
+    FIBITMAP* bitmap = FreeImage_ConvertTo32Bits(decoded);
+    FreeImage_Unload(decoded);
+    if (!bitmap) return nullptr;
+    const int width = static_cast<int>(FreeImage_GetWidth(bitmap));
+    const int height = static_cast<int>(FreeImage_GetHeight(bitmap));
+    auto rgba = topDownRGBA(bitmap, width, height);
+    FreeImage_Unload(bitmap);
+    return std::make_shared<Image>(width, height, std::move(rgba), std::move(data));
+}
+
+std::array<std::uint8_t, 4> Image::pixel(int x, int y) const
+{
+    const std::uint8_t* p = rgba_.data() + (static_cast<std::size_t>(y) * width_ + x) * 4;
+    return {p[0], p[1], p[2], p[3]};
+}
+
+}  // namespace net

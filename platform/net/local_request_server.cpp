@@ -1,0 +1,270 @@
+#include "platform/net/local_request_server.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <mutex>
+#include <set>
+
+#include "platform/foundation/file_manager.h"
+#include "platform/foundation/json.h"
+#include "platform/foundation/main_queue.h"
+
+namespace net {
+namespace {
+
+bool fail(foundation::Error* error, int code, const std::string& message)
+{
+    if (error) *error = foundation::Error::withDescription(kLocalRequestErrorDomain, code, message);
+    return false;
+}
+
+std::string systemMessage(const std::string& what) { return what + ": " + std::strerror(errno); }
+
+bool socketAddress(const std::string& path, sockaddr_un& address, foundation::Error* error)
+{
+    std::memset(&address, 0, sizeof address);
+    address.sun_family = AF_UNIX;
+    if (path.size() >= sizeof address.sun_path) return fail(error, 1, "Socket path too long: " + path);
+    std::memcpy(address.sun_path, path.c_str(), path.size());
+    return true;
+}
+
+bool peerIsCurrentUser(int fd)
+{
+    ucred peer{};
+    socklen_t length = sizeof peer;
+    return getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &length) == 0 && peer.uid == getuid();
+}
+
+bool writeAll(int fd, const std::string& text)
+{
+    std::size_t written = 0;
+    while (written < text.size()) {
+        const ssize_t n = ::send(fd, text.data() + written, text.size() - written, MSG_NOSIGNAL);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        written += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+// Reads up to the first newline; false at the end of input, on a failure,
+// past the size limit or when the deadline (if any) passes.
+bool readLine(int fd, std::string& line, std::size_t limit, std::optional<std::chrono::steady_clock::time_point> deadline)
+{
+    char buffer[4096];
+    while (line.find('\n') == std::string::npos) {
+        if (line.size() > limit) return false;
+        if (deadline) {
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(*deadline -
+                                                                                    std::chrono::steady_clock::now());
+            pollfd poller{fd, POLLIN, 0};
+            const int ready = left.count() <= 0 ? 0 : ::poll(&poller, 1, static_cast<int>(left.count()));
+            if (ready < 0 && errno == EINTR) continue;
+            if (ready <= 0) return false;
+        }
+        const ssize_t n = ::recv(fd, buffer, sizeof buffer, 0);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        line.append(buffer, static_cast<std::size_t>(n));
+    }
+    line.erase(line.find('\n'));
+    return true;
+}
+
+// One request's connection: closed after the first reply, or when the server goes.
+struct Connection {
+    explicit Connection(int descriptor) : fd(descriptor) {}
+    ~Connection() { close(); }
+    void reply(const foundation::Value& value)
+    {
+        std::lock_guard lock(mutex);
+        if (fd < 0) return;
+        writeAll(fd, foundation::writeJson(value) + "\n");
+        ::close(fd);
+        fd = -1;
+    }
+    void close()
+    {
+        std::lock_guard lock(mutex);
+        if (fd >= 0) ::close(fd);
+        fd = -1;
+    }
+    std::mutex mutex;
+    int fd;
+};
+
+}  // namespace
+
+struct LocalRequestServer::State {
+    int listener = -1;
+    int wakeRead = -1, wakeWrite = -1;
+    Handler handler;
+    std::mutex mutex;
+    std::set<std::shared_ptr<Connection>> open;
+};
+
+bool LocalRequestServer::preparePrivateDirectory(const std::string& directory, foundation::Error* error)
+{
+    if (::mkdir(directory.c_str(), 0700) != 0 && errno != EEXIST) {
+        const auto parent = directory.substr(0, directory.find_last_of('/'));
+        if (parent.empty() || !foundation::createDirectory(parent, error)) return false;
+        if (::mkdir(directory.c_str(), 0700) != 0 && errno != EEXIST)
+            return fail(error, 2, systemMessage("Cannot create " + directory));
+    }
+    struct stat info {};
+    if (::lstat(directory.c_str(), &info) != 0) return fail(error, 2, systemMessage("Cannot read " + directory));
+    if (!S_ISDIR(info.st_mode)) return fail(error, 3, directory + " is not a directory");
+    if (info.st_uid != getuid()) return fail(error, 3, directory + " belongs to another user");
+    if ((info.st_mode & 077) != 0) return fail(error, 3, directory + " is open to other users");
+    return true;
+}
+
+std::unique_ptr<LocalRequestServer> LocalRequestServer::listen(const std::string& socketPath, Handler handler,
+                                                               foundation::Error* error)
+{
+    sockaddr_un address{};
+    if (!socketAddress(socketPath, address, error)) return nullptr;
+    const auto slash = socketPath.find_last_of('/');
+    if (slash == std::string::npos || !preparePrivateDirectory(socketPath.substr(0, slash), error)) return nullptr;
+    // A socket left by an earlier run is replaced; anything else at the path stays.
+    struct stat existing {};
+    if (::lstat(socketPath.c_str(), &existing) == 0) {
+        if (!S_ISSOCK(existing.st_mode)) {
+            fail(error, 4, socketPath + " exists and is not a socket");
+            return nullptr;
+        }
+        ::unlink(socketPath.c_str());
+    }
+    const int listener = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (listener < 0) {
+        fail(error, 5, systemMessage("socket"));
+        return nullptr;
+    }
+    const mode_t previous = ::umask(077);
+    const bool bound = ::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+    ::umask(previous);
+    if (!bound || ::listen(listener, 16) != 0) {
+        fail(error, 5, systemMessage("Cannot listen at " + socketPath));
+        ::close(listener);
+        return nullptr;
+    }
+    return std::unique_ptr<LocalRequestServer>(new LocalRequestServer(socketPath, listener, std::move(handler)));
+}
+
+LocalRequestServer::LocalRequestServer(std::string path, int listener, Handler handler)
+    : path_(std::move(path)), state_(std::make_shared<State>())
+{
+    state_->listener = listener;
+    state_->handler = std::move(handler);
+    int wake[2];
+    if (::pipe2(wake, O_CLOEXEC) == 0) {
+        state_->wakeRead = wake[0];
+        state_->wakeWrite = wake[1];
+    }
+    thread_ = std::thread(acceptLoop, state_);
+}
+
+LocalRequestServer::~LocalRequestServer()
+{
+    if (state_->wakeWrite >= 0) (void)!::write(state_->wakeWrite, "x", 1);
+    if (thread_.joinable()) thread_.join();
+    ::close(state_->listener);
+    ::close(state_->wakeRead);
+    ::close(state_->wakeWrite);
+    ::unlink(path_.c_str());
+    std::lock_guard lock(state_->mutex);
+    for (const auto& connection : state_->open) connection->close();
+    state_->open.clear();
+}
+
+void LocalRequestServer::acceptLoop(std::shared_ptr<State> state)
+{
+    for (;;) {
+        pollfd pollers[2] = {{state->listener, POLLIN, 0}, {state->wakeRead, POLLIN, 0}};
+        if (::poll(pollers, 2, -1) < 0) {
+            if (errno == EINTR) continue;
+            return;
+        }
+        if (pollers[1].revents) return;
+        const int fd = ::accept4(state->listener, nullptr, nullptr, SOCK_CLOEXEC);
+        if (fd < 0) continue;
+        auto connection = std::make_shared<Connection>(fd);
+        if (!peerIsCurrentUser(fd)) continue;
+        // A client has a few seconds to send its line; a slow one does not
+        // hold up the others for long.
+        std::string line;
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        if (!readLine(fd, line, maximumRequestBytes, deadline)) continue;
+        auto parsed = foundation::parseJson(line);
+        if (!parsed || !parsed.value->isDictionary()) {
+            connection->reply(foundation::Dictionary{{"error", "The request is not a JSON object"}});
+            continue;
+        }
+        {
+            std::lock_guard lock(state->mutex);
+            state->open.insert(connection);
+        }
+        std::weak_ptr<State> weakState = state;
+        Reply reply = [connection, weakState](const foundation::Value& value) {
+            connection->reply(value);
+            if (auto owner = weakState.lock()) {
+                std::lock_guard lock(owner->mutex);
+                owner->open.erase(connection);
+            }
+        };
+        foundation::MainQueue::async([handler = state->handler, request = *parsed.value, reply] { handler(request, reply); });
+    }
+}
+
+std::optional<foundation::Value> sendLocalRequest(const std::string& socketPath, const foundation::Value& request,
+                                                  double timeout, foundation::Error* error)
+{
+    sockaddr_un address{};
+    if (!socketAddress(socketPath, address, error)) return std::nullopt;
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0) {
+        fail(error, 5, systemMessage("socket"));
+        return std::nullopt;
+    }
+    struct Closer {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer{fd};
+    if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+        fail(error, 6, systemMessage("Cannot connect to " + socketPath));
+        return std::nullopt;
+    }
+    if (!peerIsCurrentUser(fd)) {
+        fail(error, 7, socketPath + " is served by another user");
+        return std::nullopt;
+    }
+    if (!writeAll(fd, foundation::writeJson(request) + "\n")) {
+        fail(error, 8, systemMessage("Cannot send the request"));
+        return std::nullopt;
+    }
+    std::string line;
+    const auto deadline =
+        std::chrono::steady_clock::now() + std::chrono::milliseconds(static_cast<long long>(timeout * 1000));
+    if (!readLine(fd, line, LocalRequestServer::maximumRequestBytes, deadline)) {
+        fail(error, 9, "No reply from " + socketPath);
+        return std::nullopt;
+    }
+    auto parsed = foundation::parseJson(line);
+    if (!parsed || !parsed.value->isDictionary()) {
+        fail(error, 10, "The reply is not a JSON object");
+        return std::nullopt;
+    }
+    return *parsed.value;
+}
+
+}  // namespace net

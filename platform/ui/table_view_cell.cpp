@@ -1,0 +1,126 @@
+#include "platform/ui/table_view_cell.h"
+
+namespace ui {
+
+namespace {
+
+constexpr double kTextInset = 15;
+
+}  // namespace
+
+TableViewCell::TableViewCell(std::string reuseIdentifier)
+    : reuseIdentifier_(std::move(reuseIdentifier)), contentView_(std::make_shared<View>())
+{
+    setBackgroundColor(Color::whiteColor());
+}
+
+void TableViewCell::attachContentView()
+{
+    if (contentView_->superview().get() != this) insertSubview(contentView_, selectedBackgroundView_ ? 1 : 0);
+}
+
+std::shared_ptr<View> TableViewCell::hitTest(Point point, const TouchEvent* event)
+{
+    attachContentView();
+    return View::hitTest(point, event);
+}
+
+const std::shared_ptr<Label>& TableViewCell::textLabel()
+{
+    if (!textLabel_) {
+        textLabel_ = std::make_shared<Label>();
+        textLabel_->setFont(Font::systemFont(17));
+        contentView_->addSubview(textLabel_);
+        setNeedsLayout();
+    }
+    return textLabel_;
+}
+
+void TableViewCell::setSelectedBackgroundView(ViewRef view)
+{
+    if (selectedBackgroundView_) selectedBackgroundView_->removeFromSuperview();
+    selectedBackgroundView_ = std::move(view);
+    showSelection();
+}
+
+void TableViewCell::setSelected(bool selected, bool)
+{
+    selected_ = selected;
+    showSelection();
+}
+
+void TableViewCell::setHighlighted(bool highlighted, bool)
+{
+    highlighted_ = highlighted;
+    showSelection();
+}
+
+void TableViewCell::showSelection()
+{
+    if (!selectedBackgroundView_) return;
+    attachContentView();
+    const bool shown = (selected_ || highlighted_) && selectionStyle != TableViewCellSelectionStyle::None;
+    if (shown && !selectedBackgroundView_->superview()) {
+        insertSubviewBelow(selectedBackgroundView_, contentView_.get());
+    } else if (!shown) {
+        selectedBackgroundView_->removeFromSuperview();
+    }
+    selectedBackgroundView_->setFrame(bounds());
+}
+
+void TableViewCell::prepareForReuse()
+{
+    setSelected(false);
+    setHighlighted(false);
+}
+
+void TableViewCell::layoutSubviews()
+{
+    attachContentView();
+    contentView_->setFrame(bounds());
+    if (selectedBackgroundView_) selectedBackgroundView_->setFrame(bounds());
+    if (textLabel_) textLabel_->setFrame(Rect::make(kTextInset, 0, bounds().width() - 2 * kTextInset, bounds().height()));
+    View::layoutSubviews();
+}
+
+Size TableViewCell::fittingSize(Size targetSize)
+{
+    attachContentView();
+    Rect b = bounds();
+    b.size.width = targetSize.width;
+    setBounds(b);
+    contentView_->setFrame(Rect::make(0, 0, targetSize.width, b.height()));
+    return {targetSize.width, contentView_->fittingSize(targetSize).height};
+}
+
+TableViewHeaderFooterView::TableViewHeaderFooterView(std::string reuseIdentifier)
+    : reuseIdentifier_(std::move(reuseIdentifier)), contentView_(std::make_shared<View>())
+{
+}
+
+std::shared_ptr<View> TableViewHeaderFooterView::hitTest(Point point, const TouchEvent* event)
+{
+    if (contentView_->superview().get() != this) insertSubview(contentView_, 0);
+    return View::hitTest(point, event);
+}
+
+const std::shared_ptr<Label>& TableViewHeaderFooterView::textLabel()
+{
+    if (!textLabel_) {
+        textLabel_ = std::make_shared<Label>();
+        textLabel_->setFont(Font::boldSystemFont(14));
+        contentView_->addSubview(textLabel_);
+        setNeedsLayout();
+    }
+    return textLabel_;
+}
+
+void TableViewHeaderFooterView::layoutSubviews()
+{
+    if (contentView_->superview().get() != this) insertSubview(contentView_, 0);
+    contentView_->setFrame(bounds());
+    if (textLabel_) textLabel_->setFrame(Rect::make(kTextInset, 0, bounds().width() - 2 * kTextInset, bounds().height()));
+    View::layoutSubviews();
+}
+
+}  // namespace ui

@@ -1,0 +1,248 @@
+#include <FreeImage.h>
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+
+#include "platform/foundation/run_loop.h"
+#include "platform/net/image.h"
+#include "platform/net/image_cache.h"
+#include "platform/net/image_request_operation_manager.h"
+#include "platform/net/url_error.h"
+#include "tests/platform/net/loopback_server.h"
+
+namespace {
+
+using net::Image;
+using net::ImageCache;
+using net::ImageRef;
+using net::URLErrorCode;
+using net::testing::LoopbackServer;
+
+// A 2 × 2 PNG: top row red, green; bottom row blue, half-transparent white.
+std::string twoByTwoPNG()
+{
+    FreeImage_Initialise();
+    FIBITMAP* bitmap = FreeImage_Allocate(2, 2, 32);
+    const BYTE pixels[4][4] = {{255, 0, 0, 255}, {0, 255, 0, 255}, {0, 0, 255, 255}, {255, 255, 255, 128}};
+    for (int y = 0; y < 2; ++y) {
+        BYTE* line = FreeImage_GetScanLine(bitmap, 1 - y);  // FreeImage rows are bottom-up
+        for (int x = 0; x < 2; ++x) {
+            const BYTE* p = pixels[y * 2 + x];
+            line[4 * x + FI_RGBA_RED] = p[0];
+            line[4 * x + FI_RGBA_GREEN] = p[1];
+            line[4 * x + FI_RGBA_BLUE] = p[2];
+            line[4 * x + FI_RGBA_ALPHA] = p[3];
+        }
+    }
+    FIMEMORY* memory = FreeImage_OpenMemory();
+    FreeImage_SaveToMemory(FIF_PNG, bitmap, memory, 0);
+    BYTE* data = nullptr;
+    DWORD size = 0;
+    FreeImage_AcquireMemory(memory, &data, &size);
+    std::string png(reinterpret_cast<char*>(data), size);
+    FreeImage_CloseMemory(memory);
+    FreeImage_Unload(bitmap);
+    return png;
+}
+
+ImageRef imageOfBytes(std::size_t bytes)
+{
+    return std::make_shared<Image>(1, 1, std::vector<std::uint8_t>(4), std::vector<std::uint8_t>(bytes - 4));
+}
+
+TEST(ImageTest, DecodesPixelsTopDownAsRGBA)
+{
+    const std::string png = twoByTwoPNG();
+    auto image = Image::fromData(std::vector<std::uint8_t>(png.begin(), png.end()));
+    ASSERT_TRUE(image);
+    EXPECT_EQ(image->width(), 2);
+    EXPECT_EQ(image->height(), 2);
+    EXPECT_EQ(image->pixel(0, 0), (std::array<std::uint8_t, 4>{255, 0, 0, 255}));
+    EXPECT_EQ(image->pixel(1, 0), (std::array<std::uint8_t, 4>{0, 255, 0, 255}));
+    EXPECT_EQ(image->pixel(0, 1), (std::array<std::uint8_t, 4>{0, 0, 255, 255}));
+    EXPECT_EQ(image->pixel(1, 1), (std::array<std::uint8_t, 4>{255, 255, 255, 128}));
+    EXPECT_EQ(image->data().size(), png.size());
+    EXPECT_FALSE(Image::fromData({}));
+    EXPECT_FALSE(Image::fromData({'<', 'h', 't', 'm', 'l', '>'}));
+    EXPECT_FALSE(Image::fromData(std::vector<std::uint8_t>(png.begin(), png.begin() + 20)));
+}
+
+TEST(ImageCacheTest, DropsLeastRecentlyUsedImagesPastTheLimit)
+{
+    ImageCache cache(300);
+    cache.cacheImage(imageOfBytes(100), "a");
+    cache.cacheImage(imageOfBytes(100), "b");
+    cache.cacheImage(imageOfBytes(100), "c");
+    ASSERT_TRUE(cache.cachedImageForURL("a"));  // a is now the most recent
+    cache.cacheImage(imageOfBytes(100), "d");
+    EXPECT_TRUE(cache.cachedImageForURL("a"));
+    EXPECT_FALSE(cache.cachedImageForURL("b"));
+    EXPECT_TRUE(cache.cachedImageForURL("d"));
+    EXPECT_EQ(cache.totalCost(), 300u);
+
+    cache.cacheImage(imageOfBytes(200), "a");  // replacing counts the new size only
+    EXPECT_EQ(cache.count(), 2u);
+    EXPECT_EQ(cache.totalCost(), 300u);
+    cache.cacheImage(imageOfBytes(400), "big");
+    EXPECT_FALSE(cache.cachedImageForURL("big"));
+    EXPECT_EQ(cache.totalCost(), 300u);
+    cache.setTotalCostLimit(250);  // holds a (200) and d (100): d was used last
+    EXPECT_TRUE(cache.cachedImageForURL("a"));
+    EXPECT_FALSE(cache.cachedImageForURL("d"));
+    EXPECT_EQ(cache.totalCost(), 200u);
+    cache.removeAllImages();
+    EXPECT_EQ(cache.count(), 0u);
+    EXPECT_EQ(cache.totalCost(), 0u);
+}
+
+TEST(ImageCacheTest, IsSafeFromManyThreads)
+{
+    ImageCache cache(50 * 100);
+    std::vector<std::thread> threads;
+    std::atomic<int> hits{0};
+    for (int t = 0; t < 8; ++t)
+        threads.emplace_back([&, t] {
+            for (int i = 0; i < 2000; ++i) {
+                const std::string url = "u" + std::to_string((i * 7 + t) % 120);
+                if (cache.cachedImageForURL(url)) ++hits;
+                else cache.cacheImage(imageOfBytes(100), url);
+            }
+        });
+    for (auto& thread : threads) thread.join();
+    EXPECT_LE(cache.totalCost(), 5000u);
+    EXPECT_EQ(cache.totalCost(), cache.count() * 100);
+    EXPECT_GT(hits.load(), 0);
+}
+
+class ImageRequestOperationTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        auto& s = server.server();
+        s.Get("/picture.png", [this](const httplib::Request& request, httplib::Response& response) {
+            std::lock_guard lock(mutex);
+            acceptHeaders.push_back(request.get_header_value("Accept"));
+            response.set_content(png, "image/png");
+        });
+        s.Get("/missing.png", [](const httplib::Request&, httplib::Response& response) {
+            response.status = 404;
+            response.set_content("not here", "text/plain");
+        });
+        s.Get("/page.png", [](const httplib::Request&, httplib::Response& response) {
+            response.set_content("<html></html>", "text/html");
+        });
+        s.Get("/broken.png", [](const httplib::Request&, httplib::Response& response) {
+            response.set_content("not a picture", "image/png");
+        });
+        s.Get("/slow.png", [this](const httplib::Request&, httplib::Response& response) {
+            slowArrived = true;
+            server.waitForRelease(20);
+            response.set_content(png, "image/png");
+        });
+        server.start();
+    }
+    void TearDown() override
+    {
+        manager->cancelAllOperations();
+        EXPECT_TRUE(runUntil([&] { return manager->operationQueue().operationCount() == 0; }));
+        manager.reset();
+        server.stop();
+    }
+
+    static bool runUntil(const std::function<bool()>& predicate)
+    {
+        return foundation::RunLoop::main().runUntil(predicate, 15);
+    }
+
+    struct Outcome {
+        int calls = 0;
+        bool onMain = false;
+        ImageRef image;
+        std::optional<foundation::Error> error;
+    };
+    void enqueue(const std::string& path, Outcome& outcome)
+    {
+        net::URLRequest request(server.url(path));
+        request.setValue("image/*", "Accept");
+        auto record = [&outcome] {
+            ++outcome.calls;
+            outcome.onMain = foundation::RunLoop::isMainThread();
+        };
+        manager->operationQueue().addOperation(manager->imageRequestOperationWithRequest(
+            request,
+            [&outcome, record](const ImageRef& image) {
+                record();
+                outcome.image = image;
+            },
+            [&outcome, record](const foundation::Error& error) {
+                record();
+                outcome.error = error;
+            }));
+    }
+
+    LoopbackServer server;
+    std::string png = twoByTwoPNG();
+    std::mutex mutex;
+    std::vector<std::string> acceptHeaders;
+    std::atomic<bool> slowArrived{false};
+    std::unique_ptr<net::ImageRequestOperationManager> manager = std::make_unique<net::ImageRequestOperationManager>();
+};
+
+TEST_F(ImageRequestOperationTest, DownloadsAndDecodesOnTheMainQueue)
+{
+    Outcome outcome;
+    enqueue("/picture.png", outcome);
+    ASSERT_TRUE(runUntil([&] { return outcome.calls > 0; }));
+    ASSERT_TRUE(outcome.image);
+    EXPECT_EQ(outcome.image->pixel(1, 1), (std::array<std::uint8_t, 4>{255, 255, 255, 128}));
+    EXPECT_TRUE(outcome.onMain);
+    std::lock_guard lock(mutex);
+    EXPECT_EQ(acceptHeaders, std::vector<std::string>{"image/*"});
+}
+
+TEST_F(ImageRequestOperationTest, ResponsesThatAreNoPictureFail)
+{
+    struct Case {
+        const char* path;
+        URLErrorCode code;
+    } cases[] = {
+        {"/missing.png", URLErrorCode::BadServerResponse},
+        {"/page.png", URLErrorCode::CannotDecodeContentData},
+        {"/broken.png", URLErrorCode::CannotDecodeContentData},
+    };
+    for (const auto& c : cases) {
+        Outcome outcome;
+        enqueue(c.path, outcome);
+        ASSERT_TRUE(runUntil([&] { return outcome.calls > 0; })) << c.path;
+        EXPECT_EQ(outcome.calls, 1) << c.path;
+        EXPECT_FALSE(outcome.image) << c.path;
+        ASSERT_TRUE(outcome.error) << c.path;
+        EXPECT_TRUE(net::isURLError(*outcome.error, c.code)) << c.path << " " << outcome.error->description();
+        EXPECT_EQ(net::failingURLString(*outcome.error), server.url(c.path));
+    }
+}
+
+TEST_F(ImageRequestOperationTest, CancelAllFailsWhatRunsAndWaitsAndTheQueueGoesOn)
+{
+    manager->operationQueue().setMaxConcurrentOperationCount(1);
+    Outcome running, waiting, later;
+    enqueue("/slow.png", running);
+    enqueue("/picture.png", waiting);
+    ASSERT_TRUE(runUntil([&] { return slowArrived.load(); }));
+    EXPECT_EQ(manager->operationQueue().operationCount(), 2u);
+    manager->cancelAllOperations();
+    ASSERT_TRUE(runUntil([&] { return running.calls > 0 && waiting.calls > 0; }));
+    for (auto* outcome : {&running, &waiting}) {
+        ASSERT_TRUE(outcome->error);
+        EXPECT_TRUE(net::isURLError(*outcome->error, URLErrorCode::Cancelled)) << outcome->error->description();
+        EXPECT_TRUE(outcome->onMain);
+    }
+    EXPECT_FALSE(manager->operationQueue().isSuspended());
+    enqueue("/picture.png", later);
+    ASSERT_TRUE(runUntil([&] { return later.calls > 0; }));
+    EXPECT_TRUE(later.image);
+    EXPECT_EQ(running.calls + waiting.calls + later.calls, 3);
+}
+
+}  // namespace
