@@ -209,6 +209,7 @@ TEST_F(TwoDevicesTest, ALostAccountAnswerDoesNotBlockTheOtherSyncers)
     tablet.provider->enableCloudSync();
     EXPECT_TRUE(waitUntil([&] { return tablet.idle(); }));
     EXPECT_FALSE(phone.provider->favoritesCloudSyncer()->isInitialized());
+    EXPECT_EQ(phone.provider->favoritesCloudSyncer()->accountStatus(), cloud::AccountStatus::CouldNotDetermine);
     phone.device->setDropsAccountStatusAnswers(false);
     ovl::OVLVideoQueueCloudSync::setAccountStatusTimeout(saved);
     phone.provider->favoritesCloudSyncer()->kickoffCheckAccountStatus();
