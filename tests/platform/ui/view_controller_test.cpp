@@ -200,3 +200,50 @@ TEST(ViewControllerTest, NavigationItemsShowInTheBarWithABackButtonBelowTheRoot)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ContainmentTest, AChildWhoseViewIsInItsParentsViewAppearsWithTheParent)
+{
+    foundation::ScopedVirtualTime time;
+    auto journal = std::make_shared<Journal>();
+    auto window = ui::View::make<ui::Window>(ui::Rect::make(0, 0, 320, 568));
+    auto parent = std::make_shared<RecordingController>("P", journal);
+    auto child = std::make_shared<RecordingController>("C", journal);
+    auto hidden = std::make_shared<RecordingController>("H", journal);
+    parent->addChildViewController(child);
+    parent->addChildViewController(hidden);
+    parent->view()->addSubview(child->view());
+    EXPECT_EQ(child->parentViewController(), parent);
+    EXPECT_EQ(parent->childViewControllers().size(), 2U);
+    window->setRootViewController(parent);
+    EXPECT_EQ(*journal, (Journal{"P load", "C load", "P willAppear", "C willAppear", "P didAppear", "C didAppear"}));
+    hidden->removeFromParentViewController();
+    EXPECT_EQ(hidden->parentViewController(), nullptr);
+    EXPECT_EQ(parent->childViewControllers().size(), 1U);
+}
+
+TEST(ContainmentTest, TheNavigationDelegateHearsEachShownScreenAndOrientationsFollowTheTop)
+{
+    foundation::ScopedVirtualTime time;
+    class LandscapeScreen : public ui::ViewController {
+    public:
+        unsigned supportedInterfaceOrientations() const override { return ui::InterfaceOrientationMaskLandscape; }
+    };
+    auto window = ui::View::make<ui::Window>(ui::Rect::make(0, 0, 320, 568));
+    auto nav = ui::NavigationController::withRoot(std::make_shared<ui::ViewController>());
+    window->setRootViewController(nav);
+    std::vector<std::string> shown;
+    nav->delegate.willShowViewController = [&](auto&, ui::ViewController&, bool) { shown.push_back("will"); };
+    nav->delegate.didShowViewController = [&](auto&, ui::ViewController&, bool) { shown.push_back("did"); };
+    nav->pushViewController(std::make_shared<LandscapeScreen>(), true);
+    EXPECT_EQ(shown, (std::vector<std::string>{"will"}));
+    time.advance(1);
+    EXPECT_EQ(shown, (std::vector<std::string>{"will", "did"}));
+    EXPECT_EQ(nav->supportedInterfaceOrientations(), ui::InterfaceOrientationMaskLandscape);
+    nav->setNavigationBarHidden(true, false);
+    EXPECT_TRUE(nav->navigationBar()->isHidden());
+    EXPECT_TRUE(nav->isNavigationBarHidden());
+}
+
+}  // namespace

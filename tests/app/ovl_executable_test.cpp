@@ -1,0 +1,58 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "phone/shell/theme_colors.h"
+#include "platform/ui/image.h"
+
+namespace {
+
+// Runs build/bin/ovl with the arguments; the exit status.
+int runOvl(const std::string& arguments)
+{
+    const char* bin = std::getenv("OVL_BIN_DIR");
+    if (!bin) return -1;
+    const std::string command = std::string(bin) + "/ovl " + arguments + " >/dev/null 2>&1";
+    const int status = std::system(command.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+std::filesystem::path outputFile(const std::string& name)
+{
+    return std::filesystem::temp_directory_path() / ("ovl-app-test-" + std::to_string(::getpid()) + "-" + name);
+}
+
+TEST(OvlExecutableTest, ThePhoneInterfaceStartsHeadlessAndWritesItsEmptyRootScreen)
+{
+    const auto shot = outputFile("phone.png");
+    ASSERT_EQ(runOvl("--idiom phone --headless --screenshot " + shot.string()), 0);
+    auto image = ui::Image::fromFile(shot);
+    ASSERT_TRUE(image);
+    EXPECT_EQ(image->pixelWidth(), 640);  // two pixels a point
+    EXPECT_EQ(image->pixelHeight(), 1136);
+    const ui::Color expected = ovl::ovlBaseBlackColor();
+    for (auto [x, y] : {std::pair{320, 568}, std::pair{10, 1100}, std::pair{630, 200}}) {
+        const ui::Color c = image->pixel(x, y);
+        EXPECT_NEAR(c.red, expected.red, 0.02) << x << "," << y;
+        EXPECT_NEAR(c.green, expected.green, 0.02);
+        EXPECT_NEAR(c.blue, expected.blue, 0.02);
+    }
+    std::filesystem::remove(shot);
+}
+
+TEST(OvlExecutableTest, TheTabletIdiomStartsItsPlaceholderAndAnUnknownIdiomIsRefused)
+{
+    const auto shot = outputFile("tablet.png");
+    ASSERT_EQ(runOvl("--idiom tablet --headless --screenshot " + shot.string()), 0);
+    auto image = ui::Image::fromFile(shot);
+    ASSERT_TRUE(image);
+    EXPECT_EQ(image->pixelWidth(), 2048);
+    EXPECT_EQ(image->pixelHeight(), 1536);
+    std::filesystem::remove(shot);
+    EXPECT_EQ(runOvl("--idiom watch --headless"), 2);
+}
+
+}  // namespace
