@@ -166,7 +166,9 @@ float Font::getAscender() const
 
 Image* Font::getGlyphImage()
 {
-    currentGlyphs = glyphTables[pointSize].get();
+    if (const auto table = glyphTables.find(pointSize); table != glyphTables.end()) {
+        currentGlyphs = table->second.get();
+    }
     if (!loadGlyph() || FT_Render_Glyph(face->glyph, FT_RENDER_MODE_NORMAL) != 0) {
         return new Image(2, 2, 1, nullptr);
     }

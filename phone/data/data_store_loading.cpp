@@ -455,8 +455,15 @@ void OVLDataStore::loadAllVideosIfEmpty()
     lazyLoad(true, &OVLDataStore::loadVideoDataWithError, "Video data load error: ");
     if (lazyLoadFailed(&OVLDataStore::loadVideoDataWithError)) return;
     setVideoDataLoaded(true);
-    auto path = OVLLocalURLs::ovl_watchKitJSONDataURL();
-    if (path) updateWatchVideoCollectionAtURL(*path, kInitialWatchVideoCount, nullptr);
+    // The watch file is made on the next pass of the main loop: the first
+    // video query often comes in the middle of loading the other feeds, whose
+    // shows and series the watch representations name.
+    std::weak_ptr<OVLDataStore> weak = std::static_pointer_cast<OVLDataStore>(shared_from_this());
+    foundation::MainQueue::async([weak] {
+        auto store = weak.lock();
+        auto path = OVLLocalURLs::ovl_watchKitJSONDataURL();
+        if (store && path) store->updateWatchVideoCollectionAtURL(*path, kInitialWatchVideoCount, nullptr);
+    });
 }
 
 void OVLDataStore::loadAllShowsIfEmpty()

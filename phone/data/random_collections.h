@@ -18,16 +18,23 @@ std::optional<T> gvn_randomObject(const std::vector<T>& items)
     return items[foundation::RandomSource::shared().uniform(static_cast<std::uint32_t>(items.size()))];
 }
 
-// At most `maxCount` of the elements (0: no limit), removed at random until
-// few enough remain; the rest keep their order.
+// At most `maxCount` of the elements (0: no limit), a uniformly random
+// choice of that many; the chosen keep their order. Selection sampling: each
+// element is kept with the chance (still needed) / (still left), one pass.
 template <class T>
 std::vector<T> gvn_randomSubarrayWithMaxObjectCount(const std::vector<T>& items, std::size_t maxCount)
 {
-    std::vector<T> copy = items;
-    if (maxCount == 0) return copy;
-    while (copy.size() > maxCount)
-        copy.erase(copy.begin() + foundation::RandomSource::shared().uniform(static_cast<std::uint32_t>(copy.size())));
-    return copy;
+    if (maxCount == 0 || items.size() <= maxCount) return items;
+    auto& random = foundation::RandomSource::shared();
+    std::vector<T> chosen;
+    chosen.reserve(maxCount);
+    std::size_t left = items.size();
+    for (const auto& item : items) {
+        if (random.uniform(static_cast<std::uint32_t>(left)) < maxCount - chosen.size()) chosen.push_back(item);
+        --left;
+        if (chosen.size() == maxCount) break;
+    }
+    return chosen;
 }
 
 // The elements in a uniformly random order (each index exchanged with a

@@ -649,13 +649,6 @@ bool OVLVideoQueueCloudSync::isSyncing()
     return syncing;
 }
 
-bool OVLVideoQueueCloudSync::isInitializing()
-{
-    bool initializing = false;
-    internalSyncDispatchQueue_.sync([&] { initializing = initializing_; });
-    return initializing;
-}
-
 bool OVLVideoQueueCloudSync::isInitialized()
 {
     bool initialized = false;
@@ -668,15 +661,6 @@ bool OVLVideoQueueCloudSync::hasZoneSubscription()
     bool has = false;
     internalSyncDispatchQueue_.sync([&] { has = zoneSubscription_.has_value(); });
     return has;
-}
-
-foundation::Value OVLVideoQueueCloudSync::syncStateRepresentation()
-{
-    foundation::Value representation;
-    internalSyncDispatchQueue_.sync([&] {
-        if (syncStateModel_) representation = syncStateModel_->dictionaryRepresentation();
-    });
-    return representation;
 }
 
 }  // namespace ovl

@@ -83,11 +83,8 @@ public:
     const std::string& recordType() const { return recordType_; }
     cloud::AccountStatus accountStatus() const { return accountStatus_; }
     bool isSyncing();
-    bool isInitializing();
     bool isInitialized();
     bool hasZoneSubscription();
-    // The state as its file would hold it.
-    foundation::Value syncStateRepresentation();
 
     // Seconds an account check waits for its answer (30 by default).
     static void setAccountStatusTimeout(double seconds);

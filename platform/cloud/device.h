@@ -48,7 +48,6 @@ public:
     ~Device() override;
 
     const std::string& identifier() const { return identifier_; }
-    const std::string& cloudDirectory() const { return cloudDirectory_; }
     std::optional<std::string> account() const;
 
     // Both post kCloudIdentityDidChangeNotification when the account changes.

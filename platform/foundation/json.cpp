@@ -6,36 +6,11 @@
 #include <json/json.h>
 
 #include "platform/foundation/base64.h"
+#include "platform/foundation/json_reader.h"
 
 namespace foundation {
 
 namespace {
-
-Value fromJson(const Json::Value& j)
-{
-    switch (j.type()) {
-    case Json::nullValue: return Value();
-    case Json::booleanValue: return Value(j.asBool());
-    case Json::intValue: return Value(static_cast<std::int64_t>(j.asInt64()));
-    case Json::uintValue:
-        if (j.isInt64()) return Value(static_cast<std::int64_t>(j.asInt64()));
-        return Value(j.asDouble());
-    case Json::realValue: return Value(j.asDouble());
-    case Json::stringValue: return Value(j.asString());
-    case Json::arrayValue: {
-        Array a;
-        a.reserve(j.size());
-        for (const auto& e : j) a.push_back(fromJson(e));
-        return Value(std::move(a));
-    }
-    case Json::objectValue: {
-        Dictionary d;
-        for (auto it = j.begin(); it != j.end(); ++it) d.emplace(it.name(), fromJson(*it));
-        return Value(std::move(d));
-    }
-    }
-    return Value();
-}
 
 Json::Value toJson(const Value& v)
 {
@@ -86,30 +61,7 @@ bool validInside(const Value& v)
 
 }  // namespace
 
-JsonParseResult parseJson(std::string_view text)
-{
-    Json::CharReaderBuilder builder;
-    Json::CharReaderBuilder::strictMode(&builder.settings_);
-    builder["strictRoot"] = false;
-    builder["rejectDupKeys"] = false;
-    builder["allowTrailingCommas"] = false;
-    std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
-    Json::Value root;
-    std::string errors;
-    JsonParseResult result;
-    if (text.empty()) {
-        result.error = "empty input is not JSON";
-        return result;
-    }
-    if (!reader->parse(text.data(), text.data() + text.size(), &root, &errors)) {
-        result.error = errors.empty() ? "malformed JSON" : errors;
-        while (!result.error.empty() && (result.error.back() == '\n' || result.error.back() == ' '))
-            result.error.pop_back();
-        return result;
-    }
-    result.value = fromJson(root);
-    return result;
-}
+JsonParseResult parseJson(std::string_view text) { return readJsonDocument(text); }
 
 std::string writeJson(const Value& value, bool pretty)
 {

@@ -6,6 +6,8 @@ CollectionViewCell::CollectionViewCell() : contentView_(std::make_shared<View>()
 
 void CollectionViewCell::attachContentView()
 {
+    // Not while a subclass is being constructed: the cell is not owned yet.
+    if (weak_from_this().expired()) return;
     if (contentView_->superview().get() != this) insertSubview(contentView_, 0);
 }
 

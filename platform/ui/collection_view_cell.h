@@ -16,7 +16,11 @@ public:
     const std::string& reuseIdentifier() const { return reuseIdentifier_; }
     void setReuseIdentifier(std::string identifier) { reuseIdentifier_ = std::move(identifier); }
     // Subclasses put their views here (also from their constructors).
-    const ViewRef& contentView() const { return contentView_; }
+    const ViewRef& contentView()
+    {
+        attachContentView();
+        return contentView_;
+    }
     bool isSelected() const { return selected_; }
     virtual void setSelected(bool selected) { selected_ = selected; }
     bool isHighlighted() const { return highlighted_; }

@@ -186,7 +186,9 @@ void ScrollView::endDragging(Point velocityPerSecond)
     if (delegate.willBeginDecelerating) delegate.willBeginDecelerating(*this);
     const double speed = std::hypot(velocityPerSecond.x, velocityPerSecond.y);
     double duration = kAnimationDuration;
-    if (!pagingEnabled && speed > kStopSpeed) {
+    // Released past an edge, the content springs back in the animation time.
+    const bool pastEdge = clamped(contentOffset()) != contentOffset();
+    if (!pagingEnabled && !pastEdge && speed > kStopSpeed) {
         duration = std::clamp(std::log(kStopSpeed / speed) / std::log(decelerationRate) / 1000, kAnimationDuration,
                               kMaximumDeceleration);
     }

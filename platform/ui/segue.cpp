@@ -18,12 +18,21 @@ void ModalSegue::perform() { sourceViewController()->presentViewController(desti
 void UnwindSegue::perform()
 {
     auto target = destinationViewController();
-    // What the target (or a controller holding it) presents goes away first.
-    for (auto c = target; c; c = c->parentViewController()) {
-        if (c->presentedViewController()) {
-            c->dismissViewController(true);
+    auto rootOf = [](ViewControllerRef c) {
+        while (auto parent = c->parentViewController()) c = parent;
+        return c;
+    };
+    // The presentations between the source and the target's screen go away:
+    // the first presenter on the target's side dismisses all of them.
+    const auto targetRoot = rootOf(target);
+    for (auto c = rootOf(sourceViewController()); c != targetRoot;) {
+        auto presenter = c->presentingViewController();
+        if (!presenter) break;
+        if (rootOf(presenter) == targetRoot) {
+            presenter->dismissViewController(true);
             break;
         }
+        c = rootOf(presenter);
     }
     if (auto nav = target->navigationController()) {
         for (auto c = target; c && c != nav; c = c->parentViewController()) {

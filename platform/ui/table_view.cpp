@@ -111,6 +111,8 @@ void TableView::reloadData()
     dropVisible([](IndexPath) { return true; });
     for (auto& [section, header] : headers_) header->removeFromSuperview();
     headers_.clear();
+    for (auto& [section, footer] : footers_) footer->removeFromSuperview();
+    footers_.clear();
     selected_.clear();
     loaded_ = false;
     setNeedsLayout();
@@ -122,9 +124,11 @@ void TableView::reloadSections(const std::set<int>& sections)
     for (int s : sections) {
         if (s < 0 || s >= static_cast<int>(sections_.size())) continue;
         buildSection(s);
-        if (auto h = headers_.find(s); h != headers_.end()) {
-            h->second->removeFromSuperview();
-            headers_.erase(h);
+        for (auto* views : {&headers_, &footers_}) {
+            if (auto v = views->find(s); v != views->end()) {
+                v->second->removeFromSuperview();
+                views->erase(v);
+            }
         }
     }
     dropVisible([&](IndexPath p) { return sections.count(p.section) != 0; });
@@ -372,7 +376,39 @@ void TableView::layoutSubviews()
     }
     if (backgroundView_) backgroundView_->setFrame(bounds());
     layoutHeaders();
+    layoutFooters();
     layoutIndex();
+}
+
+void TableView::layoutFooters()
+{
+    for (int si = 0; si < static_cast<int>(sections_.size()); ++si) {
+        const Rect frame = rectForFooterInSection(si);
+        const bool shown = frame.height() > 0 && frame.maxY() > bounds().minY() && frame.minY() < bounds().maxY() &&
+                           tableDelegate.viewForFooterInSection;
+        auto existing = footers_.find(si);
+        if (!shown) {
+            if (existing != footers_.end()) {
+                existing->second->removeFromSuperview();
+                footers_.erase(existing);
+            }
+            continue;
+        }
+        if (existing == footers_.end()) {
+            auto footer = tableDelegate.viewForFooterInSection(*this, si);
+            if (!footer) continue;
+            existing = footers_.emplace(si, footer).first;
+        }
+        existing->second->setFrame(frame);
+        if (existing->second->superview().get() != this) insertSubviewBelow(existing->second, index_.get());
+    }
+}
+
+ViewRef TableView::footerViewForSection(int section)
+{
+    layoutIfNeeded();
+    auto it = footers_.find(section);
+    return it == footers_.end() ? nullptr : it->second;
 }
 
 Rect TableView::frameForHeaderInSection(int section)

@@ -109,6 +109,7 @@ public:
     TableViewCellRef cellForRowAtIndexPath(IndexPath indexPath);
     std::optional<IndexPath> indexPathForCell(const TableViewCell* cell);
     ViewRef headerViewForSection(int section);
+    ViewRef footerViewForSection(int section);
     void scrollToRowAtIndexPath(IndexPath indexPath, TableViewScrollPosition position, bool animated);
 
     // Selection.
@@ -148,6 +149,7 @@ private:
     void recycle(IndexPath indexPath, const TableViewCellRef& cell);
     void dropVisible(const std::function<bool(IndexPath)>& which);
     void layoutHeaders();
+    void layoutFooters();
     void layoutIndex();
     void tapped(Point location);
 
@@ -155,6 +157,7 @@ private:
     bool loaded_ = false;
     std::map<IndexPath, TableViewCellRef> visible_;
     std::map<int, ViewRef> headers_;
+    std::map<int, ViewRef> footers_;
     std::map<std::string, CellFactory> cellFactories_;
     std::map<std::string, HeaderFooterFactory> headerFactories_;
     std::map<std::string, std::vector<TableViewCellRef>> reusableCells_;

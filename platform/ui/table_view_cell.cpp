@@ -16,6 +16,8 @@ TableViewCell::TableViewCell(std::string reuseIdentifier)
 
 void TableViewCell::attachContentView()
 {
+    // Not while a subclass is being constructed: the cell is not owned yet.
+    if (weak_from_this().expired()) return;
     if (contentView_->superview().get() != this) insertSubview(contentView_, selectedBackgroundView_ ? 1 : 0);
 }
 
@@ -98,9 +100,15 @@ TableViewHeaderFooterView::TableViewHeaderFooterView(std::string reuseIdentifier
 {
 }
 
+void TableViewHeaderFooterView::attachContentView()
+{
+    if (weak_from_this().expired()) return;
+    if (contentView_->superview().get() != this) insertSubview(contentView_, 0);
+}
+
 std::shared_ptr<View> TableViewHeaderFooterView::hitTest(Point point, const TouchEvent* event)
 {
-    if (contentView_->superview().get() != this) insertSubview(contentView_, 0);
+    attachContentView();
     return View::hitTest(point, event);
 }
 
@@ -117,7 +125,7 @@ const std::shared_ptr<Label>& TableViewHeaderFooterView::textLabel()
 
 void TableViewHeaderFooterView::layoutSubviews()
 {
-    if (contentView_->superview().get() != this) insertSubview(contentView_, 0);
+    attachContentView();
     contentView_->setFrame(bounds());
     if (textLabel_) textLabel_->setFrame(Rect::make(kTextInset, 0, bounds().width() - 2 * kTextInset, bounds().height()));
     View::layoutSubviews();

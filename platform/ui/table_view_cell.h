@@ -20,7 +20,11 @@ public:
     const std::string& reuseIdentifier() const { return reuseIdentifier_; }
     void setReuseIdentifier(std::string identifier) { reuseIdentifier_ = std::move(identifier); }
     // Subclasses put their views here (also from their constructors).
-    const ViewRef& contentView() const { return contentView_; }
+    const ViewRef& contentView()
+    {
+        attachContentView();
+        return contentView_;
+    }
     const std::shared_ptr<Label>& textLabel();
     ViewRef selectedBackgroundView() const { return selectedBackgroundView_; }
     void setSelectedBackgroundView(ViewRef view);
@@ -57,13 +61,19 @@ public:
 
     const std::string& reuseIdentifier() const { return reuseIdentifier_; }
     void setReuseIdentifier(std::string identifier) { reuseIdentifier_ = std::move(identifier); }
-    const ViewRef& contentView() const { return contentView_; }
+    const ViewRef& contentView()
+    {
+        attachContentView();
+        return contentView_;
+    }
     const std::shared_ptr<Label>& textLabel();
     virtual void prepareForReuse() {}
     void layoutSubviews() override;
     std::shared_ptr<View> hitTest(Point point, const TouchEvent* event) override;
 
 private:
+    void attachContentView();
+
     std::string reuseIdentifier_;
     ViewRef contentView_;
     std::shared_ptr<Label> textLabel_;

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <thread>
 
@@ -11,6 +12,7 @@
 #include "tests/lmcode/source/picture_files.h"
 #include "tests/lmcode/source/scene_fixture.h"
 #include "tests/lmcode/source/temporary_directory.h"
+#include "tests/platform/net/loopback_server.h"
 
 namespace {
 
@@ -163,6 +165,52 @@ TEST_F(ImageLoaderTest, TheLoadedImageArrivesByMessageWithItsKeys)
         }
     }
     EXPECT_EQ(successes, 1);
+}
+
+TEST_F(ImageLoaderTest, APictureIsDownloadedBeforeItIsRead)
+{
+    TemporaryDirectory dir;
+    ASSERT_TRUE(lmtest::writeSolidPng(dir.file("served.png"), 3, 5, 255, 0, 0));
+    std::ifstream file(dir.file("served.png"), std::ios::binary);
+    const std::string png((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    net::testing::LoopbackServer server;
+    server.server().Get("/picture.png", [&png](const httplib::Request&, httplib::Response& res) {
+        res.set_content(png, "image/png");
+    });
+    server.server().Get("/gone.png", [](const httplib::Request&, httplib::Response& res) { res.status = 404; });
+    server.start();
+
+    std::vector<lm::Dictionary> received;
+    auto* receiver = root->addChild(new lmtest::Probe("receiver"));
+    receiver->onMessage = [&](const std::string&, const lm::Dictionary& dictionary, lm::Object*) {
+        received.push_back(dictionary);
+    };
+    for (const std::string name : {"picture.png", "gone.png"}) {
+        auto* worker = new lm::ImageLoaderWorker(dir.file("downloaded-" + name));
+        worker->loadFromURL = true;
+        worker->url = lm::URL(server.url("/" + name));
+        lm::ThreadCenter::addItem(worker, receiver, "IGNORED");
+    }
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (received.size() < 2 && std::chrono::steady_clock::now() < deadline) {
+        runUpdate();
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    ASSERT_EQ(received.size(), 2u);
+    for (const lm::Dictionary& dictionary : received) {
+        auto* image = static_cast<Image*>(dictionary.getPtr("image"));
+        if (dictionary.getString("url") == server.url("/picture.png")) {
+            EXPECT_EQ(dictionary.getString("status"), "LM_IMAGE_LOADER_SUCCESS_MESSAGE");
+            ASSERT_NE(image, nullptr);
+            EXPECT_EQ(image->getHeight(), 5u);
+            EXPECT_EQ(image->getPixel(1, 1), Color(1, 0, 0, 1));
+            delete image;
+        } else {
+            EXPECT_EQ(dictionary.getString("url"), server.url("/gone.png"));
+            EXPECT_EQ(dictionary.getString("status"), "LM_IMAGE_LOADER_FAILURE_MESSAGE");
+            EXPECT_EQ(image, nullptr);
+        }
+    }
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <memory>
 #include <string>
 
 #include "lmcode/source/font.h"
@@ -75,6 +76,26 @@ TEST_F(TextBoxTest, BoundsFollowTheTextTheWidthOrTheBox)
     EXPECT_EQ(fixed.getNumLines(), 2u) << "nothing changes before doLayout";
     fixed.doLayout();
     EXPECT_EQ(fixed.getNumLines(), 1u);
+}
+
+TEST_F(TextBoxTest, ACopyCarriesTheLayoutButNoCachedTexture)
+{
+    TextBox box(200);
+    box.textColor = lm::Color(0, 1, 0, 1);
+    box.setRichText(true);
+    box.setText("copy <c color=\"#0000FF\">me</c>");
+    box.setCacheToTexture(true);
+    box.doLayout();
+    ASSERT_NE(box.getCachedTexture(), nullptr);
+    const std::unique_ptr<TextBox> copy(static_cast<TextBox*>(box.copy()));
+    EXPECT_EQ(copy->getText(), box.getText());
+    EXPECT_EQ(copy->textColor, box.textColor);
+    EXPECT_EQ(copy->getNumLines(), 1u);
+    expectRect(copy->getBounds(), box.getBounds());
+    EXPECT_EQ(copy->getLayout().getAttributesAt(5).getColor("color"), lm::Color(0, 0, 1, 1));
+    EXPECT_EQ(copy->getCachedTexture(), nullptr);
+    copy->doLayout();
+    EXPECT_NE(copy->getCachedTexture(), nullptr) << "its own next layout renders one";
 }
 
 TEST_F(TextBoxTest, HitTestsAreInclusiveAndNeverHitAnInvisibleBox)

@@ -35,6 +35,7 @@ TEST_F(TwoDevicesTest, OnlyARealChangeOfIdentityResets)
     tablet.provider->enableCloudSync();
     ASSERT_TRUE(settle());
     EXPECT_EQ(tablet.favourites()->ascendingVideoModelIDs(), IDs{2});
+    EXPECT_TRUE(tablet.provider->favoritesCloudSyncer()->hasZoneSubscription());  // found on the server this time
 
     tablet.device->setWithholdsIdentityToken(true);
     tablet.provider->favoritesCloudSyncer()->icloudAccountAvailabilityChanged();

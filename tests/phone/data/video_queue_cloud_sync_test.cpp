@@ -209,6 +209,7 @@ TEST_F(TwoDevicesTest, ALostAccountAnswerDoesNotBlockTheOtherSyncers)
     tablet.provider->enableCloudSync();
     EXPECT_TRUE(waitUntil([&] { return tablet.idle(); }));
     EXPECT_FALSE(phone.provider->favoritesCloudSyncer()->isInitialized());
+    EXPECT_EQ(phone.provider->favoritesCloudSyncer()->accountStatus(), cloud::AccountStatus::CouldNotDetermine);
     phone.device->setDropsAccountStatusAnswers(false);
     ovl::OVLVideoQueueCloudSync::setAccountStatusTimeout(saved);
     phone.provider->favoritesCloudSyncer()->kickoffCheckAccountStatus();
@@ -247,4 +248,21 @@ TEST_F(TwoDevicesTest, APendingRemovalIsNotUndoneByAPull)
     EXPECT_FALSE(cameBack);
     EXPECT_FALSE(phone.favourites()->dateForID(3));
     EXPECT_FALSE(tablet.favourites()->dateForID(3));
+}
+
+TEST_F(TwoDevicesTest, AZoneNotificationSynchronizesOnlyThatZonesSyncer)
+{
+    enableBoth();
+    tablet.device->setRemoteNotificationHandler(nullptr);
+    phone.favourites()->addVideoWithID(1, Date(1000));
+    phone.watched()->addVideoWithID(2, Date(1000));
+    ASSERT_TRUE(waitUntil([&] { return phone.idle(); }));
+
+    cloud::CloudNotification query{cloud::NotificationType::Query, cloud::ZoneID{"WatchedVideosZone"}, "s"};
+    tablet.provider->syncCloudDataWithNotification(query);
+    cloud::CloudNotification watched{cloud::NotificationType::RecordZone, cloud::ZoneID{"WatchedVideosZone"}, "s"};
+    tablet.provider->syncCloudDataWithNotification(watched);
+    ASSERT_TRUE(waitUntil([&] { return tablet.watched()->dateForID(2).has_value(); }));
+    ASSERT_TRUE(settle());
+    EXPECT_FALSE(tablet.favourites()->dateForID(1));
 }

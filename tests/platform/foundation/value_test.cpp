@@ -102,3 +102,46 @@ TEST(Base64, Rfc4648Vectors)
     EXPECT_FALSE(foundation::base64Decode("Z"));
     EXPECT_FALSE(foundation::base64Decode("Zg=a"));
 }
+
+TEST(Json, StringsEscapesAndSurrogates)
+{
+    auto parsed = foundation::parseJson(R"(["a\"b\\c\/d\n\t", "\u00e9\u20ac", "\ud83d\ude00", "caf\u00c3"])");
+    ASSERT_TRUE(parsed) << parsed.error;
+    const Value& v = *parsed.value;
+    EXPECT_EQ(v[std::size_t{0}].asString(), "a\"b\\c/d\n\t");
+    EXPECT_EQ(v[1].asString(), "é€");
+    EXPECT_EQ(v[2].asString(), "\xF0\x9F\x98\x80");
+    EXPECT_EQ(foundation::parseJson(R"({"k": 1, "k": 2})").value->operator[]("k"), Value(2));
+    EXPECT_EQ(foundation::parseJson(" \n 7 \r\n").value, Value(7));
+}
+
+TEST(Json, StrictRejections)
+{
+    const char* bad[] = {
+        R"(["\ud83d"])",       R"(["\ude00x"])", R"(["\x"])",     "[\"tab\there\"]", "[01]",      "[1.]",
+        "[.5]",                "[-]",            "[1e]",          "[+1]",            "[1e999]",   "{\"a\":1,}",
+        "// comment\n{}",      "[nan]",          "[True]",        "\"unterminated",  "{\"a\" 1}", "[1 2]",
+    };
+    for (const char* text : bad) {
+        auto r = foundation::parseJson(text);
+        EXPECT_FALSE(r) << text;
+        EXPECT_NE(r.error.find("line"), std::string::npos) << text;
+    }
+    std::string deep(600, '[');
+    deep += std::string(600, ']');
+    EXPECT_FALSE(foundation::parseJson(deep));
+    std::string fine(400, '[');
+    fine += std::string(400, ']');
+    EXPECT_TRUE(foundation::parseJson(fine));
+}
+
+TEST(Json, NumberKinds)
+{
+    auto v = *foundation::parseJson("[0, -0, 9223372036854775807, -9223372036854775808, 9223372036854775808, 1e2, 2.5E-3]").value;
+    EXPECT_EQ(v[std::size_t{0}], Value(0));
+    EXPECT_EQ(v[2], Value(static_cast<long long>(9223372036854775807LL)));
+    EXPECT_TRUE(v[3].isInteger());
+    EXPECT_TRUE(v[4].isDouble());
+    EXPECT_EQ(v[5], Value(100.0));
+    EXPECT_EQ(v[6], Value(0.0025));
+}

@@ -194,4 +194,24 @@ TEST(TableViewTest, FixedHeightsHeadersAndScrollingToARow)
     EXPECT_EQ(table->contentOffset().y, table->maximumContentOffset().y);
 }
 
+TEST(TableViewTest, FootersFollowTheirSectionAndReloadingASectionTakesItsNewRowCount)
+{
+    foundation::ScopedVirtualTime time;
+    auto table = ui::View::make<ui::TableView>(ui::Rect::make(0, 0, 320, 400));
+    int rowsInFirst = 2;
+    table->dataSource.numberOfSections = [](ui::TableView&) { return 2; };
+    table->dataSource.numberOfRowsInSection = [&](ui::TableView&, int s) { return s == 0 ? rowsInFirst : 3; };
+    table->tableDelegate.heightForFooterInSection = [](ui::TableView&, int) { return 10.0; };
+    table->tableDelegate.viewForFooterInSection = [](ui::TableView&, int) { return std::make_shared<ui::View>(); };
+    ASSERT_TRUE(table->footerViewForSection(0));
+    EXPECT_EQ(table->footerViewForSection(0)->frame(), ui::Rect::make(0, 2 * 44, 320, 10));
+    EXPECT_EQ(table->rectForRowAtIndexPath({1, 0}).minY(), 2 * 44 + 10);
+    rowsInFirst = 4;
+    table->reloadSections({0});
+    EXPECT_EQ(table->numberOfRowsInSection(0), 4);
+    EXPECT_EQ(table->footerViewForSection(0)->frame(), ui::Rect::make(0, 4 * 44, 320, 10));
+    EXPECT_EQ(table->rectForRowAtIndexPath({1, 0}).minY(), 4 * 44 + 10);
+    EXPECT_EQ(table->indexPathsForVisibleRows().size(), 7U);
+}
+
 }  // namespace
