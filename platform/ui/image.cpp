@@ -1,47 +1,35 @@
 #include "platform/ui/image.h"
 
-#include <FreeImage.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <fstream>
 #include <iterator>
 
+#include "platform/net/image.h"
 #include "platform/ui/resource_directory.h"
 
 namespace ui {
 namespace {
 
-struct FreeImageLibrary {
-    FreeImageLibrary() { FreeImage_Initialise(); }
-    ~FreeImageLibrary() { FreeImage_DeInitialise(); }
-};
-
-void ensureFreeImage() { static FreeImageLibrary library; }
-
-// FreeImage keeps rows bottom-up in BGRA; cairo wants them top-down,
-// premultiplied, in native-endian ARGB (the same bytes on little endian).
-cairo_surface_t* surfaceFromBitmap(FIBITMAP* bitmap)
+// cairo wants rows top-down, premultiplied, in native-endian ARGB (the same
+// bytes as BGRA on little endian); the decoded image is straight RGBA.
+cairo_surface_t* surfaceFromImage(const net::Image& image)
 {
-    FIBITMAP* rgba = FreeImage_ConvertTo32Bits(bitmap);
-    if (!rgba) return nullptr;
-    const int w = static_cast<int>(FreeImage_GetWidth(rgba));
-    const int h = static_cast<int>(FreeImage_GetHeight(rgba));
+    const int w = image.width();
+    const int h = image.height();
     cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
     unsigned char* out = cairo_image_surface_get_data(surface);
     const int stride = cairo_image_surface_get_stride(surface);
     for (int y = 0; y < h; ++y) {
-        const BYTE* in = FreeImage_GetScanLine(rgba, h - 1 - y);
+        const std::uint8_t* in = image.rgba().data() + static_cast<std::size_t>(y) * w * 4;
         auto* row = reinterpret_cast<uint32_t*>(out + y * stride);
         for (int x = 0; x < w; ++x) {
-            const uint32_t b = in[4 * x + FI_RGBA_BLUE], g = in[4 * x + FI_RGBA_GREEN];
-            const uint32_t r = in[4 * x + FI_RGBA_RED], a = in[4 * x + FI_RGBA_ALPHA];
+            const uint32_t r = in[4 * x], g = in[4 * x + 1], b = in[4 * x + 2], a = in[4 * x + 3];
             row[x] = (a << 24) | ((r * a / 255) << 16) | ((g * a / 255) << 8) | (b * a / 255);
         }
     }
     cairo_surface_mark_dirty(surface);
-    FreeImage_Unload(rgba);
     return surface;
 }
 
@@ -56,16 +44,9 @@ int Image::pixelHeight() const { return cairo_image_surface_get_height(surface_)
 
 ImageRef Image::fromData(const std::vector<unsigned char>& bytes, double scale)
 {
-    if (bytes.empty()) return nullptr;
-    ensureFreeImage();
-    FIMEMORY* memory = FreeImage_OpenMemory(const_cast<BYTE*>(bytes.data()), static_cast<DWORD>(bytes.size()));
-    const FREE_IMAGE_FORMAT format = FreeImage_GetFileTypeFromMemory(memory, 0);
-    FIBITMAP* bitmap = format == FIF_UNKNOWN ? nullptr : FreeImage_LoadFromMemory(format, memory, 0);
-    FreeImage_CloseMemory(memory);
-    if (!bitmap) return nullptr;
-    cairo_surface_t* surface = surfaceFromBitmap(bitmap);
-    FreeImage_Unload(bitmap);
-    if (!surface) return nullptr;
+    auto decoded = net::Image::fromData(bytes);
+    if (!decoded) return nullptr;
+    cairo_surface_t* surface = surfaceFromImage(*decoded);
     auto image = std::make_shared<Image>(surface, scale);
     cairo_surface_destroy(surface);
     return image;

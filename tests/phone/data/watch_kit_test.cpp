@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstring>
 #include <map>
 #include <set>
@@ -112,9 +113,14 @@ protected:
         services.updateWatchVideoCollection = [this](const std::filesystem::path& file, int max,
                                                      OVLWatchKitServices::WatchCompletion completion) {
             requestedMaximum = max;
-            worker.async([this, file, completion] {
-                if (writeError) {
-                    completion(false, *writeError);
+            std::optional<foundation::Error> failure;
+            {
+                std::lock_guard lock(mutex);
+                failure = writeError;
+            }
+            worker.async([file, completion, failure] {
+                if (failure) {
+                    completion(false, *failure);
                     return;
                 }
                 test::writeFile(file, "{\n  \"videos\" : []\n}");
@@ -155,19 +161,20 @@ protected:
 
     test::DataTestEnvironment environment;
     std::filesystem::path dataFile = environment.home() / "group" / "OVLWatchKitData.json";
-    foundation::SerialQueue worker{"watch-test-worker"};
     OVLBackgroundFetchResult fetchResult = OVLBackgroundFetchResult::NoData;
     bool holdFetch = false;
     std::function<void(OVLBackgroundFetchResult)> heldFetch;
     std::optional<foundation::Error> writeError;
     int fetches = 0;
-    int requestedMaximum = -1;
+    std::atomic<int> requestedMaximum{-1};
     std::vector<std::int32_t> favorited;
     std::vector<std::string> opened;
     std::mutex mutex;
     std::vector<foundation::BackgroundTasks::TaskId> begun;
     std::map<foundation::BackgroundTasks::TaskId, int> ends;
     std::unique_ptr<net::LocalRequestServer> server;
+    // Last, so that what it still runs at the end finds the fixture whole.
+    foundation::SerialQueue worker{"watch-test-worker"};
 };
 
 Dictionary reply(unsigned status, std::optional<std::string> message)
@@ -276,7 +283,10 @@ TEST_F(WatchKitTest, AnUpdateWritesTheWatchFileWhichTheClientReads)
     EXPECT_EQ(request(Dictionary{{"request", 2}})["status"], Value(200));
     EXPECT_EQ(requestedMaximum, 0);  // missing means all
 
-    writeError = foundation::Error::withDescription("test", 1, "disk full");
+    {
+        std::lock_guard lock(mutex);
+        writeError = foundation::Error::withDescription("test", 1, "disk full");
+    }
     EXPECT_EQ(request(Dictionary{{"request", 2}, {"numvideos", 5}}), reply(500, "disk full"));
 }
 
