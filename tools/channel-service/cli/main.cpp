@@ -1,6 +1,9 @@
 // channel-service: the demo channel web service on a loopback address, or, with
 // --write-included-data, the writer of the feed copies the application ships.
 
+#include <pthread.h>
+
+#include <atomic>
 #include <csignal>
 #include <cstdio>
 #include <iostream>
@@ -12,7 +15,7 @@
 
 namespace {
 
-channel_service::ChannelServer* runningServer = nullptr;
+std::atomic<channel_service::ChannelServer*> runningServer{nullptr};
 
 // Stops the server from a thread of its own: the signal handler only wakes it.
 void waitForStopSignal()
@@ -23,7 +26,7 @@ void waitForStopSignal()
     sigaddset(&signals, SIGINT);
     int received = 0;
     sigwait(&signals, &received);
-    if (runningServer) runningServer->stop();
+    if (auto* server = runningServer.load()) server->stop();
 }
 
 }  // namespace
@@ -58,10 +61,14 @@ int main(int argc, char** argv)
         const int port = server.bind();
         runningServer = &server;
         std::thread stopper(waitForStopSignal);
-        stopper.detach();
         std::printf("listening %s:%d\n", line->server.bindAddress.c_str(), port);
         std::fflush(stdout);
         server.run();
+        // The server is destroyed only once the stopping thread is done with
+        // it; when the server ended without a signal, the thread is woken.
+        runningServer = nullptr;
+        pthread_kill(stopper.native_handle(), SIGTERM);
+        stopper.join();
     } catch (const std::exception& e) {
         std::cerr << "channel-service: " << e.what() << "\n";
         return 1;
