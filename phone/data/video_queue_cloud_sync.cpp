@@ -300,8 +300,12 @@ void OVLVideoQueueCloudSync::initializeCloudKit()
     auto finished = std::make_shared<foundation::Operation>([weak](foundation::Operation&) {
         auto self = weak.lock();
         if (!self) return;
-        self->internalSyncDispatchQueue_.sync([&] { self->initializing_ = false; });
-        self->synchronize();
+        // Initialised and syncing in one step: nobody sees the syncer idle
+        // before its first run has started.
+        self->internalSyncDispatchQueue_.sync([&] {
+            self->initializing_ = false;
+            self->synchronize();
+        });
     });
 
     modifyZones->addDependency(fetchZones);
@@ -647,6 +651,13 @@ bool OVLVideoQueueCloudSync::isSyncing()
     bool syncing = false;
     internalSyncDispatchQueue_.sync([&] { syncing = syncing_; });
     return syncing;
+}
+
+bool OVLVideoQueueCloudSync::isInitializing()
+{
+    bool initializing = false;
+    internalSyncDispatchQueue_.sync([&] { initializing = initializing_; });
+    return initializing;
 }
 
 bool OVLVideoQueueCloudSync::isInitialized()

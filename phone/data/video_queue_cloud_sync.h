@@ -84,6 +84,9 @@ public:
     cloud::AccountStatus accountStatus() const { return accountStatus_; }
     bool isSyncing();
     bool isInitialized();
+    // True from the start of the zone and subscription set-up until the first
+    // run has begun.
+    bool isInitializing();
     bool hasZoneSubscription();
 
     // Seconds an account check waits for its answer (30 by default).

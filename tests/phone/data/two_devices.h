@@ -38,7 +38,8 @@ struct Installation {
     {
         auto f = provider->favoritesCloudSyncer();
         auto w = provider->recentlyWatchedCloudSyncer();
-        return f && w && f->isInitialized() && w->isInitialized() && !f->isSyncing() && !w->isSyncing() &&
+        return f && w && f->isInitialized() && w->isInitialized() && !f->isInitializing() && !w->isInitializing() &&
+               !f->isSyncing() && !w->isSyncing() &&
                !f->pendingSyncChangesAvailable() && !w->pendingSyncChangesAvailable();
     }
 
