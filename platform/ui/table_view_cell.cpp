@@ -8,34 +8,48 @@ constexpr double kTextInset = 15;
 
 }  // namespace
 
-TableViewCell::TableViewCell(std::string reuseIdentifier)
-    : reuseIdentifier_(std::move(reuseIdentifier)), contentView_(std::make_shared<View>())
+ReusableContentView::ReusableContentView(std::string reuseIdentifier, LabelFont labelFont, double labelFontSize)
+    : contentView_(std::make_shared<View>()), reuseIdentifier_(std::move(reuseIdentifier)), labelFont_(labelFont),
+      labelFontSize_(labelFontSize)
 {
-    setBackgroundColor(Color::whiteColor());
 }
 
-void TableViewCell::attachContentView()
+void ReusableContentView::attachContentView()
 {
-    // Not while a subclass is being constructed: the cell is not owned yet.
+    // Not while a subclass is being constructed: the view is not owned yet.
     if (weak_from_this().expired()) return;
-    if (contentView_->superview().get() != this) insertSubview(contentView_, selectedBackgroundView_ ? 1 : 0);
+    if (contentView_->superview().get() != this) insertSubview(contentView_, contentViewIndex());
 }
 
-std::shared_ptr<View> TableViewCell::hitTest(Point point, const TouchEvent* event)
+std::shared_ptr<View> ReusableContentView::hitTest(Point point, const TouchEvent* event)
 {
     attachContentView();
     return View::hitTest(point, event);
 }
 
-const std::shared_ptr<Label>& TableViewCell::textLabel()
+const std::shared_ptr<Label>& ReusableContentView::textLabel()
 {
     if (!textLabel_) {
         textLabel_ = std::make_shared<Label>();
-        textLabel_->setFont(Font::systemFont(17));
+        textLabel_->setFont(labelFont_(labelFontSize_));
         contentView_->addSubview(textLabel_);
         setNeedsLayout();
     }
     return textLabel_;
+}
+
+void ReusableContentView::layoutSubviews()
+{
+    attachContentView();
+    contentView_->setFrame(bounds());
+    if (textLabel_) textLabel_->setFrame(Rect::make(kTextInset, 0, bounds().width() - 2 * kTextInset, bounds().height()));
+    View::layoutSubviews();
+}
+
+TableViewCell::TableViewCell(std::string reuseIdentifier)
+    : ReusableContentView(std::move(reuseIdentifier), &Font::systemFont, 17)
+{
+    setBackgroundColor(Color::whiteColor());
 }
 
 void TableViewCell::setSelectedBackgroundView(ViewRef view)
@@ -78,11 +92,8 @@ void TableViewCell::prepareForReuse()
 
 void TableViewCell::layoutSubviews()
 {
-    attachContentView();
-    contentView_->setFrame(bounds());
     if (selectedBackgroundView_) selectedBackgroundView_->setFrame(bounds());
-    if (textLabel_) textLabel_->setFrame(Rect::make(kTextInset, 0, bounds().width() - 2 * kTextInset, bounds().height()));
-    View::layoutSubviews();
+    ReusableContentView::layoutSubviews();
 }
 
 Size TableViewCell::fittingSize(Size targetSize)
@@ -96,39 +107,8 @@ Size TableViewCell::fittingSize(Size targetSize)
 }
 
 TableViewHeaderFooterView::TableViewHeaderFooterView(std::string reuseIdentifier)
-    : reuseIdentifier_(std::move(reuseIdentifier)), contentView_(std::make_shared<View>())
+    : ReusableContentView(std::move(reuseIdentifier), &Font::boldSystemFont, 14)
 {
-}
-
-void TableViewHeaderFooterView::attachContentView()
-{
-    if (weak_from_this().expired()) return;
-    if (contentView_->superview().get() != this) insertSubview(contentView_, 0);
-}
-
-std::shared_ptr<View> TableViewHeaderFooterView::hitTest(Point point, const TouchEvent* event)
-{
-    attachContentView();
-    return View::hitTest(point, event);
-}
-
-const std::shared_ptr<Label>& TableViewHeaderFooterView::textLabel()
-{
-    if (!textLabel_) {
-        textLabel_ = std::make_shared<Label>();
-        textLabel_->setFont(Font::boldSystemFont(14));
-        contentView_->addSubview(textLabel_);
-        setNeedsLayout();
-    }
-    return textLabel_;
-}
-
-void TableViewHeaderFooterView::layoutSubviews()
-{
-    attachContentView();
-    contentView_->setFrame(bounds());
-    if (textLabel_) textLabel_->setFrame(Rect::make(kTextInset, 0, bounds().width() - 2 * kTextInset, bounds().height()));
-    View::layoutSubviews();
 }
 
 }  // namespace ui

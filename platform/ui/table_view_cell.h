@@ -10,22 +10,49 @@ namespace ui {
 
 enum class TableViewCellSelectionStyle { None, Default };
 
-// A row of a table: a content view filling it (subclasses put their views
-// there), a text label made on first use, a selected background shown
-// while selected or highlighted. Self-sizing rows measure the content view.
-class TableViewCell : public View {
+// What cells and section header or footer views share: a reuse identifier, a
+// content view filling the view (subclasses put their views there, also from
+// their constructors) and a text label made on first use.
+class ReusableContentView : public View {
 public:
-    explicit TableViewCell(std::string reuseIdentifier = {});
-
     const std::string& reuseIdentifier() const { return reuseIdentifier_; }
     void setReuseIdentifier(std::string identifier) { reuseIdentifier_ = std::move(identifier); }
-    // Subclasses put their views here (also from their constructors).
     const ViewRef& contentView()
     {
         attachContentView();
         return contentView_;
     }
     const std::shared_ptr<Label>& textLabel();
+    // Called before the table hands the view out again.
+    virtual void prepareForReuse() {}
+
+    void layoutSubviews() override;
+    std::shared_ptr<View> hitTest(Point point, const TouchEvent* event) override;
+
+protected:
+    using LabelFont = Font (*)(double pointSize);
+    ReusableContentView(std::string reuseIdentifier, LabelFont labelFont, double labelFontSize);
+    // The content view joins the view once the view is owned (not while constructing).
+    void attachContentView();
+    // Where the content view goes among the subviews.
+    virtual std::size_t contentViewIndex() const { return 0; }
+
+    ViewRef contentView_;
+
+private:
+    std::string reuseIdentifier_;
+    std::shared_ptr<Label> textLabel_;
+    LabelFont labelFont_;
+    double labelFontSize_;
+};
+
+// A row of a table: the content view and text label, and a selected
+// background shown while selected or highlighted. Self-sizing rows measure
+// the content view.
+class TableViewCell : public ReusableContentView {
+public:
+    explicit TableViewCell(std::string reuseIdentifier = {});
+
     ViewRef selectedBackgroundView() const { return selectedBackgroundView_; }
     void setSelectedBackgroundView(ViewRef view);
     TableViewCellSelectionStyle selectionStyle = TableViewCellSelectionStyle::Default;
@@ -34,49 +61,26 @@ public:
     virtual void setSelected(bool selected, bool animated = false);
     bool isHighlighted() const { return highlighted_; }
     virtual void setHighlighted(bool highlighted, bool animated = false);
-    // Called before the table hands the cell out again.
-    virtual void prepareForReuse();
+    void prepareForReuse() override;
 
     void layoutSubviews() override;
     Size fittingSize(Size targetSize) override;
-    std::shared_ptr<View> hitTest(Point point, const TouchEvent* event) override;
+
+protected:
+    std::size_t contentViewIndex() const override { return selectedBackgroundView_ ? 1 : 0; }
 
 private:
     void showSelection();
-    // The content view joins the cell once the cell is owned (not while constructing).
-    void attachContentView();
 
-    std::string reuseIdentifier_;
-    ViewRef contentView_;
-    std::shared_ptr<Label> textLabel_;
     ViewRef selectedBackgroundView_;
     bool selected_ = false;
     bool highlighted_ = false;
 };
 
 // A section header or footer view of a table, reusable like cells.
-class TableViewHeaderFooterView : public View {
+class TableViewHeaderFooterView : public ReusableContentView {
 public:
     explicit TableViewHeaderFooterView(std::string reuseIdentifier = {});
-
-    const std::string& reuseIdentifier() const { return reuseIdentifier_; }
-    void setReuseIdentifier(std::string identifier) { reuseIdentifier_ = std::move(identifier); }
-    const ViewRef& contentView()
-    {
-        attachContentView();
-        return contentView_;
-    }
-    const std::shared_ptr<Label>& textLabel();
-    virtual void prepareForReuse() {}
-    void layoutSubviews() override;
-    std::shared_ptr<View> hitTest(Point point, const TouchEvent* event) override;
-
-private:
-    void attachContentView();
-
-    std::string reuseIdentifier_;
-    ViewRef contentView_;
-    std::shared_ptr<Label> textLabel_;
 };
 
 using TableViewCellRef = std::shared_ptr<TableViewCell>;
