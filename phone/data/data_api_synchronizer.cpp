@@ -5,7 +5,7 @@
 #include "phone/data/data_settings.h"
 #include "phone/data/feed_settings_utility.h"
 #include "phone/data/local_urls.h"
-#include "phone/data/user_defaults_prefix.h"
+#include "phone/data/settings_url.h"
 #include "platform/foundation/application_state.h"
 #include "platform/foundation/log.h"
 #include "platform/foundation/object_class.h"
@@ -155,7 +155,8 @@ void OVLDataAPISynchronizer::removeOrphanedFeedData()
 
     const std::int64_t collectionID = feedDictionary_->recommendedFeedCollectionID();
     if (defaults().integerForKey(kOVLFeedDictionaryRecommendedCollectionIDKey) != collectionID) {
-        ovl_removeUserDefaultsWithPrefix(OVLFeedListEntry::userDefaultsKeyPrefixWithParentName("Recommended"));
+        ovl_removeUserDefaultsWithPrefix(defaults(),
+                                         OVLFeedListEntry::userDefaultsKeyPrefixWithParentName("Recommended"));
         defaults().setInteger(kOVLFeedDictionaryRecommendedCollectionIDKey, collectionID);
     }
 
@@ -339,7 +340,8 @@ void OVLDataAPISynchronizer::purgeCachedData() { resetFeedUserDefaults(); }
 
 void OVLDataAPISynchronizer::resetFeedUserDefaults()
 {
-    ovl_removeUserDefaultsWithPrefix(OVLFeedListEntry::userDefaultsKeyPrefixWithParentName("") + "_");
+    ovl_removeUserDefaultsWithPrefix(defaults(),
+                                     OVLFeedListEntry::userDefaultsKeyPrefixWithParentName("") + "_");
 }
 
 bool OVLDataUpdateUtilities::shouldCheckForDataUpdate()
