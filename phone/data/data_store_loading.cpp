@@ -5,6 +5,7 @@
 #include "phone/data/data_store.h"
 #include "phone/data/feed_dictionary.h"
 #include "phone/data/local_urls.h"
+#include "phone/data/model_values.h"
 #include "phone/data/user_data_provider.h"
 #include "platform/foundation/file_manager.h"
 #include "platform/foundation/json.h"
@@ -31,12 +32,7 @@ const foundation::Array& elementsOf(const Value& json, const char* first, const 
     return none;
 }
 
-std::optional<std::int64_t> identifierOf(const Value& element)
-{
-    if (auto i = element["id"].getInteger(); i && !element["id"].isBool()) return *i;
-    if (auto* s = element["id"].getString()) return std::strtoll(s->c_str(), nullptr, 10);
-    return std::nullopt;
-}
+std::optional<std::int64_t> identifierOf(const Value& element) { return identifierValue(element["id"]); }
 
 template <class Model>
 bool contains(const std::vector<std::shared_ptr<Model>>& list, const std::shared_ptr<Model>& model)
@@ -324,10 +320,7 @@ bool OVLDataStore::loadPlaylistDataForFeedEntry(const std::shared_ptr<OVLFeedLis
     loadAllVideosIfEmpty();
     Value json;
     if (!readFeed(entry, json, error)) return false;
-    const Value& id = json["playlist"]["playlistId"];
-    std::optional<std::int64_t> playlistID;
-    if (id.isInteger() || id.isDouble()) playlistID = id.getInteger();
-    else if (auto* text = id.getString()) playlistID = std::strtoll(text->c_str(), nullptr, 10);
+    const std::optional<std::int64_t> playlistID = identifierValue(json["playlist"]["playlistId"]);
 
     std::shared_ptr<OVLPlaylistModel> model;
     if (auto it = playlistID ? playlistModels_.find(*playlistID) : playlistModels_.end(); it != playlistModels_.end()) {

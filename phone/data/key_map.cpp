@@ -2,6 +2,7 @@
 
 #include "phone/data/model_converters.h"
 #include "platform/foundation/object_class.h"
+#include "platform/foundation/string_compare.h"
 
 namespace ovl {
 
@@ -26,24 +27,12 @@ std::optional<Value> valueAtKeyPath(const Value& json, std::string_view keyPath)
 
 namespace {
 
-bool equalsIgnoringCase(std::string_view a, std::string_view b)
-{
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        char x = a[i], y = b[i];
-        if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
-        if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
-        if (x != y) return false;
-    }
-    return true;
-}
-
 // A flag or character from text: "true"/"false" in any case, otherwise the
 // low eight bits of the first character (so "0" stores 48 and reads as set).
 std::optional<Value> flagFromText(const std::string& text)
 {
-    if (equalsIgnoringCase(text, "true")) return Value(1);
-    if (equalsIgnoringCase(text, "false")) return Value(0);
+    if (foundation::compareStrings(text, "true", foundation::kCaseInsensitive) == 0) return Value(1);
+    if (foundation::compareStrings(text, "false", foundation::kCaseInsensitive) == 0) return Value(0);
     if (text.empty()) return std::nullopt;
     return Value(static_cast<int>(static_cast<unsigned char>(text.front())));
 }

@@ -6,11 +6,17 @@
 
 namespace ovl {
 
+std::optional<std::int64_t> identifierValue(const foundation::Value& value)
+{
+    if (value.isInteger() || value.isDouble()) return value.getInteger();
+    if (auto* text = value.getString()) return std::strtoll(text->c_str(), nullptr, 10);
+    return std::nullopt;
+}
+
 std::int64_t integerValue(const foundation::Value& element)
 {
-    if (auto i = element.getInteger()) return *i;
-    if (auto* text = element.getString()) return std::strtoll(text->c_str(), nullptr, 10);
-    return 0;
+    if (element.isBool()) return element.asBool() ? 1 : 0;
+    return identifierValue(element).value_or(0);
 }
 
 std::string printedElement(const foundation::Value& element)

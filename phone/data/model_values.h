@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,10 @@ namespace ovl {
 // truncate, texts give their leading integer ("12abc" gives 12), anything
 // else gives 0.
 std::int64_t integerValue(const foundation::Value& element);
+
+// An identifier as feeds give it: a number (truncated) or a text by its
+// leading integer; nothing for a missing value or any other kind.
+std::optional<std::int64_t> identifierValue(const foundation::Value& value);
 
 // An identifier list element as it is printed in messages: numbers in
 // decimal, texts unchanged.

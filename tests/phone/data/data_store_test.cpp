@@ -107,6 +107,8 @@ TEST_F(DataStoreTest, TagsMatchWholeNamesIgnoringCase)
     ASSERT_TRUE(sync());
     auto space = store->showModelsWithTagName("SPACE");
     auto outer = store->showModelsWithTagName("outer space");
+    ASSERT_FALSE(space.empty());
+    ASSERT_FALSE(outer.empty());
     for (const auto& show : space) {
         bool tagged = std::any_of(show->tags().begin(), show->tags().end(),
                                   [](const std::string& t) { return foundation::lowercased(t) == "space"; });
@@ -121,7 +123,9 @@ TEST_F(DataStoreTest, TagsMatchWholeNamesIgnoringCase)
     }
     auto tag = store->tagModelWithName("Space");
     ASSERT_TRUE(tag);
-    for (const auto& video : store->videoModelsWithTagName("space"))
+    auto tagged = store->videoModelsWithTagName("space");
+    ASSERT_FALSE(tagged.empty());
+    for (const auto& video : tagged)
         EXPECT_NE(video->tagSearchString().find("|" + std::to_string(tag->tagID()) + "|"), std::string::npos);
 }
 
