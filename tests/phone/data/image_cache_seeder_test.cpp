@@ -5,6 +5,7 @@
 #include "platform/foundation/run_loop.h"
 #include "platform/net/image_cache.h"
 #include "platform/net/url_error.h"
+#include "tools/channel-service/catalogue.h"
 #include "tools/channel-service/channel_service_process.h"
 
 namespace ovl {
@@ -40,8 +41,8 @@ protected:
     }
     static std::string imagePath(int side)
     {
-        return "/images/videos/the-wild-harvest-v100153_01_" + std::to_string(side) + "x" + std::to_string(side) +
-               ".jpg";
+        static const std::string slug = channel_service::generateCatalogue({}).videos.at(53).slug;
+        return "/images/videos/" + slug + "_01_" + std::to_string(side) + "x" + std::to_string(side) + ".jpg";
     }
 
     struct Outcome {
