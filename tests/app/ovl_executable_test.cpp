@@ -10,13 +10,19 @@
 
 namespace {
 
-// Runs build/bin/ovl with the arguments; the exit status.
+// Runs build/bin/ovl with the arguments in a home folder of its own (one
+// instance runs per home); the exit status.
 int runOvl(const std::string& arguments)
 {
     const char* bin = std::getenv("OVL_BIN_DIR");
     if (!bin) return -1;
-    const std::string command = std::string(bin) + "/ovl " + arguments + " >/dev/null 2>&1";
+    static int serial = 0;
+    const auto home = std::filesystem::temp_directory_path() /
+                      ("ovl-app-test-home-" + std::to_string(::getpid()) + "-" + std::to_string(++serial));
+    const std::string command =
+        "OVL_HOME=" + home.string() + " " + std::string(bin) + "/ovl " + arguments + " >/dev/null 2>&1";
     const int status = std::system(command.c_str());
+    std::filesystem::remove_all(home);
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
