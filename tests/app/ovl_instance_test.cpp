@@ -62,7 +62,13 @@ TEST(OvlInstanceTest, ARunningInstanceTakesLinksFromASecondCallAndPushesFromPush
                   instance.home.path, &output),
               0);
     EXPECT_NE(output.find(R"("fetchResult":"newData")"), std::string::npos) << output;
-    EXPECT_TRUE(instance.child.running());
+    EXPECT_TRUE(std::filesystem::exists(instance.home.path / "run/watch-extension.sock"));
+
+    // Asked to end, it stops serving the watch, links and pushes.
+    ::kill(instance.child.pid(), SIGTERM);
+    EXPECT_EQ(instance.child.wait(20), 0);
+    for (const char* socket : {"watch-extension.sock", "application.sock", "push.sock"})
+        EXPECT_FALSE(std::filesystem::exists(instance.home.path / "run" / socket)) << socket;
 }
 
 TEST(OvlInstanceTest, ASecondInstanceForTheSameHomeHandsOverAndEndsWhileAnotherHomeRunsBeside)

@@ -18,11 +18,17 @@ namespace {
 using foundation::Dictionary;
 using foundation::Value;
 
-// The shared delegate with the hook recorded.
+// The shared delegate with the hook recorded (also as a step, when given
+// the list of steps).
 class RecordingDelegate : public OVLBaseAppDelegate {
 public:
-    void handleDeepLinkWithUserInfo(const Dictionary& userInfo) override { links.push_back(userInfo); }
+    void handleDeepLinkWithUserInfo(const Dictionary& userInfo) override
+    {
+        links.push_back(userInfo);
+        if (steps) steps->push_back("hook");
+    }
     std::vector<Dictionary> links;
+    std::vector<std::string>* steps = nullptr;
 };
 
 // Services that only note what was asked of them, in order.
@@ -72,8 +78,8 @@ struct DelegateFixture : ::testing::Test {
 TEST_F(DelegateFixture, LaunchRunsItsStepsInOrderAndAPushThatLaunchedReachesTheHookFirst)
 {
     const Dictionary push{{"aps", Value::dictionary({{"alert", "New tonight"}})}, {"videoID", 5}, {"source", "x"}};
+    delegate->steps = &steps;
     delegate->didFinishLaunchingWithOptions({{kOVLLaunchOptionsRemoteNotificationKey, push}});
-    steps.insert(steps.begin() + 2, delegate->links.empty() ? "" : "hook");
     EXPECT_EQ(steps, (std::vector<std::string>{"analytics", "push", "hook", "rating prompt (launched by push)",
                                                "resource directory", "keyboard", "cast session"}));
     ASSERT_EQ(delegate->links.size(), 1u);
