@@ -11,8 +11,10 @@ class Texture;
 // The process-wide cache of fonts, bitmap fonts and textures: one shared
 // object per file (and point size, for bitmap fonts), made on first request
 // and kept for the life of the process. Callers never delete what they get.
-// Entries are keyed by kind, full path text and size, so two files never
-// share an entry and a lookup never answers a resource of another kind. A
+// Entries are keyed by kind, the file the path names (links resolved, so a
+// link and its target, or two spellings of one path, share one entry and one
+// atlas) and size, so two files never share an entry and a lookup never
+// answers a resource of another kind. A
 // missing file is cached as what its constructor made (a font without a
 // face, the placeholder texture), so it is reported once. Main thread only.
 

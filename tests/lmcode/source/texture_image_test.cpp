@@ -47,7 +47,7 @@ TEST_F(TextureImageTest, TheScaleVariantIsChosenAndSizesAreInPoints)
 
 TEST_F(TextureImageTest, AnUnreadablePictureShowsTheSharedPlaceholder)
 {
-    const std::uint32_t before = Texture::totalMemory;
+    const std::uint64_t before = Texture::totalMemory;
     GLuint firstUid = 0;
     {
         testing::internal::CaptureStdout();
