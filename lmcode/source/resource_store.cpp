@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <map>
+#include <set>
 #include <string>
 #include <system_error>
 #include <tuple>
@@ -21,6 +22,12 @@ using Key = std::tuple<Kind, std::string, int>;
 std::map<Key, Resource*>& store()
 {
     static auto* resources = new std::map<Key, Resource*>();
+    return *resources;
+}
+
+std::set<const Resource*>& storedResources()
+{
+    static auto* resources = new std::set<const Resource*>();
     return *resources;
 }
 
@@ -46,6 +53,7 @@ T* lookup(const Key& key, Make make)
     }
     T* made = make();
     resources.emplace(key, made);
+    storedResources().insert(made);
     return made;
 }
 
@@ -72,6 +80,11 @@ BitmapFont* getBitmapFont(const Font* font, int size, int n)
 Texture* getTexture(const FilePath& path, int keepImage)
 {
     return lookup<Texture>(Key(Kind::texture, fileOf(path), -1), [&] { return new Texture(path, keepImage); });
+}
+
+bool isStoreResource(const Resource* resource)
+{
+    return storedResources().count(resource) > 0;
 }
 
 }  // namespace lm

@@ -6,6 +6,7 @@ namespace lm {
 
 class BitmapFont;
 class Font;
+class Resource;
 class Texture;
 
 // The process-wide cache of fonts, bitmap fonts and textures: one shared
@@ -24,5 +25,7 @@ BitmapFont* getBitmapFont(const FilePath& path, int size, int n);
 BitmapFont* getBitmapFont(const Font* font, int size, int n);
 // keepImage counts only when the texture is made.
 Texture* getTexture(const FilePath& path, int keepImage);
+// Whether the store holds this resource (and so nobody else may delete it).
+bool isStoreResource(const Resource* resource);
 
 }  // namespace lm
