@@ -126,8 +126,19 @@ TEST(OvlInstanceTest, HelpUnknownSwitchesAndDeveloperMode)
     EXPECT_EQ(run(binary("ovl"), {"--bogus"}, home.path, &output), 2);
     EXPECT_NE(output.find("unknown option --bogus"), std::string::npos) << output;
     EXPECT_EQ(run(binary("ovl"), {"--developer-mode", "maybe"}, home.path), 2);
+
+    // A settings link given at launch passes the developer-mode gate like any other.
+    const std::vector<std::string> settingsLaunch{
+        "--headless", "--screenshot", (home.path / "shot.png").string(),
+        "vodudozevivovorara://userDefaults/set?key=OVLShakeForContentEnabled&value=YES&type=bool"};
+    EXPECT_EQ(run(binary("ovl"), settingsLaunch, home.path), 0);
+    EXPECT_EQ(readText(home.path / "config/user-defaults.json").find("OVLShakeForContentEnabled"), std::string::npos);
     EXPECT_EQ(run(binary("ovl"), {"--developer-mode", "on"}, home.path, &output), 0);
     EXPECT_NE(readText(home.path / "config/user-defaults.json").find("\"OVLDeveloperModeEnabled\" : true"),
+              std::string::npos)
+        << readText(home.path / "config/user-defaults.json");
+    EXPECT_EQ(run(binary("ovl"), settingsLaunch, home.path), 0);
+    EXPECT_NE(readText(home.path / "config/user-defaults.json").find("\"OVLShakeForContentEnabled\" : true"),
               std::string::npos)
         << readText(home.path / "config/user-defaults.json");
     EXPECT_EQ(run(binary("push-send"), {"{}"}, home.path), 1);
