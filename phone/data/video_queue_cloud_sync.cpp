@@ -209,14 +209,26 @@ void OVLVideoQueueCloudSync::reset()
     });
 }
 
+// A check that fails or times out is tried again after the time-out, and
+// whenever set-up is asked for meanwhile: a lost answer never leaves the
+// syncer without an account status for the rest of the process.
 void OVLVideoQueueCloudSync::kickoffCheckAccountStatus()
 {
+    if (accountCheckInFlight_.exchange(true)) return;
     std::weak_ptr<OVLVideoQueueCloudSync> weak = weak_from_this();
     checkAccountStatusWithCompletionHandler([weak](const std::optional<CloudError>& error) {
         auto self = weak.lock();
         if (!self) return;
-        if (error) logError("kickoffCheckAccountStatus", *error, "%s - %s");
-        else if (self->accountStatus_ == cloud::AccountStatus::Available) self->initializeCloudKit();
+        self->accountCheckInFlight_ = false;
+        if (error) {
+            logError("kickoffCheckAccountStatus", *error, "%s - %s");
+            foundation::MainQueue::after(accountCheckTimeout, [weak] {
+                if (auto syncer = weak.lock(); syncer && syncer->accountStatus_ == cloud::AccountStatus::CouldNotDetermine)
+                    syncer->kickoffCheckAccountStatus();
+            });
+        } else if (self->accountStatus_ == cloud::AccountStatus::Available) {
+            self->initializeCloudKit();
+        }
     });
 }
 
@@ -254,6 +266,7 @@ void OVLVideoQueueCloudSync::attachCloudOperation(const std::shared_ptr<foundati
 
 void OVLVideoQueueCloudSync::initializeCloudKit()
 {
+    if (accountStatus_ == cloud::AccountStatus::CouldNotDetermine) kickoffCheckAccountStatus();
     if (accountStatus_ != cloud::AccountStatus::Available) return;
     bool proceed = false;
     internalSyncDispatchQueue_.sync([&] {

@@ -58,7 +58,8 @@ public:
 
     // Finds or creates the zone and its subscription, then synchronizes;
     // nothing unless the account is available and the syncer is neither
-    // initialising nor initialised.
+    // initialising nor initialised. An account status still unknown is
+    // asked for again.
     void initializeCloudKit();
     // One run: push the pending local changes, then pull the zone's changes
     // to the end. Nothing before initialisation; asked while a run is going
@@ -123,6 +124,7 @@ private:
     std::shared_ptr<cloud::Container> container_;
     std::weak_ptr<OVLVideoQueueModel> videoQueueModel_;
     std::atomic<cloud::AccountStatus> accountStatus_{cloud::AccountStatus::CouldNotDetermine};
+    std::atomic<bool> accountCheckInFlight_{false};
     foundation::OperationQueue operationQueue_;
     foundation::KeyValueObserver queueObserver_;
     foundation::NotificationToken identityObserver_;

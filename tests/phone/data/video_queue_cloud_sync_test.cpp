@@ -199,7 +199,8 @@ TEST_F(TwoDevicesTest, AFailingSyncStateSaveReportsFailure)
 }
 
 // One account check whose answer never comes gives up after its time-out,
-// and the checks of the other syncers go on.
+// and the checks of the other syncers go on. Once answers come again the
+// syncer asks again by itself and starts.
 TEST_F(TwoDevicesTest, ALostAccountAnswerDoesNotBlockTheOtherSyncers)
 {
     const double saved = ovl::OVLVideoQueueCloudSync::accountStatusTimeout();
@@ -211,10 +212,8 @@ TEST_F(TwoDevicesTest, ALostAccountAnswerDoesNotBlockTheOtherSyncers)
     EXPECT_FALSE(phone.provider->favoritesCloudSyncer()->isInitialized());
     EXPECT_EQ(phone.provider->favoritesCloudSyncer()->accountStatus(), cloud::AccountStatus::CouldNotDetermine);
     phone.device->setDropsAccountStatusAnswers(false);
-    ovl::OVLVideoQueueCloudSync::setAccountStatusTimeout(saved);
-    phone.provider->favoritesCloudSyncer()->kickoffCheckAccountStatus();
-    phone.provider->recentlyWatchedCloudSyncer()->kickoffCheckAccountStatus();
     EXPECT_TRUE(settle());
+    ovl::OVLVideoQueueCloudSync::setAccountStatusTimeout(saved);
 }
 
 // The viewer re-dates a video while its record is on the way: the pull of
