@@ -69,6 +69,9 @@ void NavigationController::adjustScrollViewInsets(const ViewControllerRef& contr
     const bool atTop = scroll->contentOffset().y == -insets.top;
     insets.top = top;
     scroll->setContentInset(insets);
+    EdgeInsets indicators = scroll->scrollIndicatorInsets();
+    indicators.top = top;
+    scroll->setScrollIndicatorInsets(indicators);
     if (atTop) scroll->setContentOffset({scroll->contentOffset().x, -top}, false);
 }
 
