@@ -1,3 +1,5 @@
+#include <atomic>
+#include <csignal>
 #include <iostream>
 
 #include "app/command_line.h"
@@ -5,6 +7,8 @@
 #include "phone/data/settings_url.h"
 #include "phone/shell/entry_point.h"
 #include "platform/foundation/main_queue.h"
+#include "platform/foundation/run_loop.h"
+#include "platform/foundation/timer.h"
 #include "platform/foundation/user_defaults.h"
 #include "platform/sdk/application_instance.h"
 #include "platform/sdk/url_opening.h"
@@ -12,6 +16,20 @@
 #include "platform/ui/user_activity.h"
 
 namespace {
+
+std::atomic<bool> terminationRequested{false};
+
+// SIGTERM and SIGINT end the run loop, so the application ends as when its
+// window closes: the delegate goes and its sockets with it.
+void stopOnTermination()
+{
+    auto request = [](int) { terminationRequested = true; };
+    std::signal(SIGTERM, request);
+    std::signal(SIGINT, request);
+    foundation::Timer::scheduled(0.1, true, [](foundation::Timer&) {
+        if (terminationRequested) foundation::RunLoop::main().stop();
+    });
+}
 
 int usageError(const std::string& error)
 {
@@ -86,6 +104,7 @@ int main(int argc, char** argv)
     if (!server) std::cerr << "ovl: links from other calls cannot be taken: " << error.localizedDescription() << "\n";
     sdk::installURLOpener(sdk::bundleURLSchemes());
     foundation::MainQueue::async([request = *request] { sdk::ApplicationInstance::deliver(request); });
+    stopOnTermination();
 
     ui::Device::setIdiom(options.idiom);
     ovl::registerPhoneApplicationClasses();
