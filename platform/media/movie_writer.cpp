@@ -38,14 +38,25 @@ struct SwsFree {
     void operator()(SwsContext* s) const { sws_freeContext(s); }
 };
 using CodecContext = std::unique_ptr<AVCodecContext, CodecContextFree>;
+struct FormatFree {
+    void operator()(AVFormatContext* f) const
+    {
+        if (!(f->oformat->flags & AVFMT_NOFILE)) avio_closep(&f->pb);
+        avformat_free_context(f);
+    }
+};
 using Frame = std::unique_ptr<AVFrame, FrameFree>;
 
 class Muxer {
 public:
     explicit Muxer(const MovieSpec& spec) : spec_(spec)
     {
-        check(avformat_alloc_output_context2(&format_, nullptr, spec.format.c_str(), spec.path.c_str()),
+        AVFormatContext* made = nullptr;
+        check(avformat_alloc_output_context2(&made, nullptr, spec.format.c_str(), spec.path.c_str()),
               "cannot make a " + spec.format + " muxer");
+        // Owned from here on, also when the rest of the set-up throws.
+        owner_.reset(made);
+        format_ = made;
         format_->flags |= AVFMT_FLAG_BITEXACT;
         if (spec.video) openVideo();
         if (spec.audio) openAudio();
@@ -58,11 +69,6 @@ public:
         check(result, "cannot start " + spec.path);
     }
 
-    ~Muxer()
-    {
-        if (format_ && !(format_->oformat->flags & AVFMT_NOFILE)) avio_closep(&format_->pb);
-        avformat_free_context(format_);
-    }
     Muxer(const Muxer&) = delete;
     Muxer& operator=(const Muxer&) = delete;
 
@@ -196,6 +202,7 @@ private:
     }
 
     const MovieSpec& spec_;
+    std::unique_ptr<AVFormatContext, FormatFree> owner_;
     AVFormatContext* format_ = nullptr;
     CodecContext video_, audio_;
     AVStream* videoStream_ = nullptr;
