@@ -63,7 +63,8 @@ protected:
     {
         std::atomic<bool> done{false};
         session->exportAsynchronously([&] { done = true; });
-        return foundation::RunLoop::main().runUntil([&] { return done.load(); }, 60);
+        // Generous: under the thread sanitizer a 1080p frame takes a good part of a second.
+        return foundation::RunLoop::main().runUntil([&] { return done.load(); }, 400);
     }
 
     const fs::path folder_ = fs::temp_directory_path() / ("media-export-" + std::to_string(::getpid()));
