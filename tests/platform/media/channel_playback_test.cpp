@@ -255,14 +255,18 @@ TEST_F(ChannelPlayback, AnItemDroppedMidLoadReleasesItsWorker)
 {
     // The service answers the segments slowly; the item goes away while it waits.
     service->control(foundation::Value::dictionary({{"action", "setFault"}, {"path", "*"}, {"delayMs", 3000}}));
+    std::shared_ptr<Asset> asset;
     {
         auto item = PlayerItem::withURL(clipURL("canyon-light"));
+        asset = item->asset();
         auto player = QueuePlayer::withItems({item});
         waitFor([] { return false; }, 0.2);
+        EXPECT_EQ(asset->statusOfValue(kAssetKeyPlayable), KeyValueStatus::Loading);
         player->removeAllItems();
     }
+    // The load stopped with the item instead of running on to its end.
+    EXPECT_EQ(asset->statusOfValue(kAssetKeyPlayable), KeyValueStatus::Cancelled);
     service->control(foundation::Value::dictionary({{"action", "clearFaults"}}));
-    // Nothing of the dropped item reaches the main queue any more.
     waitFor([] { return false; }, 0.5);
     EXPECT_TRUE(notices_.empty());
 }
