@@ -25,6 +25,8 @@ class ViewOwner {
 public:
     virtual ~ViewOwner() = default;
     virtual void ownedViewDidMoveToWindow(bool inWindow) = 0;
+    // After the view laid out its subviews in a layout pass.
+    virtual void ownedViewDidLayoutSubviews() {}
 };
 
 // How a view follows its superview's size change: the flexible parts share it.

@@ -169,10 +169,12 @@ void ViewController::presentViewController(const std::shared_ptr<ViewController>
     if (covered && covered->presented_ && covered != self) covered = nullptr;
     controller->beingPresented_ = true;
     controller->transitioning_ = true;
-    if (covered) covered->beginAppearanceTransition(false, animated);
-    controller->beginAppearanceTransition(true, animated);
+    // A screen that allows only other orientations turns the window before it appears.
+    window->turnToSupport(*controller);
     presentedView->setFrame(window->bounds());
     presentedView->setAutoresizingMask(AutoresizingFlexibleWidth | AutoresizingFlexibleHeight);
+    if (covered) covered->beginAppearanceTransition(false, animated);
+    controller->beginAppearanceTransition(true, animated);
     window->addSubview(presentedView);
     std::weak_ptr<ViewController> weakCovered = covered;
     animateModal(presentedView, controller->modalTransitionStyle, true, animated,
@@ -211,9 +213,12 @@ void ViewController::dismissViewController(bool animated, Completion completion)
     auto topView = top->view();
     animateModal(topView, top->modalTransitionStyle, false, animated && topView->window(),
                  [self, stack, top, uncovered, wasCovered, completion = std::move(completion)] {
+                     auto window = uncovered->isViewLoaded() ? uncovered->view_->window() : nullptr;
                      for (auto it = stack.rbegin(); it != stack.rend(); ++it) {
                          if ((*it)->isViewLoaded()) (*it)->view_->removeFromSuperview();
                      }
+                     // The screen shown again turns the window back when it needs to, before its did-appear.
+                     if (window) window->turnToSupport(*uncovered);
                      top->endAppearanceTransition();
                      if (wasCovered) uncovered->endAppearanceTransition();
                      for (const auto& c : stack) {
@@ -248,6 +253,11 @@ void ViewController::removeFromParentViewController()
                    siblings.end());
     parent_.reset();
     didMoveToParentViewController(nullptr);
+}
+
+void ViewController::viewWillTransitionToSize(Size size)
+{
+    for (const auto& child : children_) child->viewWillTransitionToSize(size);
 }
 
 std::shared_ptr<NavigationController> ViewController::navigationController() const
