@@ -130,6 +130,8 @@ public:
     // Positions the subviews: applies the installed constraints, then the
     // layout handler. Subclasses override and call the base.
     virtual void layoutSubviews();
+    // Called on every view of a tree loaded from an interface file, once the whole tree is built.
+    virtual void awakeFromNib() {}
     void setLayoutHandler(std::function<void(View&)> handler) { layoutHandler_ = std::move(handler); }
 
     // Constraints between this view's subviews and this view.

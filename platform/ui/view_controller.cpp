@@ -4,6 +4,7 @@
 
 #include "platform/foundation/log.h"
 #include "platform/ui/navigation_controller.h"
+#include "platform/ui/nib.h"
 #include "platform/ui/screen.h"
 #include "platform/ui/view_animation.h"
 #include "platform/ui/window.h"
@@ -71,6 +72,12 @@ void ViewController::setView(ViewRef view)
 
 void ViewController::loadView()
 {
+    if (!nibName.empty()) {
+        if (auto loaded = Nib::first(nibName, shared_from_this())) {
+            view_ = std::move(loaded);
+            return;
+        }
+    }
     auto view = View::make(Screen::main().bounds());
     view->setAutoresizingMask(AutoresizingFlexibleWidth | AutoresizingFlexibleHeight);
     view_ = std::move(view);

@@ -49,6 +49,10 @@ public:
     void setTitle(const std::string& title);
     NavigationItem& navigationItem() { return navigationItem_; }
 
+    // The interface file whose first top-level view (with this controller as
+    // owner, so its outlets connect) becomes the view; empty: a plain view.
+    std::string nibName;
+
     // Lifecycle hooks for subclasses (call the base).
     virtual void loadView();
     virtual void viewDidLoad() {}
