@@ -182,7 +182,7 @@ void TextBox::renderToTexture()
     state.setBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     drawText(1);
     state.popBlendState();
-    fbo.doSetDown(*this);
+    fbo.doSetDown(this);
     state.popModelview();
     cachedTexture.reset(fbo.copyColorTexture(0));
 }

@@ -22,6 +22,7 @@
 #include "tools/channel-service/channel_state.h"
 #include "tools/channel-service/picture_drawer.h"
 #include "tools/channel-service/service_paths.h"
+#include "tools/channel-service/video_file_answer.h"
 
 namespace channel_service {
 
@@ -102,7 +103,9 @@ void answerError(httplib::Response& res, int status, const std::string& message)
 
 class ChannelServer::Impl {
 public:
-    explicit Impl(ServerOptions options) : options_(std::move(options))
+    explicit Impl(ServerOptions options)
+        : options_(std::move(options)),
+          videos_(options_.videoDirectory.empty() ? VideoLibrary::defaultDirectory() : options_.videoDirectory)
     {
         for (const auto& rule : options_.faults) faults_.set(rule);
         auto handler = [this](const httplib::Request& req, httplib::Response& res) { handle(req, res); };
@@ -126,7 +129,9 @@ public:
         }
         port_ = port;
         baseURL_ = "http://" + options_.bindAddress + ":" + std::to_string(port);
-        state_ = std::make_unique<ChannelState>(generateCatalogue(options_.catalogue), baseURL_, options_.minimumVersion);
+        Catalogue catalogue = generateCatalogue(options_.catalogue);
+        videos_.setCatalogue(catalogue);
+        state_ = std::make_unique<ChannelState>(std::move(catalogue), baseURL_, options_.minimumVersion);
         return port;
     }
 
@@ -191,6 +196,8 @@ private:
             gallery(req, res);
         } else if (startsWith(path, kImageDirectoryPath)) {
             picture(path, res);
+        } else if (startsWith(path, kVideoDirectoryPath)) {
+            serveVideoFile(videos_, path, res);
         } else {
             answerError(res, 404, "nothing at " + path);
         }
@@ -409,6 +416,7 @@ private:
     std::unique_ptr<ChannelState> state_;
     FaultTable faults_;
     PictureDrawer pictures_;
+    VideoLibrary videos_;
     mutable std::mutex mutex_;  // credentials, the request log and the replaced answers
     std::vector<RequestRecord> requests_;
     std::map<std::string, std::string> responseOverrides_;  // by path

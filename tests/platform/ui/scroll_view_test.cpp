@@ -37,9 +37,13 @@ TEST_F(ScrollFixture, DraggingPastTheEdgeBouncesBackAndWithoutBouncingStopsAtIt)
     EXPECT_LT(*std::min_element(offsets.begin(), offsets.end()), -50);
     EXPECT_EQ(scroll->contentOffset().y, 0);
     offsets.clear();
+    // Without bouncing, a drag that scrolls down and then pulls past the top stops at the top.
     scroll->bounces = false;
-    ui::TouchScript().down(0, {160, 100}).move(0.1, {160, 200}).up(0.8, {160, 200}).play(*window, 1);
-    for (double y : offsets) EXPECT_GE(y, 0);
+    ui::TouchScript().down(0, {160, 300}).move(0.1, {160, 200}).move(0.2, {160, 500}).up(0.8, {160, 500}).play(*window, 1);
+    ASSERT_FALSE(offsets.empty());
+    EXPECT_GT(*std::max_element(offsets.begin(), offsets.end()), 50);
+    EXPECT_EQ(*std::min_element(offsets.begin(), offsets.end()), 0);
+    EXPECT_EQ(scroll->contentOffset().y, 0);
 }
 
 TEST_F(ScrollFixture, ScrollingARectIntoViewMovesTheLeastAndAnimatesWithItsOwnEndCall)
