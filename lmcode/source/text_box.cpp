@@ -173,6 +173,9 @@ void TextBox::renderToTexture()
     OpenGLState& state = OpenGLState::get();
     state.pushModelview();
     fbo.doSetUp(*this);
+    // The frame buffer's camera maps one unit to one of its pixels; the
+    // glyphs are placed in points.
+    state.scale(scale, scale, 1);
     state.translate(-cachedRect.x, -cachedRect.y, 0);
     // Glyph quads overlap their neighbours (each picture has an empty border,
     // ink may reach past the advance). Replacing what is under a quad would

@@ -535,7 +535,9 @@ bool OVLDataStore::synchronizerDidSuccessfullyLoadFeedListEntry(OVLDataAPISynchr
     }
     const std::string name = entry.name().value_or("");
     if (!dataIndexer_) return true;
-    if (name == "Orvandelyte Video List") {
+    // Video keywords are tag names: a tags feed that loads after the videos
+    // (as on the first sync) re-indexes the videos.
+    if (name == "Orvandelyte Video List" || name == "Orvandelyte Tags") {
         foundation::log("Requesting video indexing");
         dataIndexer_->indexVideos();
     } else if (name == "Orvandelyte Episode List") {

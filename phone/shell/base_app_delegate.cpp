@@ -167,7 +167,7 @@ bool OVLBaseAppDelegate::openURL(const std::string& text, const std::string&)
     if (!url || lowercase(url->scheme()) != kOVLURLScheme) return true;
     if (url->host() == "select")
         handleContentSelectionURL(*url);
-    else if (url->host() == "userDefaults")
+    else if (url->host() == "userdefaults")  // hosts compare without case; the URL keeps them lower case
         gvn_handleUserDefaultsURL(foundation::UserDefaults::standard(), *url);
     return true;
 }

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
 
@@ -59,13 +60,15 @@ bool ApplicationInstance::becomeFirstInstance(foundation::Error* error)
 std::unique_ptr<net::LocalRequestServer> ApplicationInstance::listen(foundation::Error* error)
 {
     ui::UserActivity::setPublisherAddress(socketPath());
-    return net::LocalRequestServer::listen(
+    auto server = net::LocalRequestServer::listen(
         socketPath(),
         [](const foundation::Value& request, net::LocalRequestServer::Reply reply) {
             const bool handled = deliver(request);
             reply(foundation::Value::dictionary({{"ok", handled}}));
         },
         error);
+    if (server) ::chmod(socketPath().c_str(), 0600);
+    return server;
 }
 
 std::optional<foundation::Value> ApplicationInstance::send(const std::string& path, const foundation::Value& request,

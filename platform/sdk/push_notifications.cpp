@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "platform/foundation/application_state.h"
@@ -98,6 +99,7 @@ void PushNotificationService::updateRegistration()
                 PushNotificationService::shared().handleRequest(request, std::move(reply));
             },
             &error);
+        if (server_) ::chmod(socketPath().c_str(), 0600);
     }
     if (server_ && token_.empty()) token_ = installationToken();
     foundation::Array tags(tags_.begin(), tags_.end());

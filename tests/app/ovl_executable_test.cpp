@@ -10,12 +10,18 @@
 
 namespace {
 
-// Runs the built ovl with the arguments; the exit status. Only called from
-// tests of the fixture below, which skip when the binary folder is unknown.
+// Runs the built ovl with the arguments in a home folder of its own (one
+// instance runs per home); the exit status. Only called from tests of the
+// fixture below, which skip when the binary folder is unknown.
 int runOvl(const std::string& arguments)
 {
-    const std::string command = std::string(std::getenv("OVL_BIN_DIR")) + "/ovl " + arguments + " >/dev/null 2>&1";
+    static int serial = 0;
+    const auto home = std::filesystem::temp_directory_path() /
+                      ("ovl-app-test-home-" + std::to_string(::getpid()) + "-" + std::to_string(++serial));
+    const std::string command = "OVL_HOME=" + home.string() + " " + std::string(std::getenv("OVL_BIN_DIR")) +
+                                "/ovl " + arguments + " >/dev/null 2>&1";
     const int status = std::system(command.c_str());
+    std::filesystem::remove_all(home);
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 

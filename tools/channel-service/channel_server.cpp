@@ -101,6 +101,9 @@ void answerError(httplib::Response& res, int status, const std::string& message)
 
 }  // namespace
 
+// More than the connections a client opens at once for a full synchronisation.
+constexpr std::size_t kWorkerThreads = 64;
+
 class ChannelServer::Impl {
 public:
     explicit Impl(ServerOptions options)
@@ -114,6 +117,16 @@ public:
         // An idle keep-alive connection holds a worker until it times out, and
         // stopping waits for every worker: keep that wait short.
         server_.set_keep_alive_timeout(1);
+        // Every connection holds a worker while it stays open, and a client
+        // opens one per parallel download: with fewer workers than that, a
+        // request waits for an idle connection to time out first.
+        server_.new_task_queue = [] { return new httplib::ThreadPool(kWorkerThreads); };
+        // The port is this service's alone: without SO_REUSEPORT a second
+        // service (or a stale one) cannot share it and answer in its place.
+        server_.set_socket_options([](int socket) {
+            const int yes = 1;
+            ::setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+        });
     }
 
     int bind()
@@ -125,7 +138,8 @@ public:
             port = server_.bind_to_any_port(options_.bindAddress);
             if (port < 0) throw std::runtime_error("cannot bind " + options_.bindAddress);
         } else if (!server_.bind_to_port(options_.bindAddress, port)) {
-            throw std::runtime_error("cannot bind " + options_.bindAddress + ":" + std::to_string(port));
+            throw std::runtime_error("cannot bind " + options_.bindAddress + ":" + std::to_string(port) +
+                                     ": the port is taken or not available");
         }
         port_ = port;
         baseURL_ = "http://" + options_.bindAddress + ":" + std::to_string(port);

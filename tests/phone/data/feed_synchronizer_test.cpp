@@ -385,6 +385,44 @@ TEST(FeedSynchronizerCredentials, WrongPasswordFailsTheDictionaryAndTouchesNothi
     EXPECT_FALSE(synchronizer->feedDictionary());
 }
 
+// The feed password goes to the feed host alone: a dictionary that lists a feed
+// on a second host, which challenges too and logs whether credentials came,
+// never gets it sent there.
+TEST(FeedSynchronizerCredentials, APasswordNeverReachesASecondHost)
+{
+    test::DataTestEnvironment environment;
+    channel_service::ChannelServiceProcess other({"--bind", "127.0.0.2", "--user", "viewer", "--password", "feed-pw"});
+    channel_service::ChannelServiceProcess service({"--user", "viewer", "--password", "feed-pw"});
+    httplib::Client client(service.address(), service.port());
+    client.set_basic_auth("viewer", "feed-pw");
+    const auto answer = client.Get("/feeds/ov/mobile/3268/dictionary.json");
+    ASSERT_TRUE(answer && answer->status == 200);
+    Value dictionary = *foundation::parseJson(answer->body).value;
+    auto& tagsEntry = dictionary.asDictionary()["dictionary"].asDictionary()["tagsFeed"].asDictionary();
+    tagsEntry["url"] = other.baseURL() + kTagsPath;
+    service.control(Value::dictionary({{"action", "setResponseBody"},
+                                       {"path", "/feeds/ov/mobile/3268/dictionary.json"},
+                                       {"body", foundation::writeJson(dictionary)}}));
+
+    OVLDataSettings::shared().channelWebHost = service.baseURL();
+    OVLFeedSettingsUtility::setFeedDictionaryUsername("viewer", "feed-pw");
+    auto delegate = std::make_shared<ParsingDelegate>();
+    auto synchronizer = OVLDataAPISynchronizer::create();
+    synchronizer->setDelegate(delegate);
+    bool completed = false;
+    synchronizer->updateAllFeedDataWithFeedDictionaryCompletionHandler(
+        [&](bool ok, const std::optional<foundation::Error>&) { completed = ok; });
+    ASSERT_TRUE(test::runUntil([&] { return completed && synchronizer->downloadingFeedsDictionary().empty(); }));
+    EXPECT_EQ(synchronizer->feedDictionary()->showFeed()->state(), OVLAPIDownloadableStateLoaded);
+    EXPECT_EQ(synchronizer->feedDictionary()->tagsFeed()->state(), OVLAPIDownloadableStateFailure);
+    const Value log = other.controlQuery("/_control/requests")["requests"];
+    ASSERT_GE(log.size(), 1u);
+    for (const auto& request : log.asArray()) {
+        EXPECT_EQ(request["path"], Value(kTagsPath));
+        EXPECT_FALSE(request["authorization"].asBool());
+    }
+}
+
 TEST(DataUpdateUtilities, ThreeHoursMustHavePassed)
 {
     test::DataTestEnvironment environment;

@@ -64,3 +64,35 @@ TEST_F(ScrollFixture, ScrollingARectIntoViewMovesTheLeastAndAnimatesWithItsOwnEn
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ScrollFixture, IndicatorsShowWhileTheContentMovesInProportionAndFadeOnceItRests)
+{
+    scroll->setContentSize({320, 568 * 4});
+    EXPECT_FALSE(scroll->verticalScrollIndicator()) << "nothing moved yet";
+    ui::TouchScript().down(0, {160, 400}).move(0.1, {160, 300}).move(0.2, {160, 200}).play(*window, 0.3);
+    const auto& indicator = scroll->verticalScrollIndicator();
+    ASSERT_TRUE(indicator);
+    EXPECT_FALSE(indicator->isHidden());
+    EXPECT_EQ(indicator->alpha(), 1);
+    EXPECT_EQ(indicator->superview(), scroll);
+    // A quarter of the content is shown: the bar is a quarter of the track, placed by the offset.
+    const ui::Rect visible = scroll->bounds();
+    const double track = 568 - 4;
+    EXPECT_NEAR(indicator->frame().height(), track / 4, 0.5);
+    EXPECT_NEAR(indicator->frame().minY() - visible.minY() - 2, (track - track / 4) * scroll->contentOffset().y / (568 * 3), 0.5);
+    EXPECT_NEAR(indicator->frame().maxX(), 318, 0.01);
+    EXPECT_TRUE(!scroll->horizontalScrollIndicator() || scroll->horizontalScrollIndicator()->isHidden())
+        << "content as wide as the view has no horizontal bar";
+    ui::TouchScript().up(0, {160, 200}).play(*window, 0.05);
+    time.advance(3.5);
+    EXPECT_EQ(indicator->alpha(), 0) << "the bar fades once the content rests";
+
+    // Turned off, it never shows.
+    scroll->showsVerticalScrollIndicator = false;
+    scroll->flashScrollIndicators();
+    EXPECT_TRUE(indicator->isHidden());
+}
+
+}  // namespace
