@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "lmcode/source/event.h"
 #include "lmcode/source/geometry_mask.h"
 #include "lmcode/source/message_center.h"
@@ -206,6 +208,7 @@ TEST_F(ScrollerThroughWindow, ContentThatFitsOrSidewaysMovesNothing)
     wait(1.1);
     EXPECT_FLOAT_EQ(scroller->scrollY, 0);
 
+    std::unique_ptr<lm::Object> replaced(scroller->getContent());  // the caller's again once replaced
     scroller->setContent(new lmtest::Probe("wide", lm::Rect(0, 0, 400, 400)));
     scroller->setMaskEnabled(true);
     frame();

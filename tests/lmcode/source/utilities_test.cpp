@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <memory>
 #include <regex>
@@ -194,6 +195,27 @@ TEST_F(LogTest, OverlongMessageIsCutAndAnExistingFileIsEmptied)
     auto colon = written[0].find(": ");
     ASSERT_NE(colon, std::string::npos);
     EXPECT_EQ(written[0].size() - colon - 2, 32767u);
+}
+
+TEST_F(LogTest, DefaultFileIsInTheCacheDirectory)
+{
+    const char* previous = std::getenv("OVL_HOME");
+    const std::string saved = previous ? previous : "";
+    ::setenv("OVL_HOME", dir_.path().c_str(), 1);
+    lm::setLogFile("");
+    testing::internal::CaptureStderr();
+    lm::log("where the platform keeps its caches");
+    testing::internal::GetCapturedStderr();
+    lm::setLogFile(path_);
+    if (previous)
+        ::setenv("OVL_HOME", saved.c_str(), 1);
+    else
+        ::unsetenv("OVL_HOME");
+
+    std::ifstream in(dir_.path() / "caches" / "log.text");
+    std::string line;
+    ASSERT_TRUE(std::getline(in, line)) << "no log in the cache directory";
+    EXPECT_NE(line.find(": where the platform keeps its caches"), std::string::npos) << line;
 }
 
 TEST_F(LogTest, LinesFromManyThreadsNeverInterleave)
