@@ -153,7 +153,8 @@ TEST_F(LocalRequestServerTest, APeerOfAnotherUserIsTurnedAway)
         const char line[] = "{\"say\":\"intruder\"}\n";
         (void)!::send(fd, line, sizeof line - 1, MSG_NOSIGNAL);
         char reply[64];
-        ::_exit(::recv(fd, reply, sizeof reply, 0) == 0 ? 0 : 5);
+        // Closed unanswered: the end of the stream, or a reset for the unread line.
+        ::_exit(::recv(fd, reply, sizeof reply, 0) <= 0 ? 0 : 5);
     }
     ASSERT_GT(child, 0);
     foundation::RunLoop::main().runUntil([&] { return ::waitpid(child, &status, WNOHANG) == child; }, 5);
