@@ -8,6 +8,18 @@ function(ovl_warnings target)
     -Wnon-virtual-dtor -Werror)
 endfunction()
 
+# What ctest hands every test under a sanitizer: the one suppressions file of
+# that sanitizer (third-party reports only) and failure on the first report.
+set(OVL_SANITIZER_ENVIRONMENT "")
+if(OVL_SANITIZE STREQUAL "address")
+  set(OVL_SANITIZER_ENVIRONMENT
+    "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/cmake/sanitizers/leak.supp:print_suppressions=0"
+    "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
+elseif(OVL_SANITIZE STREQUAL "thread")
+  set(OVL_SANITIZER_ENVIRONMENT
+    "TSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/cmake/sanitizers/thread.supp:halt_on_error=1:second_deadlock_stack=1")
+endif()
+
 function(ovl_sanitize target)
   if(OVL_SANITIZE STREQUAL "address")
     target_compile_options(${target} PRIVATE -fsanitize=address,undefined -fno-omit-frame-pointer)
@@ -59,7 +71,8 @@ function(ovl_test name)
   ovl_warnings(${name})
   ovl_sanitize(${name})
   add_test(NAME ${name} COMMAND ${name} --gtest_brief=1)
-  set_tests_properties(${name} PROPERTIES
-    ENVIRONMENT "OVL_SOURCE_DIR=${PROJECT_SOURCE_DIR};OVL_BIN_DIR=${PROJECT_BINARY_DIR}/bin;EGL_PLATFORM=surfaceless;MESA_GLES_VERSION_OVERRIDE=2.0;SDL_VIDEODRIVER=offscreen;${ARG_ENVIRONMENT}"
-    TIMEOUT 600)
+  set(environment "OVL_SOURCE_DIR=${PROJECT_SOURCE_DIR}" "OVL_BIN_DIR=${PROJECT_BINARY_DIR}/bin"
+    EGL_PLATFORM=surfaceless MESA_GLES_VERSION_OVERRIDE=2.0 SDL_VIDEODRIVER=offscreen
+    ${OVL_SANITIZER_ENVIRONMENT} ${ARG_ENVIRONMENT})
+  set_tests_properties(${name} PROPERTIES ENVIRONMENT "${environment}" TIMEOUT 600)
 endfunction()

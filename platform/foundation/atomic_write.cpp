@@ -1,8 +1,11 @@
 #include "platform/foundation/atomic_write.h"
 
+#include <cctype>
 #include <cerrno>
+#include <dirent.h>
 #include <fcntl.h>
 #include <mutex>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -42,12 +45,61 @@ std::string directoryOf(const std::string& path)
     return slash == 0 ? "/" : path.substr(0, slash);
 }
 
-std::string temporaryPattern(const std::string& path)
+std::string baseName(const std::string& path)
 {
     auto slash = path.rfind('/');
-    std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-    std::string prefix = slash == std::string::npos ? "" : path.substr(0, slash + 1);
-    return prefix + "." + name + ".XXXXXX";
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+std::string temporaryPattern(const std::string& path)
+{
+    return directoryOf(path) + "/." + baseName(path) + ".XXXXXX";
+}
+
+constexpr std::size_t temporarySuffixLength = 6;
+
+// ".<name>.XXXXXX" with the six characters mkostemp puts in.
+bool isTemporaryNameOf(std::string_view candidate, std::string_view name)
+{
+    if (candidate.size() != name.size() + 2 + temporarySuffixLength) return false;
+    if (candidate[0] != '.' || candidate.substr(1, name.size()) != name || candidate[name.size() + 1] != '.') return false;
+    for (char c : candidate.substr(name.size() + 2))
+        if (!std::isalnum(static_cast<unsigned char>(c))) return false;
+    return true;
+}
+
+// Removes the temporary file at `path` when no live writer holds it: every
+// writer keeps an exclusive lock on its temporary file until the rename, and
+// the lock goes with the process that held it.
+void removeIfAbandoned(const std::string& path)
+{
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0) return;
+    struct stat opened {}, named {};
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd, &opened) == 0 && ::lstat(path.c_str(), &named) == 0 &&
+        opened.st_ino == named.st_ino && opened.st_dev == named.st_dev)
+        ::unlink(path.c_str());
+    ::close(fd);
+}
+
+// Creates the locked temporary file. A cleaner of another process may take
+// the file away between its creation and the lock; then it is made again.
+int createLockedTemporaryFile(const std::string& path, std::string& temporaryPath)
+{
+    for (;;) {
+        std::string pattern = temporaryPattern(path);
+        std::vector<char> name(pattern.begin(), pattern.end());
+        name.push_back('\0');
+        int fd = ::mkostemp(name.data(), O_CLOEXEC);
+        if (fd < 0) return fd;
+        struct stat info {};
+        bool taken = ::flock(fd, LOCK_EX) == 0 && ::fstat(fd, &info) == 0 && info.st_nlink == 0;
+        if (!taken) {
+            temporaryPath = name.data();
+            return fd;
+        }
+        ::close(fd);
+    }
 }
 
 bool writeAll(int fd, std::string_view bytes)
@@ -73,14 +125,25 @@ mode_t modeFor(const std::string& path)
 
 }  // namespace
 
+void removeAbandonedTemporaryFiles(const std::string& path)
+{
+    std::string directory = directoryOf(path);
+    std::string name = baseName(path);
+    DIR* listing = ::opendir(directory.c_str());
+    if (!listing) return;
+    std::vector<std::string> abandoned;
+    while (dirent* entry = ::readdir(listing))
+        if (isTemporaryNameOf(entry->d_name, name)) abandoned.push_back(directory + "/" + entry->d_name);
+    ::closedir(listing);
+    for (const auto& candidate : abandoned) removeIfAbandoned(candidate);
+}
+
 bool writeFileAtomically(const std::string& path, std::string_view bytes, Error* error, std::optional<unsigned> mode)
 {
-    std::string pattern = temporaryPattern(path);
-    std::vector<char> name(pattern.begin(), pattern.end());
-    name.push_back('\0');
-    int fd = ::mkostemp(name.data(), O_CLOEXEC);
+    removeAbandonedTemporaryFiles(path);
+    std::string temporaryPath;
+    int fd = createLockedTemporaryFile(path, temporaryPath);
     if (fd < 0) return fail(error, fileError(errno, FileAccess::Write, path));
-    std::string temporaryPath = name.data();
 
     bool complete = ::fchmod(fd, mode ? static_cast<mode_t>(*mode) : modeFor(path)) == 0 && writeAll(fd, bytes) && ::fsync(fd) == 0;
     int cause = errno;

@@ -117,7 +117,7 @@ std::optional<Date> dateFromISO8601(std::string_view text)
         std::string_view hh = rest.substr(1, 2);
         std::string_view mm = rest.size() == 6 ? rest.substr(4, 2) : rest.substr(3, 2);
         if (rest.size() == 6 && rest[3] != ':') return std::nullopt;
-        if (!digits(hh) || !digits(mm)) return std::nullopt;
+        if (!digits(hh) || !digits(mm) || number(hh) > 23 || number(mm) > 59) return std::nullopt;
         offset = (number(hh) * 3600 + number(mm) * 60) * (rest[0] == '-' ? -1 : 1);
     } else {
         return std::nullopt;

@@ -1,5 +1,6 @@
 #include "platform/foundation/key_value_observing.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "platform/foundation/key_value_registry.h"
@@ -72,6 +73,27 @@ std::vector<std::shared_ptr<KeyLink>> ObserverRegistry::linksFor(std::string_vie
     return found == links_.end() ? std::vector<std::shared_ptr<KeyLink>>{} : found->second;
 }
 
+void ObserverRegistry::beginChange(std::string_view key)
+{
+    std::lock_guard lock(mutex_);
+    auto found = changing_.find(key);
+    if (found == changing_.end()) changing_.emplace(std::string(key), 1);
+    else ++found->second;
+}
+
+void ObserverRegistry::endChange(std::string_view key)
+{
+    std::lock_guard lock(mutex_);
+    auto found = changing_.find(key);
+    if (found != changing_.end() && --found->second == 0) changing_.erase(found);
+}
+
+bool ObserverRegistry::isChanging(std::string_view key) const
+{
+    std::lock_guard lock(mutex_);
+    return changing_.contains(key);
+}
+
 KeyPathObservation::KeyPathObservation(std::weak_ptr<Object> root, std::string keyPath, ObservingOptions options,
                                        ObservationHandler handler)
     : root_(std::move(root)),
@@ -108,6 +130,13 @@ void KeyPathObservation::detachFrom(std::size_t index)
         removed.assign(steps_.begin() + static_cast<std::ptrdiff_t>(index), steps_.end());
         steps_.resize(index);
     }
+    {
+        // A change begun on a step that is left never ends here.
+        std::lock_guard lock(mutex_);
+        std::erase_if(pending_, [&](const KeyLink* link) {
+            return std::any_of(removed.begin(), removed.end(), [link](const Step& s) { return s.link.get() == link; });
+        });
+    }
     for (std::size_t i = 0; i < removed.size(); ++i) {
         removed[i].link->active = false;
         if (auto object = removed[i].object.lock()) object->registry().remove(keys_[index + i], removed[i].link.get());
@@ -130,49 +159,70 @@ void KeyPathObservation::attachFrom(std::size_t index)
         if (previous) object = previous->valueForKey(keys_[index - 1]).getObject<Object>();
     }
     std::vector<Step> added;
+    std::vector<const KeyLink*> changing;  // steps joined while their key is changing
     for (std::size_t i = index; i < keys_.size() && object; ++i) {
         auto link = std::make_shared<KeyLink>(weak_from_this(), i);
         object->registry().add(*object, keys_[i], link);
+        if (object->registry().isChanging(keys_[i])) changing.push_back(link.get());
         added.push_back({object, std::move(link)});
         object = i + 1 < keys_.size() ? object->valueForKey(keys_[i]).getObject<Object>() : nullptr;
     }
-    std::lock_guard lock(mutex_);
-    for (auto& step : added) steps_.push_back(std::move(step));
-}
-
-void KeyPathObservation::willChange(std::size_t)
-{
-    if (!active_) return;
-    bool first;
+    bool opensBracket = false;
     {
         std::lock_guard lock(mutex_);
-        first = depth_++ == 0;
+        for (auto& step : added) steps_.push_back(std::move(step));
+        opensBracket = pending_.empty() && !changing.empty();
+        pending_.insert(pending_.end(), changing.begin(), changing.end());
     }
-    if (!first) return;
+    // The change has not happened yet, so the value now is the value before it.
+    if (opensBracket && has(options_, ObservingOptions::Old)) {
+        Value old = currentValue();
+        std::lock_guard lock(mutex_);
+        bracketOld_ = std::move(old);
+    }
+}
+
+void KeyPathObservation::willChange(const KeyLink& link)
+{
+    if (!active_) return;
+    bool outermost;
+    {
+        std::lock_guard lock(mutex_);
+        outermost = pending_.empty();
+        pending_.push_back(&link);
+    }
+    if (!outermost) return;
     const bool wantsOld = has(options_, ObservingOptions::Old);
     Value old = wantsOld ? currentValue() : Value();
+    {
+        std::lock_guard lock(mutex_);
+        bracketOld_ = old;
+    }
     if (has(options_, ObservingOptions::Prior)) {
         Change change;
         change.isPrior = true;
-        change.oldValue = old;
+        change.oldValue = std::move(old);
         deliver(std::move(change));
     }
-    std::lock_guard lock(mutex_);
-    pendingOld_ = std::move(old);
 }
 
-void KeyPathObservation::didChange(std::size_t index)
+void KeyPathObservation::didChange(const KeyLink& link)
 {
     if (!active_) return;
+    {
+        std::lock_guard lock(mutex_);
+        auto begun = std::find(pending_.begin(), pending_.end(), &link);
+        if (begun == pending_.end()) return;  // a did-change with no will-change
+        pending_.erase(begun, pending_.end());
+    }
+    if (link.index + 1 < keys_.size()) attachFrom(link.index + 1);
     Value old;
     {
         std::lock_guard lock(mutex_);
-        if (depth_ > 0) --depth_;
-        if (depth_ > 0) return;
-        old = std::move(pendingOld_);
-        pendingOld_ = Value();
+        if (!pending_.empty()) return;
+        old = std::move(bracketOld_);
+        bracketOld_ = Value();
     }
-    if (index + 1 < keys_.size()) attachFrom(index + 1);
     Change change;
     change.oldValue = std::move(old);
     if (has(options_, ObservingOptions::New)) change.newValue = currentValue();

@@ -37,15 +37,24 @@ public:
     void add(Object& owner, const std::string& key, std::shared_ptr<KeyLink> link);
     void remove(const std::string& key, const KeyLink* link);
     std::vector<std::shared_ptr<KeyLink>> linksFor(std::string_view key) const;
+    // Brackets of changes in progress, so that an observer registered inside
+    // one still learns the value from before the change.
+    void beginChange(std::string_view key);
+    void endChange(std::string_view key);
+    bool isChanging(std::string_view key) const;
 
 private:
     mutable std::mutex mutex_;
     std::map<std::string, std::vector<std::shared_ptr<KeyLink>>, std::less<>> links_;
     std::map<std::string, std::vector<Observation>, std::less<>> dependencies_;
+    std::map<std::string, int, std::less<>> changing_;
 };
 
 // A key path observation: the chain of registrations along the path, moved
-// to the new objects whenever a step's value is replaced.
+// to the new objects whenever a step's value is replaced, also inside a
+// change of another step. A did-change ends its own will-change and every one
+// begun inside it, so an unbalanced extra will-change never silences the
+// observation for good.
 class KeyPathObservation final : public Cancellable, public std::enable_shared_from_this<KeyPathObservation> {
 public:
     KeyPathObservation(std::weak_ptr<Object> root, std::string keyPath, ObservingOptions options,
@@ -55,8 +64,8 @@ public:
     void cancel() override;
     bool isActive() const override { return active_.load(); }
 
-    void willChange(std::size_t index);
-    void didChange(std::size_t index);
+    void willChange(const KeyLink& link);
+    void didChange(const KeyLink& link);
 
 private:
     struct Step {
@@ -78,8 +87,10 @@ private:
 
     std::mutex mutex_;
     std::vector<Step> steps_;
-    int depth_ = 0;
-    Value pendingOld_;
+    // The will-changes not yet matched by a did-change, oldest first: nested
+    // changes, of any step, make one delivery when the outermost one ends.
+    std::vector<const KeyLink*> pending_;
+    Value bracketOld_;  // the value before the outermost pending change
 };
 
 }  // namespace foundation::detail

@@ -34,26 +34,28 @@ void Keychain::resetShared()
 Keychain::Keychain(std::filesystem::path file) : file_(std::move(file)) { load(); }
 
 // The file: {"items": [{"service": ..., "account": ..., "password": base64}, ...]}.
+bool Keychain::read(Items& items) const
+{
+    std::string error;
+    auto document = detail::readSettingsFile(file_.string(), error);
+    if (!document && error.empty()) return true;  // no file yet
+    if (!document || !document->isDictionary() || !(*document)["items"].isArray()) return false;
+    for (const auto& item : (*document)["items"].asArray()) {
+        auto* service = item["service"].getString();
+        auto* account = item["account"].getString();
+        auto* encoded = item["password"].getString();
+        auto secret = encoded ? base64Decode(*encoded) : std::nullopt;
+        if (!service || !account || !secret) return false;
+        items.insert_or_assign(std::make_pair(*service, *account), std::string(secret->begin(), secret->end()));
+    }
+    return true;
+}
+
 void Keychain::load()
 {
-    auto document = detail::readSettingsFile(file_.string(), error_);
-    if (!document && error_.empty()) return;  // no file yet
-    bool readable = document && document->isDictionary() && (*document)["items"].isArray();
+    version_ = detail::fileVersion(file_.string());
     Items items;
-    if (readable) {
-        for (const auto& item : (*document)["items"].asArray()) {
-            auto* service = item["service"].getString();
-            auto* account = item["account"].getString();
-            auto* encoded = item["password"].getString();
-            auto secret = encoded ? base64Decode(*encoded) : std::nullopt;
-            if (!service || !account || !secret) {
-                readable = false;
-                break;
-            }
-            items.insert_or_assign(std::make_pair(*service, *account), std::string(secret->begin(), secret->end()));
-        }
-    }
-    if (readable) {
+    if (read(items)) {
         items_ = std::move(items);
         return;
     }
@@ -61,6 +63,18 @@ void Keychain::load()
     error_ = "unreadable keychain file " + file_.string();
     log(LogLevel::Error, "Keychain: " + error_);
     detail::setAsideUnreadableFile(file_.string());
+}
+
+// Takes in what another process wrote; a missing or unreadable file keeps
+// what is in memory.
+void Keychain::refreshLocked() const
+{
+    auto current = detail::fileVersion(file_.string());
+    if (!current || current == version_) return;
+    Items items;
+    if (!read(items)) return;
+    version_ = current;
+    items_ = std::move(items);
 }
 
 bool Keychain::saveLocked(const Items& items)
@@ -72,13 +86,19 @@ bool Keychain::saveLocked(const Items& items)
                                           {"password", Value(base64Encode(secret))}}));
     error_ = detail::writeSettingsFile(file_.string(),
                                        writeJson(Value::dictionary({{"items", Value(std::move(list))}}), true), 0600);
-    if (!error_.empty()) log(LogLevel::Error, "Keychain: " + error_);
-    return error_.empty();
+    if (!error_.empty()) {
+        log(LogLevel::Error, "Keychain: " + error_);
+        return false;
+    }
+    version_ = detail::fileVersion(file_.string());
+    return true;
 }
 
 bool Keychain::setPassword(std::string_view service, std::string_view account, std::string_view password)
 {
     std::lock_guard lock(mutex_);
+    detail::SettingsFileLock fileLock(file_.string());
+    refreshLocked();
     Items next = items_;
     next.insert_or_assign(std::make_pair(std::string(service), std::string(account)), std::string(password));
     if (!saveLocked(next)) return false;
@@ -89,6 +109,7 @@ bool Keychain::setPassword(std::string_view service, std::string_view account, s
 std::optional<std::string> Keychain::password(std::string_view service, std::string_view account) const
 {
     std::lock_guard lock(mutex_);
+    refreshLocked();
     auto found = items_.find(std::make_pair(std::string(service), std::string(account)));
     if (found == items_.end()) return std::nullopt;
     return found->second;
@@ -97,6 +118,8 @@ std::optional<std::string> Keychain::password(std::string_view service, std::str
 bool Keychain::deletePassword(std::string_view service, std::string_view account)
 {
     std::lock_guard lock(mutex_);
+    detail::SettingsFileLock fileLock(file_.string());
+    refreshLocked();
     Items next = items_;
     if (next.erase(std::make_pair(std::string(service), std::string(account))) == 0) return false;
     if (!saveLocked(next)) return false;

@@ -8,11 +8,14 @@
 #include <string_view>
 #include <utility>
 
+#include "platform/foundation/user_defaults_file.h"
+
 namespace foundation {
 
 // Generic password items, one per service and account, kept in a file that
 // only its owner may read or write (mode 0600), rewritten atomically on every
-// change. Passwords never go to the user defaults or to logs; errors name the
+// change. Processes sharing the file lock it around each read-modify-write
+// and take in each other's changes before every read. Passwords never go to the user defaults or to logs; errors name the
 // file and the item, never the secret. Safe to use from any thread.
 class Keychain {
 public:
@@ -39,10 +42,15 @@ private:
     using Items = std::map<std::pair<std::string, std::string>, std::string, std::less<>>;
     bool saveLocked(const Items& items);
     void load();
+    // Reads the file into `items`; false (with error_ set) when it cannot be read as a keychain.
+    bool read(Items& items) const;
+    void refreshLocked() const;
 
     std::filesystem::path file_;
     mutable std::mutex mutex_;
-    Items items_;
+    // A copy of the file, brought up to date whenever the file has changed.
+    mutable Items items_;
+    mutable std::optional<detail::FileVersion> version_;
     std::string error_;
 };
 

@@ -66,16 +66,18 @@ Observation Object::observe(std::string keyPath, ObservingOptions options, Obser
 
 void Object::willChangeValueForKey(std::string_view key)
 {
+    registry().beginChange(key);
     for (const auto& link : registry().linksFor(key))
         if (link->active)
-            if (auto observation = link->observation.lock()) observation->willChange(link->index);
+            if (auto observation = link->observation.lock()) observation->willChange(*link);
 }
 
 void Object::didChangeValueForKey(std::string_view key)
 {
     for (const auto& link : registry().linksFor(key))
         if (link->active)
-            if (auto observation = link->observation.lock()) observation->didChange(link->index);
+            if (auto observation = link->observation.lock()) observation->didChange(*link);
+    registry().endChange(key);
 }
 
 bool Object::notifiesWhenUnchanged(std::string_view key) const

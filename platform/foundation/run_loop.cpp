@@ -4,6 +4,7 @@
 #include <chrono>
 #include <limits>
 #include <stdexcept>
+#include <string>
 
 #include "platform/foundation/clock.h"
 
@@ -184,7 +185,12 @@ void RunLoop::advance(double seconds)
     if (!clock) throw std::logic_error("RunLoop::advance needs a VirtualClock installed with setSharedClock");
     const double target = clock->now() + std::max(seconds, 0.0);
     for (;;) {
+        int passes = 0;
         while (runPass(clock->now())) {
+            if (++passes == maxPassesPerInstant)
+                throw std::runtime_error("RunLoop::advance: items kept scheduling items with no delay for " +
+                                         std::to_string(maxPassesPerInstant) + " passes at time " +
+                                         std::to_string(clock->now()) + "; time cannot move on");
         }
         double next = nextDue();
         if (next > target) break;

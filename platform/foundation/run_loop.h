@@ -58,7 +58,10 @@ public:
     // Virtual time: moves the shared clock forward in steps to each due time
     // up to now + seconds and runs at each step every item due then, also
     // items those items schedule within the window. advance(0) runs what is
-    // due now.
+    // due now. Items that schedule items with no delay over and over would
+    // hold time still for ever: after maxPassesPerInstant passes at one
+    // instant advance throws std::runtime_error, leaving the rest scheduled.
+    static constexpr int maxPassesPerInstant = 10'000;
     void advance(double seconds);
 
     // Number of scheduled items that have not run.

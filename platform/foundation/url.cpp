@@ -69,11 +69,11 @@ std::optional<Url> Url::parse(std::string_view text)
         }
         if (!authority.empty()) {
             std::string_view digits = authority.substr(1);
-            int port = 0;
+            unsigned port = 0;  // unsigned: a sign is no part of a port
             auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), port);
             if (digits.empty() || ec != std::errc() || end != digits.data() + digits.size() || port > 65535)
                 return std::nullopt;
-            url.port_ = port;
+            url.port_ = static_cast<int>(port);
         }
         url.host_ = lowered(host);
     }

@@ -6,6 +6,7 @@
 #include "platform/foundation/json.h"
 #include "platform/foundation/user_defaults_file.h"
 #include "platform/foundation/log.h"
+#include "platform/foundation/notification_center.h"
 #include "platform/foundation/standard_directories.h"
 #include "platform/foundation/user_defaults_text_values.h"
 
@@ -79,12 +80,15 @@ std::string plainNumberText(const Value& v)
 std::mutex standardMutex;
 std::unique_ptr<UserDefaults> standardDefaults;
 
+void postDidChange() { NotificationCenter::defaultCenter().post(NSUserDefaultsDidChangeNotification); }
+
 }  // namespace
 
 UserDefaults::UserDefaults(std::filesystem::path file) : file_(std::move(file)) { load(); }
 
 void UserDefaults::load()
 {
+    version_ = detail::fileVersion(file_.string());
     auto document = detail::readSettingsFile(file_.string(), error_);
     if (document && document->isDictionary()) {
         domain_ = decode(*document).asDictionary();
@@ -110,12 +114,52 @@ void UserDefaults::resetStandard()
     standardDefaults.reset();
 }
 
+// Takes in what another process wrote since this one last read or wrote the
+// file; true when that changed the domain. A missing or unreadable file keeps
+// what is in memory: the next write replaces it.
+bool UserDefaults::refreshLocked() const
+{
+    auto current = detail::fileVersion(file_.string());
+    if (current == version_) return false;
+    std::string error;
+    auto document = detail::readSettingsFile(file_.string(), error);
+    if (!document || !document->isDictionary()) return false;
+    version_ = current;
+    Dictionary fresh = decode(*document).asDictionary();
+    if (fresh == domain_) return false;
+    domain_ = std::move(fresh);
+    return true;
+}
+
 Value UserDefaults::lookup(std::string_view key) const
 {
-    std::lock_guard lock(mutex_);
-    if (auto found = domain_.find(key); found != domain_.end()) return found->second;
-    if (auto found = registered_.find(key); found != registered_.end()) return found->second;
-    return Value();
+    Value found;
+    bool changed = false;
+    {
+        std::lock_guard lock(mutex_);
+        changed = refreshLocked();
+        if (auto stored = domain_.find(key); stored != domain_.end()) found = stored->second;
+        else if (auto registered = registered_.find(key); registered != registered_.end()) found = registered->second;
+    }
+    if (changed) postDidChange();
+    return found;
+}
+
+bool UserDefaults::modify(const std::function<void(Dictionary&)>& change)
+{
+    bool saved = false;
+    bool changed = false;
+    {
+        std::lock_guard lock(mutex_);
+        detail::SettingsFileLock fileLock(file_.string());
+        changed = refreshLocked();
+        Dictionary next = domain_;
+        change(next);
+        saved = saveLocked(next);
+        if (saved) domain_ = std::move(next);
+    }
+    if (saved || changed) postDidChange();
+    return saved;
 }
 
 Value UserDefaults::objectForKey(std::string_view key) const { return lookup(key); }
@@ -176,13 +220,10 @@ std::optional<Date> UserDefaults::dateForKey(std::string_view key) const
 bool UserDefaults::setObject(std::string_view key, const Value& value)
 {
     if (!value.isNull() && !encode(value)) return false;
-    std::lock_guard lock(mutex_);
-    Dictionary next = domain_;
-    if (value.isNull()) next.erase(std::string(key));
-    else next.insert_or_assign(std::string(key), value);
-    if (!saveLocked(next)) return false;
-    domain_ = std::move(next);
-    return true;
+    return modify([&](Dictionary& domain) {
+        if (value.isNull()) domain.erase(std::string(key));
+        else domain.insert_or_assign(std::string(key), value);
+    });
 }
 
 void UserDefaults::registerDefaults(const Dictionary& defaults)
@@ -193,26 +234,33 @@ void UserDefaults::registerDefaults(const Dictionary& defaults)
 
 bool UserDefaults::resetApplicationDomain()
 {
-    std::lock_guard lock(mutex_);
-    if (!saveLocked({})) return false;
-    domain_.clear();
-    return true;
+    return modify([](Dictionary& domain) { domain.clear(); });
 }
 
 Dictionary UserDefaults::dictionaryRepresentation() const
 {
-    std::lock_guard lock(mutex_);
-    Dictionary all = registered_;
-    for (const auto& [k, v] : domain_) all.insert_or_assign(k, v);
+    Dictionary all;
+    bool changed = false;
+    {
+        std::lock_guard lock(mutex_);
+        changed = refreshLocked();
+        all = registered_;
+        for (const auto& [k, v] : domain_) all.insert_or_assign(k, v);
+    }
+    if (changed) postDidChange();
     return all;
 }
 
 bool UserDefaults::saveLocked(const Dictionary& domain)
 {
     auto encoded = encode(Value(domain));
-    error_ = detail::writeSettingsFile(file_.string(), writeJson(*encoded, true), 0644);
-    if (!error_.empty()) log(LogLevel::Error, "User defaults: " + error_);
-    return error_.empty();
+    error_ = detail::writeSettingsFile(file_.string(), writeJson(*encoded, true));
+    if (!error_.empty()) {
+        log(LogLevel::Error, "User defaults: " + error_);
+        return false;
+    }
+    version_ = detail::fileVersion(file_.string());
+    return true;
 }
 
 bool UserDefaults::synchronize() const

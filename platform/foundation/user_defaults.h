@@ -2,20 +2,30 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "platform/foundation/user_defaults_file.h"
 #include "platform/foundation/value.h"
 
 namespace foundation {
+
+// Posted on the default center, with no sender, after this process changed a
+// setting and when a read or write finds what another process wrote.
+inline constexpr std::string_view NSUserDefaultsDidChangeNotification = "NSUserDefaultsDidChangeNotification";
 
 // Settings of the application: an application domain, kept in a JSON file
 // and written atomically after every change, over registered defaults that
 // live only in memory. Reads look in the application domain first, then in
 // the registered defaults. Safe to use from any thread.
+//
+// Several processes may share one file: a write takes an advisory lock on
+// the file, reads what is there, changes that one key and writes it back, so
+// no process loses another's keys; every read first takes in a newer file.
 //
 // Typed reads convert as the platform does: numbers and booleans convert to
 // each other, and text converts with integerValue / doubleValue / floatValue
@@ -74,10 +84,15 @@ private:
     Value lookup(std::string_view key) const;
     bool saveLocked(const Dictionary& domain);
     void load();
+    bool refreshLocked() const;
+    // Applies `change` to the newest domain under the file lock and writes it.
+    bool modify(const std::function<void(Dictionary&)>& change);
 
     std::filesystem::path file_;
     mutable std::mutex mutex_;
-    Dictionary domain_;
+    // A copy of the file, brought up to date whenever the file has changed.
+    mutable Dictionary domain_;
+    mutable std::optional<detail::FileVersion> version_;
     Dictionary registered_;
     std::string error_;
 };

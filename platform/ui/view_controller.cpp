@@ -174,13 +174,18 @@ void ViewController::presentViewController(const std::shared_ptr<ViewController>
     presentedView->setFrame(window->bounds());
     presentedView->setAutoresizingMask(AutoresizingFlexibleWidth | AutoresizingFlexibleHeight);
     window->addSubview(presentedView);
+    // The animation belongs to the presented view, so its completion holds the
+    // controllers weakly: a strong hold would keep the view alive through itself.
     std::weak_ptr<ViewController> weakCovered = covered;
+    std::weak_ptr<ViewController> weakController = controller;
     animateModal(presentedView, controller->modalTransitionStyle, true, animated,
-                 [controller, weakCovered, completion = std::move(completion)] {
+                 [weakController, weakCovered, completion = std::move(completion)] {
+                     auto presented = weakController.lock();
+                     if (!presented) return;
                      if (auto c = weakCovered.lock()) c->endAppearanceTransition();
-                     controller->endAppearanceTransition();
-                     controller->beingPresented_ = false;
-                     controller->transitioning_ = false;
+                     presented->endAppearanceTransition();
+                     presented->beingPresented_ = false;
+                     presented->transitioning_ = false;
                      if (completion) completion();
                  });
 }
@@ -209,20 +214,28 @@ void ViewController::dismissViewController(bool animated, Completion completion)
     top->beginAppearanceTransition(false, animated);
     if (wasCovered) uncovered->beginAppearanceTransition(true, animated);
     auto topView = top->view();
+    // Held weakly for the reason given in presentViewController; while the
+    // presenter lives, its chain of presented controllers keeps them all.
+    std::weak_ptr<ViewController> weakSelf = self;
     animateModal(topView, top->modalTransitionStyle, false, animated && topView->window(),
-                 [self, stack, top, uncovered, wasCovered, completion = std::move(completion)] {
-                     for (auto it = stack.rbegin(); it != stack.rend(); ++it) {
+                 [weakSelf, wasCovered, completion = std::move(completion)] {
+                     auto presenter = weakSelf.lock();
+                     if (!presenter) return;
+                     std::vector<std::shared_ptr<ViewController>> chain;
+                     for (auto c = presenter->presented_; c; c = c->presented_) chain.push_back(c);
+                     if (chain.empty()) return;
+                     for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
                          if ((*it)->isViewLoaded()) (*it)->view_->removeFromSuperview();
                      }
-                     top->endAppearanceTransition();
-                     if (wasCovered) uncovered->endAppearanceTransition();
-                     for (const auto& c : stack) {
+                     chain.back()->endAppearanceTransition();
+                     if (wasCovered) containmentRoot(presenter)->endAppearanceTransition();
+                     for (const auto& c : chain) {
                          c->beingDismissed_ = false;
                          c->transitioning_ = false;
                          c->presenting_.reset();
                          c->presented_.reset();
                      }
-                     self->presented_.reset();
+                     presenter->presented_.reset();
                      if (completion) completion();
                  });
 }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "lmcode/source/event.h"
 #include "lmcode/source/geometry_mask.h"
 #include "lmcode/source/message_center.h"
@@ -51,6 +53,11 @@ protected:
         window->touchEnd(int(at.x), int(at.y), &finger, 1);
         frame();
     }
+    void cancel()
+    {
+        window->touchCancel(int(at.x), int(at.y), &finger, 1);
+        frame();
+    }
     // Frames until the clock advanced by about this much.
     void wait(double seconds)
     {
@@ -91,6 +98,35 @@ TEST_F(ScrollerThroughWindow, BeyondTheEndTheContentFollowsAtHalfSpeedAndGlidesB
     end();
     wait(1.1);
     EXPECT_FLOAT_EQ(scroller->scrollY, 0);
+}
+
+TEST_F(ScrollerThroughWindow, ACancelledDragStopsWithoutAFlingAndTheNextTouchElsewhereMovesNothing)
+{
+    makeScroller(100, 300);
+    scroller->scrollTo(0, -100, false);
+    begin();
+    move(0, -10);
+    move(0, -10);
+    EXPECT_FLOAT_EQ(scroller->scrollY, -120);
+    cancel();
+    EXPECT_FALSE(scroller->touching);
+    wait(1.1);
+    EXPECT_FLOAT_EQ(scroller->scrollY, -120) << "no fling";
+
+    begin(200, 160);
+    move(0, 20);
+    end();
+    wait(1.1);
+    EXPECT_FLOAT_EQ(scroller->scrollY, -120) << "a touch outside the scroller moves nothing";
+
+    scroller->scrollTo(0, -195, false);
+    begin();
+    move(0, -10);
+    move(0, -10);
+    EXPECT_FLOAT_EQ(scroller->scrollY, -205);
+    cancel();
+    wait(1.1);
+    EXPECT_FLOAT_EQ(scroller->scrollY, -200) << "beyond the end it glides back";
 }
 
 TEST_F(ScrollerThroughWindow, AFlingGoesEightTimesTheLastMoveOverOneSecondEasedOut)
@@ -172,6 +208,7 @@ TEST_F(ScrollerThroughWindow, ContentThatFitsOrSidewaysMovesNothing)
     wait(1.1);
     EXPECT_FLOAT_EQ(scroller->scrollY, 0);
 
+    std::unique_ptr<lm::Object> replaced(scroller->getContent());  // the caller's again once replaced
     scroller->setContent(new lmtest::Probe("wide", lm::Rect(0, 0, 400, 400)));
     scroller->setMaskEnabled(true);
     frame();

@@ -71,8 +71,9 @@ TEST(TextHelpersTest, ToIntReadsLeadingDigits)
     for (const auto& c : cases) EXPECT_EQ(lm::toInt(c.text), c.value) << c.text;
 }
 
-TEST(Utf8DecodingTest, StepsOverValidAndBrokenSequences)
+TEST(Utf8DecodingTest, StepsOverExactlyTheBadBytes)
 {
+    constexpr std::uint32_t bad = lm::kReplacementCharacter;
     struct Case {
         std::string text;
         std::vector<std::uint32_t> codes;
@@ -81,11 +82,19 @@ TEST(Utf8DecodingTest, StepsOverValidAndBrokenSequences)
         {"\xc3\xa9", {0xE9}},
         {"\xe2\x82\xac", {0x20AC}},
         {"\xf0\x9f\x98\x80", {0x1F600}},
-        {"a\xe2", {0x61, 0x02}},
-        {"\xe2\x82", {0x82}},
-        {"\x80x", {0x80, 0x78}},
-        {"\xff\xf8", {0xFF, 0xF8}},
-        {"\xf0\x9f\x98", {0x7D8}},
+        {"\xf4\x8f\xbf\xbf", {0x10FFFF}},
+        {"caf\xc3 bar", {'c', 'a', 'f', bad, ' ', 'b', 'a', 'r'}},
+        {"a\xe2", {0x61, bad}},
+        {"\xe2\x82", {bad}},
+        {"\xe2\x82x", {bad, 'x'}},
+        {"\x80x", {bad, 'x'}},
+        {"\xff\xf8", {bad, bad}},
+        {"\xf0\x9f\x98", {bad}},
+        {"\xc0\xaf", {bad, bad}},
+        {"\xe0\x80\xaf", {bad, bad, bad}},
+        {"\xed\xa0\x80", {bad, bad, bad}},
+        {"\xf4\x90\x80\x80", {bad, bad, bad, bad}},
+        {"\xc3\xc3\xa9", {bad, 0xE9}},
     };
     for (const auto& c : cases) {
         const char* cursor = c.text.data();

@@ -1,6 +1,8 @@
 #include "platform/foundation/atomic_write.h"
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -85,11 +87,32 @@ TEST(AtomicWrite, AnInterruptedWriteLeavesTheOldFileWhole)
     ASSERT_EQ(WEXITSTATUS(status), 3) << "the writer died just before its rename";
 
     EXPECT_EQ(readFile(path), old);
-    EXPECT_EQ(everyName(dir).size(), 2u) << "the dead writer's temporary file stays behind";
     EXPECT_EQ(contentsOfDirectory(dir), std::vector<std::string>{"OVLUserData_favorites.json"});
 
     ASSERT_TRUE(writeFileAtomically(path, std::string_view("{}")));
     EXPECT_EQ(readFile(path), "{}");
+    EXPECT_EQ(everyName(dir), std::vector<std::string>{"OVLUserData_favorites.json"})
+        << "the next write removes what the dead writer left";
+}
+
+// A temporary file whose writer is still at work (it holds the file's lock)
+// survives another writer's clean-up; names of other files are never touched.
+TEST(AtomicWrite, CleanUpSparesLiveWritersAndOtherFiles)
+{
+    TemporaryDirectory temporary;
+    std::string dir = temporary.path().string();
+    std::string path = dir + "/settings.json";
+    std::vector<std::string> kept{".settings.json.Live01", ".settings.json.toolong1", ".other.json.Abc123", "settings.json"};
+    for (const auto& name : kept) std::ofstream(dir + "/" + name) << "x";
+    std::ofstream(dir + "/.settings.json.Dead01") << "abandoned";
+    int live = ::open((dir + "/.settings.json.Live01").c_str(), O_RDONLY);
+    ASSERT_GE(live, 0);
+    ASSERT_EQ(::flock(live, LOCK_EX), 0);
+
+    removeAbandonedTemporaryFiles(path);
+    ::close(live);
+    std::sort(kept.begin(), kept.end());
+    EXPECT_EQ(everyName(dir), kept);
 }
 
 }  // namespace

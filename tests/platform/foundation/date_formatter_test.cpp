@@ -26,6 +26,10 @@ TEST(ISO8601, Backward)
         {"2016-04-31T20:00:00Z", std::nullopt},
         {"2016-03-01T20:00:00.12Z", std::nullopt},
         {"2016-03-01 20:00:00Z", std::nullopt},
+        {"2016-03-01T20:00:00+99:99", std::nullopt},
+        {"2016-03-01T20:00:00+24:00", std::nullopt},
+        {"2016-03-01T20:00:00-0160", std::nullopt},
+        {"2016-03-02T19:59:00+23:59", 1456862400},
     };
     for (auto [text, seconds] : cases) {
         auto date = foundation::dateFromISO8601(text);

@@ -164,6 +164,57 @@ TEST(KeyValueObserving, KeyPathRebindsWhenTheMiddleObjectIsReplaced)
     EXPECT_EQ(seen.size(), 5u);
 }
 
+// Another observer's prior callback on the old feed puts a new feed in place:
+// the path must move to the new feed at once, not stay on the old one.
+TEST(KeyValueObserving, KeyPathRebindsWhenAStepIsReplacedInsideAnotherStepsChange)
+{
+    auto synchronizer = std::make_shared<Synchronizer>();
+    auto dictionary = std::make_shared<FeedDictionary>();
+    auto oldFeed = std::make_shared<Feed>();
+    auto newFeed = std::make_shared<Feed>();
+    newFeed->setState(1);
+    dictionary->setFeaturedVideosFeed(oldFeed);
+    synchronizer->setFeedDictionary(dictionary);
+
+    std::vector<Seen> seen;
+    auto path = synchronizer->observe("feedDictionary.featuredVideosFeed.state",
+                                      ObservingOptions::Old | ObservingOptions::New, recordInto(seen));
+    auto replacer = oldFeed->observe("state", ObservingOptions::Prior, [&](const Change& change) {
+        if (change.isPrior) dictionary->setFeaturedVideosFeed(newFeed);
+    });
+    oldFeed->setState(7);
+    replacer.reset();
+    newFeed->setState(4);  // the new path
+    oldFeed->setState(9);  // off the path
+    EXPECT_EQ(seen, (std::vector<Seen>{{false, false, Value(0), Value(1)}, {false, false, Value(1), Value(4)}}));
+}
+
+TEST(KeyValueObserving, AnUnbalancedWillChangeDoesNotEndTheObservation)
+{
+    auto model = std::make_shared<Model>();
+    model->setTitle("a");
+    std::vector<Seen> seen;
+    auto observation = model->observe("title", ObservingOptions::Old | ObservingOptions::New, recordInto(seen));
+    model->willChangeValueForKey("title");  // never matched
+    model->setTitle("b");
+    model->setTitle("c");
+    EXPECT_EQ(seen, (std::vector<Seen>{{false, false, Value("a"), Value("b")}, {false, false, Value("b"), Value("c")}}));
+}
+
+TEST(KeyValueObserving, AnObserverAddedInsideAPriorCallbackSeesTheOldValue)
+{
+    auto model = std::make_shared<Model>();
+    model->setTitle("a");
+    std::vector<Seen> seen;
+    Observation late;
+    auto early = model->observe("title", ObservingOptions::Prior, [&](const Change& change) {
+        if (change.isPrior && !late.isActive())
+            late = model->observe("title", ObservingOptions::Old | ObservingOptions::New, recordInto(seen));
+    });
+    model->setTitle("b");
+    EXPECT_EQ(seen, (std::vector<Seen>{{false, false, Value("a"), Value("b")}}));
+}
+
 TEST(KeyValueObserving, ObserverDestroyedInsideACallbackIsNotCalledAgain)
 {
     auto model = std::make_shared<Model>();

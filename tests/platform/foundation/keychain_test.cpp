@@ -62,6 +62,15 @@ TEST_F(KeychainTest, FileIsReadableOnlyByItsOwnerAfterEveryWrite)
     EXPECT_EQ(fileContents(file).find("changed"), std::string::npos) << "a deleted secret leaves the file";
 }
 
+TEST_F(KeychainTest, AWriteTakesBackPermissionsWidenedFromOutside)
+{
+    Keychain keychain(file);
+    ASSERT_TRUE(keychain.setPassword("feeds", "viewer", "first"));
+    ASSERT_EQ(chmod(file.c_str(), 0644), 0);
+    ASSERT_TRUE(keychain.setPassword("feeds", "viewer", "second"));
+    EXPECT_EQ(mode(), 0600u);
+}
+
 TEST_F(KeychainTest, UnreadableFileIsSetAsideAndItsErrorNamesNoSecret)
 {
     std::filesystem::create_directories(file.parent_path());

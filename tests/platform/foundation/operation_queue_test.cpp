@@ -66,25 +66,29 @@ TEST(OperationQueue, OperationsRespectDependencies)
     }
 }
 
-TEST(OperationQueue, NeverRunsMoreThanTheMaximumAtOnce)
+TEST(OperationQueue, RunsAsManyAsTheMaximumAtOnceAndNeverMore)
 {
     for (int max : {1, 2}) {
         SCOPED_TRACE(max);
         OperationQueue queue;
         queue.setMaxConcurrentOperationCount(max);
         std::atomic<int> running{0}, highest{0};
+        // Each body stays until `max` bodies have run at once (or a deadline
+        // passes), so a queue that runs fewer at once than allowed shows.
+        const auto deadline = std::chrono::steady_clock::now() + 2s;
         for (int i = 0; i < 12; ++i)
             queue.addOperation([&] {
                 int now = ++running;
                 int seen = highest.load();
                 while (now > seen && !highest.compare_exchange_weak(seen, now)) {
                 }
-                std::this_thread::sleep_for(2ms);
+                while (highest.load() < max && std::chrono::steady_clock::now() < deadline)
+                    std::this_thread::sleep_for(1ms);
+                std::this_thread::sleep_for(1ms);
                 --running;
             });
         queue.waitUntilAllOperationsAreFinished();
-        EXPECT_LE(highest.load(), max);
-        EXPECT_GE(highest.load(), 1);
+        EXPECT_EQ(highest.load(), max);
     }
 }
 

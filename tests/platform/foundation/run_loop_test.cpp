@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -35,6 +36,21 @@ TEST_F(RunLoopTest, PostedBlocksRunInOrderOnALaterPassNeverInsideTheCall)
     EXPECT_TRUE(log.empty());
     time.advance(0);
     EXPECT_EQ(log, (std::vector<std::string>{"a", "b", "b-end", "c", "d"}));
+}
+
+// A block that posts itself again with no delay would hold virtual time still
+// for ever; advance gives up with a clear failure and the test goes on.
+TEST_F(RunLoopTest, ABlockRepostingItselfWithNoDelayEndsAdvanceWithAnError)
+{
+    int runs = 0;
+    std::function<void()> repost = [&] {
+        ++runs;
+        MainQueue::after(0, repost);
+    };
+    MainQueue::async(repost);
+    EXPECT_THROW(time.advance(1.0), std::runtime_error);
+    EXPECT_EQ(runs, RunLoop::maxPassesPerInstant);
+    EXPECT_EQ(loop.pendingCount(), 1u);
 }
 
 TEST_F(RunLoopTest, DelayedBlocksRunInTimeOrderAtTheirTime)

@@ -31,7 +31,8 @@ TEST(Url, ParsesParts)
 
 TEST(Url, TextThatIsNotAUrl)
 {
-    for (const char* text : {"", "no scheme", "://x", "1http://x", "http://x:port/", "http://x y/", "plain"})
+    for (const char* text : {"", "no scheme", "://x", "1http://x", "http://x:port/", "http://x y/", "plain",
+                             "http://x:-1/", "http://x:+80/", "http://x:65536/"})
         EXPECT_FALSE(Url::parse(text)) << text;
 }
 

@@ -111,6 +111,7 @@ TEST(Json, StringsEscapesAndSurrogates)
     EXPECT_EQ(v[std::size_t{0}].asString(), "a\"b\\c/d\n\t");
     EXPECT_EQ(v[1].asString(), "é€");
     EXPECT_EQ(v[2].asString(), "\xF0\x9F\x98\x80");
+    EXPECT_EQ(v[3].asString(), "caf\xC3\x83") << "an escape is a code point, never a raw byte";
     EXPECT_EQ(foundation::parseJson(R"({"k": 1, "k": 2})").value->operator[]("k"), Value(2));
     EXPECT_EQ(foundation::parseJson(" \n 7 \r\n").value, Value(7));
 }

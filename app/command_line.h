@@ -1,0 +1,48 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace app {
+
+inline constexpr const char* kUsage =
+    "usage: ovl [--idiom phone|tablet] [--headless] [--screenshot FILE] [URL]\n"
+    "       ovl --continue-activity [FILE]\n"
+    "       ovl --search-result TEXT\n"
+    "       ovl --developer-mode on|off\n"
+    "       ovl --help\n"
+    "\n"
+    "  URL                      a link of the application's scheme (vodudozevivovorara://...),\n"
+    "                           handed to the running instance, or opened by a new one\n"
+    "  --idiom phone|tablet     the device idiom (phone by default)\n"
+    "  --headless               draw off screen\n"
+    "  --screenshot FILE        write the screen as PNG after a second, then quit\n"
+    "  --continue-activity [FILE]\n"
+    "                           take up the user activity another instance published\n"
+    "                           (FILE: its user-activity.json; this home's by default)\n"
+    "  --search-result TEXT     open the best match for TEXT in the device search index,\n"
+    "                           as when the viewer picks it from the desktop's search\n"
+    "  --developer-mode on|off  let settings links change settings, or stop them; kept\n"
+    "                           in the user defaults\n"
+    "  --help                   this text\n"
+    "\n"
+    "One instance runs per home folder (OVL_HOME, else the XDG directories): a second\n"
+    "call hands its link or activity to the running one and ends.\n";
+
+// What the command line asks beyond the host's own switches, which stay in
+// `hostArguments` (program name first) for the application main.
+struct CommandLine {
+    bool help = false;
+    std::optional<bool> developerMode;
+    // Set when an activity is to be continued; empty text: this home's file.
+    std::optional<std::string> continueActivityFile;
+    // Set when the best search-index match of the text is to be opened.
+    std::optional<std::string> searchResultText;
+    std::vector<std::string> hostArguments;
+    std::string error;
+};
+
+CommandLine parseCommandLine(int argc, char** argv);
+
+}  // namespace app
