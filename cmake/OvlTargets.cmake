@@ -6,6 +6,12 @@ set(OVL_SANITIZE "" CACHE STRING "Sanitizer to build with: address, thread or em
 function(ovl_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow=local
     -Wnon-virtual-dtor -Werror)
+  # In an optimised sanitizer build GCC's flow analysis misreads the
+  # instrumentation of library templates (std::function inside <regex>) as
+  # reads of uninitialised members. Every other build keeps the warning.
+  if(OVL_SANITIZE AND NOT CMAKE_BUILD_TYPE STREQUAL "Debug" AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    target_compile_options(${target} PRIVATE -Wno-maybe-uninitialized)
+  endif()
 endfunction()
 
 # What ctest hands every test under a sanitizer: the one suppressions file of
