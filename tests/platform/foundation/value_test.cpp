@@ -5,6 +5,8 @@
 
 #include "platform/foundation/base64.h"
 #include "platform/foundation/json.h"
+#include "platform/foundation/json_fast_reader.h"
+#include "platform/foundation/json_reader.h"
 #include "platform/foundation/value.h"
 
 using foundation::Array;
@@ -190,4 +192,26 @@ TEST(Json, InvalidUtf8IsRefusedWithItsPosition)
     auto fine = foundation::parseJson("[\"caf\xC3\xA9 \xF0\x9F\x93\xBA\"]");
     ASSERT_TRUE(fine) << fine.error;
     EXPECT_EQ(foundation::writeJson(*fine.value), "[\"caf\xC3\xA9 \xF0\x9F\x93\xBA\"]");
+}
+
+// parseJson reads with simdjson and asks the exact reader only for what
+// simdjson refuses: both must read every document the same way.
+TEST(Json, FastAndExactReadersAgree)
+{
+    const std::string nested = std::string(400, '[') + "7" + std::string(400, ']');
+    for (std::string text : {std::string(R"({"k": 1, "k": {"a": [true, false, null]}, "t": "a\"b\\c\/\n\u00e9\ud83d\ude00"})"),
+                             std::string("[0, -0, 9223372036854775807, -9223372036854775808, 9223372036854775808]"),
+                             std::string("[18446744073709551615, 1.5e300, -2.5E-3, 0.1, 1e2]"),
+                             std::string(" \n {} "), std::string("\"text\""), std::string("42"), nested}) {
+        auto fast = foundation::detail::readJsonFast(text);
+        auto exact = foundation::readJsonDocument(text);
+        ASSERT_TRUE(fast) << text;
+        ASSERT_TRUE(exact) << text << ": " << exact.error;
+        EXPECT_EQ(*fast, *exact.value) << text;
+        EXPECT_EQ(fast->description(), exact.value->description()) << text;
+    }
+    const std::string tooDeep = std::string(600, '[') + std::string(600, ']');
+    for (const std::string& refused : {tooDeep, std::string("[\"\\ud83d\"]"), std::string("[\"\xFF\"]"), std::string("[1e400]"),
+                                       std::string("[1,]"), std::string("[123456789012345678901234567890]")})
+        EXPECT_FALSE(foundation::detail::readJsonFast(refused)) << refused;
 }
