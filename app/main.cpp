@@ -1,21 +1,113 @@
+#include <atomic>
+#include <csignal>
 #include <iostream>
 
+#include "app/command_line.h"
 #include "app/tablet_delegate_placeholder.h"
+#include "phone/data/settings_url.h"
 #include "phone/shell/entry_point.h"
+#include "platform/foundation/main_queue.h"
+#include "platform/foundation/run_loop.h"
+#include "platform/foundation/timer.h"
+#include "platform/foundation/user_defaults.h"
+#include "platform/sdk/application_instance.h"
+#include "platform/sdk/url_opening.h"
 #include "platform/ui/application_main.h"
+#include "platform/ui/user_activity.h"
+
+namespace {
+
+std::atomic<bool> terminationRequested{false};
+
+// SIGTERM and SIGINT end the run loop, so the application ends as when its
+// window closes: the delegate goes and its sockets with it.
+void stopOnTermination()
+{
+    auto request = [](int) { terminationRequested = true; };
+    std::signal(SIGTERM, request);
+    std::signal(SIGINT, request);
+    foundation::Timer::scheduled(0.1, true, [](foundation::Timer&) {
+        if (terminationRequested) foundation::RunLoop::main().stop();
+    });
+}
+
+int usageError(const std::string& error)
+{
+    std::cerr << "ovl: " << error << "\n" << app::kUsage;
+    return 2;
+}
+
+// The request this call makes of the application: a link, an activity, or
+// only to be shown.
+std::optional<foundation::Value> launchRequest(const app::CommandLine& line, const ui::HostOptions& options,
+                                               std::string* error)
+{
+    if (line.continueActivityFile) {
+        auto published = ui::UserActivity::readPublished(*line.continueActivityFile, error);
+        if (!published) return std::nullopt;
+        return foundation::Value::dictionary({{"continueActivity", *published}});
+    }
+    if (!options.arguments.empty()) return foundation::Value::dictionary({{"openURL", options.arguments.front()}});
+    return foundation::Value::dictionary({{"activate", true}});
+}
+
+}  // namespace
 
 // The one executable of both interfaces: the device idiom comes from
 // `--idiom phone|tablet` and is fixed before the application object starts.
 int main(int argc, char** argv)
 {
-    const ui::HostOptions options = ui::parseHostOptions(argc, argv);
-    if (!options.error.empty()) {
-        std::cerr << "ovl: " << options.error << "\n"
-                  << "usage: ovl [--idiom phone|tablet] [--headless] [--screenshot FILE] [URL]\n";
-        return 2;
+    const app::CommandLine line = app::parseCommandLine(argc, argv);
+    if (!line.error.empty()) return usageError(line.error);
+    if (line.help) {
+        std::cout << app::kUsage;
+        return 0;
     }
+    if (line.developerMode) {
+        auto& defaults = foundation::UserDefaults::standard();
+        defaults.setBool(ovl::kOVLDeveloperModeEnabledKey, *line.developerMode);
+        if (!defaults.synchronize()) {
+            std::cerr << "ovl: the setting could not be saved: " << defaults.lastError() << "\n";
+            return 1;
+        }
+        std::cout << "developer mode " << (*line.developerMode ? "on" : "off") << "\n";
+        return 0;
+    }
+    std::vector<char*> hostArgv;
+    for (const auto& arg : line.hostArguments) hostArgv.push_back(const_cast<char*>(arg.c_str()));
+    hostArgv.push_back(nullptr);
+    const int hostArgc = static_cast<int>(line.hostArguments.size());
+    const ui::HostOptions options = ui::parseHostOptions(hostArgc, hostArgv.data());
+    if (!options.error.empty()) return usageError(options.error);
+
+    std::string requestError;
+    const auto request = launchRequest(line, options, &requestError);
+    if (!request) {
+        std::cerr << "ovl: " << requestError << "\n";
+        return 1;
+    }
+    foundation::Error error;
+    if (!sdk::ApplicationInstance::becomeFirstInstance(&error)) {
+        if (!error.domain().empty()) {
+            std::cerr << "ovl: " << error.localizedDescription() << "\n";
+            return 1;
+        }
+        auto reply = sdk::ApplicationInstance::send(sdk::ApplicationInstance::socketPath(), *request, 10, &error);
+        if (!reply) {
+            std::cerr << "ovl: the running instance did not answer: " << error.localizedDescription() << "\n";
+            return 1;
+        }
+        std::cout << "handed to the running instance\n";
+        return 0;
+    }
+    auto server = sdk::ApplicationInstance::listen(&error);
+    if (!server) std::cerr << "ovl: links from other calls cannot be taken: " << error.localizedDescription() << "\n";
+    sdk::installURLOpener(sdk::bundleURLSchemes());
+    foundation::MainQueue::async([request = *request] { sdk::ApplicationInstance::deliver(request); });
+    stopOnTermination();
+
     ui::Device::setIdiom(options.idiom);
     ovl::registerPhoneApplicationClasses();
     app::registerTabletDelegatePlaceholder();
-    return ovl::ovlMain(argc, argv);
+    return ovl::ovlMain(hostArgc, hostArgv.data());
 }

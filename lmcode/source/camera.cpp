@@ -33,7 +33,7 @@ void Camera::doSetUp(Object&)
     setModelview();
 }
 
-void Camera::doSetDown(Object&)
+void Camera::doSetDown(Object*)
 {
     restoreGLSettings();
     OpenGLState::get().popProjection();

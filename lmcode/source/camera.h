@@ -14,7 +14,7 @@ public:
     explicit Camera(const Color& clear) : clearColor(clear) {}
 
     void doSetUp(Object& object) override;
-    void doSetDown(Object& object) override;
+    void doSetDown(Object* object) override;
 
     virtual void setProjection() {}
     virtual void setModelview() {}

@@ -90,6 +90,16 @@ Point rgb2hsv(float r, float g, float b)
 
 Color hsv2rgb(float h, float s, float v)
 {
+    // Eased values overshoot: the hue goes round the circle, saturation and
+    // value stop at their limits, and anything not finite counts as 0.
+    const auto finite = [](float x) { return std::isfinite(x) ? x : 0.0f; };
+    h = finite(h);
+    h -= std::floor(h);
+    if (h >= 1.0f) {
+        h = 0.0f;
+    }
+    s = std::clamp(finite(s), 0.0f, 1.0f);
+    v = std::clamp(finite(v), 0.0f, 1.0f);
     double sector = double(h) * 360.0 / 60.0;
     double i = std::floor(sector);
     double f = sector - i;

@@ -74,7 +74,8 @@ std::ostream& operator<<(std::ostream& out, const Color& c);
 // RGB to HSV of the colour components; alpha plays no part, so a translucent
 // colour has the hue, saturation and value of its opaque form.
 Point rgb2hsv(float r, float g, float b);
-// HSV to RGB with alpha 1; a hue outside [0, 1) gives transparent black.
+// HSV to RGB with alpha 1. A hue outside [0, 1) goes round the circle,
+// saturation and value are clamped to [0, 1]; values not finite count as 0.
 Color hsv2rgb(float h, float s, float v);
 
 }  // namespace lm

@@ -3,6 +3,7 @@
 #include <boost/exception/diagnostic_information.hpp>
 #include <iomanip>
 #include <iostream>
+#include <limits>
 #include <sstream>
 
 namespace lm {
@@ -30,7 +31,16 @@ DictionaryItem::DictionaryItem(const Dictionary& v) : value_(v) {}
 
 bool DictionaryItem::getBool() const { return readOr<int>(value_, "DictionaryItem: type is not a boolean") != 0; }
 
-int DictionaryItem::getInt() const { return readOr<int>(value_, "DictionaryItem: type is not an int"); }
+int DictionaryItem::getInt() const
+{
+    // SQLite rows hold every integer as a 64-bit item; one that fits is the int.
+    if (const std::int64_t* v = boost::get<std::int64_t>(&value_)) {
+        if (*v >= std::numeric_limits<int>::min() && *v <= std::numeric_limits<int>::max()) return int(*v);
+        std::cerr << "DictionaryItem: 64-bit integer " << *v << " does not fit an int\n";
+        return 0;
+    }
+    return readOr<int>(value_, "DictionaryItem: type is not an int");
+}
 
 float DictionaryItem::getFloat() const
 {

@@ -42,6 +42,8 @@ public:
     // type it prints the variant's error and a line naming the wanted type to
     // the standard error stream and returns the type's default value.
     bool getBool() const;
+    // Also reads a 64-bit integer item whose value fits an int; one that does
+    // not gets a line on the error stream and 0.
     int getInt() const;
     float getFloat() const;
     std::string getString() const;

@@ -159,7 +159,7 @@ void FBO::doSetUp(Object& object)
     }
 }
 
-void FBO::doSetDown(Object& object)
+void FBO::doSetDown(Object* object)
 {
     if (!isValid()) {
         return;

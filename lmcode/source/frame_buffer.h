@@ -38,7 +38,7 @@ public:
 
     ObjectModifier* copy() const override;
     void doSetUp(Object& object) override;
-    void doSetDown(Object& object) override;
+    void doSetDown(Object* object) override;
 
     // Creates the GL objects; false when that failed (nothing is kept then).
     bool setup();

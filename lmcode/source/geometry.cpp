@@ -42,6 +42,9 @@ float angleBetweenSegments(const Point& a, const Point& vertex, const Point& b)
 bool pointInTriangle(const Point& p, const Point& a, const Point& b, const Point& c)
 {
     float winding = (a.y - b.y) * (b.x - c.x) - (a.x - b.x) * (b.y - c.y);
+    // A triangle without area (one point, or corners on one line) holds no
+    // point: every edge value would be 0 and pass the tests below.
+    if (winding == 0.0f) return false;
     float e1 = edge(p, a, b);
     float e2 = edge(p, b, c);
     float e3 = edge(p, c, a);

@@ -13,7 +13,8 @@ bool lineIntersection(const Point& p1, const Point& d1, const Point& p2, const P
 float angleBetweenSegments(const Point& a, const Point& vertex, const Point& b);
 
 // Whether p lies in the triangle abc (x and y only), for either winding;
-// points on an edge or a corner are inside.
+// points on an edge or a corner are inside. A triangle without area (its
+// corners on one point or one line) contains nothing.
 bool pointInTriangle(const Point& p, const Point& a, const Point& b, const Point& c);
 
 }  // namespace lm

@@ -34,7 +34,7 @@ void GeometryMask::doSetUp(Object&)
     state.useStencilMask(inverse);
 }
 
-void GeometryMask::doSetDown(Object&)
+void GeometryMask::doSetDown(Object*)
 {
     if (shape) {
         OpenGLState::get().disableStencil();

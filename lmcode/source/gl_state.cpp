@@ -2,10 +2,12 @@
 
 #include <GLES2/gl2ext.h>
 
+#include <algorithm>
 #include <cstring>
 #include <mutex>
 
 #include "lmcode/source/builtin_shaders.h"
+#include "lmcode/source/image.h"
 #include "lmcode/source/matrix_stacks.h"
 
 namespace lm {
@@ -66,6 +68,9 @@ OpenGLState::OpenGLState()
     if (hasExtension("GL_APPLE_framebuffer_multisample")) {
         glGetIntegerv(GL_MAX_SAMPLES_APPLE, &maxSamples);
     }
+    GLint maxTextureSize = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxTextureSize);
+    Image::maxSide = unsigned(std::max(maxTextureSize, 0));
     while (glGetError() != GL_NO_ERROR) {
     }
     color = Color(1, 1, 1, 1);

@@ -5,24 +5,75 @@
 #include <cstdio>
 #include <cstring>
 #include <mutex>
+#include <string>
 #include <vector>
 
 #include "lmcode/source/window.h"
 
 namespace lm {
 
-std::atomic<std::uint32_t> Image::totalMemory{0};
+std::atomic<std::uint64_t> Image::totalMemory{0};
+std::atomic<unsigned> Image::maxSide{0};
 
 namespace {
+
+// FreeImage reports why a read failed through one process-wide callback; the
+// reason is kept for the thread that was reading.
+thread_local std::string lastFreeImageMessage;
 
 void initialiseFreeImage()
 {
     static std::once_flag once;
-    std::call_once(once, [] { FreeImage_Initialise(FALSE); });
+    std::call_once(once, [] {
+        FreeImage_Initialise(FALSE);
+        FreeImage_SetOutputMessage([](FREE_IMAGE_FORMAT, const char* message) {
+            lastFreeImageMessage = message != nullptr ? message : "";
+        });
+    });
 }
 
-// Reads a picture file, red before blue for 24 and 32 bits; null after one
-// line on standard output when it cannot be read.
+// Every kind FreeImage reads (palettes, 1 to 16 bits, 16 bits per channel,
+// grey) as 8 bits per channel: RGBA when the picture has transparency, RGB
+// otherwise. Takes the bitmap; null when it cannot be converted.
+FIBITMAP* toEightBitChannels(FIBITMAP* bitmap)
+{
+    const FREE_IMAGE_TYPE type = FreeImage_GetImageType(bitmap);
+    const unsigned bits = FreeImage_GetBPP(bitmap);
+    if (type == FIT_BITMAP && (bits == 24 || bits == 32)) {
+        return bitmap;
+    }
+    const bool alpha = FreeImage_IsTransparent(bitmap) != 0 || type == FIT_RGBA16 || type == FIT_RGBAF;
+    FIBITMAP* standard = bitmap;
+    if (type == FIT_UINT16) {
+        standard = FreeImage_ConvertTo8Bits(bitmap);
+    } else if (type != FIT_BITMAP && type != FIT_RGB16 && type != FIT_RGBA16) {
+        standard = FreeImage_ConvertToStandardType(bitmap, TRUE);
+    }
+    FIBITMAP* converted = nullptr;
+    if (standard != nullptr) {
+        converted = alpha ? FreeImage_ConvertTo32Bits(standard) : FreeImage_ConvertTo24Bits(standard);
+        if (standard != bitmap) {
+            FreeImage_Unload(standard);
+        }
+    }
+    FreeImage_Unload(bitmap);
+    return converted;
+}
+
+// Whether a picture of this size is too large to become a texture; logs why.
+bool refusedAsTooLarge(unsigned width, unsigned height, const char* name)
+{
+    const unsigned limit = Image::maxSide.load();
+    if (limit == 0 || (width <= limit && height <= limit)) {
+        return false;
+    }
+    std::printf("Image: %u x %u pixels is larger than the largest texture (%u pixels a side); not read (%s)\n",
+                width, height, limit, name);
+    return true;
+}
+
+// Reads a picture file as 8-bit RGB or RGBA, red before blue; null after one
+// line on standard output saying what failed.
 FIBITMAP* readBitmap(const FilePath& path)
 {
     const char* name = path.toString().c_str();
@@ -32,26 +83,45 @@ FIBITMAP* readBitmap(const FilePath& path)
     }
     initialiseFreeImage();
     const FREE_IMAGE_FORMAT format = FreeImage_GetFileType(name, 0);
-    if (format == FIF_UNKNOWN) {
+    if (format == FIF_UNKNOWN || !FreeImage_FIFSupportsReading(format)) {
         std::printf("Image: image isn't a supported file type (%s)\n", name);
         return nullptr;
     }
-    FIBITMAP* bitmap = FreeImage_FIFSupportsReading(format) ? FreeImage_Load(format, name, 0) : nullptr;
+    // The size first, from the header alone: an oversized picture is never decoded.
+    if (FreeImage_FIFSupportsNoPixels(format)) {
+        if (FIBITMAP* header = FreeImage_Load(format, name, FIF_LOAD_NOPIXELS)) {
+            const unsigned width = FreeImage_GetWidth(header);
+            const unsigned height = FreeImage_GetHeight(header);
+            FreeImage_Unload(header);
+            if (refusedAsTooLarge(width, height, name)) {
+                return nullptr;
+            }
+        }
+    }
+    lastFreeImageMessage.clear();
+    FIBITMAP* bitmap = FreeImage_Load(format, name, 0);
     if (bitmap == nullptr) {
-        std::printf("Image: image file not found (%s)\n", name);
+        std::printf("Image: the picture could not be decoded, the file is damaged or cut short: %s (%s)\n",
+                    lastFreeImageMessage.empty() ? "no reason given" : lastFreeImageMessage.c_str(), name);
         return nullptr;
     }
-    const unsigned bits = FreeImage_GetBPP(bitmap);
-    if (bits == 24 || bits == 32) {
-        FIBITMAP* red = FreeImage_GetChannel(bitmap, FICC_RED);
-        FIBITMAP* blue = FreeImage_GetChannel(bitmap, FICC_BLUE);
-        if (red != nullptr && blue != nullptr) {
-            FreeImage_SetChannel(bitmap, red, FICC_BLUE);
-            FreeImage_SetChannel(bitmap, blue, FICC_RED);
-        }
-        FreeImage_Unload(red);
-        FreeImage_Unload(blue);
+    if (refusedAsTooLarge(FreeImage_GetWidth(bitmap), FreeImage_GetHeight(bitmap), name)) {
+        FreeImage_Unload(bitmap);
+        return nullptr;
     }
+    bitmap = toEightBitChannels(bitmap);
+    if (bitmap == nullptr) {
+        std::printf("Image: the picture's pixel format cannot be converted to RGB (%s)\n", name);
+        return nullptr;
+    }
+    FIBITMAP* red = FreeImage_GetChannel(bitmap, FICC_RED);
+    FIBITMAP* blue = FreeImage_GetChannel(bitmap, FICC_BLUE);
+    if (red != nullptr && blue != nullptr) {
+        FreeImage_SetChannel(bitmap, red, FICC_BLUE);
+        FreeImage_SetChannel(bitmap, blue, FICC_RED);
+    }
+    FreeImage_Unload(red);
+    FreeImage_Unload(blue);
     return bitmap;
 }
 

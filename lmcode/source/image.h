@@ -12,9 +12,12 @@ struct FIBITMAP;
 namespace lm {
 
 // A pixel image in main memory, read through FreeImage. Rows are bottom-up
-// (row 0 is the bottom of the picture), each padded to a multiple of 4 bytes;
-// 24- and 32-bit images read from files hold red, green, blue (, alpha) in
-// that byte order, so textures upload them unconverted. On a scaled screen
+// (row 0 is the bottom of the picture), each padded to a multiple of 4 bytes.
+// Every picture read from a file is converted to 8 bits per channel, RGBA
+// when it has transparency and RGB otherwise (palettes, 1, 4 and 16 bits,
+// grey, 16 bits per channel alike), holding red, green, blue (, alpha) in
+// that byte order, so textures upload them unconverted. A file wider or
+// taller than maxSide is refused before it is decoded. On a scaled screen
 // the "@<scale>x" variant of a file is read when it exists.
 //
 // One thread at a time uses an image; making and deleting images is safe
@@ -52,7 +55,10 @@ public:
     void paste(const Image& source, const Point& position, float alpha);
 
     // Bytes held by all live images (FreeImage's DIB sizes).
-    static std::atomic<std::uint32_t> totalMemory;
+    static std::atomic<std::uint64_t> totalMemory;
+    // The largest picture side a texture can hold (set from GL when the GL
+    // state is made); 0 refuses no size.
+    static std::atomic<unsigned> maxSide;
 
 private:
     Image() = default;

@@ -27,4 +27,10 @@ void ImageLoaderWorker::workerFunc()
     dictionary.set("filePath", path.toString());
 }
 
+void ImageLoaderWorker::completionUndelivered()
+{
+    delete static_cast<Image*>(dictionary.getPtr("image"));
+    dictionary.set("image", static_cast<void*>(nullptr));
+}
+
 }  // namespace lm

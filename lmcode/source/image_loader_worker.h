@@ -15,12 +15,14 @@ extern const char* const LM_IMAGE_LOADER_FAILURE_MESSAGE;
 // `loadFromURL` is set). The notify object gets
 // "LM_IMAGE_LOADER_COMPLETE_MESSAGE" with "status", "image" (the new
 // lm::Image, owned by the receiver, or null), "url" and "filePath" besides
-// the entries given to ThreadCenter::addItem.
+// the entries given to ThreadCenter::addItem. When the message reaches
+// nobody, the worker deletes the image itself.
 class ImageLoaderWorker : public ThreadCenter::Worker {
 public:
     explicit ImageLoaderWorker(const FilePath& path) : filePath(path) {}
 
     void workerFunc() override;
+    void completionUndelivered() override;
 
     bool loadFromURL = false;
     URL url;

@@ -3,10 +3,14 @@
 #include <cstdarg>
 #include <cstdio>
 #include <ctime>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <mutex>
 #include <vector>
+
+#include "platform/foundation/file_manager.h"
+#include "platform/foundation/standard_directories.h"
 
 namespace lm {
 
@@ -16,7 +20,8 @@ constexpr std::size_t kMessageLimit = 32768;
 
 struct LogFile {
     std::mutex mutex;
-    std::string path = "log.text";
+    // Empty: the default file, found when it is first opened.
+    std::string path;
     std::ofstream stream;
 };
 
@@ -26,6 +31,21 @@ LogFile& logFile()
     // the stream is flushed after every line instead.
     static auto* file = new LogFile;
     return *file;
+}
+
+std::string defaultLogFilePath()
+{
+    return foundation::standardDirectoryPath(foundation::StandardDirectory::Caches) + "/log.text";
+}
+
+void openLogFile(LogFile& file)
+{
+    std::string path = file.path;
+    if (path.empty()) {
+        path = defaultLogFilePath();
+        foundation::createDirectory(std::filesystem::path(path).parent_path().string());
+    }
+    file.stream.open(path, std::ios::out | std::ios::trunc);
 }
 
 }  // namespace
@@ -51,7 +71,7 @@ void log(const char* format, ...)
 
     LogFile& file = logFile();
     std::lock_guard lock(file.mutex);
-    if (!file.stream.is_open()) file.stream.open(file.path, std::ios::out | std::ios::trunc);
+    if (!file.stream.is_open()) openLogFile(file);
     if (file.stream.is_open()) {
         file.stream << line;
         file.stream.flush();

@@ -15,7 +15,10 @@ namespace lm {
 namespace {
 
 struct MessageSubscription {
-    Object* senderFilter = nullptr;
+    // Compared by reference, not by address: once the filtering sender is
+    // destroyed, no object (not even a new one at the same address) passes.
+    ObjectRef senderFilter;
+    bool filtered = false;
     Object* subscriber = nullptr;
     bool removed = false;
 };
@@ -53,7 +56,8 @@ void MessageCenter::addSubscriber(const std::string& name, Object* subscriber, O
         return;
     }
     auto subscription = std::make_unique<MessageSubscription>();
-    subscription->senderFilter = senderFilter;
+    subscription->senderFilter = ObjectRef(senderFilter);
+    subscription->filtered = senderFilter != nullptr;
     subscription->subscriber = subscriber;
     Registry& center = registry();
     const std::lock_guard guard(center.lock);
@@ -91,7 +95,7 @@ void MessageCenter::update() {
             const MessageSubscription& subscription = *list[i];
             Object* sender = message.sender.get();
             if (subscription.removed ||
-                (subscription.senderFilter != nullptr && subscription.senderFilter != sender)) {
+                (subscription.filtered && (sender == nullptr || subscription.senderFilter.get() != sender))) {
                 continue;
             }
             subscription.subscriber->messageHandler(message.name, message.dictionary, sender);

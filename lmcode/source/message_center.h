@@ -21,7 +21,8 @@ class Object;
 // created on first use and never destroyed.
 class MessageCenter {
 public:
-    // Main thread. A null sender filter takes messages from any sender; the
+    // Main thread. A null sender filter takes messages from any sender; once
+    // a sender filter is destroyed, its subscription takes none. The
     // same subscriber may subscribe several times and is then called once
     // per subscription.
     static void addSubscriber(const std::string& name, Object* subscriber, Object* senderFilter = nullptr);

@@ -278,11 +278,20 @@ void Object::drawTree() {
     stacks.pushModelview();
     matrixSet.cameraType = currentCameraType;
     matrixSet.capture();
-    // The modifiers of this draw; one removed meanwhile is not set down, one
-    // added meanwhile waits for the next draw.
-    const std::vector<ObjectModifier*> active = modifiers;
-    for (ObjectModifier* modifier : active) {
+    // The modifiers of this draw, set down after the children in the same
+    // order, whatever happened meanwhile: also when this node was destroyed
+    // (its own draw, a child's) or the modifier was removed, since what a
+    // set-up changed (stencil test, projection, frame buffer) must not leak
+    // into the rest of the frame. One added meanwhile waits for the next draw;
+    // one destroyed meanwhile is skipped.
+    struct SetUpModifier {
+        ObjectModifier* modifier;
+        std::weak_ptr<const void> lifetime;
+    };
+    std::vector<SetUpModifier> setUp;
+    for (ObjectModifier* modifier : std::vector<ObjectModifier*>(modifiers)) {
         if (modifier->enabled) {
+            setUp.push_back({modifier, modifier->lifetime()});
             modifier->doSetUp(*this);
         }
     }
@@ -291,19 +300,13 @@ void Object::drawTree() {
         drawBounds();
     }
     stacks.popModelview();
-    if (self.expired()) {
-        stacks.popModelview();
-        return;
+    if (!self.expired() && walkChildren(self, &Object::drawTree)) {
+        stacks.translate(offset.x, offset.y, offset.z);
     }
-    if (!walkChildren(self, &Object::drawTree)) {
-        stacks.popModelview();
-        return;
-    }
-    stacks.translate(offset.x, offset.y, offset.z);
-    for (ObjectModifier* modifier : active) {
-        const bool stillAttached = std::find(modifiers.begin(), modifiers.end(), modifier) != modifiers.end();
-        if (stillAttached && modifier->enabled) {
-            modifier->doSetDown(*this);
+    Object* const drawn = self.get();
+    for (const SetUpModifier& entry : setUp) {
+        if (!entry.lifetime.expired()) {
+            entry.modifier->doSetDown(drawn);
         }
     }
     stacks.popModelview();

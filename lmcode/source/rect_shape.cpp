@@ -1,6 +1,7 @@
 #include "lmcode/source/rect_shape.h"
 
 #include "lmcode/source/draw.h"
+#include "lmcode/source/resource_store.h"
 #include "lmcode/source/stroke.h"
 
 namespace lm {
@@ -19,6 +20,15 @@ RectShape::RectShape(Texture* newTexture, int fit, int textureAlignment)
         buildPoints(float(newTexture->getWidth()), float(newTexture->getHeight()), 0);
     }
     placeTexture(newTexture, fit, textureAlignment);
+}
+
+RectShape::RectShape(const FilePath& imagePath, int keepImage, int fit, int textureAlignment)
+{
+    Texture* stored = getTexture(imagePath, keepImage);
+    if (stored != nullptr && stored->isValid()) {
+        buildPoints(float(stored->getWidth()), float(stored->getHeight()), 0);
+        placeTexture(stored, fit, textureAlignment);
+    }
 }
 
 Object* RectShape::copy() const

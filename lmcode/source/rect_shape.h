@@ -14,6 +14,11 @@ public:
     RectShape(float width, float height, float radius);
     // A rectangle of the texture's size in points, the texture placed on it.
     RectShape(Texture* texture, int fit, int textureAlignment);
+    // A rectangle of the picture's size in points with the picture placed on
+    // it. The texture is the resource store's for the file (keepImage counts
+    // when the store makes it), shared with every other user of the file and
+    // never deleted by the shape. Without a valid texture, no points.
+    RectShape(const FilePath& imagePath, int keepImage, int fit, int textureAlignment);
 
     Object* copy() const override;
     bool pointInside(float x, float y, float z, bool global) override;

@@ -1,7 +1,10 @@
 #include "lmcode/source/resource_store.h"
 
+#include <filesystem>
 #include <map>
+#include <set>
 #include <string>
+#include <system_error>
 #include <tuple>
 
 #include "lmcode/source/bitmap_font.h"
@@ -22,6 +25,25 @@ std::map<Key, Resource*>& store()
     return *resources;
 }
 
+std::set<const Resource*>& storedResources()
+{
+    static auto* resources = new std::set<const Resource*>();
+    return *resources;
+}
+
+// The file a path names, whatever way it is written: links resolved,
+// "." and ".." removed, relative paths made absolute. A path that cannot be
+// resolved (a missing file) keys by its normalised form.
+std::string fileOf(const FilePath& path)
+{
+    std::error_code error;
+    const std::filesystem::path canonical = std::filesystem::weakly_canonical(path.toString(), error);
+    if (!error) {
+        return canonical.string();
+    }
+    return std::filesystem::path(path.toString()).lexically_normal().string();
+}
+
 template <typename T, typename Make>
 T* lookup(const Key& key, Make make)
 {
@@ -31,6 +53,7 @@ T* lookup(const Key& key, Make make)
     }
     T* made = make();
     resources.emplace(key, made);
+    storedResources().insert(made);
     return made;
 }
 
@@ -38,14 +61,14 @@ T* lookup(const Key& key, Make make)
 
 Font* getFont(const FilePath& path, int)
 {
-    return lookup<Font>(Key(Kind::font, path.toString(), 0),
+    return lookup<Font>(Key(Kind::font, fileOf(path), 0),
                         [&] { return new Font(path, "", Font::kUnicodeEncoding); });
 }
 
 BitmapFont* getBitmapFont(const FilePath& path, int size, int n)
 {
     getFont(path, n);
-    return lookup<BitmapFont>(Key(Kind::bitmapFont, path.toString(), size),
+    return lookup<BitmapFont>(Key(Kind::bitmapFont, fileOf(path), size),
                               [&] { return new BitmapFont(path, size); });
 }
 
@@ -56,7 +79,12 @@ BitmapFont* getBitmapFont(const Font* font, int size, int n)
 
 Texture* getTexture(const FilePath& path, int keepImage)
 {
-    return lookup<Texture>(Key(Kind::texture, path.toString(), -1), [&] { return new Texture(path, keepImage); });
+    return lookup<Texture>(Key(Kind::texture, fileOf(path), -1), [&] { return new Texture(path, keepImage); });
+}
+
+bool isStoreResource(const Resource* resource)
+{
+    return storedResources().count(resource) > 0;
 }
 
 }  // namespace lm

@@ -119,6 +119,7 @@ Scroller* Scroller::enableScrolling(bool enabled)
     addEvent(LM_TOUCH_BEGAN_INSIDE_EVENT, this);
     addEvent(LM_TOUCH_MOVED_EVERYWHERE_EVENT, this);
     addEvent(LM_TOUCH_ENDED_EVERYWHERE_EVENT, this);
+    addEvent(LM_TOUCH_CANCELLED_EVENT, this);
     return this;
 }
 
@@ -238,6 +239,14 @@ void Scroller::eventHandler(Event& event)
         if (touching && canScroll) {
             const Point fling = (touchCurrent - touchPrevious) * kFlingFactor;
             scrollBy(fling.x, fling.y, true);
+        }
+        touching = false;
+        break;
+    case LM_TOUCH_CANCELLED_EVENT:
+        // The platform took the touch away: no fling, but content dragged
+        // beyond an end glides back, and the next touch starts afresh.
+        if (touching && canScroll) {
+            scrollBy(0, 0, true);
         }
         touching = false;
         break;

@@ -9,6 +9,7 @@
 #include "lmcode/source/geometry.h"
 #include "lmcode/source/geometry_mask.h"
 #include "lmcode/source/object_ref.h"
+#include "lmcode/source/resource_store.h"
 #include "lmcode/source/gl_state.h"
 #include "lmcode/source/stroke.h"
 #include "lmcode/source/xml.h"
@@ -262,7 +263,11 @@ Shape2D* Shape2D::placeTexture(Texture* newTexture, int fit, int textureAlignmen
 void Shape2D::removeTexture(bool deleteTexture)
 {
     if (deleteTexture) {
-        delete texture;
+        // A texture of the resource store is shared by every user of its
+        // file and lives as long as the process: it is only let go.
+        if (!isStoreResource(texture)) {
+            delete texture;
+        }
         texture = nullptr;
     }
 }

@@ -17,7 +17,8 @@ namespace lm {
 // primitive in the fill colour (optionally textured, the texture tinted by
 // the fill colour), then optionally outlined in the stroke colour, with GL
 // lines through the points or with a generated band (strokePoints). The
-// texture is not owned; removeTexture(true) deletes it.
+// texture is not owned; removeTexture(true) deletes it, unless it belongs to
+// the resource store, which keeps its textures for every other user.
 class Shape2D : public Object {
 public:
     Shape2D();

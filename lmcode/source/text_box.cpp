@@ -173,6 +173,9 @@ void TextBox::renderToTexture()
     OpenGLState& state = OpenGLState::get();
     state.pushModelview();
     fbo.doSetUp(*this);
+    // The frame buffer's camera maps one unit to one of its pixels; the
+    // glyphs are placed in points.
+    state.scale(scale, scale, 1);
     state.translate(-cachedRect.x, -cachedRect.y, 0);
     // Glyph quads overlap their neighbours (each picture has an empty border,
     // ink may reach past the advance). Replacing what is under a quad would
@@ -182,7 +185,7 @@ void TextBox::renderToTexture()
     state.setBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     drawText(1);
     state.popBlendState();
-    fbo.doSetDown(*this);
+    fbo.doSetDown(this);
     state.popModelview();
     cachedTexture.reset(fbo.copyColorTexture(0));
 }

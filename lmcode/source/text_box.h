@@ -72,8 +72,8 @@ public:
 
 private:
     TextBox(const Point& boxSize, bool followHeight);
-    // mode 1 draws in points, the texture of the cache likewise (its camera
-    // maps points to its pixels).
+    // mode 1 draws in points, the texture of the cache likewise (scaled to
+    // the pixels its frame buffer's camera counts in).
     void drawText(int mode);
     void renderToTexture();
     // The area every glyph's picture covers, the bounds included.

@@ -14,7 +14,7 @@
 
 namespace lm {
 
-std::uint32_t Texture::totalMemory = 0;
+std::atomic<std::uint64_t> Texture::totalMemory{0};
 
 int getFormatBytesPerPixel(GLint format)
 {
@@ -97,6 +97,11 @@ GLuint placeholderUid()
     return uid;
 }
 
+std::uint64_t memoryOf(unsigned width, unsigned height, unsigned bytesPerPixel)
+{
+    return std::uint64_t(width) * height * bytesPerPixel;
+}
+
 GLint formatOfDepth(unsigned bytesPerPixel)
 {
     switch (bytesPerPixel) {
@@ -142,6 +147,13 @@ void Texture::uploadImage(const Image* source, const TextureConfig* givenConfig)
         usePlaceholder();
         return;
     }
+    const unsigned limit = Image::maxSide.load();
+    if (limit > 0 && (source->getWidth() > limit || source->getHeight() > limit)) {
+        std::printf("Texture: %u x %u pixels is larger than the largest texture (%u pixels a side)\n",
+                    source->getWidth(), source->getHeight(), limit);
+        usePlaceholder();
+        return;
+    }
     scaled = source->isScaled();
     const TextureConfig uploadConfig =
         givenConfig != nullptr ? *givenConfig : TextureConfig(formatOfDepth(source->getBytesPerPixel()));
@@ -182,7 +194,7 @@ Texture::~Texture()
         glDeleteTextures(1, &uid);
         uid = 0;
     }
-    totalMemory -= width * height * bytesPerPixel;
+    totalMemory -= memoryOf(width, height, bytesPerPixel);
 }
 
 unsigned Texture::getWidth() const
@@ -198,9 +210,9 @@ unsigned Texture::getHeight() const
 void Texture::upload(unsigned pixelWidth, unsigned pixelHeight, const void* pixels, const TextureConfig& uploadConfig,
                      int rowBytes)
 {
-    totalMemory -= width * height * bytesPerPixel;
+    totalMemory -= memoryOf(width, height, bytesPerPixel);
     bytesPerPixel = unsigned(getFormatBytesPerPixel(uploadConfig.format));
-    totalMemory += pixelWidth * pixelHeight * bytesPerPixel;
+    totalMemory += memoryOf(pixelWidth, pixelHeight, bytesPerPixel);
     width = pixelWidth;
     height = pixelHeight;
     config = uploadConfig;

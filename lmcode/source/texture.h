@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <vector>
 
@@ -78,7 +79,7 @@ public:
     bool isPlaceholder() const { return placeholder; }
 
     // Bytes of all live uploaded textures.
-    static std::uint32_t totalMemory;
+    static std::atomic<std::uint64_t> totalMemory;
 
 protected:
     void uploadImage(const Image* image, const TextureConfig* givenConfig);

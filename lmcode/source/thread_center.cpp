@@ -96,6 +96,8 @@ void ThreadCenter::update() {
             completion.set("elapsed", now - worker->startTime);
             completion.append(worker->dictionary);
             receiver->messageHandler(worker->message, completion, nullptr);
+        } else {
+            worker->completionUndelivered();
         }
         if (worker->autoDelete) {
             delete worker;

@@ -36,6 +36,10 @@ public:
         // notify and message take the arguments; the dictionary's items are
         // set into `dictionary`, replacing items of the same name.
         virtual void setupWorker(Object* notifyObject, const std::string& messageName, const Dictionary& items);
+        // Main thread, instead of the completion message when that reaches
+        // nobody (no notify object, or it was destroyed): releases what the
+        // message would have handed over.
+        virtual void completionUndelivered() {}
         // Null stops the completion message. Safe from the worker's own job.
         void setNotify(Object* object) { notify.store(object); }
         Object* getNotify() const { return notify.load(); }

@@ -105,11 +105,24 @@ bool URL::transfer(void* sink, Writer write) const
     curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, long(std::max(1.0f, timeout_ * 1000.0f)));
     curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
     curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, long(std::max(1.0f, std::ceil(timeout_))));
+    curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, long(std::max(1.0f, timeout_ * 1000.0f)));
     curl_easy_setopt(curl, CURLOPT_FAILONERROR, 1L);
+    // Set after the caller's options, so none of them can widen these: no
+    // local file or other protocol is ever read, not even through a redirect.
+    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
 
     CURLcode result = curl_easy_perform(curl);
     if (result != CURLE_OK) {
         lm::log("cURL returned: %s (%s)", errorText[0] ? errorText : curl_easy_strerror(result), url_.c_str());
+        return false;
+    }
+    // A redirect that was not followed (or any other answer outside 2xx)
+    // carries a page about the move, not the data asked for.
+    long status = 0;
+    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
+    if (status < 200 || status > 299) {
+        lm::log("cURL returned: HTTP status %ld is not data (%s)", status, url_.c_str());
         return false;
     }
     return true;

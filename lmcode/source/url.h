@@ -11,7 +11,8 @@ namespace lm {
 
 // One HTTP request: address, header lines, login and time-out. Each download
 // is one blocking transfer on the calling thread (workers may run several at
-// once). Redirects are not followed.
+// once). Only http and https addresses are fetched, also when a caller's
+// option follows redirects; redirects are not followed otherwise.
 class URL {
 public:
     URL() = default;
@@ -28,14 +29,15 @@ public:
     // any other host is sent without it.
     void setUser(const std::string& user) { user_ = user; }
     void setPassword(const std::string& password) { password_ = password; }
-    // Seconds allowed to connect, and seconds the transfer may go without
-    // receiving a byte before it is abandoned. 30 by default.
+    // Seconds allowed to connect, seconds the transfer may go without
+    // receiving a byte, and seconds the whole transfer may take before it is
+    // abandoned. 30 by default.
     void setTimeout(float seconds) { timeout_ = seconds; }
     float getTimeout() const { return timeout_; }
 
     // Downloads into savePath and returns it. The body goes to a temporary
     // file that replaces savePath only when the whole transfer succeeded; a
-    // failure (no connection, time-out, HTTP status 400 or above) logs one
+    // failure (no connection, time-out, an HTTP status outside 2xx) logs one
     // line and leaves any previous file at savePath as it was.
     FilePath getFile(const FilePath& savePath) const;
     // The body as bytes; the empty text after a failure (logged as above).

@@ -1,9 +1,9 @@
 #include "lmcode/source/xml.h"
 
+#include <algorithm>
 #include <boost/lexical_cast.hpp>
 #include <cmath>
 #include <cstdio>
-#include <sstream>
 
 #include "lmcode/source/atomic_file.h"
 #include "lmcode/source/log.h"
@@ -41,6 +41,33 @@ std::string floatText(float value)
     std::snprintf(text, sizeof text, "%.*g", 9, double(value));
     return text;
 }
+
+// Hands pugixml's output straight to the file, so a save never holds the
+// whole text in memory; a short write is remembered.
+class FileWriter : public pugi::xml_writer {
+public:
+    explicit FileWriter(std::FILE* file) : file_(file) {}
+    void write(const void* data, std::size_t size) override
+    {
+        if (ok_ && std::fwrite(data, 1, size, file_) != size) ok_ = false;
+    }
+    bool ok() const { return ok_; }
+
+private:
+    std::FILE* file_;
+    bool ok_ = true;
+};
+
+// Finds the deepest element without recursion (pugixml walks the tree in a loop).
+class DepthWalker : public pugi::xml_tree_walker {
+public:
+    bool for_each(pugi::xml_node&) override
+    {
+        deepest = std::max(deepest, depth());
+        return deepest <= kMaxReadDepth;
+    }
+    int deepest = 0;
+};
 
 }  // namespace
 
@@ -104,21 +131,31 @@ bool XMLDocument::read(const std::string& path)
 {
     document_ = std::make_shared<pugi::xml_document>();
     pugi::xml_parse_result result = document_->load_file(path.c_str(), pugi::parse_default, pugi::encoding_utf8);
-    if (result) return true;
-    document_->reset();
-    lm::log("XML: parse error (file: %s) (error: %s)", path.c_str(), result.description());
-    return false;
+    if (!result) {
+        document_->reset();
+        lm::log("XML: parse error (file: %s) (error: %s)", path.c_str(), result.description());
+        return false;
+    }
+    // Nesting this deep is no file of ours, and its tab indentation on the
+    // next save would grow with the square of the depth.
+    DepthWalker walker;
+    document_->traverse(walker);
+    if (walker.deepest > kMaxReadDepth) {
+        document_->reset();
+        lm::log("XML: parse error (file: %s) (error: elements nested deeper than %d levels)", path.c_str(),
+                kMaxReadDepth);
+        return false;
+    }
+    return true;
 }
 
 bool XMLDocument::write(const std::string& path) const
 {
-    std::ostringstream text;
-    document_->save(text, "\t");
-    std::string bytes = text.str();
     AtomicFile file(path);
     if (!file.isOpen()) return false;
-    if (std::fwrite(bytes.data(), 1, bytes.size(), file.stream()) != bytes.size()) return false;
-    return file.commit();
+    FileWriter writer(file.stream());
+    document_->save(writer, "\t");
+    return writer.ok() && file.commit();
 }
 
 XMLNode XMLDocument::getRootNode() const { return XMLNode(document_->first_child()); }

@@ -6,6 +6,9 @@
 
 namespace lm {
 
+// The deepest nesting of elements a read accepts (the root is level 1).
+inline constexpr int kMaxReadDepth = 256;
+
 // A non-owning handle of one element, or an empty handle. The document it
 // came from must outlive it. Every operation on an empty handle does nothing
 // and reads as empty.
@@ -52,11 +55,12 @@ public:
     // Reads the file; on failure the document is empty.
     explicit XMLDocument(const std::string& path);
 
-    // Replaces the document by the file's; a missing or malformed file logs
-    // one line, leaves the document empty and answers false.
+    // Replaces the document by the file's; a missing or malformed file, or
+    // one nesting elements deeper than kMaxReadDepth, logs one line, leaves
+    // the document empty and answers false.
     bool read(const std::string& path);
-    // Saves with one tab per level of indentation, atomically: a failed write
-    // leaves the previous file as it was.
+    // Saves with one tab per level of indentation, streamed to the file and
+    // atomically: a failed write leaves the previous file as it was.
     bool write(const std::string& path) const;
     XMLNode getRootNode() const;
 

@@ -7,7 +7,10 @@
 #include "phone/data/local_urls.h"
 #include "phone/data/settings_url.h"
 #include "platform/foundation/application_state.h"
+#include "platform/foundation/file_manager.h"
 #include "platform/foundation/log.h"
+#include "platform/foundation/md5.h"
+#include "platform/foundation/string_compare.h"
 #include "platform/foundation/object_class.h"
 #include "platform/foundation/user_defaults.h"
 
@@ -26,6 +29,18 @@ const char* text(const std::string& s) { return s.c_str(); }
 
 // Where the last good copy waits while a new one is being parsed.
 fs::path previousCopyOf(const fs::path& file) { return fs::path(file.string() + ".previous"); }
+
+// Why a downloaded body is not the feed the dictionary lists, or nothing.
+std::optional<std::string> checksumProblem(const OVLFeedListEntry& entry, const fs::path& body)
+{
+    if (!entry.md5()) return std::nullopt;
+    Error readError;
+    const auto bytes = foundation::readFile(body.string(), &readError);
+    if (!bytes) return "the download cannot be read: " + readError.description();
+    const std::string actual = foundation::md5Hex(*bytes);
+    if (foundation::lowercased(*entry.md5()) == actual) return std::nullopt;
+    return "its MD5 checksum is " + actual + ", the feed dictionary lists " + *entry.md5();
+}
 
 }  // namespace
 
@@ -251,6 +266,16 @@ void OVLDataAPISynchronizer::handleDownloadedFeedListEntry(OVLFeedListEntry& ent
         entry.setState(OVLAPIDownloadableStateFailure);
         return;
     }
+    // A body that is not the listed feed (damaged on the way, or served from a
+    // stale cache) is never stored under the listed checksum.
+    if (auto problem = checksumProblem(entry, temporaryFileLocation)) {
+        foundation::logf("Feed checksum error: %s", text(entry.name().value_or("") + ": " + *problem));
+        entry.setState(OVLAPIDownloadableStateFailure);
+        entry.setError(Error::withDescription(errorDomain(), kFeedChecksumMismatchError,
+                                              "The download of feed [" + entry.name().value_or("") + "] is damaged: " +
+                                                  *problem));
+        return;
+    }
     // The last good copy steps aside until the new one has parsed, and comes
     // back when it does not: a broken feed never replaces a working one.
     const fs::path previous = previousCopyOf(*target);
@@ -284,8 +309,11 @@ void OVLDataAPISynchronizer::handleDownloadedFeedListEntry(OVLFeedListEntry& ent
         defaults().setDate(entry.feedDownloadDateUserDefaultsKey(), foundation::Date::now());
         entry.setState(OVLAPIDownloadableStateLoaded);
     } else {
+        // The restored copy keeps its checksum, so it stays in use after a
+        // restart and the next synchronisation tries the new feed again;
+        // without a copy to restore, the checksum speaks for nothing.
         restorePrevious();
-        defaults().removeObjectForKey(entry.feedChecksumUserDefaultsKey());
+        if (!hadCopy) defaults().removeObjectForKey(entry.feedChecksumUserDefaultsKey());
         entry.setState(OVLAPIDownloadableStateFailure);
     }
     defaults().synchronize();

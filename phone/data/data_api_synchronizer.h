@@ -82,6 +82,8 @@ public:
     static std::string errorDomain();
     static constexpr std::int64_t kDictionaryNotAnObjectError = 1;
     static constexpr std::int64_t kDictionaryListsNoFeedsError = 2;
+    // A downloaded feed whose MD5 checksum is not the one the dictionary lists.
+    static constexpr std::int64_t kFeedChecksumMismatchError = 3;
 
     void dataAPIClientDownloadWithIDDidUpdateTotalBytesWritten(OVLDataAPIClient& client, std::uint64_t taskID,
                                                                std::int64_t totalBytesWritten,

@@ -100,6 +100,12 @@ void OVLDataStore::setUp(std::shared_ptr<OVLDataAPISynchronizer> synchronizer,
                                       if (store && change.newValue == foundation::Value(true))
                                           store->userData_->enableCloudSync();
                                   });
+    // A new feed dictionary gives every failed lazy load a file to read again,
+    // also when the synchronisation that brought it finds no feed changed.
+    standingObservations_.observe(synchronizer_, "feedDictionary", foundation::ObservingOptions::New,
+                                  [weak](const foundation::Change&) {
+                                      if (auto store = weak.lock()) store->failedLazyLoads_.clear();
+                                  });
     observeQueues();
     setCatalogueLookup(this);
 }

@@ -8,6 +8,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "phone/data/artifact_model.h"
@@ -27,6 +28,7 @@
 namespace ovl {
 
 class OVLUserDataProvider;
+struct FeedListShape;
 
 // What the store asks of its search indexer: re-index one kind of content
 // after that kind's feed has loaded.
@@ -63,6 +65,8 @@ public:
     static constexpr std::int64_t kInvalidGalleryDataError = 200;
     static constexpr std::int64_t kInvalidScheduleDataError = 300;
     static constexpr std::int64_t kWatchDataError = 400;
+    // A feed without its main list, or with identifiers that cannot be read.
+    static constexpr std::int64_t kMalformedFeedError = 500;
     static constexpr int kInitialWatchVideoCount = 50;
 
     using TimeSlotCompletion = std::function<void(const TimeSlotList&, const std::optional<foundation::Error>&)>;
@@ -201,7 +205,18 @@ private:
     std::shared_ptr<OVLFeedDictionary> feedDictionary() const;
     // The feed's JSON object, or false with the error.
     bool readFeed(const std::shared_ptr<OVLFeedListEntry>& entry, foundation::Value& json, foundation::Error* error);
+    // The same, refusing a feed that does not have the shape (feed_validation.h).
+    bool readFeed(const std::shared_ptr<OVLFeedListEntry>& entry, const FeedListShape& shape, foundation::Value& json,
+                  foundation::Error* error);
     bool loadShowList(bool episodes, foundation::Error* error);
+    // The video identifiers of the viewer's two queues, taken once per feed.
+    struct QueueMembership {
+        std::unordered_set<std::int64_t> recentlyWatched;
+        std::unordered_set<std::int64_t> favorites;
+    };
+    QueueMembership queueMembership() const;
+    std::vector<std::shared_ptr<OVLVideoModel>> loadVideoElements(const foundation::Value& json,
+                                                                  const QueueMembership& queues);
     bool loadNamedPlaylist(const std::shared_ptr<OVLFeedListEntry>& entry, std::shared_ptr<OVLPlaylistModel>& slot,
                            const char* key, foundation::Error* error);
     // Runs a lazy load when the condition holds, logging a failure.

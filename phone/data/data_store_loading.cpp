@@ -4,6 +4,7 @@
 #include "phone/data/data_settings.h"
 #include "phone/data/data_store.h"
 #include "phone/data/feed_dictionary.h"
+#include "phone/data/feed_validation.h"
 #include "phone/data/local_urls.h"
 #include "phone/data/model_values.h"
 #include "phone/data/user_data_provider.h"
@@ -34,10 +35,14 @@ const foundation::Array& elementsOf(const Value& json, const char* first, const 
 
 std::optional<std::int64_t> identifierOf(const Value& element) { return identifierValue(element["id"]); }
 
+// The loaded models as a set, so that pruning an index is one pass.
 template <class Model>
-bool contains(const std::vector<std::shared_ptr<Model>>& list, const std::shared_ptr<Model>& model)
+std::unordered_set<const Model*> loadedSet(const std::vector<std::shared_ptr<Model>>& list)
 {
-    return std::find(list.begin(), list.end(), model) != list.end();
+    std::unordered_set<const Model*> set;
+    set.reserve(list.size());
+    for (const auto& model : list) set.insert(model.get());
+    return set;
 }
 
 }  // namespace
@@ -164,8 +169,20 @@ bool OVLDataStore::readFeed(const std::shared_ptr<OVLFeedListEntry>& entry, Valu
     return true;
 }
 
+bool OVLDataStore::readFeed(const std::shared_ptr<OVLFeedListEntry>& entry, const FeedListShape& shape, Value& json,
+                            foundation::Error* error)
+{
+    if (!readFeed(entry, json, error)) return false;
+    if (auto problem = feedProblem(json, shape, entry->name().value_or(""))) {
+        if (error) *error = storeError(kMalformedFeedError, *problem);
+        return false;
+    }
+    return true;
+}
+
 std::vector<std::shared_ptr<OVLSeriesModel>> OVLDataStore::loadSeriesEntryDataFromJSONDictionary(const Value& json)
 {
+    std::optional<QueueMembership> queues;
     std::vector<std::shared_ptr<OVLSeriesModel>> loaded;
     for (const auto& element : elementsOf(json, "series", "series")) {
         if (!element.isDictionary()) continue;
@@ -185,8 +202,9 @@ std::vector<std::shared_ptr<OVLSeriesModel>> OVLDataStore::loadSeriesEntryDataFr
             foundation::log("Series model with seriesID [" + std::to_string(model->seriesID()) +
                             "] disabled, filtering from collection.");
             seriesModels_.erase(model->seriesID());
-        } else {
-            loadVideoEntryDataFromJSONDictionary(element);
+        } else if (!elementsOf(element, "videos", "video").empty()) {
+            if (!queues) queues = queueMembership();
+            loadVideoElements(element, *queues);
         }
     }
     return loaded;
@@ -194,6 +212,7 @@ std::vector<std::shared_ptr<OVLSeriesModel>> OVLDataStore::loadSeriesEntryDataFr
 
 std::vector<std::shared_ptr<OVLShowModel>> OVLDataStore::loadShowEntryDataFromJSONDictionary(const Value& json)
 {
+    std::optional<QueueMembership> queues;
     std::vector<std::shared_ptr<OVLShowModel>> loaded;
     for (const auto& element : elementsOf(json, "show", "episode")) {
         if (!element.isDictionary()) continue;
@@ -213,22 +232,34 @@ std::vector<std::shared_ptr<OVLShowModel>> OVLDataStore::loadShowEntryDataFromJS
             foundation::log("Show model with showID [" + std::to_string(model->showID()) +
                             "] disabled, filtering from collection.");
             showModels_.erase(model->showID());
-        } else {
-            loadVideoEntryDataFromJSONDictionary(element);
+        } else if (!elementsOf(element, "videos", "video").empty()) {
+            if (!queues) queues = queueMembership();
+            loadVideoElements(element, *queues);
         }
     }
     return loaded;
 }
 
+OVLDataStore::QueueMembership OVLDataStore::queueMembership() const
+{
+    auto recentIDs = userData_->recentlyWatchedVideosQueue()->ascendingVideoModelIDs();
+    auto favoriteIDs = userData_->favoriteVideosQueue()->ascendingVideoModelIDs();
+    return {{recentIDs.begin(), recentIDs.end()}, {favoriteIDs.begin(), favoriteIDs.end()}};
+}
+
 std::vector<std::shared_ptr<OVLVideoModel>> OVLDataStore::loadVideoEntryDataFromJSONDictionary(const Value& json)
+{
+    if (elementsOf(json, "videos", "video").empty()) return {};
+    return loadVideoElements(json, queueMembership());
+}
+
+std::vector<std::shared_ptr<OVLVideoModel>> OVLDataStore::loadVideoElements(const Value& json,
+                                                                            const QueueMembership& queues)
 {
     std::vector<std::shared_ptr<OVLVideoModel>> loaded;
     const auto& elements = elementsOf(json, "videos", "video");
-    if (elements.empty()) return loaded;
-    auto recentIDs = userData_->recentlyWatchedVideosQueue()->ascendingVideoModelIDs();
-    auto favoriteIDs = userData_->favoriteVideosQueue()->ascendingVideoModelIDs();
-    const std::unordered_set<std::int64_t> recent(recentIDs.begin(), recentIDs.end());
-    const std::unordered_set<std::int64_t> favorites(favoriteIDs.begin(), favoriteIDs.end());
+    const auto& recent = queues.recentlyWatched;
+    const auto& favorites = queues.favorites;
     for (const auto& element : elements) {
         if (!element.isDictionary()) continue;
         auto id = identifierOf(element);
@@ -269,9 +300,9 @@ bool OVLDataStore::loadSeriesDataWithError(foundation::Error* error)
 {
     auto dictionary = feedDictionary();
     Value json;
-    if (!readFeed(dictionary ? dictionary->seriesFeed() : nullptr, json, error)) return false;
-    auto loaded = loadSeriesEntryDataFromJSONDictionary(json);
-    std::erase_if(seriesModels_, [&](const auto& item) { return !contains(loaded, item.second); });
+    if (!readFeed(dictionary ? dictionary->seriesFeed() : nullptr, feed_shapes::series, json, error)) return false;
+    const auto loaded = loadedSet(loadSeriesEntryDataFromJSONDictionary(json));
+    std::erase_if(seriesModels_, [&](const auto& item) { return !loaded.contains(item.second.get()); });
     return true;
 }
 
@@ -280,10 +311,10 @@ bool OVLDataStore::loadShowList(bool episodes, foundation::Error* error)
     auto dictionary = feedDictionary();
     auto entry = dictionary ? (episodes ? dictionary->episodeFeed() : dictionary->showFeed()) : nullptr;
     Value json;
-    if (!readFeed(entry, json, error)) return false;
-    auto loaded = loadShowEntryDataFromJSONDictionary(json);
+    if (!readFeed(entry, feed_shapes::shows, json, error)) return false;
+    const auto loaded = loadedSet(loadShowEntryDataFromJSONDictionary(json));
     std::erase_if(showModels_, [&](const auto& item) {
-        return item.second->hasSeries() == episodes && !contains(loaded, item.second);
+        return item.second->hasSeries() == episodes && !loaded.contains(item.second.get());
     });
     return true;
 }
@@ -295,9 +326,9 @@ bool OVLDataStore::loadVideoDataWithError(foundation::Error* error)
 {
     auto dictionary = feedDictionary();
     Value json;
-    if (!readFeed(dictionary ? dictionary->videoFeed() : nullptr, json, error)) return false;
-    auto loaded = loadVideoEntryDataFromJSONDictionary(json);
-    std::erase_if(videoModels_, [&](const auto& item) { return !contains(loaded, item.second); });
+    if (!readFeed(dictionary ? dictionary->videoFeed() : nullptr, feed_shapes::videos, json, error)) return false;
+    const auto loaded = loadedSet(loadVideoEntryDataFromJSONDictionary(json));
+    std::erase_if(videoModels_, [&](const auto& item) { return !loaded.contains(item.second.get()); });
     return true;
 }
 
@@ -305,8 +336,8 @@ bool OVLDataStore::loadTagDataWithError(foundation::Error* error)
 {
     auto dictionary = feedDictionary();
     Value json;
-    if (!readFeed(dictionary ? dictionary->tagsFeed() : nullptr, json, error)) return false;
-    if (auto* tags = json["tags"].getArray()) loadTagEntryDataWithTagDictionaries(*tags);
+    if (!readFeed(dictionary ? dictionary->tagsFeed() : nullptr, feed_shapes::tags, json, error)) return false;
+    loadTagEntryDataWithTagDictionaries(*feedMainList(json, feed_shapes::tags));
     willChangeValueForKey("tagDataLoaded");
     tagDataLoaded_ = true;
     didChangeValueForKey("tagDataLoaded");
@@ -319,11 +350,18 @@ bool OVLDataStore::loadPlaylistDataForFeedEntry(const std::shared_ptr<OVLFeedLis
     if (playlist) playlist->reset();
     loadAllVideosIfEmpty();
     Value json;
-    if (!readFeed(entry, json, error)) return false;
-    const std::optional<std::int64_t> playlistID = identifierValue(json["playlist"]["playlistId"]);
+    if (!readFeed(entry, feed_shapes::playlistVideos, json, error)) return false;
+    const std::optional<std::int32_t> playlistID = readableIdentifier(json["playlist"]["playlistId"]);
+    if (!playlistID) {
+        if (error)
+            *error = storeError(kMalformedFeedError, "The feed [" + entry->name().value_or("") +
+                                                         "] has no readable \"playlist.playlistId\": " +
+                                                         json["playlist"]["playlistId"].description());
+        return false;
+    }
 
     std::shared_ptr<OVLPlaylistModel> model;
-    if (auto it = playlistID ? playlistModels_.find(*playlistID) : playlistModels_.end(); it != playlistModels_.end()) {
+    if (auto it = playlistModels_.find(*playlistID); it != playlistModels_.end()) {
         model = it->second;
         model->populateUsingDefaultKeymapWithDictionary(json);
     } else {
@@ -382,7 +420,7 @@ bool OVLDataStore::loadScheduleDataWithError(foundation::Error* error)
 {
     auto dictionary = feedDictionary();
     Value json;
-    if (!readFeed(dictionary ? dictionary->scheduleFeed() : nullptr, json, error)) return false;
+    if (!readFeed(dictionary ? dictionary->scheduleFeed() : nullptr, feed_shapes::schedule, json, error)) return false;
     willChange("allScheduleTimeslotModels");
     willChange("scheduleTimeSlotModelsGroupedByDay");
     scheduleModel_ = OVLObjectModel::initWithDictionary<OVLScheduleModel>(json);
@@ -395,18 +433,16 @@ bool OVLDataStore::loadArtifactDataWithError(foundation::Error* error)
 {
     auto dictionary = feedDictionary();
     Value json;
-    if (!readFeed(dictionary ? dictionary->artifactsFeed() : nullptr, json, error)) return false;
+    if (!readFeed(dictionary ? dictionary->artifactsFeed() : nullptr, feed_shapes::promotions, json, error)) return false;
     const auto& answered = userData_->artifactsUserData()->answeredArtifactIDSet();
     std::vector<std::shared_ptr<OVLArtifactModel>> artifacts;
     artifactObservations_.unobserveAll();
-    if (auto* promotion = json["promotion"].getArray()) {
-        for (const auto& element : *promotion) {
-            if (!element.isDictionary()) continue;
-            auto artifact = OVLObjectModel::initWithDictionary<OVLArtifactModel>(element);
-            artifact->setHasBeenAnswered(answered.count(artifact->artifactID()) > 0);
-            observeArtifact(artifact);
-            artifacts.push_back(artifact);
-        }
+    for (const auto& element : *feedMainList(json, feed_shapes::promotions)) {
+        if (!element.isDictionary()) continue;
+        auto artifact = OVLObjectModel::initWithDictionary<OVLArtifactModel>(element);
+        artifact->setHasBeenAnswered(answered.count(artifact->artifactID()) > 0);
+        observeArtifact(artifact);
+        artifacts.push_back(artifact);
     }
     std::stable_sort(artifacts.begin(), artifacts.end(),
                      [](const auto& a, const auto& b) { return a->sortOrderWeight() > b->sortOrderWeight(); });
@@ -420,7 +456,8 @@ bool OVLDataStore::loadFeaturedShowsAndSeriesCollectionDataWithError(foundation:
 {
     auto dictionary = feedDictionary();
     Value json;
-    if (!readFeed(dictionary ? dictionary->featuredShowsAndSeriesFeed() : nullptr, json, error)) return false;
+    if (!readFeed(dictionary ? dictionary->featuredShowsAndSeriesFeed() : nullptr, feed_shapes::promotions, json, error))
+        return false;
     featuredShowsAndSeriesCollection_ = OVLObjectModel::initWithDictionary<OVLFeaturedShowsAndSeriesCollection>(json);
     return true;
 }
@@ -498,7 +535,9 @@ bool OVLDataStore::synchronizerDidSuccessfullyLoadFeedListEntry(OVLDataAPISynchr
     }
     const std::string name = entry.name().value_or("");
     if (!dataIndexer_) return true;
-    if (name == "Orvandelyte Video List") {
+    // Video keywords are tag names: a tags feed that loads after the videos
+    // (as on the first sync) re-indexes the videos.
+    if (name == "Orvandelyte Video List" || name == "Orvandelyte Tags") {
         foundation::log("Requesting video indexing");
         dataIndexer_->indexVideos();
     } else if (name == "Orvandelyte Episode List") {

@@ -37,27 +37,6 @@ bool fail(foundation::Error* error, const char* suffix, std::int64_t code, std::
     return false;
 }
 
-// "key=value" pieces split at "&": the key before the first "=", the value
-// after the last one, percent-decoded; a later key replaces an earlier one.
-std::map<std::string, std::string> queryValues(const std::string& query)
-{
-    std::map<std::string, std::string> values;
-    std::size_t start = 0;
-    while (start <= query.size()) {
-        const std::size_t end = std::min(query.find('&', start), query.size());
-        const std::string piece = query.substr(start, end - start);
-        const std::size_t first = piece.find('='), last = piece.rfind('=');
-        const std::string key = first == std::string::npos ? piece : piece.substr(0, first);
-        const std::string raw = last == std::string::npos ? piece : piece.substr(last + 1);
-        if (auto value = foundation::percentDecode(raw))
-            values[key] = *value;
-        else
-            values.erase(key);
-        start = end + 1;
-    }
-    return values;
-}
-
 // The path's components as the platform counts them: "/" first, then each
 // non-empty segment.
 std::vector<std::string> pathComponents(const foundation::Url& url)
@@ -77,23 +56,40 @@ std::vector<std::string> pathComponents(const foundation::Url& url)
 
 }  // namespace
 
+std::map<std::string, std::optional<std::string>> ovl_queryParameters(const std::string& query)
+{
+    std::map<std::string, std::optional<std::string>> values;
+    std::size_t start = 0;
+    while (start <= query.size()) {
+        const std::size_t end = std::min(query.find('&', start), query.size());
+        const std::string piece = query.substr(start, end - start);
+        const std::size_t equals = piece.find('=');
+        const std::string rawKey = equals == std::string::npos ? piece : piece.substr(0, equals);
+        const std::string rawValue = equals == std::string::npos ? piece : piece.substr(equals + 1);
+        if (auto key = foundation::percentDecode(rawKey)) values[*key] = foundation::percentDecode(rawValue);
+        start = end + 1;
+    }
+    return values;
+}
+
 bool ovl_parseDeepLinkURL(const std::optional<foundation::Url>& url, std::string* host, std::string* contentType,
                           std::optional<std::int64_t>* contentID, std::string* source, foundation::Error* error)
 {
     constexpr const char* domain = ".DeepLinkParser";
     if (!url) return fail(error, domain, 100, "Invalid input URL");
-    const auto values = queryValues(url->query().value_or(""));
-    const auto sourceValue = values.find("source"), typeValue = values.find("contentType"),
-               idValue = values.find("contentID");
-    if (sourceValue == values.end() || typeValue == values.end() || idValue == values.end())
-        return fail(error, domain, 100, "Invalid input URL");
+    const auto values = ovl_queryParameters(url->query().value_or(""));
+    auto value = [&values](const char* key) {
+        auto it = values.find(key);
+        return it == values.end() ? std::nullopt : it->second;
+    };
+    const auto sourceValue = value("source"), typeValue = value("contentType"), idValue = value("contentID");
+    if (!sourceValue || !typeValue || !idValue) return fail(error, domain, 100, "Invalid input URL");
     if (host) *host = url->host();
-    if (contentType) *contentType = typeValue->second;
-    if (source) *source = sourceValue->second;
-    if (!allDecimalDigits(idValue->second))
-        return fail(error, domain, 101,
-                    "Invalid ContentID [" + idValue->second + "] in URL " + url->absoluteString());
-    if (contentID) *contentID = integerValue(idValue->second);
+    if (contentType) *contentType = *typeValue;
+    if (source) *source = *sourceValue;
+    if (!allDecimalDigits(*idValue))
+        return fail(error, domain, 101, "Invalid ContentID [" + *idValue + "] in URL " + url->absoluteString());
+    if (contentID) *contentID = integerValue(*idValue);
     return true;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 
@@ -11,6 +12,14 @@ namespace ovl {
 
 // The application's own URL scheme.
 inline constexpr const char* kOVLURLScheme = "vodudozevivovorara";
+
+// The parameters of an application URL's query, as the select, favorite and
+// userDefaults hosts read them: pieces split at "&", the key before the
+// first "=" and the value everything after it (a value may hold "="), both
+// percent-decoded; a piece without "=" maps its text to itself. A value that
+// does not decode is nothing; a key that does not decode is dropped. A later
+// key replaces an earlier one.
+std::map<std::string, std::optional<std::string>> ovl_queryParameters(const std::string& query);
 
 // Parses a content-selection URL
 // ("vodudozevivovorara://select?contentType=%@&contentID=%@&source=%@", and

@@ -119,6 +119,13 @@ const KeySet& OVLFeedDictionary::requiredKeys() const
 std::shared_ptr<OVLFeedListEntry> OVLFeedDictionary::entryFrom(const Value& object)
 {
     if (!object.isDictionary()) return nullptr;
+    // An entry is a named text URL with an optional text checksum: a name or
+    // URL of another kind would name or fetch the wrong file, and a checksum
+    // of another kind could never match.
+    const auto& members = object.asDictionary();
+    for (const char* key : {"name", "url"})
+        if (!object[key].isString()) return nullptr;
+    if (members.contains("md5") && !object["md5"].isString()) return nullptr;
     return OVLFeedListEntry::initWithDictionary(object);
 }
 

@@ -3,34 +3,22 @@
 #include <map>
 #include <optional>
 
+#include "phone/data/deep_link_url.h"
 #include "platform/foundation/log.h"
-#include "platform/foundation/percent_encoding.h"
 #include "platform/foundation/user_defaults_text_values.h"
 
 namespace ovl {
 
 namespace {
 
-// The "key", "value" and "type" parameters of a query: each component split
-// at "=", the name the first piece and the value the last, decoded; the last
-// occurrence of a name wins.
+// The "key", "value" and "type" parameters, read like every URL of the
+// application's scheme; a value that does not decode counts as empty.
 std::map<std::string, std::string> parameters(const std::optional<std::string>& query)
 {
     std::map<std::string, std::string> found;
     if (!query) return found;
-    std::string_view rest = *query;
-    while (true) {
-        auto amp = rest.find('&');
-        std::string_view component = rest.substr(0, amp);
-        auto firstEq = component.find('=');
-        auto lastEq = component.rfind('=');
-        std::string name(component.substr(0, firstEq));
-        std::string_view raw = lastEq == std::string_view::npos ? component : component.substr(lastEq + 1);
-        std::string value = foundation::percentDecode(raw).value_or("");
-        if (name == "key" || name == "value" || name == "type") found[name] = value;
-        if (amp == std::string_view::npos) break;
-        rest.remove_prefix(amp + 1);
-    }
+    for (const auto& [name, value] : ovl_queryParameters(*query))
+        if (name == "key" || name == "value" || name == "type") found[name] = value.value_or("");
     return found;
 }
 

@@ -1,5 +1,8 @@
 #include "phone/data/user_data_file.h"
 
+#include <chrono>
+#include <filesystem>
+
 #include "phone/data/local_urls.h"
 #include "platform/foundation/atomic_write.h"
 #include "platform/foundation/file_manager.h"
@@ -49,7 +52,30 @@ std::optional<foundation::Value> loadUserDataFile(const std::string& name, const
         foundation::logf("JSON Error: %s", parsed.error.c_str());
         return std::nullopt;
     }
+    if (auto* object = parsed.value->getDictionary()) {
+        foundation::Dictionary named = *object;
+        named["name"] = foundation::Value(name);
+        return foundation::Value(std::move(named));
+    }
     return parsed.value;
+}
+
+void removeAbandonedUserDataTemporaries(const std::string& directory)
+{
+    namespace fs = std::filesystem;
+    if (directory.empty()) return;
+    std::error_code ec;
+    const auto abandoned = fs::file_time_type::clock::now() - std::chrono::minutes(1);
+    for (fs::directory_iterator it(directory, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        const auto json = name.rfind(".json.");
+        const bool temporary = name.starts_with(".OVLUserData_") && json != std::string::npos &&
+                               name.size() - json == std::string_view(".json.XXXXXX").size();
+        if (!temporary || !it->is_regular_file(ec)) continue;
+        std::error_code timeError;
+        if (auto written = fs::last_write_time(it->path(), timeError); !timeError && written < abandoned)
+            fs::remove(it->path(), timeError);
+    }
 }
 
 }  // namespace ovl

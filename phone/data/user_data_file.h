@@ -23,7 +23,14 @@ bool saveUserDataItem(const OVLUserDataProtocol& item, const std::string& direct
 
 // The JSON value of a user-data file; nothing when there is no file, it
 // cannot be read, or it is not JSON ("JSON Error: %@" logged for a parse
-// error).
+// error). The name is the file's own: an object's "name" member becomes the
+// name it was read under, so that a damaged name can never send the next
+// save to another file.
 std::optional<foundation::Value> loadUserDataFile(const std::string& name, const std::string& directory);
+
+// Removes the temporary files of user-data saves that never reached their
+// rename (".OVLUserData_<name>.json.XXXXXX", the process was killed) and
+// have not been touched for a minute, so a save under way is left alone.
+void removeAbandonedUserDataTemporaries(const std::string& directory);
 
 }  // namespace ovl

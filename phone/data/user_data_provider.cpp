@@ -54,6 +54,7 @@ std::shared_ptr<OVLUserDataProvider> OVLUserDataProvider::init() { return initWi
 
 std::shared_ptr<OVLUserDataProvider> OVLUserDataProvider::initWithEnvironment(Environment environment)
 {
+    removeAbandonedUserDataTemporaries(environment.userDataDirectory);
     return std::shared_ptr<OVLUserDataProvider>(new OVLUserDataProvider(std::move(environment)));
 }
 
@@ -70,7 +71,7 @@ bool OVLUserDataProvider::handedToMainQueue(std::function<void(OVLUserDataProvid
 std::shared_ptr<OVLVideoQueueModel> OVLUserDataProvider::loadQueue(const std::string& name)
 {
     if (auto file = loadUserDataFile(name, environment_.userDataDirectory); file && file->isDictionary())
-        return OVLObjectModel::initWithDictionary<OVLVideoQueueModel>(*file);
+        if (auto queue = OVLObjectModel::initWithDictionary<OVLVideoQueueModel>(*file)) return queue;
     return OVLVideoQueueModel::initWithName(name);
 }
 
@@ -93,9 +94,8 @@ std::shared_ptr<OVLArtifactUserDataModel> OVLUserDataProvider::artifactsUserData
 {
     if (!artifacts_) {
         auto file = loadUserDataFile(OVLArtifactUserDataModel::kProviderInstanceName, environment_.userDataDirectory);
-        if (file && file->isDictionary()) {
-            artifacts_ = OVLObjectModel::initWithDictionary<OVLArtifactUserDataModel>(*file);
-        } else {
+        if (file && file->isDictionary()) artifacts_ = OVLObjectModel::initWithDictionary<OVLArtifactUserDataModel>(*file);
+        if (!artifacts_) {
             artifacts_ = std::make_shared<OVLArtifactUserDataModel>();
             artifacts_->setName(OVLArtifactUserDataModel::kProviderInstanceName);
         }

@@ -1,11 +1,13 @@
 #include "phone/data/video_queue_cloud_sync.h"
 
+#include <cmath>
 #include <cstdlib>
 
 #include "phone/data/local_urls.h"
 #include "phone/data/user_data_file.h"
 #include "platform/cloud/record_operations.h"
 #include "platform/cloud/zone_operations.h"
+#include "platform/foundation/base64.h"
 #include "platform/foundation/file_manager.h"
 #include "platform/foundation/log.h"
 #include "platform/foundation/main_queue.h"
@@ -18,6 +20,9 @@ using cloud::CloudErrorCode;
 namespace {
 
 constexpr const char* kDateField = "date";
+// A removed video keeps its record as a removal: "date" is when it was
+// removed and "removed" is 1, so that a save with an earlier date loses.
+constexpr const char* kRemovedField = "removed";
 std::atomic<double> accountCheckTimeout{30.0};
 
 // Account checks of every syncer, one at a time.
@@ -27,13 +32,26 @@ foundation::SerialQueue& accountCheckQueue()
     return queue;
 }
 
-std::vector<std::int32_t> idsOf(const foundation::Value& value)
+std::int64_t wholeSeconds(const foundation::Date& date)
 {
-    std::vector<std::int32_t> ids;
-    if (auto* array = value.getArray())
-        for (const auto& element : *array)
-            if (auto id = element.getInteger()) ids.push_back(static_cast<std::int32_t>(*id));
-    return ids;
+    return static_cast<std::int64_t>(std::floor(date.timeIntervalSince1970()));
+}
+
+std::map<std::int32_t, std::int64_t> entrySecondsOf(const OVLVideoQueueModel& queue)
+{
+    std::map<std::int32_t, std::int64_t> seconds;
+    for (auto videoID : queue.ascendingVideoModelIDs())
+        if (auto date = queue.dateForID(videoID)) seconds[videoID] = wholeSeconds(*date);
+    return seconds;
+}
+
+// Nothing for a record without a date.
+std::optional<OVLQueueEntryVersion> versionOfRecord(const cloud::Record& record)
+{
+    auto date = record.objectForKey(kDateField).getDate();
+    if (!date) return std::nullopt;
+    auto removed = record.objectForKey(kRemovedField).getInteger();
+    return OVLQueueEntryVersion{wholeSeconds(*date), removed && *removed != 0};
 }
 
 void logError(const char* operation, const CloudError& error, const char* format = "%s - unhandled error %s")
@@ -78,6 +96,7 @@ void OVLVideoQueueCloudSync::start()
     resetCloudSyncIfNeeded();
     std::weak_ptr<OVLVideoQueueCloudSync> weak = weak_from_this();
     if (auto queue = videoQueueModel_.lock()) {
+        seenEntrySeconds_ = entrySecondsOf(*queue);
         queueObserver_.observe(queue, "ascendingVideoModelIDs",
                                foundation::ObservingOptions::Old | foundation::ObservingOptions::New,
                                [weak](const foundation::Change& change) {
@@ -165,10 +184,6 @@ void OVLVideoQueueCloudSync::reset()
         operationQueue_.cancelAllOperations();
         syncing_ = false;
         accountStatus_ = cloud::AccountStatus::CouldNotDetermine;
-        addedChangedVideoIDs_.clear();
-        removedVideoIDs_.clear();
-        addedChangedRecords_.clear();
-        removedRecordIDs_.clear();
         recordZone_.reset();
         zoneSubscription_.reset();
         const std::string path = syncStateJSONURL().string();
@@ -181,7 +196,11 @@ void OVLVideoQueueCloudSync::reset()
         auto self = weak.lock();
         if (!self) return;
         auto queue = self->videoQueueModel_.lock();
-        if (queue) self->applyLocally([](OVLVideoQueueModel& q) { q.removeAllVideoModels(); }, true);
+        if (queue) {
+            self->ignoreVideoQueueModelUpdates_ = true;
+            queue->removeAllVideoModels();
+            self->ignoreVideoQueueModelUpdates_ = false;
+        }
         self->loadSyncStateModelUserData();
         // The emptied queue goes to its file at once, so that the previous
         // account's videos never come back under this one.
@@ -190,14 +209,26 @@ void OVLVideoQueueCloudSync::reset()
     });
 }
 
+// A check that fails or times out is tried again after the time-out, and
+// whenever set-up is asked for meanwhile: a lost answer never leaves the
+// syncer without an account status for the rest of the process.
 void OVLVideoQueueCloudSync::kickoffCheckAccountStatus()
 {
+    if (accountCheckInFlight_.exchange(true)) return;
     std::weak_ptr<OVLVideoQueueCloudSync> weak = weak_from_this();
     checkAccountStatusWithCompletionHandler([weak](const std::optional<CloudError>& error) {
         auto self = weak.lock();
         if (!self) return;
-        if (error) logError("kickoffCheckAccountStatus", *error, "%s - %s");
-        else if (self->accountStatus_ == cloud::AccountStatus::Available) self->initializeCloudKit();
+        self->accountCheckInFlight_ = false;
+        if (error) {
+            logError("kickoffCheckAccountStatus", *error, "%s - %s");
+            foundation::MainQueue::after(accountCheckTimeout, [weak] {
+                if (auto syncer = weak.lock(); syncer && syncer->accountStatus_ == cloud::AccountStatus::CouldNotDetermine)
+                    syncer->kickoffCheckAccountStatus();
+            });
+        } else if (self->accountStatus_ == cloud::AccountStatus::Available) {
+            self->initializeCloudKit();
+        }
     });
 }
 
@@ -235,6 +266,7 @@ void OVLVideoQueueCloudSync::attachCloudOperation(const std::shared_ptr<foundati
 
 void OVLVideoQueueCloudSync::initializeCloudKit()
 {
+    if (accountStatus_ == cloud::AccountStatus::CouldNotDetermine) kickoffCheckAccountStatus();
     if (accountStatus_ != cloud::AccountStatus::Available) return;
     bool proceed = false;
     internalSyncDispatchQueue_.sync([&] {
@@ -322,33 +354,34 @@ void OVLVideoQueueCloudSync::initializeCloudKit()
     operationQueue_.setSuspended(false);
 }
 
-void OVLVideoQueueCloudSync::videoQueueDidChange(const foundation::Change& change)
+// Compares the queue with what the syncer saw of it last: new and re-dated
+// entries become queued versions, entries gone become removals dated now.
+// The syncer's own changes only move the picture.
+void OVLVideoQueueCloudSync::videoQueueDidChange(const foundation::Change&)
 {
-    if (ignoreVideoQueueModelUpdates_) return;
-    const OrderedIDSet before(idsOf(change.oldValue));
-    const std::vector<std::int32_t> afterIDs = idsOf(change.newValue);
-    const OrderedIDSet after(afterIDs);
-    OrderedIDSet removed = before;
-    removed.minus(after);
-    OrderedIDSet added = after;
-    added.minus(before);
-    OrderedIDSet changed;
-    if (removed.empty() && added.empty() && !afterIDs.empty()) changed.add(afterIDs.back());
+    auto queue = videoQueueModel_.lock();
+    if (!queue) return;
+    std::map<std::int32_t, std::int64_t> now = entrySecondsOf(*queue);
+    if (ignoreVideoQueueModelUpdates_) {
+        seenEntrySeconds_ = std::move(now);
+        return;
+    }
+    std::vector<std::pair<std::int32_t, OVLQueueEntryVersion>> changes;
+    for (const auto& [videoID, seconds] : now)
+        if (auto seen = seenEntrySeconds_.find(videoID); seen == seenEntrySeconds_.end() || seen->second != seconds)
+            changes.emplace_back(videoID, OVLQueueEntryVersion{seconds, false});
+    const auto removalSeconds = wholeSeconds(foundation::Date::now());
+    for (const auto& [videoID, seconds] : seenEntrySeconds_)
+        if (!now.contains(videoID)) changes.emplace_back(videoID, OVLQueueEntryVersion{removalSeconds, true});
+    seenEntrySeconds_ = std::move(now);
+    if (changes.empty()) return;
+    std::vector<std::int32_t> reverted;
     internalSyncDispatchQueue_.sync([&] {
         if (!syncStateModel_) return;
-        auto& pendingAdded = syncStateModel_->toSyncAddedChangedVideoIDs();
-        auto& pendingRemoved = syncStateModel_->toSyncRemovedVideoIDs();
-        pendingRemoved.minus(added);
-        pendingRemoved.minus(changed);
-        pendingAdded.minus(removed);
-        pendingAdded.unionWith(added);
-        pendingAdded.unionWith(changed);
-        pendingRemoved.unionWith(removed);
-        if (syncing_) {
-            changedDuringRun_.unionWith(added);
-            changedDuringRun_.unionWith(changed);
-        }
+        OVLVideoQueueMerge merge(*syncStateModel_, collector(reverted));
+        for (const auto& [videoID, version] : changes) merge.localChange(videoID, version);
     });
+    applyMergedVersionsOnMainQueue(std::move(reverted));
     synchronize();
 }
 
@@ -385,6 +418,18 @@ cloud::Record OVLVideoQueueCloudSync::recordForVideoID(std::int32_t videoID)
     return record;
 }
 
+cloud::Record OVLVideoQueueCloudSync::recordForSave(const OVLVideoQueueMerge::Save& save) const
+{
+    std::optional<cloud::Record> stored;
+    if (save.encodedSystemFields)
+        if (auto data = foundation::base64Decode(*save.encodedSystemFields))
+            stored = cloud::Record::fromSystemFields(*data);
+    cloud::Record record = stored ? *stored : cloud::Record(recordType_, recordIDForVideoID(save.videoID));
+    record.setObject(kDateField, foundation::Value(foundation::Date(static_cast<double>(save.version.seconds))));
+    record.setObject(kRemovedField, save.version.removed ? foundation::Value(1) : foundation::Value());
+    return record;
+}
+
 void OVLVideoQueueCloudSync::synchronize()
 {
     bool start = false;
@@ -401,7 +446,6 @@ void OVLVideoQueueCloudSync::synchronize()
         }
         syncing_ = true;
         syncRequestedDuringRun_ = false;
-        changedDuringRun_.clear();
         start = true;
     });
     if (!start) return;
@@ -411,6 +455,9 @@ void OVLVideoQueueCloudSync::synchronize()
     });
 }
 
+// Without a change token (the first run of this zone on this device) every
+// entry of the queue is offered to the zone; the pull then brings what the
+// zone holds, and the merge keeps the later date of each video.
 void OVLVideoQueueCloudSync::collectRun()
 {
     auto queue = videoQueueModel_.lock();
@@ -418,104 +465,85 @@ void OVLVideoQueueCloudSync::collectRun()
         endRun();
         return;
     }
-    bool hasToken = false;
-    std::vector<std::int32_t> addedIDs, removedIDs;
+    const auto entries = entrySecondsOf(*queue);
     internalSyncDispatchQueue_.sync([&] {
-        if (!syncStateModel_) return;
-        hasToken = syncStateModel_->serverChangeToken().has_value();
-        if (hasToken) {
-            addedChangedVideoIDs_.unionWith(syncStateModel_->toSyncAddedChangedVideoIDs());
-            removedVideoIDs_.unionWith(syncStateModel_->toSyncRemovedVideoIDs());
-        } else {
-            addedChangedVideoIDs_.unionWith(queue->ascendingVideoModelIDs());
-        }
-        addedIDs = addedChangedVideoIDs_.array();
-        removedIDs = removedVideoIDs_.array();
+        if (!syncStateModel_ || syncStateModel_->serverChangeToken()) return;
+        for (const auto& [videoID, seconds] : entries)
+            if (!syncStateModel_->pendingVersion(videoID))
+                syncStateModel_->setPendingVersion(videoID, OVLQueueEntryVersion{seconds, false});
     });
-    std::map<std::string, cloud::Record> records;
-    for (auto id : addedIDs) {
-        cloud::Record record = recordForVideoID(id);
-        records.insert_or_assign(record.recordID().key(), std::move(record));
-    }
-    internalSyncDispatchQueue_.sync([&] {
-        addedChangedRecords_ = std::move(records);
-        removedRecordIDs_.clear();
-        for (auto id : removedIDs) removedRecordIDs_.push_back(recordIDForVideoID(id));
-        consecutiveRepushes_ = 0;
-    });
+    internalSyncDispatchQueue_.sync([&] { consecutiveRepushes_ = 0; });
     modifyRecords();
 }
 
 void OVLVideoQueueCloudSync::endRun()
 {
-    internalSyncDispatchQueue_.sync([&] {
-        addedChangedVideoIDs_.clear();
-        removedVideoIDs_.clear();
-        addedChangedRecords_.clear();
-        removedRecordIDs_.clear();
-        syncing_ = false;
-    });
+    internalSyncDispatchQueue_.sync([&] { syncing_ = false; });
+}
+
+std::function<void(std::int32_t, const OVLQueueEntryVersion&)> OVLVideoQueueCloudSync::collector(
+    std::vector<std::int32_t>& videoIDs)
+{
+    return [&videoIDs](std::int32_t videoID, const OVLQueueEntryVersion&) { videoIDs.push_back(videoID); };
 }
 
 void OVLVideoQueueCloudSync::modifyRecords()
 {
     std::vector<cloud::Record> saves;
-    std::vector<cloud::RecordID> deletes;
+    std::vector<std::int32_t> reverted;
     internalSyncDispatchQueue_.sync([&] {
-        for (const auto& [key, record] : addedChangedRecords_) saves.push_back(record);
-        deletes = removedRecordIDs_;
+        if (!syncStateModel_) return;
+        OVLVideoQueueMerge merge(*syncStateModel_, collector(reverted));
+        for (const auto& save : merge.saves()) saves.push_back(recordForSave(save));
     });
-    auto operation = std::make_shared<cloud::ModifyRecordsOperation>(std::move(saves), std::move(deletes));
+    applyMergedVersionsOnMainQueue(std::move(reverted));
+    if (saves.empty()) {
+        fetchModifiedRecords();
+        return;
+    }
+    auto operation = std::make_shared<cloud::ModifyRecordsOperation>(std::move(saves), std::vector<cloud::RecordID>{});
     std::weak_ptr<OVLVideoQueueCloudSync> weak = weak_from_this();
 
     operation->perRecordCompletionBlock = [weak](const cloud::Record& record, const std::optional<CloudError>& error) {
         auto self = weak.lock();
         if (!self || !error) return;
-        const std::string key = record.recordID().key();
+        const std::int32_t videoID = videoIDForRecordID(record.recordID());
+        std::vector<std::int32_t> changed;
         if (error->code == CloudErrorCode::ServerRecordChanged && error->serverRecord) {
-            auto serverDate = error->serverRecord->objectForKey(kDateField).getDate();
-            auto localDate = record.objectForKey(kDateField).getDate();
+            const auto serverVersion = versionOfRecord(*error->serverRecord);
+            const auto fields = foundation::base64Encode(error->serverRecord->encodeSystemFields());
             self->internalSyncDispatchQueue_.sync([&] {
-                if (serverDate && localDate && *serverDate < *localDate) {
-                    cloud::Record winner = *error->serverRecord;
-                    winner.setObject(kDateField, foundation::Value(*localDate));
-                    self->addedChangedRecords_.insert_or_assign(key, std::move(winner));
-                } else {
-                    self->addedChangedRecords_.erase(key);
-                }
+                if (self->syncStateModel_)
+                    OVLVideoQueueMerge(*self->syncStateModel_, collector(changed))
+                        .conflicted(videoID, serverVersion.value_or(OVLQueueEntryVersion{}), fields);
             });
         } else if (error->code == CloudErrorCode::UnknownItem) {
             // The record was deleted on the server since its system fields
-            // were kept: save it as a new record.
-            const std::int32_t videoID = videoIDForRecordID(record.recordID());
-            cloud::Record fresh(record.recordType(), record.recordID());
-            fresh.setObject(kDateField, record.objectForKey(kDateField));
+            // were kept: it is saved as a new record.
             self->internalSyncDispatchQueue_.sync([&] {
-                if (self->syncStateModel_) self->syncStateModel_->removeCloudKitStateForVideoID(videoID);
-                self->addedChangedRecords_.insert_or_assign(key, std::move(fresh));
+                if (self->syncStateModel_)
+                    OVLVideoQueueMerge(*self->syncStateModel_, collector(changed)).recordIsGone(videoID);
             });
         } else if (error->code != CloudErrorCode::BatchRequestFailed) {
             logError("perRecordCompletionBlock", *error);
         }
+        self->applyMergedVersionsOnMainQueue(std::move(changed));
     };
-    operation->modifyRecordsCompletionBlock = [weak](const auto&, const auto&, const std::optional<CloudError>& error) {
+    operation->modifyRecordsCompletionBlock = [weak](const std::vector<cloud::Record>& saved, const auto&,
+                                                     const std::optional<CloudError>& error) {
         auto self = weak.lock();
         if (!self) return;
         if (!error) {
+            std::vector<std::int32_t> changed;
             self->internalSyncDispatchQueue_.sync([&] {
-                self->addedChangedRecords_.clear();
-                self->removedRecordIDs_.clear();
-                if (self->syncStateModel_) {
-                    // A video re-dated while its record was on the way
-                    // stays pending with its newer date.
-                    OrderedIDSet pushed = self->addedChangedVideoIDs_;
-                    pushed.minus(self->changedDuringRun_);
-                    self->syncStateModel_->toSyncAddedChangedVideoIDs().minus(pushed);
-                    self->syncStateModel_->toSyncRemovedVideoIDs().minus(self->removedVideoIDs_);
-                }
-                self->addedChangedVideoIDs_.clear();
-                self->removedVideoIDs_.clear();
+                if (!self->syncStateModel_) return;
+                OVLVideoQueueMerge merge(*self->syncStateModel_, collector(changed));
+                for (const auto& record : saved)
+                    if (auto version = versionOfRecord(record))
+                        merge.saved(videoIDForRecordID(record.recordID()), *version,
+                                    foundation::base64Encode(record.encodeSystemFields()));
             });
+            self->applyMergedVersionsOnMainQueue(std::move(changed));
             self->fetchModifiedRecords();
             return;
         }
@@ -525,14 +553,7 @@ void OVLVideoQueueCloudSync::modifyRecords()
             return;
         }
         bool giveUp = false;
-        self->internalSyncDispatchQueue_.sync([&] {
-            // Deleting a record that is already gone is done.
-            std::erase_if(self->removedRecordIDs_, [&](const cloud::RecordID& id) {
-                auto item = error->errorForItem(id.key());
-                return item && item->code == CloudErrorCode::UnknownItem;
-            });
-            giveUp = ++self->consecutiveRepushes_ > kMaximumConsecutiveRepushes;
-        });
+        self->internalSyncDispatchQueue_.sync([&] { giveUp = ++self->consecutiveRepushes_ > kMaximumConsecutiveRepushes; });
         if (giveUp) {
             logError("modifyRecords", *error, "%s - error %s");
             self->endRun();
@@ -544,29 +565,34 @@ void OVLVideoQueueCloudSync::modifyRecords()
     operationQueue_.addOperation(operation);
 }
 
-void OVLVideoQueueCloudSync::applyLocally(const std::function<void(OVLVideoQueueModel&)>& change, bool ignored)
+// Brings each entry to what the merge holds for its video: the pending
+// version when there is one, else the known one. Looked up when it runs, so a
+// local change made in between is never overwritten.
+void OVLVideoQueueCloudSync::applyMergedVersionsOnMainQueue(std::vector<std::int32_t> videoIDs)
 {
-    auto queue = videoQueueModel_.lock();
-    if (!queue) return;
-    ignoreVideoQueueModelUpdates_ = ignored;
-    change(*queue);
-    ignoreVideoQueueModelUpdates_ = false;
-}
-
-// A pulled record loses against a local change not pushed yet: a removal, or
-// a later date (the later date wins, and the next run pushes it).
-bool OVLVideoQueueCloudSync::keepsLocalChange(std::int32_t videoID, const std::optional<foundation::Date>& pulledDate)
-{
-    auto queue = videoQueueModel_.lock();
-    const auto localDate = queue ? queue->dateForID(videoID) : std::nullopt;
-    bool keep = false;
-    internalSyncDispatchQueue_.sync([&] {
-        if (!syncStateModel_) return;
-        if (syncStateModel_->toSyncRemovedVideoIDs().contains(videoID)) keep = true;
-        else if (syncStateModel_->toSyncAddedChangedVideoIDs().contains(videoID))
-            keep = pulledDate && localDate && *pulledDate < *localDate;
+    if (videoIDs.empty()) return;
+    std::weak_ptr<OVLVideoQueueCloudSync> weak = weak_from_this();
+    foundation::MainQueue::async([weak, videoIDs = std::move(videoIDs)] {
+        auto self = weak.lock();
+        if (!self) return;
+        auto queue = self->videoQueueModel_.lock();
+        if (!queue) return;
+        for (auto videoID : videoIDs) {
+            std::optional<OVLQueueEntryVersion> target;
+            self->internalSyncDispatchQueue_.sync([&] {
+                if (!self->syncStateModel_) return;
+                target = self->syncStateModel_->pendingVersion(videoID);
+                if (!target) target = self->syncStateModel_->knownVersion(videoID);
+            });
+            if (!target) continue;
+            const auto date = queue->dateForID(videoID);
+            self->ignoreVideoQueueModelUpdates_ = true;
+            if (target->removed && date) queue->removeVideoWithID(videoID);
+            else if (!target->removed && (!date || wholeSeconds(*date) != target->seconds))
+                queue->addVideoWithID(videoID, foundation::Date(static_cast<double>(target->seconds)));
+            self->ignoreVideoQueueModelUpdates_ = false;
+        }
     });
-    return keep;
 }
 
 void OVLVideoQueueCloudSync::fetchModifiedRecords()
@@ -585,30 +611,27 @@ void OVLVideoQueueCloudSync::fetchModifiedRecords()
         auto self = weak.lock();
         if (!self) return;
         const std::int32_t videoID = videoIDForRecordID(record.recordID());
-        const auto date = record.objectForKey(kDateField).getDate();
-        foundation::MainQueue::async([weak, videoID, date] {
-            auto syncer = weak.lock();
-            if (!syncer) return;
-            if (syncer->keepsLocalChange(videoID, date)) return;
-            // A record without a date is queued now and, not being ignored,
-            // pushed back with that date.
-            syncer->applyLocally([&](OVLVideoQueueModel& q) { q.addVideoWithID(videoID, date); }, date.has_value());
-        });
+        const auto version = versionOfRecord(record);
+        const auto fields = foundation::base64Encode(record.encodeSystemFields());
+        const auto now = wholeSeconds(foundation::Date::now());
+        std::vector<std::int32_t> changed;
         self->internalSyncDispatchQueue_.sync([&] {
-            if (self->syncStateModel_) self->syncStateModel_->addCloudKitStateFromRecord(&record, videoID);
+            if (!self->syncStateModel_) return;
+            OVLVideoQueueMerge merge(*self->syncStateModel_, collector(changed));
+            if (version) merge.pulled(videoID, *version, fields);
+            else merge.pulledWithoutDate(videoID, fields, now);
         });
+        self->applyMergedVersionsOnMainQueue(std::move(changed));
     };
     operation->recordWithIDWasDeletedBlock = [weak](const cloud::RecordID& recordID) {
         auto self = weak.lock();
         if (!self) return;
         const std::int32_t videoID = videoIDForRecordID(recordID);
-        foundation::MainQueue::async([weak, videoID] {
-            if (auto syncer = weak.lock())
-                syncer->applyLocally([&](OVLVideoQueueModel& q) { q.removeVideoWithID(videoID); }, true);
-        });
+        std::vector<std::int32_t> changed;
         self->internalSyncDispatchQueue_.sync([&] {
-            if (self->syncStateModel_) self->syncStateModel_->removeCloudKitStateForVideoID(videoID);
+            if (self->syncStateModel_) OVLVideoQueueMerge(*self->syncStateModel_, collector(changed)).pulledDeletion(videoID);
         });
+        self->applyMergedVersionsOnMainQueue(std::move(changed));
     };
     operation->fetchRecordChangesCompletionBlock = [weak, weakOperation](const auto& newToken,
                                                                          const std::optional<CloudError>& error) {

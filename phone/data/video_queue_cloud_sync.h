@@ -12,6 +12,7 @@
 
 #include "phone/data/ordered_id_set.h"
 #include "phone/data/video_queue_cloud_sync_state_model.h"
+#include "phone/data/video_queue_merge.h"
 #include "phone/data/video_queue_model.h"
 #include "platform/cloud/container.h"
 #include "platform/cloud/record.h"
@@ -27,8 +28,9 @@ namespace ovl {
 // Keeps one video queue in step with one record zone of the viewer's private
 // cloud database: one record per queued video (name: the video ID, field
 // "date": the entry date). Local changes are pushed as records; remote
-// changes are pulled from the zone's change token and applied to the queue;
-// between devices the later entry date wins.
+// changes are pulled from the zone's change token and applied to the queue.
+// Between devices the later date of each video wins, removals included
+// (video_queue_merge.h): a removed video's record stays as a dated removal.
 //
 // The queue is touched on the main queue only; the sync state, the flags and
 // the zone on the syncer's serial sync queue; cloud operations run on its
@@ -56,7 +58,8 @@ public:
 
     // Finds or creates the zone and its subscription, then synchronizes;
     // nothing unless the account is available and the syncer is neither
-    // initialising nor initialised.
+    // initialising nor initialised. An account status still unknown is
+    // asked for again.
     void initializeCloudKit();
     // One run: push the pending local changes, then pull the zone's changes
     // to the end. Nothing before initialisation; asked while a run is going
@@ -105,12 +108,14 @@ private:
     void fetchModifiedRecords();
     void endRun();
     void attachCloudOperation(const std::shared_ptr<foundation::Operation>& operation);
-    bool keepsLocalChange(std::int32_t videoID, const std::optional<foundation::Date>& pulledDate);
-    void applyLocally(const std::function<void(OVLVideoQueueModel&)>& change, bool ignored);
+    cloud::Record recordForSave(const OVLVideoQueueMerge::Save& save) const;
+    void applyMergedVersionsOnMainQueue(std::vector<std::int32_t> videoIDs);
+    static std::function<void(std::int32_t, const OVLQueueEntryVersion&)> collector(std::vector<std::int32_t>& videoIDs);
     cloud::ZoneID zoneID() const { return cloud::ZoneID{recordZoneName_}; }
 
     // Main queue only.
     bool ignoreVideoQueueModelUpdates_ = false;
+    std::map<std::int32_t, std::int64_t> seenEntrySeconds_;
 
     const std::string containerIdentifier_;
     const std::string recordZoneName_;
@@ -119,6 +124,7 @@ private:
     std::shared_ptr<cloud::Container> container_;
     std::weak_ptr<OVLVideoQueueModel> videoQueueModel_;
     std::atomic<cloud::AccountStatus> accountStatus_{cloud::AccountStatus::CouldNotDetermine};
+    std::atomic<bool> accountCheckInFlight_{false};
     foundation::OperationQueue operationQueue_;
     foundation::KeyValueObserver queueObserver_;
     foundation::NotificationToken identityObserver_;
@@ -128,14 +134,9 @@ private:
     bool initializing_ = false;
     bool syncing_ = false;
     bool syncRequestedDuringRun_ = false;
-    OrderedIDSet changedDuringRun_;
     std::optional<cloud::RecordZone> recordZone_;
     std::optional<cloud::Subscription> zoneSubscription_;
     std::shared_ptr<OVLVideoQueueCloudSyncStateModel> syncStateModel_;
-    OrderedIDSet addedChangedVideoIDs_;
-    OrderedIDSet removedVideoIDs_;
-    std::map<std::string, cloud::Record> addedChangedRecords_;
-    std::vector<cloud::RecordID> removedRecordIDs_;
     int consecutiveRepushes_ = 0;
 };
 

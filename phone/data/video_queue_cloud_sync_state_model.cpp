@@ -18,6 +18,7 @@ const foundation::ClassInfo& OVLVideoQueueCloudSyncStateModel::staticClassInfo()
             .property("encodedServerChangeToken", &C::encodedServerChangeToken_)
             .property("encodedUbiquityIdentityToken", &C::encodedUbiquityIdentityToken_)
             .property("recordStateDictionaries", &C::recordStateDictionaries, &C::setRecordStateDictionaries)
+            .property("toSyncVersionDictionaries", &C::toSyncVersionDictionaries, &C::setToSyncVersionDictionaries)
             .build();
     return info;
 }
@@ -37,7 +38,8 @@ const KeyMap& OVLVideoQueueCloudSyncStateModel::dictionaryKeyMap() const
                             {"toSyncRemovedVideoIDArray", "toSyncRemovedVideoIDArray"},
                             {"encodedServerChangeToken", "encodedServerChangeToken"},
                             {"encodedUbiquityIdentityToken", "encodedUbiquityIdentityToken"},
-                            {"recordStateDictionaries", "recordStateDictionaries"}};
+                            {"recordStateDictionaries", "recordStateDictionaries"},
+                            {"toSyncVersionDictionaries", "toSyncVersionDictionaries"}};
     return map;
 }
 
@@ -107,8 +109,9 @@ void OVLVideoQueueCloudSyncStateModel::setRecordStateDictionaries(const foundati
 void OVLVideoQueueCloudSyncStateModel::addCloudKitStateFromRecord(const cloud::Record* record, std::int32_t videoID)
 {
     if (!record) return;
-    recordStates_[videoID] = foundation::Dictionary{
-        {"videoID", Value(videoID)}, {"encodedRecord", Value(foundation::base64Encode(record->encodeSystemFields()))}};
+    auto& state = recordStates_[videoID];
+    state["videoID"] = Value(videoID);
+    state["encodedRecord"] = Value(foundation::base64Encode(record->encodeSystemFields()));
 }
 
 std::optional<cloud::Record> OVLVideoQueueCloudSyncStateModel::recordFromCloudKitStateForVideoID(
@@ -121,6 +124,84 @@ std::optional<cloud::Record> OVLVideoQueueCloudSyncStateModel::recordFromCloudKi
     if (!text) return std::nullopt;
     auto data = foundation::base64Decode(*text);
     return data ? cloud::Record::fromSystemFields(*data) : std::nullopt;
+}
+
+std::vector<std::int32_t> OVLVideoQueueCloudSyncStateModel::pendingVideoIDs() const
+{
+    std::vector<std::int32_t> ids = added_.array();
+    ids.insert(ids.end(), removed_.array().begin(), removed_.array().end());
+    return ids;
+}
+
+std::optional<OVLQueueEntryVersion> OVLVideoQueueCloudSyncStateModel::pendingVersion(std::int32_t videoID) const
+{
+    const bool removed = removed_.contains(videoID);
+    if (!removed && !added_.contains(videoID)) return std::nullopt;
+    auto it = pendingSeconds_.find(videoID);
+    return OVLQueueEntryVersion{it == pendingSeconds_.end() ? 0 : it->second, removed};
+}
+
+void OVLVideoQueueCloudSyncStateModel::setPendingVersion(std::int32_t videoID, const OVLQueueEntryVersion& version)
+{
+    (version.removed ? added_ : removed_).remove(videoID);
+    (version.removed ? removed_ : added_).add(videoID);
+    pendingSeconds_[videoID] = version.seconds;
+}
+
+void OVLVideoQueueCloudSyncStateModel::dropPendingVersion(std::int32_t videoID)
+{
+    added_.remove(videoID);
+    removed_.remove(videoID);
+    pendingSeconds_.erase(videoID);
+}
+
+foundation::Array OVLVideoQueueCloudSyncStateModel::toSyncVersionDictionaries() const
+{
+    foundation::Array out;
+    for (auto videoID : pendingVideoIDs())
+        if (auto it = pendingSeconds_.find(videoID); it != pendingSeconds_.end())
+            out.emplace_back(foundation::Dictionary{{"videoID", Value(videoID)}, {"date", Value(it->second)}});
+    return out;
+}
+
+void OVLVideoQueueCloudSyncStateModel::setToSyncVersionDictionaries(const foundation::Array& dictionaries)
+{
+    pendingSeconds_.clear();
+    for (const auto& element : dictionaries) {
+        auto id = element["videoID"].getInteger();
+        auto seconds = element["date"].getInteger();
+        if (id && seconds) pendingSeconds_[static_cast<std::int32_t>(*id)] = *seconds;
+    }
+}
+
+std::optional<OVLQueueEntryVersion> OVLVideoQueueCloudSyncStateModel::knownVersion(std::int32_t videoID) const
+{
+    auto it = recordStates_.find(videoID);
+    if (it == recordStates_.end()) return std::nullopt;
+    const Value state(it->second);
+    auto seconds = state["date"].getInteger();
+    if (!seconds) return std::nullopt;
+    auto removed = state["removed"].getBool();
+    return OVLQueueEntryVersion{*seconds, removed && *removed};
+}
+
+std::optional<std::string> OVLVideoQueueCloudSyncStateModel::knownSystemFields(std::int32_t videoID) const
+{
+    auto it = recordStates_.find(videoID);
+    if (it == recordStates_.end()) return std::nullopt;
+    const Value state(it->second);
+    auto* text = state["encodedRecord"].getString();
+    return text ? std::optional(*text) : std::nullopt;
+}
+
+void OVLVideoQueueCloudSyncStateModel::setKnownRecord(std::int32_t videoID, const OVLQueueEntryVersion& version,
+                                                      std::optional<std::string> encodedSystemFields)
+{
+    foundation::Dictionary state{{"videoID", Value(videoID)},
+                                 {"date", Value(version.seconds)},
+                                 {"removed", Value(version.removed)}};
+    if (encodedSystemFields) state["encodedRecord"] = Value(std::move(*encodedSystemFields));
+    recordStates_[videoID] = std::move(state);
 }
 
 }  // namespace ovl

@@ -14,9 +14,29 @@
 
 namespace ovl {
 
+// One device's last word on one queued video: queued at a date, or removed
+// at a date, in whole seconds since 1970 (what the user-data files keep).
+struct OVLQueueEntryVersion {
+    std::int64_t seconds = 0;
+    bool removed = false;
+
+    // The merge order: the later second wins; in the same second a removal
+    // wins over a queued entry.
+    bool supersedes(const OVLQueueEntryVersion& other) const
+    {
+        if (seconds != other.seconds) return seconds > other.seconds;
+        return removed && !other.removed;
+    }
+    bool operator==(const OVLQueueEntryVersion&) const = default;
+};
+
 // What one cloud syncer remembers between launches: the local changes not
 // yet pushed, the zone's last change token, the cloud identity the state was
 // built under, and the system fields of every record known from the server.
+// Beside the pending IDs it keeps each pending change's version
+// ("toSyncVersionDictionaries") and beside each record's system fields the
+// version the server held ("date" in seconds, "removed"), which the merge
+// rule (video_queue_merge.h) compares.
 // Not thread-safe: its syncer uses it on its sync queue only.
 class OVLVideoQueueCloudSyncStateModel : public OVLObjectModel, public OVLUserDataProtocol {
     FOUNDATION_OBJECT(OVLVideoQueueCloudSyncStateModel)
@@ -54,10 +74,28 @@ public:
     std::optional<cloud::Record> recordFromCloudKitStateForVideoID(std::int32_t videoID) const;
     void removeCloudKitStateForVideoID(std::int32_t videoID) { recordStates_.erase(videoID); }
 
+    // Pending changes with their versions, in the order first recorded
+    // (additions first, then removals). A pending ID read from a file
+    // without versions has second 0.
+    std::vector<std::int32_t> pendingVideoIDs() const;
+    std::optional<OVLQueueEntryVersion> pendingVersion(std::int32_t videoID) const;
+    void setPendingVersion(std::int32_t videoID, const OVLQueueEntryVersion& version);
+    void dropPendingVersion(std::int32_t videoID);
+    foundation::Array toSyncVersionDictionaries() const;
+    void setToSyncVersionDictionaries(const foundation::Array& dictionaries);
+
+    // The version the server held when this device last heard of the
+    // record, and the record's encoded system fields (none once it is gone).
+    std::optional<OVLQueueEntryVersion> knownVersion(std::int32_t videoID) const;
+    std::optional<std::string> knownSystemFields(std::int32_t videoID) const;
+    void setKnownRecord(std::int32_t videoID, const OVLQueueEntryVersion& version,
+                        std::optional<std::string> encodedSystemFields);
+
 private:
     std::optional<std::string> name_;
     OrderedIDSet added_;
     OrderedIDSet removed_;
+    std::map<std::int32_t, std::int64_t> pendingSeconds_;
     std::optional<std::string> encodedServerChangeToken_;
     std::optional<std::string> encodedUbiquityIdentityToken_;
     std::map<std::int32_t, foundation::Dictionary> recordStates_;

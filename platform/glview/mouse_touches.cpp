@@ -6,79 +6,69 @@ namespace glview {
 
 namespace {
 
-// A touch's identity: one fixed address per mouse button, so it stays the
-// same from press to release whatever other buttons do.
-const void* handleOfButton(int button)
+// The identity of the mouse's one touch, the same from press to release.
+const void* mouseHandle()
 {
-    static const char tokens[8] = {};
-    return &tokens[unsigned(button) % 8];
+    static const char token = 0;
+    return &token;
 }
 
 }  // namespace
 
-Touch MouseTouches::touchOf(const Finger& finger, int pixelX, int pixelY) const
+Touch MouseTouches::touchAt(int pixelX, int pixelY) const
 {
-    return {handleOfButton(finger.button), float(pixelX) / scale_, float(pixelY) / scale_, finger.tapCount};
+    return {mouseHandle(), float(pixelX) / scale_, float(pixelY) / scale_, down_ ? down_->tapCount : 1};
 }
 
 void MouseTouches::press(int button, int pixelX, int pixelY, int clicks, const TouchHandler& handler)
 {
-    lastX_ = pixelX;
-    lastY_ = pixelY;
-    auto found = std::find_if(down_.begin(), down_.end(), [button](const Finger& f) { return f.button == button; });
-    if (found != down_.end()) {
+    if (down_) {
         return;
     }
-    down_.push_back({button, std::max(clicks, 1)});
+    lastX_ = pixelX;
+    lastY_ = pixelY;
+    down_ = Finger{button, std::max(clicks, 1)};
     if (handler) {
-        handler(TouchPhase::began, {touchOf(down_.back(), pixelX, pixelY)});
+        handler(TouchPhase::began, {touchAt(pixelX, pixelY)});
     }
 }
 
 void MouseTouches::move(int pixelX, int pixelY, const TouchHandler& handler)
 {
-    if (down_.empty() || (pixelX == lastX_ && pixelY == lastY_)) {
+    if (!down_ || (pixelX == lastX_ && pixelY == lastY_)) {
         return;
     }
     lastX_ = pixelX;
     lastY_ = pixelY;
-    std::vector<Touch> touches;
-    for (const Finger& finger : down_) {
-        touches.push_back(touchOf(finger, pixelX, pixelY));
-    }
     if (handler) {
-        handler(TouchPhase::moved, touches);
+        handler(TouchPhase::moved, {touchAt(pixelX, pixelY)});
     }
 }
 
 void MouseTouches::release(int button, int pixelX, int pixelY, const TouchHandler& handler)
 {
-    auto found = std::find_if(down_.begin(), down_.end(), [button](const Finger& f) { return f.button == button; });
-    if (found == down_.end()) {
+    if (!down_ || down_->button != button) {
         return;
     }
     lastX_ = pixelX;
     lastY_ = pixelY;
-    const Touch touch = touchOf(*found, pixelX, pixelY);
+    const Touch touch = touchAt(pixelX, pixelY);
+    down_.reset();
     if (handler) {
         handler(TouchPhase::ended, {touch});
     }
-    down_.erase(found);
 }
 
 void MouseTouches::cancelAll(const TouchHandler& handler)
 {
-    if (down_.empty()) {
+    if (!down_) {
         return;
     }
-    std::vector<Touch> touches;
-    for (const Finger& finger : down_) {
-        touches.push_back(touchOf(finger, lastX_, lastY_));
-    }
+    const Touch touch = touchAt(lastX_, lastY_);
+    down_.reset();
     if (handler) {
-        handler(TouchPhase::cancelled, touches);
+        handler(TouchPhase::cancelled, {touch});
     }
-    down_.clear();
 }
 
 }  // namespace glview

@@ -2,10 +2,13 @@
 
 #include <atomic>
 #include <filesystem>
+#include <random>
 
 #include "platform/foundation/atomic_write.h"
 #include "platform/foundation/date.h"
+#include "platform/foundation/json.h"
 #include "platform/foundation/standard_directories.h"
+#include "platform/mail/header_encoding.h"
 #include "platform/ui/button.h"
 #include "platform/ui/label.h"
 #include "platform/ui/screen.h"
@@ -88,6 +91,24 @@ void MailComposeViewController::viewDidAppear(bool animated)
     if (auto scripted = MailSettings::shared().scriptedResult) finish(*scripted);
 }
 
+namespace {
+
+// "<random>.<milliseconds>@<the sender's domain>", unique per message.
+std::string newMessageID(const std::string& from, double now)
+{
+    const std::string address = addressOf(from);
+    const auto at = address.rfind('@');
+    std::string domain = at == std::string::npos ? "" : address.substr(at + 1);
+    if (domain.empty() || domain.front() == '"') domain = "localhost";
+    std::random_device source;
+    std::uniform_int_distribution<int> digit(0, 15);
+    std::string unique;
+    for (int i = 0; i < 16; ++i) unique += "0123456789abcdef"[digit(source)];
+    return unique + "." + std::to_string(static_cast<long long>(now * 1000)) + "@" + domain;
+}
+
+}  // namespace
+
 void MailComposeViewController::finish(MailComposeResult result)
 {
     if (finished_) return;
@@ -98,16 +119,22 @@ void MailComposeViewController::finish(MailComposeResult result)
         std::error_code ec;
         std::filesystem::create_directories(folder, ec);
         const double now = foundation::Date::now().timeIntervalSince1970();
-        const std::string file =
-            (std::filesystem::path(folder) / (std::to_string(++sentCount) + "-" +
-                                              std::to_string(static_cast<long long>(now * 1000)) + ".eml"))
-                .string();
+        const unsigned number = ++sentCount;
+        const std::string stem = (std::filesystem::path(folder) /
+                                  (std::to_string(number) + "-" + std::to_string(static_cast<long long>(now * 1000))))
+                                     .string();
+        message_.from = MailSettings::shared().fromAddress;
+        const std::string boundary = "ovl-mail-" + std::to_string(number);
         foundation::Error writeError;
-        const std::string boundary = "ovl-mail-" + std::to_string(sentCount.load());
-        if (foundation::writeFileAtomically(file, message_.render(now, boundary),
-                                            &writeError)) {
-            sentFile_ = file;
+        const bool written =
+            foundation::writeFileAtomically(stem + ".envelope.json", foundation::writeJson(message_.envelope(), true),
+                                            &writeError) &&
+            foundation::writeFileAtomically(stem + ".eml", message_.render(now, newMessageID(message_.from, now), boundary),
+                                            &writeError);
+        if (written) {
+            sentFile_ = stem + ".eml";
         } else {
+            std::filesystem::remove(stem + ".envelope.json", ec);
             result = MailComposeResult::Failed;
             error = writeError;
         }

@@ -14,11 +14,14 @@ namespace mail {
 enum class MailComposeResult { Cancelled = 0, Saved = 1, Sent = 2, Failed = 3 };
 
 // Where composed mails go and what a test wants to happen. `canSendMail` is
-// the device's mail account setting (true by default); a sent mail is
-// written to the outbox folder as "<n>-<time>.eml"; a scripted result
-// finishes a composer as soon as it has appeared.
+// the device's mail account setting (true by default) and `fromAddress` its
+// sender; a sent mail is written to the outbox folder as "<n>-<time>.eml"
+// with its envelope (sender and every recipient, Bcc included) beside it as
+// "<n>-<time>.envelope.json"; a scripted result finishes a composer as soon
+// as it has appeared.
 struct MailSettings {
     bool canSendMail = true;
+    std::string fromAddress = "Orvandelyte Viewer <viewer@localhost>";
     std::string outboxDirectory;  // empty: "Outbox" in the application-support directory
     std::optional<MailComposeResult> scriptedResult;
 

@@ -3,20 +3,11 @@
 #include <ctime>
 
 #include "platform/foundation/base64.h"
+#include "platform/mail/header_encoding.h"
 
 namespace mail {
 
 namespace {
-
-std::string joined(const std::vector<std::string>& values)
-{
-    std::string line;
-    for (const auto& v : values) {
-        if (!line.empty()) line += ", ";
-        line += singleLineHeaderValue(v);
-    }
-    return line;
-}
 
 // Base64 in lines of 76 characters.
 std::string base64Lines(std::string_view bytes)
@@ -37,59 +28,62 @@ std::string rfc5322Date(double date)
     return text;
 }
 
-std::string quotedFileName(const std::string& name)
+// A media type as type/subtype of token characters; anything else is sent
+// as application/octet-stream rather than let it add parameters.
+std::string mediaType(const std::string& type)
 {
-    std::string safe;
-    for (char c : singleLineHeaderValue(name)) {
-        if (c == '"' || c == '\\') safe += '\\';
-        safe += c;
+    const auto slash = type.find('/');
+    const bool token = !type.empty() && slash != std::string::npos && slash > 0 && slash + 1 < type.size() &&
+                       type.find('/', slash + 1) == std::string::npos &&
+                       type.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789!#$&^_.+-/") ==
+                           std::string::npos;
+    return token ? type : "application/octet-stream";
+}
+
+HeaderPieces withParameter(HeaderPieces value, const std::string& name, const std::string& parameterValue)
+{
+    for (auto& piece : parameter(name, parameterValue)) {
+        value.back() += ";";
+        value.push_back(std::move(piece));
     }
-    return "\"" + safe + "\"";
+    return value;
 }
 
 }  // namespace
 
-std::string singleLineHeaderValue(const std::string& value)
-{
-    std::string line = value;
-    for (char& c : line) {
-        if (c == '\r' || c == '\n') c = ' ';
-    }
-    return line;
-}
-
-std::string encodedHeaderWord(const std::string& value)
-{
-    const std::string line = singleLineHeaderValue(value);
-    for (unsigned char c : line) {
-        if (c >= 0x80) return "=?UTF-8?B?" + foundation::base64Encode(line) + "?=";
-    }
-    return line;
-}
-
-std::string MimeMessage::render(double date, const std::string& boundary) const
+std::string MimeMessage::render(double date, const std::string& messageID, const std::string& boundary) const
 {
     std::string out;
+    out += foldedHeader("From", mailbox(from));
+    out += foldedHeader("Date", {rfc5322Date(date)});
+    out += foldedHeader("Message-ID", {"<" + singleLineHeaderValue(messageID) + ">"});
+    if (!to.empty()) out += foldedHeader("To", mailboxList(to));
+    if (!cc.empty()) out += foldedHeader("Cc", mailboxList(cc));
+    out += foldedHeader("Subject", unstructuredText(subject));
     out += "MIME-Version: 1.0\r\n";
-    out += "Date: " + rfc5322Date(date) + "\r\n";
-    if (!to.empty()) out += "To: " + joined(to) + "\r\n";
-    if (!cc.empty()) out += "Cc: " + joined(cc) + "\r\n";
-    if (!bcc.empty()) out += "Bcc: " + joined(bcc) + "\r\n";
-    out += "Subject: " + encodedHeaderWord(subject) + "\r\n";
-    const std::string textType = std::string(bodyIsHTML ? "text/html" : "text/plain") + "; charset=UTF-8";
-    const std::string textPart = "Content-Type: " + textType + "\r\nContent-Transfer-Encoding: base64\r\n\r\n" +
-                                 base64Lines(body);
+    const std::string textPart =
+        foldedHeader("Content-Type", {bodyIsHTML ? "text/html;" : "text/plain;", "charset=UTF-8"}) +
+        "Content-Transfer-Encoding: base64\r\n\r\n" + base64Lines(body);
     if (attachments.empty()) return out + textPart;
-    out += "Content-Type: multipart/mixed; boundary=\"" + boundary + "\"\r\n\r\n";
+    out += foldedHeader("Content-Type", withParameter({"multipart/mixed"}, "boundary", boundary)) + "\r\n";
     out += "--" + boundary + "\r\n" + textPart;
     for (const auto& a : attachments) {
         out += "--" + boundary + "\r\n";
-        out += "Content-Type: " + singleLineHeaderValue(a.mimeType) + "; name=" + quotedFileName(a.fileName) + "\r\n";
-        out += "Content-Disposition: attachment; filename=" + quotedFileName(a.fileName) + "\r\n";
+        out += foldedHeader("Content-Type", withParameter({mediaType(a.mimeType)}, "name", a.fileName));
+        out += foldedHeader("Content-Disposition", withParameter({"attachment"}, "filename", a.fileName));
         out += "Content-Transfer-Encoding: base64\r\n\r\n";
         out += base64Lines(std::string_view(reinterpret_cast<const char*>(a.data.data()), a.data.size()));
     }
     return out + "--" + boundary + "--\r\n";
+}
+
+foundation::Value MimeMessage::envelope() const
+{
+    foundation::Array recipients;
+    for (const auto* list : {&to, &cc, &bcc})
+        for (const auto& recipient : *list) recipients.emplace_back(addressOf(recipient));
+    return foundation::Value(foundation::Dictionary{{"from", foundation::Value(addressOf(from))},
+                                                    {"recipients", foundation::Value(std::move(recipients))}});
 }
 
 }  // namespace mail

@@ -13,11 +13,16 @@ struct MailAttachment {
     std::string fileName;
 };
 
-// One composed mail, written as a MIME message (RFC 5322 headers, a
-// multipart/mixed body when it has attachments; text and attachments in
-// base64). Header values lose their line breaks so a recipient or subject
-// can never add headers of its own.
+// One composed mail, written as an RFC 5322 message in ASCII only: From,
+// Date, Message-ID, To and Cc as mailboxes, the subject and display names as
+// RFC 2047 encoded words when they need it, attachment names as RFC 2231
+// parameters, header lines folded at 78 characters; a multipart/mixed body
+// when it has attachments, text and attachments in base64. Bcc recipients are
+// never written into the message: they travel in the envelope only. Header
+// values lose their line breaks so a recipient or subject can never add
+// headers of its own.
 struct MimeMessage {
+    std::string from;
     std::vector<std::string> to;
     std::vector<std::string> cc;
     std::vector<std::string> bcc;
@@ -26,13 +31,12 @@ struct MimeMessage {
     bool bodyIsHTML = false;
     std::vector<MailAttachment> attachments;
 
-    // `date` in seconds since 1970; `boundary` separates the parts.
-    std::string render(double date, const std::string& boundary) const;
+    // `date` in seconds since 1970; `messageID` without angle brackets;
+    // `boundary` separates the parts.
+    std::string render(double date, const std::string& messageID, const std::string& boundary) const;
+    // The sender and every recipient's address (To, Cc and Bcc), as a mail
+    // transport needs them: {"from": ..., "recipients": [...]}.
+    foundation::Value envelope() const;
 };
-
-// A header value on one line: CR and LF become spaces.
-std::string singleLineHeaderValue(const std::string& value);
-// The value as an RFC 2047 encoded word when it holds non-ASCII bytes.
-std::string encodedHeaderWord(const std::string& value);
 
 }  // namespace mail

@@ -111,4 +111,14 @@ void Reachability::probeLoop(double intervalSeconds, std::weak_ptr<Reachability>
     }
 }
 
+std::optional<std::string> reachabilityStatusString(Reachability::Status status)
+{
+    switch (status) {
+    case Reachability::Status::NotReachable: return "Not Reachable";
+    case Reachability::Status::Reachable: return "Reachable Via WiFi";
+    case Reachability::Status::Unknown: break;
+    }
+    return std::nullopt;
+}
+
 }  // namespace net

@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -56,6 +57,11 @@ private:
     bool stopRequested_ = false;
     std::thread thread_;
 };
+
+// The readable form of a status: "Not Reachable", "Reachable Via WiFi" (a
+// host this system reaches: its network is never a cellular one), nothing
+// while unknown.
+std::optional<std::string> reachabilityStatusString(Reachability::Status status);
 
 // Opens and closes a TCP connection to host:port; true when it opened in time.
 bool canConnect(const std::string& host, int port, double timeoutSeconds);

@@ -1,15 +1,19 @@
 #include "platform/searchindex/search_query.h"
 
+#include <algorithm>
 #include <cctype>
+#include <vector>
 
 namespace searchindex {
 
 std::string ftsQueryForText(std::string_view text)
 {
-    std::string query, word;
+    std::vector<std::string> words;
+    std::string word;
     auto flush = [&] {
-        if (word.empty()) return;
-        query += (query.empty() ? "\"" : " \"") + word + "\"*";
+        if (!word.empty() && words.size() < kMaxQueryWords &&
+            std::find(words.begin(), words.end(), word) == words.end())
+            words.push_back(word);
         word.clear();
     };
     for (unsigned char c : text) {
@@ -19,6 +23,8 @@ std::string ftsQueryForText(std::string_view text)
             flush();
     }
     flush();
+    std::string query;
+    for (const auto& w : words) query += (query.empty() ? "\"" : " \"") + w + "\"*";
     return query;
 }
 

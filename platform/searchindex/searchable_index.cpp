@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <mutex>
@@ -134,13 +135,22 @@ private:
     int status_;
 };
 
+// The text table keeps prefix indexes of one to three characters, so a
+// completion of a short start reads one index entry instead of every word.
+constexpr const char* kTextTableSQL =
+    "CREATE VIRTUAL TABLE items_text USING fts5("
+    " title, description, keywords, tokenize = 'unicode61 remove_diacritics 2', prefix = '1 2 3')";
+
 constexpr const char* kSchema =
     "CREATE TABLE IF NOT EXISTS items ("
     " uid TEXT NOT NULL UNIQUE, domain TEXT NOT NULL, content_type TEXT NOT NULL, title TEXT NOT NULL,"
     " description TEXT NOT NULL, duration REAL, keywords TEXT NOT NULL);"
-    "CREATE INDEX IF NOT EXISTS items_domain ON items(domain);"
-    "CREATE VIRTUAL TABLE IF NOT EXISTS items_text USING fts5("
-    " title, description, keywords, tokenize = 'unicode61 remove_diacritics 2');";
+    "CREATE INDEX IF NOT EXISTS items_domain ON items(domain);";
+
+// At most this many matches of a query are ranked; a word as common as
+// "the" matches most of the catalogue, and ranking all of it costs more than
+// a keystroke may. The matches are taken in the order they were indexed.
+constexpr sqlite3_int64 kRankedMatchLimit = 1000;
 
 constexpr const char* kItemColumns = "items.uid, items.domain, items.content_type, items.title, items.description,"
                                      " items.duration, items.keywords";
@@ -160,7 +170,9 @@ SearchableItem itemFromRow(const Statement& row)
 
 }  // namespace
 
-// The connection, opened on the index's thread on first use.
+// One connection, opened on its queue's thread on first use. The index has
+// two: the writer, and a reader that searches the last committed state (the
+// database is in WAL mode), so a search never waits for a re-index.
 struct SearchableIndex::Database {
     std::filesystem::path file;
     sqlite3* db = nullptr;
@@ -181,8 +193,11 @@ struct SearchableIndex::Database {
         const mode_t previous = umask(077);
         const int status = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
         umask(previous);
+        if (status == SQLITE_OK) sqlite3_busy_timeout(db, 10000);
         char* message = nullptr;
-        if (status != SQLITE_OK || sqlite3_exec(db, kSchema, nullptr, nullptr, &message) != SQLITE_OK) {
+        if (status != SQLITE_OK ||
+            sqlite3_exec(db, "PRAGMA journal_mode = WAL", nullptr, nullptr, &message) != SQLITE_OK ||
+            !createSchema(&message)) {
             openError = indexError(1, "Cannot open the search index " + file.string() + ": " +
                                           (message ? message : (db ? sqlite3_errmsg(db) : "out of memory")));
             sqlite3_free(message);
@@ -191,6 +206,48 @@ struct SearchableIndex::Database {
             return false;
         }
         return true;
+    }
+
+    // Creates the tables; a text table from before the prefix indexes is
+    // built again from the items, which keep everything it held.
+    std::string textTableSQL()
+    {
+        Statement table(db, "SELECT sql FROM sqlite_master WHERE name = 'items_text'");
+        return table.step() ? table.string(0) : std::string();
+    }
+
+    bool createSchema(char** message)
+    {
+        // A reader opening beside a running re-index must not wait for it.
+        if (textTableSQL() == kTextTableSQL) return true;
+        if (sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, message) != SQLITE_OK) return false;
+        bool ok = sqlite3_exec(db, kSchema, nullptr, nullptr, message) == SQLITE_OK;
+        const std::string current = ok ? textTableSQL() : std::string();
+        if (ok && current != kTextTableSQL) {
+            ok = (current.empty() || sqlite3_exec(db, "DROP TABLE items_text", nullptr, nullptr, message) == SQLITE_OK) &&
+                 sqlite3_exec(db, kTextTableSQL, nullptr, nullptr, message) == SQLITE_OK && refillText();
+        }
+        if (!ok || sqlite3_exec(db, "COMMIT", nullptr, nullptr, message) != SQLITE_OK) {
+            sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+            return false;
+        }
+        return true;
+    }
+
+    bool refillText()
+    {
+        Statement rows(db, "SELECT rowid, title, description, keywords FROM items");
+        Statement text(db, "INSERT INTO items_text (rowid, title, description, keywords) VALUES (?, ?, ?, ?)");
+        while (rows.step()) {
+            text.bind(1, rows.integer(0))
+                .bind(2, rows.string(1))
+                .bind(3, rows.string(2))
+                .bind(4, joined(keywordsFromJSON(rows.text(3))))
+                .step();
+            if (!text.ok()) return false;
+            text.reset();
+        }
+        return rows.ok();
     }
 
     std::optional<foundation::Error> failure(const std::string& what)
@@ -265,6 +322,38 @@ struct SearchableIndex::Database {
         if (!query.ok()) return indexError(3, "Search failed: " + query.error());
         return std::nullopt;
     }
+
+    // The best `limit` of the first kRankedMatchLimit matches, best first
+    // (ties by identifier). Only that page of items is read from the table.
+    std::optional<foundation::Error> rankedMatches(const std::string& match, std::size_t limit,
+                                                   std::vector<SearchableItem>& items)
+    {
+        struct Ranked {
+            double score;
+            std::string uid;
+            sqlite3_int64 rowid;
+        };
+        std::vector<Ranked> ranked;
+        Statement matches(db,
+                          "SELECT items_text.rowid, bm25(items_text), items.uid FROM items_text"
+                          " JOIN items ON items.rowid = items_text.rowid WHERE items_text MATCH ? LIMIT ?");
+        matches.bind(1, match).bind(2, kRankedMatchLimit);
+        while (matches.step()) ranked.push_back({matches.number(1), matches.string(2), matches.integer(0)});
+        if (!matches.ok()) return indexError(3, "Search failed: " + matches.error());
+        const std::size_t page = std::min(limit, ranked.size());
+        std::partial_sort(ranked.begin(), ranked.begin() + std::ptrdiff_t(page), ranked.end(),
+                          [](const Ranked& a, const Ranked& b) {
+                              return a.score != b.score ? a.score < b.score : a.uid < b.uid;
+                          });
+        const std::string sql = std::string("SELECT ") + kItemColumns + " FROM items WHERE rowid = ?";
+        Statement row(db, sql.c_str());
+        for (std::size_t i = 0; i < page; ++i) {
+            row.bind(1, ranked[i].rowid);
+            if (auto error = select(row, items)) return error;
+            row.reset();
+        }
+        return std::nullopt;
+    }
 };
 
 bool SearchableIndex::isIndexingAvailable()
@@ -288,9 +377,14 @@ SearchableIndex::SearchableIndex(std::string name, FileProtection)
 }
 
 SearchableIndex::SearchableIndex(std::filesystem::path file)
-    : file_(std::move(file)), database_(std::make_shared<Database>()), queue_("searchindex." + file_.stem().string())
+    : file_(std::move(file)),
+      database_(std::make_shared<Database>()),
+      reader_(std::make_shared<Database>()),
+      queue_("searchindex." + file_.stem().string()),
+      readQueue_("searchindex.read." + file_.stem().string())
 {
     database_->file = file_;
+    reader_->file = file_;
 }
 
 SearchableIndex::~SearchableIndex() = default;
@@ -342,20 +436,15 @@ void SearchableIndex::deleteSearchableItemsWithIdentifiers(std::vector<std::stri
 void SearchableIndex::searchItemsMatchingText(std::string text, std::size_t limit, SearchCompletion completion,
                                               foundation::DispatchQueue* completionQueue)
 {
-    queue_.async([database = database_, text = std::move(text), limit, completion = std::move(completion),
-                  completionQueue] {
+    readQueue_.async([database = reader_, text = std::move(text), limit, completion = std::move(completion),
+                      completionQueue] {
         std::vector<SearchableItem> items;
         std::optional<foundation::Error> error;
         const std::string match = ftsQueryForText(text);
         if (!database->open()) {
             error = database->openError;
-        } else if (!match.empty()) {
-            const std::string sql = std::string("SELECT ") + kItemColumns +
-                                    " FROM items_text JOIN items ON items.rowid = items_text.rowid"
-                                    " WHERE items_text MATCH ? ORDER BY bm25(items_text), items.uid LIMIT ?";
-            Statement query(database->db, sql.c_str());
-            query.bind(1, match).bind(2, static_cast<sqlite3_int64>(limit));
-            error = database->select(query, items);
+        } else if (!match.empty() && limit > 0) {
+            error = database->rankedMatches(match, limit, items);
         }
         if (completion) deliver(completionQueue, [completion, items, error] { completion(items, error); });
     });

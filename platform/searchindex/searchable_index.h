@@ -24,9 +24,13 @@ enum class FileProtection { None, Complete };
 // (FTS5) over the items' titles, descriptions and keywords, in the
 // application-support directory ("SearchIndex/<name>.sqlite").
 //
-// Every operation runs on the index's own thread. Its completion runs there
-// too, unless the caller names a queue, which it is then handed to (the main
-// queue, say); callers never wait for the database.
+// Changes, and listings of a domain, run in order on the index's writing
+// thread; searches run on a reading thread with a connection of their own
+// and see the last committed change (WAL mode), so they never wait behind a
+// re-index. A
+// completion runs on its operation's thread, unless the caller names a queue,
+// which it is then handed to (the main queue, say); callers never wait for
+// the database.
 class SearchableIndex {
 public:
     using Completion = std::function<void(const std::optional<foundation::Error>&)>;
@@ -58,10 +62,13 @@ public:
                                               foundation::DispatchQueue* completionQueue = nullptr);
     // The items whose title, description or keywords hold every word of the
     // text (a word matches any word it begins), best match first; at most
-    // `limit` of them. The text is plain words, never query syntax.
+    // `limit` of them. The text is plain words, never query syntax; only its
+    // first kMaxQueryWords words count. A text matching more items than the
+    // ranking takes (a few thousand) is ranked among the first indexed.
     void searchItemsMatchingText(std::string text, std::size_t limit, SearchCompletion completion,
                                  foundation::DispatchQueue* completionQueue = nullptr);
-    // Every item of the domain, ordered by identifier (an empty domain: all items).
+    // Every item of the domain, ordered by identifier (an empty domain: all
+    // items), after every change asked for before.
     void itemsInDomain(std::string domain, SearchCompletion completion,
                        foundation::DispatchQueue* completionQueue = nullptr);
 
@@ -70,7 +77,9 @@ private:
 
     std::filesystem::path file_;
     std::shared_ptr<Database> database_;
+    std::shared_ptr<Database> reader_;
     foundation::SerialQueue queue_;
+    foundation::SerialQueue readQueue_;
 };
 
 }  // namespace searchindex

@@ -12,6 +12,7 @@
 
 namespace ui {
 
+class ApplicationDelegate;
 class Window;
 
 enum class StatusBarStyle { Default, LightContent };
@@ -30,6 +31,10 @@ public:
     static void resetShared();
 
     foundation::ApplicationState state() const { return foundation::ApplicationLifecycle::shared().state(); }
+
+    // The delegate the application main made (held weakly).
+    std::shared_ptr<ApplicationDelegate> delegate() const { return delegate_.lock(); }
+    void setDelegate(const std::shared_ptr<ApplicationDelegate>& delegate) { delegate_ = delegate; }
 
     std::shared_ptr<Window> keyWindow() const { return keyWindow_.lock(); }
     void setKeyWindow(const std::shared_ptr<Window>& window);
@@ -69,6 +74,7 @@ public:
     void touchesEnded(const TouchEvent& event);
 
 private:
+    std::weak_ptr<ApplicationDelegate> delegate_;
     std::weak_ptr<Window> keyWindow_;
     StatusBarStyle statusBarStyle_ = StatusBarStyle::Default;
     bool statusBarHidden_ = false;

@@ -1,12 +1,16 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "platform/foundation/error.h"
 #include "platform/foundation/value.h"
 
 namespace ui {
 
+class UserActivity;
 class Window;
 
 // The application's delegate: told when launching ends and at each step of
@@ -20,7 +24,19 @@ public:
     virtual void applicationDidEnterBackground() {}
     virtual void applicationWillEnterForeground() {}
     virtual void applicationDidBecomeActive() {}
-    virtual bool openURL(const std::string&) { return false; }
+    // A URL of the application's own scheme, opened from outside or by the
+    // application itself.
+    virtual bool openURL(const std::string& /*url*/, const std::string& /*sourceApplication*/)
+    {
+        return false;
+    }
+    virtual void didRegisterForRemoteNotificationsWithDeviceToken(const foundation::Data&) {}
+    virtual void didFailToRegisterForRemoteNotificationsWithError(const foundation::Error&) {}
+    virtual void didReceiveRemoteNotification(const foundation::Dictionary&) {}
+    virtual bool willContinueUserActivityWithType(const std::string&) { return false; }
+    // The restoration handler gets the objects that take the activity up.
+    using RestorationHandler = std::function<void(const std::vector<std::shared_ptr<void>>&)>;
+    virtual bool continueUserActivity(const std::shared_ptr<UserActivity>&, RestorationHandler) { return false; }
     virtual std::shared_ptr<Window> window() const = 0;
 };
 

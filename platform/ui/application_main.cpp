@@ -48,6 +48,8 @@ HostOptions parseHostOptions(int argc, char** argv)
             options.screenshotFile = argv[++i];
         } else if (arg == "--idiom" || arg == "--screenshot") {
             options.error = arg + " needs a value";
+        } else if (arg.size() > 1 && arg[0] == '-') {
+            options.error = "unknown option " + arg;
         } else {
             options.arguments.push_back(arg);
         }
@@ -82,6 +84,7 @@ int applicationMain(int argc, char** argv, const std::string& principalClassName
         return 1;
     }
     auto delegate = factory->second();
+    Application::shared().setDelegate(delegate);
     auto& lifecycle = foundation::ApplicationLifecycle::shared();
     std::weak_ptr<ApplicationDelegate> weakDelegate = delegate;
     lifecycle.setStepHandler([weakDelegate](foundation::ApplicationLifecycle::Step step) {

@@ -13,7 +13,8 @@ namespace ui {
 
 // What the host was asked on the command line: `--idiom phone|tablet`,
 // `--headless`, `--screenshot FILE` (written after `screenshotDelay`
-// seconds, then the application quits); other arguments (a URL) are kept.
+// seconds, then the application quits); other arguments (a URL) are kept,
+// and any other switch is an error.
 struct HostOptions {
     UserInterfaceIdiom idiom = UserInterfaceIdiom::Phone;
     bool headless = false;

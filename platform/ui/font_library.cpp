@@ -7,8 +7,10 @@
 
 #include <fstream>
 #include <sstream>
+#include <vector>
 
 #include "platform/foundation/json.h"
+#include "platform/ui/line_metrics.h"
 #include "platform/ui/resource_directory.h"
 
 namespace ui {
@@ -26,26 +28,19 @@ std::string readFile(const std::filesystem::path& path)
     return text.str();
 }
 
-// Line metrics are those text layout uses: the baseline and height of one
-// laid-out line, so a label's height is a whole number of line heights.
+// Line metrics are those text layout uses: the real ascent and descent of
+// the face, so a label's height is a whole number of line heights.
 void measure(FontFace& face, PangoContext* context)
 {
     PangoFontDescription* description = face.descriptionAtSize(kMeasureSize);
-    PangoLayout* layout = pango_layout_new(context);
-    pango_layout_set_font_description(layout, description);
-    pango_layout_set_text(layout, "Hg", -1);
-    PangoRectangle logical;
-    pango_layout_get_extents(layout, nullptr, &logical);
-    const double baseline = pango_layout_get_baseline(layout) / double(PANGO_SCALE);
-    const double height = logical.height / double(PANGO_SCALE);
-    g_object_unref(layout);
-    face.ascenderPerPoint = baseline / kMeasureSize;
-    face.descenderPerPoint = -(height - baseline) / kMeasureSize;
-    face.lineHeightPerPoint = height / kMeasureSize;
-
     PangoFont* font = pango_context_load_font(context, description);
     pango_font_description_free(description);
     if (!font) return;
+    const LineMetrics metrics = lineMetricsOf(font);
+    face.ascenderPerPoint = metrics.ascent / kMeasureSize;
+    face.descenderPerPoint = -metrics.descent / kMeasureSize;
+    face.lineHeightPerPoint = (metrics.ascent + metrics.descent) / kMeasureSize;
+
     hb_position_t capHeight = 0;
     hb_font_t* hbFont = pango_font_get_hb_font(font);
     if (hbFont && hb_ot_metrics_get_position(hbFont, HB_OT_METRICS_TAG_CAP_HEIGHT, &capHeight)) {
@@ -57,6 +52,75 @@ void measure(FontFace& face, PangoContext* context)
     }
     g_object_unref(font);
 }
+
+// Adds the files of the system's faces of these families to `config`, so
+// text in scripts the package's faces lack (CJK, emoji) still draws. They
+// are only fallbacks: a face the text asks for by name comes from the
+// package, and pango turns to another face only for characters it lacks.
+void addSystemFallbacks(FcConfig* config, const std::vector<std::string>& families)
+{
+    if (families.empty()) return;
+    FcConfig* system = FcInitLoadConfigAndFonts();
+    if (!system) return;
+    FcObjectSet* fileOnly = FcObjectSetBuild(FC_FILE, nullptr);
+    for (const auto& family : families) {
+        FcPattern* pattern = FcPatternCreate();
+        FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
+        if (FcFontSet* found = FcFontList(system, pattern, fileOnly)) {
+            for (int i = 0; i < found->nfont; ++i) {
+                FcChar8* file = nullptr;
+                if (FcPatternGetString(found->fonts[i], FC_FILE, 0, &file) == FcResultMatch) FcConfigAppFontAddFile(config, file);
+            }
+            FcFontSetDestroy(found);
+        }
+        FcPatternDestroy(pattern);
+    }
+    FcObjectSetDestroy(fileOnly);
+    FcConfigDestroy(system);
+}
+
+// A rule that appends the fallback families, in their order, to every family
+// asked for, so a character the asked face lacks comes from the first of them
+// that has it (a colour emoji before DejaVu's black-and-white one).
+std::string fallbackOrder(const std::vector<std::string>& families)
+{
+    std::string rule = "<?xml version=\"1.0\"?><fontconfig><match target=\"pattern\">";
+    for (const auto& family : families) {
+        std::string escaped;
+        for (char c : family) {
+            if (c == '<') escaped += "&lt;";
+            else if (c == '&') escaped += "&amp;";
+            else escaped += c;
+        }
+        rule += "<edit name=\"family\" mode=\"append_last\"><string>" + escaped + "</string></edit>";
+    }
+    return rule + "</match></fontconfig>";
+}
+
+// Faces without outlines (the colour emoji) come in fixed bitmap strikes; this rule scales a
+// strike to the size asked for, as the system's configuration does, so an
+// emoji is as large as the text around it.
+constexpr const char* kScaleBitmapFaces = R"(<?xml version="1.0"?>
+<fontconfig>
+  <match target="font">
+    <test name="outline" compare="eq"><bool>false</bool></test>
+    <edit name="pixelsizefixupfactor" mode="assign">
+      <divide><name target="pattern">pixelsize</name><name target="font">pixelsize</name></divide>
+    </edit>
+  </match>
+  <match target="font">
+    <test name="outline" compare="eq"><bool>false</bool></test>
+    <test name="pixelsizefixupfactor" compare="not_eq"><double>1.0</double></test>
+    <edit name="matrix" mode="assign">
+      <times>
+        <name>matrix</name>
+        <matrix><name>pixelsizefixupfactor</name><double>0</double><double>0</double><name>pixelsizefixupfactor</name></matrix>
+      </times>
+    </edit>
+    <edit name="size" mode="assign"><divide><name>size</name><name>pixelsizefixupfactor</name></divide></edit>
+  </match>
+</fontconfig>
+)";
 
 std::unique_ptr<FontLibrary>& sharedLibrary()
 {
@@ -98,6 +162,15 @@ FontLibrary::FontLibrary(const std::filesystem::path& fontDirectory) : directory
                 if (!file.getString()) continue;
                 FcConfigAppFontAddFile(config_, reinterpret_cast<const FcChar8*>((directory_ / *file.getString()).c_str()));
             }
+        }
+        if (auto system = top.find("systemFallbacks"); system != top.end() && system->second.getArray()) {
+            std::vector<std::string> families;
+            for (const auto& family : *system->second.getArray()) {
+                if (family.getString()) families.push_back(*family.getString());
+            }
+            addSystemFallbacks(config_, families);
+            FcConfigParseAndLoadFromMemory(config_, reinterpret_cast<const FcChar8*>(fallbackOrder(families).c_str()), FcTrue);
+            FcConfigParseAndLoadFromMemory(config_, reinterpret_cast<const FcChar8*>(kScaleBitmapFaces), FcTrue);
         }
     }
     fontMap_ = pango_cairo_font_map_new_for_font_type(CAIRO_FONT_TYPE_FT);

@@ -35,9 +35,11 @@ private:
     PangoFontDescription* description_;
 };
 
-// The fonts of resources/fonts: a fontconfig configuration that holds only the
-// package's files (system fonts are never consulted), the pango font map over
-// it and the table of face names from fonts.json. Lives on the main thread.
+// The fonts of resources/fonts: a fontconfig configuration that holds the
+// package's files and, as fallbacks for scripts they lack, the system faces of
+// the families fonts.json names under "systemFallbacks"; the pango font map
+// over it and the table of face names from fonts.json (a name always gives a
+// package face). Lives on the main thread.
 class FontLibrary {
 public:
     explicit FontLibrary(const std::filesystem::path& fontDirectory);

@@ -5,9 +5,11 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <utility>
 
 #include "platform/net/image.h"
 #include "platform/ui/resource_directory.h"
+#include "platform/ui/screen.h"
 
 namespace ui {
 namespace {
@@ -63,12 +65,22 @@ ImageRef Image::fromFile(const std::filesystem::path& file, double scale)
 ImageRef Image::named(std::string_view name)
 {
     if (name.empty()) return nullptr;
-    const auto folder = resourceDirectory() / "images";
-    std::error_code error;
-    const std::string base(name);
-    if (auto retina = folder / (base + "@2x.png"); std::filesystem::exists(retina, error)) return fromFile(retina, 2.0);
-    if (auto plain = folder / (base + ".png"); std::filesystem::exists(plain, error)) return fromFile(plain, 1.0);
-    if (auto exact = folder / base; std::filesystem::is_regular_file(exact, error)) return fromFile(exact, 1.0);
+    const std::filesystem::path asked{std::string(name)};
+    const std::string extension = asked.has_extension() ? asked.extension().string() : ".png";
+    const auto folder = resourceDirectory() / "images" / asked.parent_path();
+    const std::string stem = asked.stem().string();
+    const std::filesystem::path plain = folder / (stem + extension);
+    const std::filesystem::path retina = folder / (stem + "@2x" + extension);
+    // The file of the screen's scale first, then the other one.
+    const bool retinaScreen = Screen::main().scale() >= 2;
+    const std::pair<std::filesystem::path, double> candidates[] = {
+        retinaScreen ? std::pair{retina, 2.0} : std::pair{plain, 1.0},
+        retinaScreen ? std::pair{plain, 1.0} : std::pair{retina, 2.0},
+    };
+    for (const auto& [file, scale] : candidates) {
+        std::error_code error;
+        if (std::filesystem::is_regular_file(file, error)) return fromFile(file, scale);
+    }
     return nullptr;
 }
 

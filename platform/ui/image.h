@@ -35,8 +35,10 @@ public:
     // the bytes are not an image.
     static ImageRef fromData(const std::vector<unsigned char>& bytes, double scale = 1.0);
     static ImageRef fromFile(const std::filesystem::path& file, double scale = 1.0);
-    // An image of the package, resources/images/<name>.png, preferring the
-    // "@2x" file at scale 2; null when there is none.
+    // An image of the package, resources/images/<name> (".png" unless the
+    // name has an extension): at the main screen's scale the "@2x" file at
+    // scale 2 is taken first, at scale 1 the plain file first, each falling
+    // back to the other; null when there is neither.
     static ImageRef named(std::string_view name);
     // A blank (transparent) image of the size in points.
     static ImageRef blank(Size size, double scale);

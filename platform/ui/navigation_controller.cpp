@@ -4,6 +4,7 @@
 
 #include "platform/ui/application.h"
 #include "platform/ui/screen.h"
+#include "platform/ui/scroll_view.h"
 #include "platform/ui/view_animation.h"
 
 namespace ui {
@@ -51,6 +52,27 @@ void NavigationController::layoutBar()
     const double top = Application::shared().statusBarFrame().height();
     const Size fitted = bar_->sizeThatFits({b.width(), 0});
     bar_->setFrame(Rect::make(0, top, b.width(), fitted.height));
+    adjustScrollViewInsets(topViewController());
+}
+
+void NavigationController::adjustScrollViewInsets(const ViewControllerRef& controller)
+{
+    if (!controller || !controller->automaticallyAdjustsScrollViewInsets || !controller->isViewLoaded() || !bar_) return;
+    const ViewRef v = controller->view();
+    auto scroll = std::dynamic_pointer_cast<ScrollView>(v);
+    if (!scroll && !v->subviews().empty()) scroll = std::dynamic_pointer_cast<ScrollView>(v->subviews().front());
+    if (!scroll) return;
+    const double top = !barHidden_ && bar_->isTranslucent() ? bar_->frame().maxY() : 0;
+    EdgeInsets insets = scroll->contentInset();
+    if (insets.top == top) return;
+    // Content resting at its top stays at the (new) top.
+    const bool atTop = scroll->contentOffset().y == -insets.top;
+    insets.top = top;
+    scroll->setContentInset(insets);
+    EdgeInsets indicators = scroll->scrollIndicatorInsets();
+    indicators.top = top;
+    scroll->setScrollIndicatorInsets(indicators);
+    if (atTop) scroll->setContentOffset({scroll->contentOffset().x, -top}, false);
 }
 
 bool NavigationController::onScreen() const
@@ -89,6 +111,7 @@ void NavigationController::setNavigationBarHidden(bool hidden, bool animated)
 {
     barHidden_ = hidden;
     if (!bar_) return;
+    adjustScrollViewInsets(topViewController());
     if (!animated) {
         bar_->setHidden(hidden);
         return;
@@ -205,7 +228,10 @@ void NavigationController::transition(const ViewControllerRef& outgoing, const V
         if (outgoing) outgoing->beginAppearanceTransition(false, animated);
         if (incoming) incoming->beginAppearanceTransition(true, animated);
     }
-    if (incomingView) container->insertSubviewBelow(incomingView, bar_.get());
+    if (incomingView) {
+        container->insertSubviewBelow(incomingView, bar_.get());
+        adjustScrollViewInsets(incoming);
+    }
     auto self = std::static_pointer_cast<NavigationController>(shared_from_this());
     auto finish = [self, outgoing, incoming, visible, forward, animated, finishRemoval] {
         if (outgoing && outgoing->isViewLoaded() && outgoing != self->topViewController()) {

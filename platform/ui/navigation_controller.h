@@ -54,6 +54,8 @@ private:
                     std::vector<ViewControllerRef> removed);
     void showTopItem();
     void layoutBar();
+    // Gives the screen's scroll view a top inset of the translucent bar's bottom (none under an opaque or hidden bar).
+    void adjustScrollViewInsets(const ViewControllerRef& controller);
     bool onScreen() const;
 
     std::function<std::shared_ptr<NavigationBar>()> barFactory_;

@@ -4,7 +4,9 @@
 #include <cmath>
 
 #include "platform/foundation/clock.h"
+#include "platform/foundation/main_queue.h"
 #include "platform/foundation/timer.h"
+#include "platform/ui/view_animation.h"
 
 namespace ui {
 
@@ -91,7 +93,84 @@ void ScrollView::applyOffset(Point offset)
     b.origin = offset;
     setBounds(b);
     contentOffsetChanged();
+    if (dragging_ || motion_ != Motion::None) showIndicators();
     if (delegate.didScroll) delegate.didScroll(*this);
+}
+
+void ScrollView::flashScrollIndicators()
+{
+    showIndicators();
+    fadeIndicatorsWhenResting();
+}
+
+void ScrollView::showIndicators()
+{
+    ++indicatorShow_;
+    auto make = [this](ViewRef& indicator) {
+        if (!indicator) {
+            indicator = std::make_shared<View>();
+            indicator->setBackgroundColor(Color::white(0.0, 0.35));
+            indicator->layer()->setCornerRadius(kIndicatorThickness / 2);
+            indicator->setUserInteractionEnabled(false);
+        }
+        indicator->setAlpha(1);
+        if (indicator->superview().get() != this) addSubview(indicator);
+        bringSubviewToFront(indicator.get());
+    };
+    make(verticalIndicator_);
+    make(horizontalIndicator_);
+    placeIndicators();
+}
+
+void ScrollView::placeIndicators()
+{
+    const Rect b = bounds();
+    const Rect track = scrollIndicatorInsets_.inset(b);
+    const Point min = minimumContentOffset();
+    const Point max = maximumContentOffset();
+    constexpr double kMargin = 2;
+    constexpr double kMinimumLength = 7;
+    // Length in proportion to the part of the content shown; position by the offset between its rest limits.
+    auto place = [&](double trackLength, double shown, double content, double offset, double low, double high) {
+        const double length = std::clamp(trackLength * shown / content, kMinimumLength, trackLength);
+        const double fraction = high > low ? std::clamp((offset - low) / (high - low), 0.0, 1.0) : 0.0;
+        return std::pair{fraction * (trackLength - length), length};
+    };
+    const double contentHeight = contentSize_.height + contentInset_.top + contentInset_.bottom;
+    const bool vertical = showsVerticalScrollIndicator && contentHeight > b.height();
+    if (verticalIndicator_) {
+        verticalIndicator_->setHidden(!vertical);
+        if (vertical) {
+            const auto [at, length] = place(track.height() - 2 * kMargin, b.height(), contentHeight, b.minY(), min.y, max.y);
+            verticalIndicator_->setFrame(
+                Rect::make(track.maxX() - kMargin - kIndicatorThickness, track.minY() + kMargin + at, kIndicatorThickness, length));
+        }
+    }
+    const double contentWidth = contentSize_.width + contentInset_.left + contentInset_.right;
+    const bool horizontal = showsHorizontalScrollIndicator && contentWidth > b.width();
+    if (horizontalIndicator_) {
+        horizontalIndicator_->setHidden(!horizontal);
+        if (horizontal) {
+            const auto [at, length] = place(track.width() - 2 * kMargin, b.width(), contentWidth, b.minX(), min.x, max.x);
+            horizontalIndicator_->setFrame(
+                Rect::make(track.minX() + kMargin + at, track.maxY() - kMargin - kIndicatorThickness, length, kIndicatorThickness));
+        }
+    }
+}
+
+void ScrollView::fadeIndicatorsWhenResting()
+{
+    if (dragging_ || motion_ != Motion::None || !verticalIndicator_) return;
+    const unsigned shown = indicatorShow_;
+    std::weak_ptr<View> weakSelf = weak_from_this();
+    foundation::MainQueue::after(kIndicatorFadeDelay, [weakSelf, shown] {
+        auto self = std::static_pointer_cast<ScrollView>(weakSelf.lock());
+        // Shown again since: that showing fades on its own.
+        if (!self || self->indicatorShow_ != shown || self->dragging_ || self->motion_ != Motion::None) return;
+        for (const ViewRef& indicator : {self->verticalIndicator_, self->horizontalIndicator_}) {
+            ViewAnimation::animate(kIndicatorFadeDuration, [indicator] { indicator->setAlpha(0); });
+        }
+    });
 }
 
 void ScrollView::contentOffsetChanged() { setNeedsLayout(); }
@@ -181,7 +260,10 @@ void ScrollView::endDragging(Point velocityPerSecond)
     dragging_ = false;
     const bool decelerate = target != contentOffset();
     if (delegate.didEndDragging) delegate.didEndDragging(*this, decelerate);
-    if (!decelerate) return;
+    if (!decelerate) {
+        fadeIndicatorsWhenResting();
+        return;
+    }
     decelerating_ = true;
     if (delegate.willBeginDecelerating) delegate.willBeginDecelerating(*this);
     const double speed = std::hypot(velocityPerSecond.x, velocityPerSecond.y);
@@ -221,6 +303,7 @@ void ScrollView::startMotion(Motion motion, Point target, double duration)
         if (t < 1) return;
         const Motion ended = self->motion_;
         self->stopMotion();
+        self->fadeIndicatorsWhenResting();
         if (ended == Motion::Decelerating) {
             self->decelerating_ = false;
             if (self->delegate.didEndDecelerating) self->delegate.didEndDecelerating(*self);

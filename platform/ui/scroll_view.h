@@ -61,6 +61,21 @@ public:
     bool alwaysBounceHorizontal = false;
     double decelerationRate = kDecelerationRateNormal;
 
+    // Thin bars along the right and bottom edges that show while the content
+    // moves (dragging, decelerating, animating) and fade out once it rests.
+    bool showsVerticalScrollIndicator = true;
+    bool showsHorizontalScrollIndicator = true;
+    EdgeInsets scrollIndicatorInsets() const { return scrollIndicatorInsets_; }
+    void setScrollIndicatorInsets(const EdgeInsets& insets) { scrollIndicatorInsets_ = insets; }
+    // The indicator views; null before the content first moved.
+    const ViewRef& verticalScrollIndicator() const { return verticalIndicator_; }
+    const ViewRef& horizontalScrollIndicator() const { return horizontalIndicator_; }
+    // Shows the indicators for a moment without moving the content.
+    void flashScrollIndicators();
+    static constexpr double kIndicatorThickness = 2.5;
+    static constexpr double kIndicatorFadeDelay = 0.3;
+    static constexpr double kIndicatorFadeDuration = 0.2;
+
     bool isDragging() const { return dragging_; }
     bool isDecelerating() const { return decelerating_; }
     // Scrolls the least distance that shows the rect (content coordinates).
@@ -92,11 +107,19 @@ private:
     void startMotion(Motion motion, Point target, double duration);
     void stopMotion();
     void applyOffset(Point offset);
+    void showIndicators();
+    void placeIndicators();
+    // Fades the indicators once the content rests (nothing drags or moves it).
+    void fadeIndicatorsWhenResting();
 
     std::shared_ptr<PanGestureRecognizer> pan_;
     std::shared_ptr<foundation::Timer> timer_;
     Size contentSize_;
     EdgeInsets contentInset_;
+    EdgeInsets scrollIndicatorInsets_;
+    ViewRef verticalIndicator_;
+    ViewRef horizontalIndicator_;
+    unsigned indicatorShow_ = 0;
     Point dragStartOffset_;
     Point motionFrom_;
     Point motionTo_;

@@ -34,7 +34,7 @@ void SlidingViewController::loadView()
     auto container = View::make(Screen::main().bounds());
     container->setAutoresizingMask(AutoresizingFlexibleWidth | AutoresizingFlexibleHeight);
     setView(container);
-    if (underRight_) container->addSubview(underRight_->view());
+    if (underRight_ && underRightShown_) container->addSubview(underRight_->view());
     if (top_) container->addSubview(top_->view());
     layoutUnderRight();
 }
@@ -89,44 +89,70 @@ void SlidingViewController::setUnderRightViewController(const ViewControllerRef&
     }
     underRight_ = controller;
     underRightShown_ = false;
+    appearancePending_ = false;
     if (!underRight_) return;
     addChildViewController(underRight_);
-    if (isViewLoaded()) {
-        view()->insertSubview(underRight_->view(), 0);
+    underRight_->didMoveToParentViewController(this);
+}
+
+void SlidingViewController::showUnderRight(bool animated)
+{
+    if (underRightShown_) return;
+    foundation::NotificationCenter::defaultCenter().post(kUnderRightWillAppearNotification, shared_from_this());
+    underRightShown_ = true;
+    if (!underRight_ || !isViewLoaded()) return;
+    if (!underRight_->view()->superview()) {
+        if (top_ && top_->isViewLoaded() && top_->view()->superview() == view()) {
+            view()->insertSubviewBelow(underRight_->view(), top_->view().get());
+        } else {
+            view()->addSubview(underRight_->view());
+        }
         layoutUnderRight();
     }
-    underRight_->didMoveToParentViewController(this);
+    if (appearanceState() == AppearanceState::Appeared) {
+        underRight_->beginAppearanceTransition(true, animated);
+        appearancePending_ = true;
+    }
+}
+
+void SlidingViewController::hideUnderRight(bool animated)
+{
+    if (!underRightShown_) return;
+    foundation::NotificationCenter::defaultCenter().post(kUnderRightWillDisappearNotification, shared_from_this());
+    underRightShown_ = false;
+    if (!underRight_) return;
+    const auto state = underRight_->appearanceState();
+    if (state == AppearanceState::Appeared || state == AppearanceState::Appearing) {
+        underRight_->beginAppearanceTransition(false, animated);
+        appearancePending_ = true;
+    }
+}
+
+void SlidingViewController::slideTopView(double x, bool animated, std::function<void()> completion)
+{
+    const unsigned slide = ++slide_;
+    moveTopView(x, animated, [this, slide, completion = std::move(completion)] {
+        if (slide == slide_) {
+            if (appearancePending_ && underRight_) underRight_->endAppearanceTransition();
+            appearancePending_ = false;
+            if (!underRightShown_ && underRight_ && underRight_->isViewLoaded()) underRight_->view()->removeFromSuperview();
+        }
+        if (completion) completion();
+    });
 }
 
 void SlidingViewController::anchorTopViewToLeft(bool animated, std::function<void()> completion)
 {
-    if (!underRightShown_) {
-        foundation::NotificationCenter::defaultCenter().post(kUnderRightWillAppearNotification, shared_from_this());
-    }
-    const bool appearing = !underRightShown_ && appearanceState() == AppearanceState::Appeared && underRight_;
-    underRightShown_ = true;
-    if (appearing) underRight_->beginAppearanceTransition(true, animated);
+    showUnderRight(animated);
     position_ = Position::AnchoredLeft;
-    moveTopView(-revealAmount_, animated, [this, appearing, completion = std::move(completion)] {
-        if (appearing) underRight_->endAppearanceTransition();
-        if (completion) completion();
-    });
+    slideTopView(-revealAmount_, animated, std::move(completion));
 }
 
 void SlidingViewController::resetTopView(bool animated, std::function<void()> completion)
 {
-    const bool disappearing = underRightShown_ && underRight_ &&
-                              underRight_->appearanceState() == AppearanceState::Appeared;
-    if (underRightShown_) {
-        foundation::NotificationCenter::defaultCenter().post(kUnderRightWillDisappearNotification, shared_from_this());
-    }
-    underRightShown_ = false;
-    if (disappearing) underRight_->beginAppearanceTransition(false, animated);
+    hideUnderRight(animated);
     position_ = Position::Centered;
-    moveTopView(0, animated, [this, disappearing, completion = std::move(completion)] {
-        if (disappearing) underRight_->endAppearanceTransition();
-        if (completion) completion();
-    });
+    slideTopView(0, animated, std::move(completion));
 }
 
 void SlidingViewController::moveTopView(double x, bool animated, std::function<void()> completion)
@@ -157,10 +183,8 @@ void SlidingViewController::panned(PanGestureRecognizer& pan)
     switch (pan.state()) {
     case GestureState::Began:
         panStartX_ = v->frame().minX();
-        if (!underRightShown_) {
-            foundation::NotificationCenter::defaultCenter().post(kUnderRightWillAppearNotification, shared_from_this());
-            underRightShown_ = true;
-        }
+        // A drag from the centre starts the menu's appearance; it ends when the top view settles.
+        showUnderRight(true);
         break;
     case GestureState::Changed: {
         Rect frame = v->frame();
@@ -173,10 +197,8 @@ void SlidingViewController::panned(PanGestureRecognizer& pan)
         const double velocity = pan.velocityIn(view().get()).x;
         const bool toLeft = velocity < -100 || (std::abs(velocity) <= 100 && v->frame().minX() < -revealAmount_ / 2);
         if (toLeft) {
-            position_ = Position::AnchoredLeft;
-            moveTopView(-revealAmount_, true, {});
+            anchorTopViewToLeft(true);
         } else {
-            underRightShown_ = true;
             resetTopView(true);
         }
         break;

@@ -46,6 +46,14 @@ public:
     std::vector<ViewControllerRef> appearanceChildren() override;
 
 private:
+    // Starts showing or hiding the menu: the notification, the menu's view
+    // under the top view, and the menu's will-appear or will-disappear call
+    // (which the end of the latest slide completes).
+    void showUnderRight(bool animated);
+    void hideUnderRight(bool animated);
+    // Slides the top view; only the latest slide ends the menu's appearance
+    // transition (and, once centred, takes the menu's view out of the window).
+    void slideTopView(double x, bool animated, std::function<void()> completion);
     void moveTopView(double x, bool animated, std::function<void()> completion);
     void layoutUnderRight();
     void panned(PanGestureRecognizer& pan);
@@ -59,6 +67,8 @@ private:
     Position position_ = Position::Centered;
     double panStartX_ = 0;
     bool underRightShown_ = false;
+    bool appearancePending_ = false;
+    unsigned slide_ = 0;
 };
 
 }  // namespace ui

@@ -10,9 +10,16 @@ constexpr int kMeasurePasses = 8;
 
 }  // namespace
 
-TableView::TableView() : index_(std::make_shared<TableViewIndex>()), tap_(std::make_shared<TapGestureRecognizer>())
+Color TableView::groupedBackgroundColor() { return Color::rgba(0.937, 0.937, 0.957); }
+
+TableView::TableView(TableViewStyle style)
+    : style_(style), index_(std::make_shared<TableViewIndex>()), tap_(std::make_shared<TapGestureRecognizer>())
 {
-    setBackgroundColor(Color::whiteColor());
+    if (style_ == TableViewStyle::Grouped) {
+        sectionHeaderHeight = kDefaultGroupedHeaderHeight;
+        sectionFooterHeight = kDefaultGroupedFooterHeight;
+    }
+    setBackgroundColor(style_ == TableViewStyle::Grouped ? groupedBackgroundColor() : Color::whiteColor());
     alwaysBounceVertical = true;
     tap_->cancelsTouchesInView = false;
     tap_->addTarget([this](GestureRecognizer& g) {
@@ -109,10 +116,7 @@ std::shared_ptr<TableViewHeaderFooterView> TableView::dequeueReusableHeaderFoote
 void TableView::reloadData()
 {
     dropVisible([](IndexPath) { return true; });
-    for (auto& [section, header] : headers_) header->removeFromSuperview();
-    headers_.clear();
-    for (auto& [section, footer] : footers_) footer->removeFromSuperview();
-    footers_.clear();
+    endDisplayingAll([](int) { return true; });
     selected_.clear();
     loaded_ = false;
     setNeedsLayout();
@@ -124,13 +128,8 @@ void TableView::reloadSections(const std::set<int>& sections)
     for (int s : sections) {
         if (s < 0 || s >= static_cast<int>(sections_.size())) continue;
         buildSection(s);
-        for (auto* views : {&headers_, &footers_}) {
-            if (auto v = views->find(s); v != views->end()) {
-                v->second->removeFromSuperview();
-                views->erase(v);
-            }
-        }
     }
+    endDisplayingAll([&](int section) { return sections.count(section) != 0; });
     dropVisible([&](IndexPath p) { return sections.count(p.section) != 0; });
     computeOffsets();
     setNeedsLayout();
@@ -156,8 +155,8 @@ void TableView::buildSection(int section)
     const int rows = dataSource.numberOfRowsInSection ? std::max(0, dataSource.numberOfRowsInSection(*this, section)) : 0;
     const bool titled = dataSource.titleForHeaderInSection && dataSource.titleForHeaderInSection(*this, section);
     s.header = tableDelegate.heightForHeaderInSection ? tableDelegate.heightForHeaderInSection(*this, section)
-               : (titled || tableDelegate.viewForHeaderInSection) ? sectionHeaderHeight
-                                                                  : 0;
+               : (titled || tableDelegate.viewForHeaderInSection || style_ == TableViewStyle::Grouped) ? sectionHeaderHeight
+                                                                                                        : 0;
     s.footer = tableDelegate.heightForFooterInSection ? tableDelegate.heightForFooterInSection(*this, section)
                                                       : sectionFooterHeight;
     s.rows.assign(static_cast<std::size_t>(rows), 0);
@@ -363,6 +362,7 @@ void TableView::layoutSubviews()
     }
     for (const auto& [p, cell] : visible_) {
         cell->setFrame(rectForRowAtIndexPath(p));
+        layoutSeparator(p, *cell);
         if (cell->superview().get() != this) insertSubviewBelow(cell, index_.get());
     }
     for (const auto& [p, cell] : appeared) {
@@ -388,16 +388,14 @@ void TableView::layoutFooters()
                            tableDelegate.viewForFooterInSection;
         auto existing = footers_.find(si);
         if (!shown) {
-            if (existing != footers_.end()) {
-                existing->second->removeFromSuperview();
-                footers_.erase(existing);
-            }
+            if (existing != footers_.end()) endDisplaying(false, si);
             continue;
         }
         if (existing == footers_.end()) {
             auto footer = tableDelegate.viewForFooterInSection(*this, si);
             if (!footer) continue;
             existing = footers_.emplace(si, footer).first;
+            if (tableDelegate.willDisplayFooterView) tableDelegate.willDisplayFooterView(*this, *footer, si);
         }
         existing->second->setFrame(frame);
         if (existing->second->superview().get() != this) insertSubviewBelow(existing->second, index_.get());
@@ -411,9 +409,43 @@ ViewRef TableView::footerViewForSection(int section)
     return it == footers_.end() ? nullptr : it->second;
 }
 
+void TableView::endDisplaying(bool header, int section)
+{
+    auto& views = header ? headers_ : footers_;
+    auto existing = views.find(section);
+    if (existing == views.end()) return;
+    const ViewRef view = existing->second;
+    views.erase(existing);
+    view->removeFromSuperview();
+    if (auto reusable = std::dynamic_pointer_cast<TableViewHeaderFooterView>(view); reusable && !reusable->reuseIdentifier().empty()) {
+        reusableHeaders_[reusable->reuseIdentifier()].push_back(reusable);
+    }
+    const auto& call = header ? tableDelegate.didEndDisplayingHeaderView : tableDelegate.didEndDisplayingFooterView;
+    if (call) call(*this, *view, section);
+}
+
+void TableView::endDisplayingAll(const std::function<bool(int section)>& which)
+{
+    for (bool header : {true, false}) {
+        std::vector<int> shown;
+        for (const auto& [section, view] : header ? headers_ : footers_) {
+            if (which(section)) shown.push_back(section);
+        }
+        for (int section : shown) endDisplaying(header, section);
+    }
+}
+
+void TableView::layoutSeparator(IndexPath p, TableViewCell& cell)
+{
+    const bool lastInSection = p.row + 1 == static_cast<int>(sections_[static_cast<std::size_t>(p.section)].rows.size());
+    const double inset = style_ == TableViewStyle::Grouped && lastInSection ? 0 : separatorInset.left;
+    cell.setSeparator(separatorStyle == TableViewCellSeparatorStyle::SingleLine, separatorColor, inset);
+}
+
 Rect TableView::frameForHeaderInSection(int section)
 {
     const Rect natural = rectForHeaderInSection(section);
+    if (style_ == TableViewStyle::Grouped) return natural;
     const Rect all = rectForSection(section);
     const double top = contentOffset().y + contentInset().top;
     Rect frame = natural;
@@ -429,21 +461,14 @@ void TableView::layoutHeaders()
         const bool shown = s.header > 0 && all.maxY() > bounds().minY() && all.minY() < bounds().maxY();
         auto existing = headers_.find(si);
         if (!shown) {
-            if (existing != headers_.end()) {
-                existing->second->removeFromSuperview();
-                if (auto reusable = std::dynamic_pointer_cast<TableViewHeaderFooterView>(existing->second);
-                    reusable && !reusable->reuseIdentifier().empty()) {
-                    reusableHeaders_[reusable->reuseIdentifier()].push_back(reusable);
-                }
-                headers_.erase(existing);
-            }
+            if (existing != headers_.end()) endDisplaying(true, si);
             continue;
         }
         if (existing == headers_.end()) {
             ViewRef header = tableDelegate.viewForHeaderInSection ? tableDelegate.viewForHeaderInSection(*this, si) : nullptr;
             if (!header) {
                 auto plain = std::make_shared<TableViewHeaderFooterView>();
-                plain->setBackgroundColor(Color::white(0.97));
+                plain->setBackgroundColor(style_ == TableViewStyle::Grouped ? Color::clear() : Color::white(0.97));
                 if (dataSource.titleForHeaderInSection) {
                     plain->textLabel()->setText(dataSource.titleForHeaderInSection(*this, si).value_or(""));
                 }

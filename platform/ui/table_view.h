@@ -42,12 +42,20 @@ struct TableViewDelegate {
     std::function<void(TableView&, TableViewCell&, IndexPath)> willDisplayCell;
     std::function<void(TableView&, TableViewCell&, IndexPath)> didEndDisplayingCell;
     std::function<void(TableView&, View&, int section)> willDisplayHeaderView;
+    std::function<void(TableView&, View&, int section)> willDisplayFooterView;
+    std::function<void(TableView&, View&, int section)> didEndDisplayingHeaderView;
+    std::function<void(TableView&, View&, int section)> didEndDisplayingFooterView;
 };
+
+// Plain tables float their section headers; grouped ones scroll them with
+// their sections on a grey background, with a gap between sections.
+enum class TableViewStyle { Plain, Grouped };
+
+enum class TableViewCellSeparatorStyle { None, SingleLine };
 
 enum class TableViewScrollPosition { None, Top, Middle, Bottom };
 
-// A scrolling list of sections of rows (plain style: section headers float
-// at the top while their section is on screen). Cells come from the data
+// A scrolling list of sections of rows in one of the two styles. Cells come from the data
 // source and are reused by identifier; only the rows on screen have cells.
 // Row heights come from the delegate, the fixed row height, or, with
 // kAutomaticDimension, from each cell's fitting size: measured when the row
@@ -58,8 +66,12 @@ public:
     static constexpr double kAutomaticDimension = -1;
     static constexpr double kDefaultRowHeight = 44;
     static constexpr double kDefaultHeaderHeight = 22;
+    static constexpr double kDefaultGroupedHeaderHeight = 35;
+    static constexpr double kDefaultGroupedFooterHeight = 17;
 
-    TableView();
+    explicit TableView(TableViewStyle style = TableViewStyle::Plain);
+    TableViewStyle style() const { return style_; }
+    static Color groupedBackgroundColor();
 
     TableViewDataSource dataSource;
     TableViewDelegate tableDelegate;
@@ -71,6 +83,11 @@ public:
     bool allowsSelection = true;
     bool allowsMultipleSelection = false;
     std::optional<Color> sectionIndexColor;
+    // A hairline under every row, inset from the left by the separator inset
+    // (the last row of a grouped section runs the full width).
+    TableViewCellSeparatorStyle separatorStyle = TableViewCellSeparatorStyle::SingleLine;
+    Color separatorColor = Color::rgba(0.78, 0.78, 0.8);
+    EdgeInsets separatorInset{0, 15, 0, 0};
 
     ViewRef tableHeaderView() const { return tableHeader_; }
     void setTableHeaderView(ViewRef view);
@@ -150,9 +167,14 @@ private:
     void dropVisible(const std::function<bool(IndexPath)>& which);
     void layoutHeaders();
     void layoutFooters();
+    void layoutSeparator(IndexPath indexPath, TableViewCell& cell);
+    // Takes a header (or footer) off the table, offers it for reuse and tells the delegate.
+    void endDisplaying(bool header, int section);
+    void endDisplayingAll(const std::function<bool(int section)>& which);
     void layoutIndex();
     void tapped(Point location);
 
+    TableViewStyle style_;
     std::vector<Section> sections_;
     bool loaded_ = false;
     std::map<IndexPath, TableViewCellRef> visible_;

@@ -1,5 +1,9 @@
 #include "platform/ui/table_view_cell.h"
 
+#include <algorithm>
+
+#include "platform/ui/screen.h"
+
 namespace ui {
 
 namespace {
@@ -90,10 +94,31 @@ void TableViewCell::prepareForReuse()
     setHighlighted(false);
 }
 
+void TableViewCell::setSeparator(bool shown, const Color& color, double leftInset)
+{
+    if (!shown) {
+        if (separatorView_) separatorView_->setHidden(true);
+        return;
+    }
+    if (!separatorView_) separatorView_ = std::make_shared<View>();
+    separatorView_->setHidden(false);
+    separatorView_->setBackgroundColor(color);
+    separatorInset_ = leftInset;
+    if (separatorView_->superview().get() != this) addSubview(separatorView_);
+    setNeedsLayout();
+}
+
 void TableViewCell::layoutSubviews()
 {
     if (selectedBackgroundView_) selectedBackgroundView_->setFrame(bounds());
     ReusableContentView::layoutSubviews();
+    if (separatorView_ && !separatorView_->isHidden()) {
+        // One device pixel high, above everything the row shows.
+        const double hairline = 1.0 / Screen::main().scale();
+        const Rect b = bounds();
+        separatorView_->setFrame(Rect::make(separatorInset_, b.height() - hairline, std::max(0.0, b.width() - separatorInset_), hairline));
+        bringSubviewToFront(separatorView_.get());
+    }
 }
 
 Size TableViewCell::fittingSize(Size targetSize)

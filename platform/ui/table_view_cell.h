@@ -63,6 +63,11 @@ public:
     virtual void setHighlighted(bool highlighted, bool animated = false);
     void prepareForReuse() override;
 
+    // The hairline at the bottom of the row that its table sets: hidden, or
+    // in the colour from `leftInset` points to the right edge.
+    void setSeparator(bool shown, const Color& color, double leftInset);
+    const ViewRef& separatorView() const { return separatorView_; }
+
     void layoutSubviews() override;
     Size fittingSize(Size targetSize) override;
 
@@ -73,6 +78,8 @@ private:
     void showSelection();
 
     ViewRef selectedBackgroundView_;
+    ViewRef separatorView_;
+    double separatorInset_ = 0;
     bool selected_ = false;
     bool highlighted_ = false;
 };

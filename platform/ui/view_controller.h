@@ -104,6 +104,11 @@ public:
     void beginAppearanceTransition(bool appearing, bool animated);
     void endAppearanceTransition();
 
+    // Whether a navigation controller sets the top content inset of this
+    // screen's scroll view (its view, or the view's first subview) so the
+    // content starts below a translucent navigation bar.
+    bool automaticallyAdjustsScrollViewInsets = true;
+
     virtual unsigned supportedInterfaceOrientations() const { return InterfaceOrientationMaskAllButUpsideDown; }
     virtual InterfaceOrientation preferredInterfaceOrientationForPresentation() const
     {

@@ -10,22 +10,35 @@
 
 namespace {
 
-// Runs build/bin/ovl with the arguments; the exit status.
+// Runs the built ovl with the arguments in a home folder of its own (one
+// instance runs per home); the exit status. Only called from tests of the
+// fixture below, which skip when the binary folder is unknown.
 int runOvl(const std::string& arguments)
 {
-    const char* bin = std::getenv("OVL_BIN_DIR");
-    if (!bin) return -1;
-    const std::string command = std::string(bin) + "/ovl " + arguments + " >/dev/null 2>&1";
+    static int serial = 0;
+    const auto home = std::filesystem::temp_directory_path() /
+                      ("ovl-app-test-home-" + std::to_string(::getpid()) + "-" + std::to_string(++serial));
+    const std::string command = "OVL_HOME=" + home.string() + " " + std::string(std::getenv("OVL_BIN_DIR")) +
+                                "/ovl " + arguments + " >/dev/null 2>&1";
     const int status = std::system(command.c_str());
+    std::filesystem::remove_all(home);
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
+
+// CTest names the folder of the built executables; run by hand, set OVL_BIN_DIR.
+struct OvlExecutableTest : ::testing::Test {
+    void SetUp() override
+    {
+        if (!std::getenv("OVL_BIN_DIR")) GTEST_SKIP() << "OVL_BIN_DIR is not set: run through ctest or set it to build/bin";
+    }
+};
 
 std::filesystem::path outputFile(const std::string& name)
 {
     return std::filesystem::temp_directory_path() / ("ovl-app-test-" + std::to_string(::getpid()) + "-" + name);
 }
 
-TEST(OvlExecutableTest, ThePhoneInterfaceStartsHeadlessAndWritesItsEmptyRootScreen)
+TEST_F(OvlExecutableTest, ThePhoneInterfaceStartsHeadlessAndWritesItsEmptyRootScreen)
 {
     const auto shot = outputFile("phone.png");
     ASSERT_EQ(runOvl("--idiom phone --headless --screenshot " + shot.string()), 0);
@@ -43,7 +56,7 @@ TEST(OvlExecutableTest, ThePhoneInterfaceStartsHeadlessAndWritesItsEmptyRootScre
     std::filesystem::remove(shot);
 }
 
-TEST(OvlExecutableTest, TheTabletIdiomStartsItsPlaceholderAndAnUnknownIdiomIsRefused)
+TEST_F(OvlExecutableTest, TheTabletIdiomStartsItsPlaceholderAndAnUnknownIdiomIsRefused)
 {
     const auto shot = outputFile("tablet.png");
     ASSERT_EQ(runOvl("--idiom tablet --headless --screenshot " + shot.string()), 0);

@@ -22,6 +22,7 @@
 #include "tools/channel-service/channel_state.h"
 #include "tools/channel-service/picture_drawer.h"
 #include "tools/channel-service/service_paths.h"
+#include "tools/channel-service/video_file_answer.h"
 
 namespace channel_service {
 
@@ -100,9 +101,14 @@ void answerError(httplib::Response& res, int status, const std::string& message)
 
 }  // namespace
 
+// More than the connections a client opens at once for a full synchronisation.
+constexpr std::size_t kWorkerThreads = 64;
+
 class ChannelServer::Impl {
 public:
-    explicit Impl(ServerOptions options) : options_(std::move(options))
+    explicit Impl(ServerOptions options)
+        : options_(std::move(options)),
+          videos_(options_.videoDirectory.empty() ? VideoLibrary::defaultDirectory() : options_.videoDirectory)
     {
         for (const auto& rule : options_.faults) faults_.set(rule);
         auto handler = [this](const httplib::Request& req, httplib::Response& res) { handle(req, res); };
@@ -111,6 +117,16 @@ public:
         // An idle keep-alive connection holds a worker until it times out, and
         // stopping waits for every worker: keep that wait short.
         server_.set_keep_alive_timeout(1);
+        // Every connection holds a worker while it stays open, and a client
+        // opens one per parallel download: with fewer workers than that, a
+        // request waits for an idle connection to time out first.
+        server_.new_task_queue = [] { return new httplib::ThreadPool(kWorkerThreads); };
+        // The port is this service's alone: without SO_REUSEPORT a second
+        // service (or a stale one) cannot share it and answer in its place.
+        server_.set_socket_options([](int socket) {
+            const int yes = 1;
+            ::setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+        });
     }
 
     int bind()
@@ -122,11 +138,14 @@ public:
             port = server_.bind_to_any_port(options_.bindAddress);
             if (port < 0) throw std::runtime_error("cannot bind " + options_.bindAddress);
         } else if (!server_.bind_to_port(options_.bindAddress, port)) {
-            throw std::runtime_error("cannot bind " + options_.bindAddress + ":" + std::to_string(port));
+            throw std::runtime_error("cannot bind " + options_.bindAddress + ":" + std::to_string(port) +
+                                     ": the port is taken or not available");
         }
         port_ = port;
         baseURL_ = "http://" + options_.bindAddress + ":" + std::to_string(port);
-        state_ = std::make_unique<ChannelState>(generateCatalogue(options_.catalogue), baseURL_, options_.minimumVersion);
+        Catalogue catalogue = generateCatalogue(options_.catalogue);
+        videos_.setCatalogue(catalogue);
+        state_ = std::make_unique<ChannelState>(std::move(catalogue), baseURL_, options_.minimumVersion);
         return port;
     }
 
@@ -191,6 +210,8 @@ private:
             gallery(req, res);
         } else if (startsWith(path, kImageDirectoryPath)) {
             picture(path, res);
+        } else if (startsWith(path, kVideoDirectoryPath)) {
+            serveVideoFile(videos_, path, res);
         } else {
             answerError(res, 404, "nothing at " + path);
         }
@@ -409,6 +430,7 @@ private:
     std::unique_ptr<ChannelState> state_;
     FaultTable faults_;
     PictureDrawer pictures_;
+    VideoLibrary videos_;
     mutable std::mutex mutex_;  // credentials, the request log and the replaced answers
     std::vector<RequestRecord> requests_;
     std::map<std::string, std::string> responseOverrides_;  // by path

@@ -19,6 +19,8 @@ struct ServerOptions {
     std::vector<FaultRule> faults;
     CatalogueOptions catalogue;
     bool verbose = false;  // one line on standard error per request
+    // Folder of the demo movies (see VideoLibrary); empty: the default folder.
+    std::string videoDirectory;
 };
 
 // The demo channel web service over cpp-httplib: the feed dictionary and

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "tools/channel-service/md5.h"
+#include "platform/foundation/md5.h"
 #include "tools/channel-service/service_paths.h"
 
 namespace channel_service {
@@ -30,7 +30,7 @@ void ChannelState::render()
     for (auto& feed : feeds_)
         if (auto it = bodyOverrides_.find(feed.name); it != bodyOverrides_.end()) {
             feed.body = it->second;
-            feed.md5 = md5Hex(feed.body);
+            feed.md5 = foundation::md5Hex(feed.body);
         }
 
     pictures_.clear();

@@ -5,7 +5,7 @@
 
 #include "platform/foundation/json.h"
 #include "tools/channel-service/eastern_time.h"
-#include "tools/channel-service/md5.h"
+#include "platform/foundation/md5.h"
 #include "tools/channel-service/service_paths.h"
 
 namespace channel_service {
@@ -13,6 +13,7 @@ namespace channel_service {
 using foundation::Array;
 using foundation::Dictionary;
 using foundation::Value;
+using foundation::md5Hex;
 
 const std::vector<FeedDescriptor>& namedFeeds()
 {

@@ -35,6 +35,7 @@ std::string usageText()
            "                           truncate, cut, drop, wrong-checksum, redirect=BASE_URL, times=N\n"
            "  --write-included-data DIR  write the feed copies of the application package and exit\n"
            "  --base-url URL           base of the addresses in those copies (default http://127.0.0.1:8642)\n"
+           "  --video-directory DIR    folder of the demo movies (default: demo-videos beside bin/)\n"
            "  --verbose                log every request on standard error\n"
            "The first line on standard output is \"listening ADDRESS:PORT\".\n";
 }
@@ -62,7 +63,7 @@ std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& argu
             line.server.verbose = true;
         } else if (name == "--port" || name == "--bind" || name == "--scale" || name == "--schedule-start" ||
                    name == "--minimum-version" || name == "--user" || name == "--password" || name == "--fault" ||
-                   name == "--write-included-data" || name == "--base-url") {
+                   name == "--write-included-data" || name == "--base-url" || name == "--video-directory") {
             const std::string* v = value();
             if (!v) return std::nullopt;
             if (name == "--port") {
@@ -86,6 +87,8 @@ std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& argu
                 auto rule = parseFaultSpec(*v, error);
                 if (!rule) return std::nullopt;
                 line.server.faults.push_back(std::move(*rule));
+            } else if (name == "--video-directory") {
+                line.server.videoDirectory = *v;
             } else if (name == "--write-included-data") {
                 line.includedDataDirectory = *v;
             } else {

@@ -20,14 +20,28 @@ struct Options {
     bool headless = false;
     std::string screenshot;
     bool widgets = false;
+    bool help = false;
     bool valid = true;
 };
+
+constexpr const char* kUsage = "usage: lmcode-demo [--headless] [--scene widgets] [--screenshot FILE]\n";
+
+constexpr const char* kHelp =
+    "Draws a scene of lmcode shapes, or the widgets, in a window.\n"
+    "\n"
+    "  --headless         draw off screen, without a window\n"
+    "  --scene widgets    show the widgets (a toggle button, radio buttons, a scroller\n"
+    "                     and floating particles) instead of the shapes\n"
+    "  --screenshot FILE  write a frame as PNG to FILE after half a second and quit\n"
+    "  --help             print this help and quit\n";
 
 Options parse(int argc, char** argv)
 {
     Options options;
     for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--headless") == 0) {
+        if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
+            options.help = true;
+        } else if (std::strcmp(argv[i], "--headless") == 0) {
             options.headless = true;
         } else if (std::strcmp(argv[i], "--screenshot") == 0 && i + 1 < argc) {
             options.screenshot = argv[++i];
@@ -46,8 +60,13 @@ Options parse(int argc, char** argv)
 int main(int argc, char** argv)
 {
     const Options options = parse(argc, argv);
+    if (options.help) {
+        std::fputs(kUsage, stdout);
+        std::fputs(kHelp, stdout);
+        return 0;
+    }
     if (!options.valid) {
-        std::fprintf(stderr, "usage: lmcode-demo [--headless] [--scene widgets] [--screenshot FILE]\n");
+        std::fputs(kUsage, stderr);
         return 2;
     }
     glview::GLViewOptions view;

@@ -81,6 +81,20 @@ TEST(DictionaryTest, WrongTypePrintsTheMismatchAndGivesTheDefault)
     EXPECT_EQ(text(d), "('count':3,'flag':1,'name':'x','ratio':0.500000,'spot':Point(1,1,0)) ");
 }
 
+TEST(DictionaryTest, IntReadsA64BitItemThatFits)
+{
+    Dictionary d;
+    d.set("small", std::int64_t(42)).set("low", std::int64_t(-2147483648LL)).set("big", std::int64_t(3000000000));
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(d.getInt("small"), 42);
+    EXPECT_EQ(d.getInt("low"), -2147483648LL);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(d.getInt("big"), 0);
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("3000000000"), std::string::npos);
+}
+
 TEST(DictionaryTest, MissingNameThrowsAndHasDoesNotChangeAnything)
 {
     Dictionary d;

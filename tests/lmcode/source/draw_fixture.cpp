@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "lmcode/source/gl_state.h"
+#include "lmcode/source/matrix_stacks.h"
 
 namespace lmtest {
 
@@ -10,7 +11,8 @@ void DrawTest::SetUp()
 {
     glView();
     foundation::setSharedClock(clock);
-    window = std::make_unique<lm::Window>("window", 0, 0, 0, float(kViewWidth), float(kViewHeight), 1.0f);
+    window = std::make_unique<lm::Window>("window", 0, 0, 0, float(kViewWidth) / screenScale,
+                                          float(kViewHeight) / screenScale, screenScale);
     camera = std::make_unique<lm::Camera2D>(kBackground);
     platform = std::make_unique<TestPlatform>(window.get(), [this](std::uint32_t) {
         ++rootsMade;
@@ -26,6 +28,7 @@ void DrawTest::TearDown()
     platform.reset();
     window.reset();
     foundation::setSharedClock(nullptr);
+    lm::matrixStacks().setScreenScale(1.0f);
     lm::OpenGLState::get().setViewport(0, 0, float(kViewWidth), float(kViewHeight));
 }
 

@@ -35,6 +35,9 @@ protected:
     lm::Object* root() { return window->getRootObject(); }
 
     static inline const lm::Color kBackground{0, 0, 0, 1};
+    // The screen scale of the window, set before SetUp; the view keeps its
+    // pixel size, so a scale-2 window is half as many points wide and high.
+    float screenScale = 1.0f;
 
     std::shared_ptr<foundation::VirtualClock> clock = std::make_shared<foundation::VirtualClock>();
     std::unique_ptr<lm::Window> window;

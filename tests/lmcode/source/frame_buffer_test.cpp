@@ -119,7 +119,7 @@ TEST_F(FrameBuffers, EveryStepLeavesTheOuterFramebufferBound)
     lm::Object holder;
     fbo->doSetUp(holder);
     EXPECT_NE(boundFramebuffer(), GLint(outer.name));
-    fbo->doSetDown(holder);
+    fbo->doSetDown(&holder);
     EXPECT_EQ(boundFramebuffer(), GLint(outer.name)) << "after doSetDown";
 
     std::unique_ptr<lm::Texture> copy(fbo->copyColorTexture(0));
@@ -161,7 +161,7 @@ TEST_F(FrameBuffers, FailedSetupKeepsNothing)
     OuterFramebuffer outer;
     GLint maxSize = 0;
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize);
-    const std::uint32_t memoryBefore = lm::Texture::totalMemory;
+    const std::uint64_t memoryBefore = lm::Texture::totalMemory;
     testing::internal::CaptureStdout();
     fbo = std::make_unique<lm::FBO>(unsigned(maxSize) * 2, 4);
     const std::string printed = testing::internal::GetCapturedStdout();
@@ -174,7 +174,7 @@ TEST_F(FrameBuffers, FailedSetupKeepsNothing)
     lm::Object holder;
     fbo->doSetUp(holder);
     EXPECT_EQ(boundFramebuffer(), GLint(outer.name)) << "a failed frame buffer redirects nothing";
-    fbo->doSetDown(holder);
+    fbo->doSetDown(&holder);
     EXPECT_EQ(fbo->copyColorTexture(0), nullptr);
     while (glGetError() != GL_NO_ERROR) {
     }

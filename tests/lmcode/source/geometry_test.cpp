@@ -57,6 +57,20 @@ TEST(PointInTriangleTest, EdgesAndCornersAreInsideForBothWindings)
     }
 }
 
+TEST(PointInTriangleTest, TriangleWithoutAreaContainsNothing)
+{
+    struct Case {
+        Point a, b, c;
+    } triangles[] = {
+        {{0, 0}, {0, 0}, {0, 0}},
+        {{4, 4}, {4, 4}, {4, 4}},
+        {{0, 0}, {5, 5}, {10, 10}},
+    };
+    const Point probes[] = {{0, 0}, {4, 4}, {5, 5}, {-300, 120}, {900, -40}};
+    for (const auto& t : triangles)
+        for (const auto& p : probes) EXPECT_FALSE(lm::pointInTriangle(p, t.a, t.b, t.c)) << t.a << t.b << t.c << p;
+}
+
 TEST(NumberTextTest, PlainSignedDecimal)
 {
     struct Case {

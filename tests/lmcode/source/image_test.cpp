@@ -4,6 +4,7 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <string>
 #include <thread>
 
 #include "lmcode/source/image.h"
@@ -61,6 +62,64 @@ TEST(ImageTest, UnreadableFilesGiveAnInvalidImageAndOneLine)
     }
 }
 
+TEST(ImageTest, EveryKindOfPngIsReadAsEightBitRgbOrRgba)
+{
+    TemporaryDirectory dir;
+    for (const lmtest::PngKind& kind : lmtest::pngKinds()) {
+        const std::string path = dir.file("kind.png");
+        ASSERT_TRUE(lmtest::writePngOfKind(path, kind)) << kind.name;
+        const Image image(path);
+        ASSERT_TRUE(image.isValid()) << kind.name;
+        EXPECT_EQ(image.getWidth(), 6u) << kind.name;
+        EXPECT_EQ(image.getHeight(), 4u) << kind.name;
+        EXPECT_EQ(image.getBytesPerPixel(), kind.hasAlpha ? 4u : 3u) << kind.name;
+        const Color pixel = image.getPixel(5, 3);
+        const Color expected(kind.r / 255.0f, kind.g / 255.0f, kind.b / 255.0f, kind.a / 255.0f);
+        EXPECT_NEAR(pixel.r, expected.r, 1.5f / 255) << kind.name;
+        EXPECT_NEAR(pixel.g, expected.g, 1.5f / 255) << kind.name;
+        EXPECT_NEAR(pixel.b, expected.b, 1.5f / 255) << kind.name;
+        EXPECT_NEAR(pixel.a, expected.a, 1.5f / 255) << kind.name;
+    }
+}
+
+TEST(ImageTest, APictureLargerThanATextureIsRefusedBeforeItIsDecoded)
+{
+    TemporaryDirectory dir;
+    ASSERT_TRUE(lmtest::writeSolidPng(dir.file("wide.png"), 65, 2, 0, 255, 0));
+    ASSERT_TRUE(lmtest::writeSolidPng(dir.file("fits.png"), 64, 64, 0, 255, 0));
+    const unsigned limit = Image::maxSide;
+    Image::maxSide = 64;
+    const std::uint64_t before = Image::totalMemory;
+    testing::internal::CaptureStdout();
+    const Image wide(dir.file("wide.png"));
+    const std::string line = testing::internal::GetCapturedStdout();
+    const std::uint64_t afterWide = Image::totalMemory;
+    const Image fits(dir.file("fits.png"));
+    Image::maxSide = limit;
+    EXPECT_FALSE(wide.isValid());
+    EXPECT_EQ(line, "Image: 65 x 2 pixels is larger than the largest texture (64 pixels a side); not read (" +
+                        dir.file("wide.png") + ")\n");
+    EXPECT_TRUE(fits.isValid());
+    EXPECT_EQ(afterWide, before) << "nothing is held for the refused picture";
+}
+
+TEST(ImageTest, ATruncatedPictureSaysItCouldNotBeDecoded)
+{
+    TemporaryDirectory dir;
+    ASSERT_TRUE(lmtest::writeSolidPng(dir.file("whole.png"), 300, 200, 10, 20, 30));
+    std::ifstream whole(dir.file("whole.png"), std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(whole)), std::istreambuf_iterator<char>());
+    std::ofstream(dir.file("cut.png"), std::ios::binary) << bytes.substr(0, bytes.size() / 2);
+    testing::internal::CaptureStdout();
+    const Image cut(dir.file("cut.png"));
+    const std::string line = testing::internal::GetCapturedStdout();
+    EXPECT_FALSE(cut.isValid());
+    EXPECT_EQ(line.rfind("Image: the picture could not be decoded, the file is damaged or cut short: ", 0), 0u)
+        << line;
+    EXPECT_NE(line.find(dir.file("cut.png")), std::string::npos) << line;
+    EXPECT_EQ(line.find("not found"), std::string::npos) << line;
+}
+
 TEST(ImageTest, PixelsAreRedFirstAndCountedFromTheBottom)
 {
     TemporaryDirectory dir;
@@ -85,7 +144,7 @@ TEST(ImageTest, PixelsAreRedFirstAndCountedFromTheBottom)
 
 TEST(ImageTest, BlankImagesConversionsCopiesAndTheMemoryCounter)
 {
-    const std::uint32_t before = Image::totalMemory;
+    const std::uint64_t before = Image::totalMemory;
     {
         Image blank(3, 2, 4, nullptr);
         ASSERT_TRUE(blank.isValid());
@@ -102,7 +161,7 @@ TEST(ImageTest, BlankImagesConversionsCopiesAndTheMemoryCounter)
         EXPECT_EQ(copy->getBytesPerPixel(), 1u);
 
         Image rgb(2, 2, 3, nullptr);
-        const std::uint32_t withRgb = Image::totalMemory;
+        const std::uint64_t withRgb = Image::totalMemory;
         rgb.setBytesPerPixel(3);
         EXPECT_EQ(Image::totalMemory, withRgb) << "same depth changes nothing";
         rgb.setBytesPerPixel(5);
@@ -165,6 +224,30 @@ TEST_F(ImageLoaderTest, TheLoadedImageArrivesByMessageWithItsKeys)
         }
     }
     EXPECT_EQ(successes, 1);
+}
+
+TEST_F(ImageLoaderTest, AnImageForAReceiverThatIsGoneIsReleased)
+{
+    TemporaryDirectory dir;
+    ASSERT_TRUE(lmtest::writeSolidPng(dir.file("picture.png"), 60, 40, 0, 0, 255));
+    // Tells when the thread center has handed the worker back and deleted it.
+    struct ObservedLoader : lm::ImageLoaderWorker {
+        ObservedLoader(const std::string& path, bool& deleted) : ImageLoaderWorker(path), gone(deleted) {}
+        ~ObservedLoader() override { gone = true; }
+        bool& gone;
+    };
+    const std::uint64_t before = Image::totalMemory;
+    bool deleted = false;
+    auto* receiver = root->addChild(new lmtest::Probe("receiver"));
+    lm::ThreadCenter::addItem(new ObservedLoader(dir.file("picture.png"), deleted), receiver, "IGNORED");
+    root->removeChild(receiver, true);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!deleted && std::chrono::steady_clock::now() < deadline) {
+        runUpdate();
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    ASSERT_TRUE(deleted);
+    EXPECT_EQ(Image::totalMemory, before) << "the undelivered image is deleted";
 }
 
 TEST_F(ImageLoaderTest, APictureIsDownloadedBeforeItIsRead)

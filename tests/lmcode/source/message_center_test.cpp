@@ -127,6 +127,24 @@ TEST_F(MessageCenterTest, ASenderDestroyedBeforeDeliveryArrivesAsNoSender) {
     EXPECT_EQ(senders, std::vector<lm::Object*>{nullptr});
 }
 
+TEST_F(MessageCenterTest, AFilterOnADestroyedSenderPassesNoNewObjectAtItsAddress) {
+    Probe* a = listener("a");
+    // The next sender is made in the very storage of the first.
+    alignas(Probe) unsigned char storage[sizeof(Probe)];
+    auto* first = new (storage) Probe("first");
+    lm::MessageCenter::addSubscriber("MC_REUSED_MESSAGE", a, first);
+    lm::MessageCenter::broadcastMessage("MC_REUSED_MESSAGE", first, numbered(1));
+    frame();
+    first->~Probe();
+    auto* second = new (storage) Probe("second");
+    ASSERT_EQ(static_cast<void*>(second), static_cast<void*>(first));
+    lm::MessageCenter::broadcastMessage("MC_REUSED_MESSAGE", second, numbered(2));
+    lm::MessageCenter::broadcastMessage("MC_REUSED_MESSAGE", nullptr, numbered(3));
+    frame();
+    second->~Probe();
+    EXPECT_EQ(log, std::vector<std::string>{"a:MC_REUSED_MESSAGE:1"});
+}
+
 TEST_F(MessageCenterTest, ADestroyedSubscriberIsNeverCalled) {
     Probe* kept = listener("kept");
     auto* dropped = new Probe("dropped");

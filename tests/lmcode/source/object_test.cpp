@@ -209,7 +209,10 @@ public:
     RecordingModifier(std::vector<std::string>& journal, std::string label) : log(journal), name(std::move(label)) {}
     lm::ObjectModifier* copy() const override { return new RecordingModifier(log, name); }
     void doSetUp(lm::Object& object) override { log.push_back(name + " up " + object.name); }
-    void doSetDown(lm::Object& object) override { log.push_back(name + " down " + object.name); }
+    void doSetDown(lm::Object* object) override
+    {
+        log.push_back(name + " down " + (object != nullptr ? object->name : std::string("(gone)")));
+    }
     std::vector<std::string>& log;
     std::string name;
 };
@@ -234,6 +237,44 @@ TEST_F(ObjectTest, ModifiersBracketTheSubtreeInTheSameOrder) {
     EXPECT_FALSE(node->removeModifier(&off, false));
     node->removeModifier(&first, false);
     node->removeModifier(&second, false);
+}
+
+TEST_F(ObjectTest, SetDownRunsWhenTheNodeOrItsModifierGoesDuringTheDraw) {
+    struct Case {
+        const char* name;
+        bool deleteInChild;
+        std::vector<std::string> expected;
+    } cases[] = {
+        {"own draw", false, {"m1 up node", "m2 up node", "m1 down (gone)", "m2 down (gone)"}},
+        {"child's draw", true, {"m1 up node", "m2 up node", "m1 down (gone)", "m2 down (gone)"}},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> log;
+        RecordingModifier first(log, "m1");
+        RecordingModifier second(log, "m2");
+        auto* node = root->addChild(new Probe("node"));
+        node->addModifier(&first);
+        node->addModifier(&second);
+        auto* child = node->addChild(new Probe("child"));
+        (c.deleteInChild ? child : node)->onDraw = [this, node] { root->removeChild(node, true); };
+        frame();
+        EXPECT_EQ(log, c.expected) << c.name;
+        EXPECT_EQ(lm::matrixStacks().getModelview(), glm::mat4(1.0f)) << c.name;
+    }
+
+    // A modifier removed meanwhile is still set down; one destroyed is skipped.
+    std::vector<std::string> log;
+    RecordingModifier kept(log, "kept");
+    auto* doomed = new RecordingModifier(log, "doomed");
+    auto* node = root->addChild(new Probe("node"));
+    node->addModifier(doomed);
+    node->addModifier(&kept);
+    node->onDraw = [&] {
+        node->removeModifier(doomed, true);
+        node->removeModifier(&kept, false);
+    };
+    frame();
+    EXPECT_EQ(log, (std::vector<std::string>{"doomed up node", "kept up node", "kept down node"}));
 }
 
 TEST_F(ObjectTest, UpdateWalkRunsTweensThenUpdateThenChildrenOfVisibleNodes) {

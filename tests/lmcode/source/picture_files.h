@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "lmcode/source/window.h"
 #include "tests/lmcode/source/test_platform.h"
@@ -13,6 +14,18 @@ namespace lmtest {
 // alpha is not 255); false when it could not be written.
 bool writeSolidPng(const std::string& path, unsigned width, unsigned height, std::uint8_t r, std::uint8_t g,
                    std::uint8_t b, std::uint8_t a = 255);
+
+// One picture of every kind a PNG file can hold, filled with one colour.
+struct PngKind {
+    const char* name;
+    // The colour every pixel should read as, 8 bits per channel.
+    std::uint8_t r, g, b, a;
+    // Whether it reads with an alpha channel.
+    bool hasAlpha;
+};
+const std::vector<PngKind>& pngKinds();
+// Writes a 6 × 4 PNG of that kind; false when it could not be written.
+bool writePngOfKind(const std::string& path, const PngKind& kind);
 
 // While it lives, a framework window of the given screen scale is the
 // application window (lm::getScale answers its scale).

@@ -34,6 +34,14 @@ TEST(ProjectedHitTest, RectangleCoversWhereTheObjectWasDrawnEdgesIncluded)
     for (const auto& c : cases) EXPECT_EQ(lm::pointInProjectedRect(c.window, set, local), c.inside) << c.window;
 }
 
+TEST(ProjectedHitTest, ZeroSizeRectangleContainsNothing)
+{
+    const lm::MatrixSet set = drawnAtScaleTwo();
+    for (const lm::Rect& empty : {lm::Rect(0, 0, 0, 0), lm::Rect(5, 5, 0, 0), lm::Rect(0, 0, 10, 0)})
+        for (const Point& window : {Point(100, 50), Point(110, 60), Point(10, 10), Point(900, 700)})
+            EXPECT_FALSE(lm::pointInProjectedRect(window, set, empty)) << window;
+}
+
 TEST(ProjectedHitTest, TriangleInLocalCoordinates)
 {
     const lm::MatrixSet set = drawnAtScaleTwo();

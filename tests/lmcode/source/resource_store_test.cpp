@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -55,6 +56,26 @@ TEST_F(ResourceStoreTest, OneTexturePerPathWhateverTheLaterKeepFlag)
     lm::Texture* second = lm::getTexture(dir.file("shared.png"), 1);
     EXPECT_EQ(first, second);
     EXPECT_EQ(second->getPixel(0, 0), lm::Color(1, 1, 1, 1)) << "no image added by the second request";
+}
+
+TEST_F(ResourceStoreTest, ALinkAndOtherSpellingsOfAPathShareTheEntry)
+{
+    TemporaryDirectory dir;
+    std::filesystem::create_directories(dir.path() / "fonts" / "sub");
+    const std::string font = dir.file("fonts/face.ttf");
+    std::filesystem::copy_file(fontFile("OpenSans-Regular.ttf"), font);
+    std::filesystem::create_symlink(font, dir.file("link.ttf"));
+    ASSERT_TRUE(lmtest::writeSolidPng(dir.file("picture.png"), 4, 4, 0, 0, 255));
+    std::filesystem::create_symlink(dir.file("picture.png"), dir.file("alias.png"));
+
+    lm::Font* real = lm::getFont(font, 0);
+    EXPECT_EQ(lm::getFont(dir.file("link.ttf"), 0), real);
+    EXPECT_EQ(lm::getFont(dir.file("fonts/sub/../face.ttf"), 0), real);
+    EXPECT_EQ(lm::getFont(dir.file("fonts/./face.ttf"), 0), real);
+    EXPECT_EQ(lm::getBitmapFont(dir.file("link.ttf"), 14, 0), lm::getBitmapFont(font, 14, 0)) << "one atlas";
+    EXPECT_NE(lm::getBitmapFont(font, 15, 0), lm::getBitmapFont(font, 14, 0));
+    EXPECT_EQ(lm::getTexture(dir.file("alias.png"), 0), lm::getTexture(dir.file("picture.png"), 0));
+    EXPECT_NE(lm::getFont(fontFile("OpenSans-Bold.ttf"), 0), real) << "another file, another font";
 }
 
 TEST_F(ResourceStoreTest, AMissingPictureIsReportedOnceAndCachedAsThePlaceholder)

@@ -53,6 +53,11 @@ protected:
         window->touchEnd(int(at.x), int(at.y), &finger, 1);
         frame();
     }
+    void cancel()
+    {
+        window->touchCancel(int(at.x), int(at.y), &finger, 1);
+        frame();
+    }
     // Frames until the clock advanced by about this much.
     void wait(double seconds)
     {
@@ -93,6 +98,35 @@ TEST_F(ScrollerThroughWindow, BeyondTheEndTheContentFollowsAtHalfSpeedAndGlidesB
     end();
     wait(1.1);
     EXPECT_FLOAT_EQ(scroller->scrollY, 0);
+}
+
+TEST_F(ScrollerThroughWindow, ACancelledDragStopsWithoutAFlingAndTheNextTouchElsewhereMovesNothing)
+{
+    makeScroller(100, 300);
+    scroller->scrollTo(0, -100, false);
+    begin();
+    move(0, -10);
+    move(0, -10);
+    EXPECT_FLOAT_EQ(scroller->scrollY, -120);
+    cancel();
+    EXPECT_FALSE(scroller->touching);
+    wait(1.1);
+    EXPECT_FLOAT_EQ(scroller->scrollY, -120) << "no fling";
+
+    begin(200, 160);
+    move(0, 20);
+    end();
+    wait(1.1);
+    EXPECT_FLOAT_EQ(scroller->scrollY, -120) << "a touch outside the scroller moves nothing";
+
+    scroller->scrollTo(0, -195, false);
+    begin();
+    move(0, -10);
+    move(0, -10);
+    EXPECT_FLOAT_EQ(scroller->scrollY, -205);
+    cancel();
+    wait(1.1);
+    EXPECT_FLOAT_EQ(scroller->scrollY, -200) << "beyond the end it glides back";
 }
 
 TEST_F(ScrollerThroughWindow, AFlingGoesEightTimesTheLastMoveOverOneSecondEasedOut)

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "lmcode/source/font.h"
 #include "lmcode/source/resource_store.h"
@@ -168,6 +170,54 @@ TEST_F(TextBoxTest, ACachedBoxLooksLikeTheGlyphByGlyphOne)
     EXPECT_EQ(litPixels(pixels, 0, 60, 256, 110), plain) << "glyph by glyph again";
 }
 
+class ScaleTwoTextBoxTest : public lmtest::DrawTest {
+protected:
+    void SetUp() override
+    {
+        screenScale = 2.0f;
+        DrawTest::SetUp();
+    }
+};
+
+TEST_F(ScaleTwoTextBoxTest, ACachedBoxFillsItsPixelsAtFullSize)
+{
+    // A size no scale-1 test uses: a bitmap font keeps the screen scale of
+    // its first request.
+    const auto makeBox = [this](float y) {
+        auto* box = add(new TextBox(100, 20));
+        box->setTextSize(13);
+        box->setText("Full size");
+        box->position = lm::Point(0, y, 0);
+        box->doLayout();
+        return box;
+    };
+    makeBox(0);
+    TextBox* cached = makeBox(40);
+    cached->setCacheToTexture(true);
+    cached->doLayout();
+    ASSERT_NE(cached->getCachedTexture(), nullptr);
+    EXPECT_EQ(cached->getCachedTexture()->getPixelWidth(), 200u) << "the box's width in pixels";
+    EXPECT_EQ(cached->getCachedTexture()->getPixelHeight(), 40u);
+
+    // Glyph by glyph in the top 40 pixel rows, from the cache 80 rows lower.
+    glview::PixelImage pixels = frame();
+    const int plain = litPixels(pixels, 0, 0, 256, 40);
+    EXPECT_GT(plain, 300);
+    EXPECT_NEAR(litPixels(pixels, 0, 80, 256, 120), plain, plain / 50);
+    for (int x = 0; x < 256; ++x) {
+        int column = 0, cachedColumn = 0;
+        for (int y = 0; y < 40; ++y) {
+            column += (pixels.at(x, y).r > 60) ? 1 : 0;
+            cachedColumn += (pixels.at(x, y + 80).r > 60) ? 1 : 0;
+        }
+        ASSERT_NEAR(cachedColumn, column, 2) << "column " << x;
+    }
+    cached->setCacheToTexture(false);
+    EXPECT_EQ(cached->getCachedTexture(), nullptr);
+    pixels = frame();
+    EXPECT_EQ(litPixels(pixels, 0, 80, 256, 120), plain) << "glyph by glyph again";
+}
+
 TEST_F(TextBoxTest, APlainAndARichBoxPutColourAndBoldWhereTheyBelong)
 {
     lm::Font* bold = lm::getFont(fontFile("OpenSans-Bold.ttf"), 0);
@@ -256,6 +306,63 @@ TEST_F(TextBoxTest, APlainAndARichBoxPutColourAndBoldWhereTheyBelong)
     }
     EXPECT_EQ(plainRed, 0);
     EXPECT_GT(plainWhite, 100);
+}
+
+TEST_F(TextBoxTest, ABoldRunIsDrawnWithTheBoldFace)
+{
+    lm::Font* bold = lm::getFont(fontFile("OpenSans-Bold.ttf"), 0);
+    auto* rich = add(new TextBox(240));
+    rich->setTextSize(18);
+    rich->setFont(bold, "b");
+    rich->setRichText(true);
+    rich->setText("Some <b>bold</b> words");
+    rich->position = lm::Point(8, 10, 0);
+    rich->doLayout();
+    const lm::TextLayoutLine& line = rich->getLayout().getLine(0);
+    ASSERT_GE(line.glyphs.size(), 9u);
+
+    // The same letters alone, once in each face, with their first glyph
+    // placed where the rich box put its b: the same pen positions.
+    const auto alone = [&](lm::Font* face, float y) {
+        auto* box = add(new TextBox(240));
+        box->setTextSize(18);
+        if (face != nullptr) {
+            box->setFont(face, "");
+        }
+        box->setText("bold");
+        box->doLayout();
+        box->position = lm::Point(8 + line.glyphs[5].bbox.x - box->getLayout().getLine(0).glyphs[0].bbox.x, y, 0);
+        return box;
+    };
+    alone(bold, 70);
+    alone(nullptr, 130);
+    const glview::PixelImage pixels = frame();
+
+    // Columns of ink over the four letters, row by row band.
+    Rect span = line.glyphs[5].bbox;
+    for (int i = 6; i <= 8; ++i) {
+        span.include(line.glyphs[std::size_t(i)].bbox);
+    }
+    const int x0 = int(span.x) + 8 - 1, x1 = int(span.x + span.width) + 8 + 2;
+    const auto columns = [&](int top) {
+        std::vector<int> ink;
+        for (int x = x0; x < x1; ++x) {
+            int lit = 0;
+            for (int y = top; y < top + 50; ++y) {
+                lit += pixels.at(x, y).r > 100 ? 1 : 0;
+            }
+            ink.push_back(lit);
+        }
+        return ink;
+    };
+    const std::vector<int> inRich = columns(10), inBold = columns(70), inRegular = columns(130);
+    int offFromBold = 0, offFromRegular = 0;
+    for (std::size_t i = 0; i < inRich.size(); ++i) {
+        offFromBold += std::abs(inRich[i] - inBold[i]);
+        offFromRegular += std::abs(inRich[i] - inRegular[i]);
+    }
+    EXPECT_LE(offFromBold, int(inRich.size()) / 4) << "the bold letters are the bold face's";
+    EXPECT_GT(offFromRegular, 4 * std::max(offFromBold, 5)) << "and plainly not the regular face's";
 }
 
 }  // namespace

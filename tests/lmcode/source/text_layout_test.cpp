@@ -124,10 +124,67 @@ TEST(MarkupTest, TextFromOutsideIsEscapedAndInvalidBytesPassThrough)
     EXPECT_EQ(broken.ranges.back().end, lm::utf8Length(broken.plainText));
 }
 
-TEST(MarkupTest, MarkupThatDoesNotParseKeepsWhatWasRead)
+TEST(MarkupTest, MarkupThatIsNotWellFormedShowsEveryCharacter)
 {
-    const lm::Markup markup = lm::parseMarkup("good <b>bold</b> then < broken", {{"", regular()}});
-    EXPECT_EQ(markup.plainText.rfind("good bold then ", 0), 0u);
+    struct Case {
+        std::string markup;
+        std::string plainText;
+        std::vector<Range> ranges;
+    } cases[] = {
+        {"good <b>bold</b> then < broken", "good bold then < broken", {{5, 9}, {0, 23}}},
+        {"a</i>b <b>c</b>", "a</i>b c", {{7, 8}, {0, 8}}},
+        {"x <b>y", "x y", {{2, 3}, {0, 3}}},
+        {"<b>a<i>b</b>c", "abc", {{1, 2}, {0, 2}, {0, 3}}},
+        {"1 <2 and <b unclosed=\"x>z", "1 <2 and <b unclosed=\"x>z", {{0, 25}}},
+        {"<!-- note -->a<![CDATA[<b>]]>b<?pi?>", "ab", {{0, 2}}},
+        {"<br/>x", "x", {{0, 0}, {0, 1}}},
+    };
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    for (const Case& c : cases) {
+        const lm::Markup markup = lm::parseMarkup(c.markup, {{"", regular()}});
+        EXPECT_EQ(markup.plainText, c.plainText) << c.markup;
+        expectRanges(markup, c.ranges);
+    }
+    testing::internal::GetCapturedStdout();
+    testing::internal::GetCapturedStderr();
+}
+
+TEST(MarkupTest, OnlyReferencesToValidCharactersAreExpanded)
+{
+    struct Case {
+        std::string markup;
+        std::string plainText;
+    } cases[] = {
+        {"a&#0;b", "a&#0;b"},
+        {"a&#xD800;b", "a&#xD800;b"},
+        {"a&#x110000;b", "a&#x110000;b"},
+        {"a&#99999999999999999999;b", "a&#99999999999999999999;b"},
+        {"&#233;t&#xE9;", "\xc3\xa9t\xc3\xa9"},
+        {"&#x1F600;", "\xf0\x9f\x98\x80"},
+        {"&#x;&#;&#12a;&nbsp;", "&#x;&#;&#12a;&nbsp;"},
+        {"&lt;b&gt; &amp;&quot;&apos;", "<b> &\"'"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(lm::parseMarkup(c.markup, {{"", regular()}}).plainText, c.plainText) << c.markup;
+    }
+    const lm::Markup attribute = lm::parseMarkup("<b color=\"&#35;FF0000\">r</b>", {{"", regular()}});
+    EXPECT_EQ(attribute.ranges[0].attributes.getColor("color"), lm::Color(1, 0, 0, 1));
+}
+
+TEST(MarkupTest, DeepNestingKeepsTheTextAndBoundsTheRanges)
+{
+    constexpr int depth = 100000;
+    std::string markup;
+    for (int i = 0; i < depth; ++i) markup += "<i>";
+    markup += "deep";
+    for (int i = 0; i < depth; ++i) markup += "</i>";
+    markup += " after";
+    const lm::Markup parsed = lm::parseMarkup(markup, {{"", regular()}, {"i", bold()}});
+    EXPECT_EQ(parsed.plainText, "deep after");
+    ASSERT_EQ(parsed.ranges.size(), 65u) << "64 nested elements and the whole text";
+    EXPECT_EQ(parsed.ranges.front().end, 4);
+    EXPECT_EQ(parsed.ranges.front().attributes.getPtr("font"), bold());
 }
 
 // --- Line breaking ---
@@ -261,8 +318,11 @@ TEST(TextBoxLayoutTest, InvalidUtf8IsSteppedOverAndTheLayoutGoesOn)
     const std::string text = std::string("ok \xff\xfe bad \xe2\x82") + " end";
     const TextBoxLayout layout = laidOut(text, 400);
     ASSERT_EQ(layout.getNumLines(), 1u);
-    EXPECT_EQ(layout.getLine(0).glyphs.back().code, 'd');
-    EXPECT_EQ(int(layout.getLine(0).glyphs.size()), lm::utf8Length(text));
+    std::u32string codes;
+    for (const lm::TextLayoutGlyph& glyph : layout.getLine(0).glyphs) {
+        codes += char32_t(glyph.code);
+    }
+    EXPECT_EQ(codes, U"ok \uFFFD\uFFFD bad \uFFFD end") << "one replacement per bad sequence, no byte swallowed";
 }
 
 }  // namespace

@@ -62,7 +62,7 @@ TEST_F(TextureFit, UnknownCodesWriteNothing)
 
 TEST_F(TextureFit, MemoryCounterFollowsLiveTextures)
 {
-    const std::uint32_t before = lm::Texture::totalMemory;
+    const std::uint64_t before = lm::Texture::totalMemory;
     {
         lm::Texture texture(10, 10, nullptr, lm::TextureConfig(GL_RGBA));
         EXPECT_EQ(lm::Texture::totalMemory, before + 400);

@@ -3,11 +3,14 @@
 #include <EGL/egl.h>
 
 #include <memory>
+#include <string>
+#include <vector>
 #include <thread>
 
 #include "lmcode/source/gl_state.h"
 #include "lmcode/source/image.h"
 #include "lmcode/source/rect_shape.h"
+#include "lmcode/source/resource_store.h"
 #include "lmcode/source/texture.h"
 #include "lmcode/source/texture_upload.h"
 #include "tests/lmcode/source/draw_fixture.h"
@@ -47,7 +50,7 @@ TEST_F(TextureImageTest, TheScaleVariantIsChosenAndSizesAreInPoints)
 
 TEST_F(TextureImageTest, AnUnreadablePictureShowsTheSharedPlaceholder)
 {
-    const std::uint32_t before = Texture::totalMemory;
+    const std::uint64_t before = Texture::totalMemory;
     GLuint firstUid = 0;
     {
         testing::internal::CaptureStdout();
@@ -80,6 +83,91 @@ TEST_F(TextureImageTest, AnUnreadablePictureShowsTheSharedPlaceholder)
     EXPECT_TRUE(pixelNear(pixels.at(14, 25), red)) << "other diagonal";
     EXPECT_TRUE(pixelNear(pixels.at(15, 12), black)) << "between the lines";
     shape->removeTexture(true);
+}
+
+TEST_F(TextureImageTest, EveryKindOfPngDrawsItsColours)
+{
+    TemporaryDirectory dir;
+    const std::vector<lmtest::PngKind>& kinds = lmtest::pngKinds();
+    std::vector<lm::RectShape*> shapes;
+    testing::internal::CaptureStdout();
+    for (std::size_t i = 0; i < kinds.size(); ++i) {
+        const std::string path = dir.file("kind" + std::to_string(i) + ".png");
+        ASSERT_TRUE(lmtest::writePngOfKind(path, kinds[i])) << kinds[i].name;
+        auto* shape = add(new lm::RectShape(lm::FilePath(path), 0, lm::LM_TEX_FIT_EXACT, lm::LM_ALIGN_TOP_LEFT));
+        shape->position = lm::Point(float(10 + 10 * i), 10, 0);
+        shapes.push_back(shape);
+    }
+    const glview::PixelImage pixels = frame();
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "") << "no upload error";
+    for (std::size_t i = 0; i < kinds.size(); ++i) {
+        const lmtest::PngKind& kind = kinds[i];
+        ASSERT_NE(shapes[i]->texture, nullptr);
+        EXPECT_FALSE(shapes[i]->texture->isPlaceholder()) << kind.name;
+        EXPECT_EQ(shapes[i]->texture->getBytesPerPixel(), kind.hasAlpha ? 4u : 3u) << kind.name;
+        // Blended over the black background (the colour channels; the
+        // buffer's alpha follows the blend of alpha).
+        const float a = kind.a / 255.0f;
+        const glview::Pixel drawn = pixels.at(int(12 + 10 * i), 12);
+        glview::Pixel expected = pixelOf(Color(kind.r / 255.0f * a, kind.g / 255.0f * a, kind.b / 255.0f * a, 1));
+        expected.a = drawn.a;
+        EXPECT_TRUE(pixelNear(drawn, expected, 3)) << kind.name;
+    }
+}
+
+TEST_F(TextureImageTest, APictureBeyondTheLargestTextureShowsThePlaceholder)
+{
+    GLint maxSize = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize);
+    ASSERT_GT(maxSize, 0);
+    ASSERT_EQ(lm::Image::maxSide, unsigned(maxSize)) << "the limit comes from GL";
+    TemporaryDirectory dir;
+    ASSERT_TRUE(lmtest::writeSolidPng(dir.file("wide.png"), unsigned(maxSize) + 1, 1, 0, 255, 0));
+    const std::uint64_t before = Texture::totalMemory;
+    testing::internal::CaptureStdout();
+    const Texture wide(lm::FilePath(dir.file("wide.png")), 0);
+    const std::string line = testing::internal::GetCapturedStdout();
+    EXPECT_TRUE(wide.isPlaceholder());
+    EXPECT_NE(line.find("is larger than the largest texture"), std::string::npos) << line;
+    EXPECT_EQ(Texture::totalMemory, before);
+
+    // Pixels made in memory are refused the same way.
+    const lm::Image tall(1, unsigned(maxSize) + 1, 3, nullptr);
+    testing::internal::CaptureStdout();
+    const Texture fromMemory(&tall);
+    testing::internal::GetCapturedStdout();
+    EXPECT_TRUE(fromMemory.isPlaceholder());
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+}
+
+TEST_F(TextureImageTest, AShapeMadeFromAPictureFileSharesTheStoreTexture)
+{
+    TemporaryDirectory dir;
+    ASSERT_TRUE(lmtest::writeSolidPng(dir.file("panel.png"), 40, 30, 255, 0, 255));
+    auto* shape = add(new lm::RectShape(lm::FilePath(dir.file("panel.png")), 1, lm::LM_TEX_FIT_EXACT,
+                                        lm::LM_ALIGN_TOP_LEFT));
+    Texture* stored = lm::getTexture(dir.file("panel.png"), 0);
+    EXPECT_EQ(shape->texture, stored);
+    EXPECT_EQ(stored->getPixel(0, 0), Color(1, 0, 1, 1)) << "keepImage reached the store";
+    ASSERT_EQ(shape->getNumPoints(), 4);
+    const lm::Rect bounds = shape->getBounds();
+    EXPECT_EQ(bounds.width, 40);
+    EXPECT_EQ(bounds.height, 30);
+    shape->position = lm::Point(10, 10, 0);
+    glview::PixelImage pixels = frame();
+    EXPECT_TRUE(pixelNear(pixels.at(30, 25), pixelOf(Color(1, 0, 1, 1))));
+    EXPECT_TRUE(pixelNear(pixels.at(51, 25), pixelOf(kBackground)));
+
+    // Letting it go never deletes what the store hands to every user of the file.
+    shape->removeTexture(true);
+    EXPECT_FALSE(shape->hasTexture());
+    auto* again = add(new lm::RectShape(lm::FilePath(dir.file("panel.png")), 0, lm::LM_TEX_FIT_EXACT,
+                                        lm::LM_ALIGN_TOP_LEFT));
+    EXPECT_EQ(again->texture, stored);
+    again->position = lm::Point(100, 10, 0);
+    pixels = frame();
+    EXPECT_TRUE(pixelNear(pixels.at(120, 25), pixelOf(Color(1, 0, 1, 1)))) << "the store texture still draws";
+    EXPECT_EQ(stored->getPixel(0, 0), Color(1, 0, 1, 1));
 }
 
 TEST_F(TextureImageTest, ATextureNeverKeepsTheCallersImage)

@@ -209,6 +209,42 @@ TEST_F(TweenTest, ColourTweenEasesHueSaturationAndValue) {
     EXPECT_EQ(colour, lm::Color(0, 0, 1, 0.5f));
 }
 
+TEST_F(TweenTest, AColourTweenStaysAnOpaqueColourWithEveryEasing) {
+    // Overshooting easings carry the hue past red (0) and the saturation and
+    // value past 1; the colour must stay a colour all the way.
+    const std::pair<const char*, lm::TweenFunction> easings[] = {
+        {"linear", lm::linearFunc},     {"quadOut", lm::quadOutFunc}, {"quadInOut", lm::quadInOutFunc},
+        {"quartOut", lm::quartOutFunc}, {"quintOut", lm::quintOutFunc}, {"backIn", lm::backInFunc},
+        {"backOut", lm::backOutFunc},   {"goTo", lm::goToFunc},
+    };
+    const std::pair<lm::Color, lm::Color> journeys[] = {
+        {lm::Color::blue, lm::Color::red},
+        {lm::Color(0.2f, 0.2f, 0.9f, 1), lm::Color(1, 0.1f, 0.1f, 1)},
+        {lm::Color(0.5f, 0.5f, 0.5f, 1), lm::Color::white},
+    };
+    for (const auto& [name, function] : easings) {
+        for (const auto& [from, to] : journeys) {
+            lm::Color colour = from;
+            lm::Tween<lm::Color> tween(&colour);
+            tween.startValue = from;
+            tween.endValue = to;
+            tween.setTweenFunction(function).setDuration(1.0f);
+            tween.param1 = function == lm::goToFunc ? 0.9f : 1.70158f;
+            tween.start();
+            for (int frame = 0; frame < 60; ++frame) {
+                step(1.0 / 60.0);
+                tween.update();
+                ASSERT_EQ(colour.a, 1.0f) << name << " frame " << frame;
+                ASSERT_GT(colour.r + colour.g + colour.b, 0.1f) << name << " frame " << frame;
+                for (const float channel : {colour.r, colour.g, colour.b}) {
+                    ASSERT_GE(channel, 0.0f) << name << " frame " << frame;
+                    ASSERT_LE(channel, 1.0f) << name << " frame " << frame;
+                }
+            }
+        }
+    }
+}
+
 TEST_F(TweenTest, NotificationArrivesInTheFrameOfTheLastUpdate) {
     auto* node = root->addChild(new Probe("node"));
     std::vector<std::string> log;

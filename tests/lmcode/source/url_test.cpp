@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <curl/curl.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -39,6 +40,26 @@ public:
         });
         server.Get("/headers", [](const httplib::Request& req, httplib::Response& res) {
             res.set_content(req.get_header_value("Accept"), "text/plain");
+        });
+        server.Get("/moved", [](const httplib::Request&, httplib::Response& res) {
+            res.status = 302;
+            res.set_header("Location", "/feed.json");
+            res.set_content("<html>moved</html>", "text/html");
+        });
+        server.Get("/to-ftp", [](const httplib::Request&, httplib::Response& res) {
+            res.status = 302;
+            res.set_header("Location", "ftp://127.0.0.1:1/feed.json");
+        });
+        // A byte every 150 ms: never silent long enough to stall, but slow overall.
+        server.Get("/trickle", [](const httplib::Request&, httplib::Response& res) {
+            res.set_chunked_content_provider("text/plain", [](std::size_t offset, httplib::DataSink& sink) {
+                if (offset >= 40) {
+                    sink.done();
+                    return true;
+                }
+                std::this_thread::sleep_for(std::chrono::milliseconds(150));
+                return sink.write("x", 1);
+            });
         });
         loopback_.start();
     }
@@ -157,6 +178,53 @@ TEST_F(UrlTest, HttpErrorStatusIsAFailureAndKeepsThePreviousFile)
     url.getFile(path("fresh.json"));
     testing::internal::GetCapturedStderr();
     EXPECT_FALSE(fs::exists(path("fresh.json")));
+    EXPECT_TRUE(leftovers().empty());
+}
+
+TEST_F(UrlTest, OnlyA2xxBodyIsData)
+{
+    std::ofstream(path("old.json")) << "previous copy";
+    lm::URL moved(server_.url("/moved"));
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(moved.getFileAsString(), "");
+    moved.getFile(path("old.json"));
+    std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("302"), std::string::npos) << err;
+    EXPECT_EQ(slurp(path("old.json")), "previous copy");
+    EXPECT_TRUE(leftovers().empty());
+
+    moved.addOption(CURLOPT_FOLLOWLOCATION, 1L);
+    EXPECT_EQ(moved.getFileAsString(), std::string("{\"a\":1}\0tail", 12)) << "a followed redirect gives the data";
+}
+
+TEST_F(UrlTest, OnlyHttpAndHttpsAreFetchedAlsoAfterARedirect)
+{
+    const std::string secret = path("secret.txt");
+    std::ofstream(secret) << "not for the network";
+    std::ofstream(path("old.json")) << "previous copy";
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(lm::URL("file://" + secret).getFileAsString(), "");
+    lm::URL("file://" + secret).getFile(path("old.json"));
+    lm::URL redirected(server_.url("/to-ftp"));
+    redirected.addOption(CURLOPT_FOLLOWLOCATION, 1L);
+    EXPECT_EQ(redirected.getFileAsString(), "");
+    std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(slurp(path("old.json")), "previous copy");
+    EXPECT_NE(err.find("\"file\""), std::string::npos) << err;
+    EXPECT_NE(err.find("\"ftp\""), std::string::npos) << "refused as a protocol, never tried: " << err;
+    fs::remove(secret);
+}
+
+TEST_F(UrlTest, TheWholeTransferHasATimeLimit)
+{
+    std::ofstream(path("old.json")) << "previous copy";
+    lm::URL slow(server_.url("/trickle"));
+    slow.setTimeout(1.0f);
+    testing::internal::CaptureStderr();
+    slow.getFile(path("old.json"));
+    std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("cURL returned: "), std::string::npos) << err;
+    EXPECT_EQ(slurp(path("old.json")), "previous copy");
     EXPECT_TRUE(leftovers().empty());
 }
 

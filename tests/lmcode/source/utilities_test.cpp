@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <memory>
 #include <regex>
@@ -70,8 +71,9 @@ TEST(TextHelpersTest, ToIntReadsLeadingDigits)
     for (const auto& c : cases) EXPECT_EQ(lm::toInt(c.text), c.value) << c.text;
 }
 
-TEST(Utf8DecodingTest, StepsOverValidAndBrokenSequences)
+TEST(Utf8DecodingTest, StepsOverExactlyTheBadBytes)
 {
+    constexpr std::uint32_t bad = lm::kReplacementCharacter;
     struct Case {
         std::string text;
         std::vector<std::uint32_t> codes;
@@ -80,11 +82,19 @@ TEST(Utf8DecodingTest, StepsOverValidAndBrokenSequences)
         {"\xc3\xa9", {0xE9}},
         {"\xe2\x82\xac", {0x20AC}},
         {"\xf0\x9f\x98\x80", {0x1F600}},
-        {"a\xe2", {0x61, 0x02}},
-        {"\xe2\x82", {0x82}},
-        {"\x80x", {0x80, 0x78}},
-        {"\xff\xf8", {0xFF, 0xF8}},
-        {"\xf0\x9f\x98", {0x7D8}},
+        {"\xf4\x8f\xbf\xbf", {0x10FFFF}},
+        {"caf\xc3 bar", {'c', 'a', 'f', bad, ' ', 'b', 'a', 'r'}},
+        {"a\xe2", {0x61, bad}},
+        {"\xe2\x82", {bad}},
+        {"\xe2\x82x", {bad, 'x'}},
+        {"\x80x", {bad, 'x'}},
+        {"\xff\xf8", {bad, bad}},
+        {"\xf0\x9f\x98", {bad}},
+        {"\xc0\xaf", {bad, bad}},
+        {"\xe0\x80\xaf", {bad, bad, bad}},
+        {"\xed\xa0\x80", {bad, bad, bad}},
+        {"\xf4\x90\x80\x80", {bad, bad, bad, bad}},
+        {"\xc3\xc3\xa9", {bad, 0xE9}},
     };
     for (const auto& c : cases) {
         const char* cursor = c.text.data();
@@ -185,6 +195,27 @@ TEST_F(LogTest, OverlongMessageIsCutAndAnExistingFileIsEmptied)
     auto colon = written[0].find(": ");
     ASSERT_NE(colon, std::string::npos);
     EXPECT_EQ(written[0].size() - colon - 2, 32767u);
+}
+
+TEST_F(LogTest, DefaultFileIsInTheCacheDirectory)
+{
+    const char* previous = std::getenv("OVL_HOME");
+    const std::string saved = previous ? previous : "";
+    ::setenv("OVL_HOME", dir_.path().c_str(), 1);
+    lm::setLogFile("");
+    testing::internal::CaptureStderr();
+    lm::log("where the platform keeps its caches");
+    testing::internal::GetCapturedStderr();
+    lm::setLogFile(path_);
+    if (previous)
+        ::setenv("OVL_HOME", saved.c_str(), 1);
+    else
+        ::unsetenv("OVL_HOME");
+
+    std::ifstream in(dir_.path() / "caches" / "log.text");
+    std::string line;
+    ASSERT_TRUE(std::getline(in, line)) << "no log in the cache directory";
+    EXPECT_NE(line.find(": where the platform keeps its caches"), std::string::npos) << line;
 }
 
 TEST_F(LogTest, LinesFromManyThreadsNeverInterleave)

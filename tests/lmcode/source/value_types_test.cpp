@@ -213,11 +213,16 @@ TEST(ColorTest, HsvConversions)
             EXPECT_EQ(back, c.rgb) << c.hsv;
         }
     }
+    // Eased values that overshoot still give a colour.
     Color wrapped(0.2f, 0.2f, 0.2f, 0.2f);
     wrapped.fromHSV({1.0f, 1, 1});
-    EXPECT_EQ(wrapped, Color::transparent);
-    EXPECT_EQ(lm::hsv2rgb(-0.1f, 1, 1), Color::transparent);
-    EXPECT_EQ(lm::hsv2rgb(std::nanf(""), 1, 1), Color::transparent);
+    EXPECT_EQ(wrapped, Color::red);
+    EXPECT_EQ(lm::hsv2rgb(-0.1f, 1, 1), lm::hsv2rgb(0.9f, 1, 1));
+    EXPECT_EQ(lm::hsv2rgb(2.25f, 1, 1), lm::hsv2rgb(0.25f, 1, 1));
+    EXPECT_EQ(lm::hsv2rgb(-1e-9f, 1, 1), Color::red);
+    EXPECT_EQ(lm::hsv2rgb(0, 1.3f, 1.2f), Color::red);
+    EXPECT_EQ(lm::hsv2rgb(0.5f, -0.2f, 0.5f), Color(0.5f, 0.5f, 0.5f, 1));
+    EXPECT_EQ(lm::hsv2rgb(std::nanf(""), 1, 1), Color::red);
 }
 
 TEST(AlignmentTest, OffsetsUseTextureSpaceWithTopAtHighY)

@@ -162,6 +162,33 @@ TEST_F(XmlTest, UnreadableFilesLeaveAnEmptyDocumentAndLogOneLine)
     }
 }
 
+TEST_F(XmlTest, ReadRefusesNestingBeyondTheDepthBound)
+{
+    auto nested = [](int levels) {
+        std::string text;
+        for (int i = 0; i < levels; ++i) text += "<n>";
+        text += "7";
+        for (int i = 0; i < levels; ++i) text += "</n>";
+        return text;
+    };
+    writeFile("deepest.xml", nested(lm::kMaxReadDepth));
+    lm::XMLDocument fits;
+    ASSERT_TRUE(fits.read(path("deepest.xml")));
+    ASSERT_TRUE(fits.write(path("saved.xml")));
+    EXPECT_NE(slurp(path("saved.xml")).find("\n" + std::string(lm::kMaxReadDepth - 1, '\t') + "<n>7</n>\n"),
+              std::string::npos)
+        << "one tab per level";
+    EXPECT_TRUE(lm::XMLDocument(path("saved.xml")).getRootNode().isValid()) << "a saved document reads again";
+
+    writeFile("deeper.xml", nested(lm::kMaxReadDepth + 1));
+    lm::XMLDocument tooDeep;
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(tooDeep.read(path("deeper.xml")));
+    std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("XML: parse error (file: " + path("deeper.xml") + ")"), std::string::npos) << err;
+    EXPECT_FALSE(tooDeep.getRootNode().isValid());
+}
+
 TEST_F(XmlTest, FailedWriteLeavesNoTemporaryFile)
 {
     lm::XMLDocument doc;

@@ -115,6 +115,26 @@ TEST_F(DataStoreIndexerTest, AVideoFeedLoadRebuildsOnlyTheVideosDomainWithTagKey
     EXPECT_GT(withKeywords, 0u);
 }
 
+TEST_F(DataStoreIndexerTest, TheFirstSyncIndexesVideoKeywordsOnceTagsAreKnown)
+{
+    sync();
+    ASSERT_TRUE(store->tagDataLoaded());
+    std::size_t tagged = 0;
+    for (const auto& video : store->allVideoModels())
+        for (const auto& tagID : video->tagIDs())
+            if (!store->tagNameWithTagID(tagID.getInteger().value_or(0)).empty()) {
+                ++tagged;
+                break;
+            }
+    ASSERT_GT(tagged, 0u);
+    auto indexedWithKeywords = [&] {
+        std::size_t count = 0;
+        for (const auto& item : items("videos")) count += item.attributeSet.keywords.empty() ? 0 : 1;
+        return count;
+    };
+    EXPECT_TRUE(settles([&] { return indexedWithKeywords() == tagged; })) << indexedWithKeywords() << " of " << tagged;
+}
+
 TEST_F(DataStoreIndexerTest, ATextSearchFindsAShowByAWordOfItsTitle)
 {
     sync();

@@ -10,6 +10,7 @@
 #include "platform/foundation/json.h"
 #include "platform/foundation/string_compare.h"
 #include "platform/foundation/key_value_observing.h"
+#include "platform/foundation/log.h"
 #include "platform/foundation/user_defaults.h"
 #include "tests/phone/data/data_test_environment.h"
 #include "tools/channel-service/channel_service_process.h"
@@ -288,7 +289,7 @@ TEST_F(DataStoreTest, WatchFileHoldsNeitherFavouritesNorShortsAndIsWrittenWhole)
 
 TEST_F(DataStoreTest, FailedLazyLoadsAreRememberedAndGettersDoNotNotifyThemselves)
 {
-    // No sync: there is no feed dictionary, so every lazy load fails.
+    // No sync: there is no feed dictionary, so every lazy load fails, once.
     int notifications = 0;
     foundation::KeyValueObserver observer;
     observer.observe(store, "featuredPlaylistVideoModels", foundation::ObservingOptions::New,
@@ -296,12 +297,41 @@ TEST_F(DataStoreTest, FailedLazyLoadsAreRememberedAndGettersDoNotNotifyThemselve
                          ++notifications;
                          store->featuredPlaylistVideoModels();
                      });
+    int attempts = 0;
+    foundation::setLogCapture([&](std::string_view line) {
+        if (line.find("Featured videos playlist data loading error") != line.npos) ++attempts;
+    });
     EXPECT_TRUE(store->featuredPlaylistVideoModels().empty());
     EXPECT_TRUE(store->featuredPlaylistVideoModels().empty());
+    foundation::setLogCapture({});
+    EXPECT_EQ(attempts, 1);
     EXPECT_TRUE(store->allVideoModels().empty());
     EXPECT_EQ(notifications, 0);
 
     ASSERT_TRUE(sync());
+    EXPECT_FALSE(store->featuredPlaylistVideoModels().empty());
+}
+
+// A relaunch: the files and checksums of the last run are in place, the
+// screens ask before the dictionary arrives, and the sync changes no feed.
+TEST_F(DataStoreTest, ARelaunchWithAnUnchangedCatalogueShowsItOnceTheDictionaryArrives)
+{
+    ASSERT_TRUE(sync());
+    const auto videos = store->allVideoModels().size();
+    const auto shows = store->allShowModels().size();
+    const auto slots = store->allScheduleTimeslotModels().size();
+    store.reset();
+    store = OVLDataStore::create(OVLDataAPISynchronizer::create(), userData);
+    EXPECT_TRUE(store->allVideoModels().empty());
+    EXPECT_TRUE(store->allShowModels().empty());
+    EXPECT_TRUE(store->allScheduleTimeslotModels().empty());
+    EXPECT_TRUE(store->featuredPlaylistVideoModels().empty());
+    ASSERT_TRUE(sync());
+    for (const auto& entry : store->synchronizer()->feedDictionary()->feedListEntries())
+        ASSERT_EQ(entry->state(), OVLAPIDownloadableStateLoaded);  // nothing was downloaded again
+    EXPECT_EQ(store->allVideoModels().size(), videos);
+    EXPECT_EQ(store->allShowModels().size(), shows);
+    EXPECT_EQ(store->allScheduleTimeslotModels().size(), slots);
     EXPECT_FALSE(store->featuredPlaylistVideoModels().empty());
 }
 

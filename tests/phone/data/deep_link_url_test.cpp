@@ -25,7 +25,11 @@ TEST(DeepLinkURLTest, ParsesTheSelectURLAndReportsEachFault)
         {"vodudozevivovorara://select?contentType=videoID&contentID=&source=Test", true, 0, "select", "videoID", 0,
          "Test"},
         {"vodudozevivovorara://select?contentType=videoID&contentID=1&contentID=9&source=a=b", true, 0, "select",
-         "videoID", 9, "b"},
+         "videoID", 9, "a=b"},
+        {"vodudozevivovorara://select?content%54ype=seriesID&contentID=5&source=Menu%3DTop", true, 0, "select",
+         "seriesID", 5, "Menu=Top"},
+        {"vodudozevivovorara://select?contentType=showID&contentID=3&source=%E0%A4", false, 100, "", "", std::nullopt,
+         ""},
         {"vodudozevivovorara://select?contentType=showID&contentID=42", false, 100, "", "", std::nullopt, ""},
         {"vodudozevivovorara://select?contentType=showID&contentID=4a2&source=Test", false, 101, "select", "showID",
          std::nullopt, "Test"},
@@ -89,6 +93,10 @@ TEST(DeepLinkURLTest, ParsesSharingPaths)
     foundation::Error error;
     ovl_parseSharingURL(url("https://www.orvandelyte.example/galleries/x/1"), nullptr, nullptr, nullptr, &error);
     EXPECT_EQ(error.localizedDescription(), "Invalid ContentType [galleries] in URL https://www.orvandelyte.example/galleries/x/1");
+    ovl_parseSharingURL(url("https://www.orvandelyte.example/videos/some-name/abc"), nullptr, nullptr, nullptr, &error);
+    EXPECT_EQ(error.localizedDescription(), "Invalid ContentID [abc] in URL https://www.orvandelyte.example/videos/some-name/abc");
+    ovl_parseSharingURL(url("https://www.orvandelyte.example/videos/1"), nullptr, nullptr, nullptr, &error);
+    EXPECT_EQ(error.localizedDescription(), "Invalid input URL");
 }
 
 TEST(DeepLinkURLTest, TurnsASharingURLIntoASelectURL)

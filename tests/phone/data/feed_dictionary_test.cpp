@@ -93,6 +93,28 @@ TEST(FeedDictionary, MissingMembersGiveShorterLists)
     EXPECT_EQ(dictionary->recommendedFeedCollectionID(), 0);
 }
 
+TEST(FeedDictionary, EntriesWhoseNameURLOrChecksumAreNotTextsAreRefused)
+{
+    ovl::test::DataTestEnvironment environment;
+    const std::pair<const char*, Value> broken[] = {
+        {"name", 7}, {"name", Value()}, {"url", 7}, {"url", Value::array({"http://feeds.example/tags.json"})},
+        {"md5", 7}, {"md5", Value()},
+    };
+    for (const auto& [key, value] : broken) {
+        SCOPED_TRACE(std::string(key) + " " + value.description());
+        Value json = dictionaryJson();
+        auto& members = json.asDictionary()["dictionary"].asDictionary();
+        members["tagsFeed"].asDictionary()[key] = value;
+        members["recommendedPlaylistFeeds"].asDictionary()["playlistFeeds"].asArray()[0].asDictionary()[key] = value;
+        auto dictionary = OVLFeedDictionary::initWithDictionary(json);
+        EXPECT_FALSE(dictionary->tagsFeed());
+        EXPECT_EQ(names(*dictionary->recommendedFeedEntries()), (std::vector<std::string>{"Comedy"}));
+    }
+    Value json = dictionaryJson();
+    json.asDictionary()["dictionary"].asDictionary()["tagsFeed"].asDictionary().erase("md5");
+    EXPECT_TRUE(OVLFeedDictionary::initWithDictionary(json)->tagsFeed());  // no checksum: downloaded every time
+}
+
 TEST(FeedDictionary, NamesThatSanitiseAlikeGetFilesOfTheirOwn)
 {
     ovl::test::DataTestEnvironment environment;

@@ -202,19 +202,73 @@ TEST_F(FeedSynchronizerTest, FeedThatFailsToParseNeverReplacesTheLastGoodCopy)
 {
     ASSERT_TRUE(sync());
     const std::string good = test::readFile(*tags()->applicationGroupLocalURL());
+    const auto goodChecksum = storedChecksum(*tags());
     control({{"action", "setFeedBody"}, {"feed", kTagsPath}, {"body", "{\"tags\": [oops"}});
     ASSERT_TRUE(sync());
     EXPECT_EQ(tags()->state(), OVLAPIDownloadableStateFailure);
     EXPECT_FALSE(tags()->error());
     EXPECT_EQ(test::readFile(*tags()->applicationGroupLocalURL()), good);
     EXPECT_FALSE(fs::exists(tags()->applicationGroupLocalURL()->string() + ".previous"));
-    // Its checksum is forgotten, so the next synchronisation tries again.
-    EXPECT_FALSE(storedChecksum(*tags()));
-    control({{"action", "setFeedBody"}, {"feed", kTagsPath}, {"body", nullptr}});
+    // The good copy keeps its checksum, which differs from the listed one, so
+    // the next synchronisation tries the feed again.
+    EXPECT_EQ(storedChecksum(*tags()), goodChecksum);
     control({{"action", "clearRequests"}});
     ASSERT_TRUE(sync());
     EXPECT_EQ(feedRequests(), (std::vector<std::string>{kTagsPath}));
+    EXPECT_EQ(tags()->state(), OVLAPIDownloadableStateFailure);
+    // Once the service lists the good feed again, the kept copy is current.
+    control({{"action", "setFeedBody"}, {"feed", kTagsPath}, {"body", nullptr}});
+    control({{"action", "clearRequests"}});
+    ASSERT_TRUE(sync());
+    EXPECT_TRUE(feedRequests().empty());
     EXPECT_EQ(tags()->state(), OVLAPIDownloadableStateLoaded);
+}
+
+// A changed feed whose download misbehaves: the good copy and its checksum
+// stay unless a whole, matching body arrived.
+TEST_F(FeedSynchronizerTest, MisbehavingDownloadsOfAChangedFeedKeepTheGoodCopy)
+{
+    struct Case {
+        const char* name;
+        Value fault;
+        bool arrives;
+        std::optional<std::int64_t> errorCode;
+    };
+    const Case cases[] = {
+        {"delay", Value::dictionary({{"delayMs", 400}}), true, std::nullopt},
+        {"drop", Value::dictionary({{"drop", true}}), false, std::nullopt},
+        {"cut", Value::dictionary({{"body", "cut"}}), false, OVLDataAPISynchronizer::kFeedChecksumMismatchError},
+        {"wrong checksum", Value::dictionary({{"wrongChecksum", true}}), false,
+         OVLDataAPISynchronizer::kFeedChecksumMismatchError},
+        {"404", Value::dictionary({{"status", 404}}), false, OVLDataAPIClient::kInvalidHTTPStatusCodeError},
+    };
+    ASSERT_TRUE(sync());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string good = test::readFile(*tags()->applicationGroupLocalURL());
+        const auto goodChecksum = storedChecksum(*tags());
+        control({{"action", "clearFaults"}});
+        control({{"action", "bumpFeed"}, {"feed", kTagsPath}});
+        Value fault = c.fault;
+        fault.asDictionary()["action"] = "setFault";
+        fault.asDictionary()["path"] = kTagsPath;
+        service.control(fault);
+        ASSERT_TRUE(sync());
+        if (c.arrives) {
+            EXPECT_EQ(tags()->state(), OVLAPIDownloadableStateLoaded);
+            EXPECT_NE(test::readFile(*tags()->applicationGroupLocalURL()), good);
+            EXPECT_EQ(storedChecksum(*tags()), tags()->md5());
+            continue;
+        }
+        EXPECT_EQ(tags()->state(), OVLAPIDownloadableStateFailure);
+        ASSERT_TRUE(tags()->error());
+        if (c.errorCode) {
+            EXPECT_EQ(tags()->error()->code(), *c.errorCode) << tags()->error()->description();
+        }
+        EXPECT_EQ(test::readFile(*tags()->applicationGroupLocalURL()), good);
+        EXPECT_EQ(storedChecksum(*tags()), goodChecksum);
+        EXPECT_EQ(synchronizer->feedDictionary()->showFeed()->state(), OVLAPIDownloadableStateLoaded);
+    }
 }
 
 TEST_F(FeedSynchronizerTest, FirstCopyThatFailsToParseLeavesThePackagedCopyInUse)
@@ -329,6 +383,44 @@ TEST(FeedSynchronizerCredentials, WrongPasswordFailsTheDictionaryAndTouchesNothi
     EXPECT_EQ(error->code(), OVLDataAPIClient::kInvalidHTTPStatusCodeError);
     EXPECT_NE(error->localizedDescription().find("401"), std::string::npos);
     EXPECT_FALSE(synchronizer->feedDictionary());
+}
+
+// The feed password goes to the feed host alone: a dictionary that lists a feed
+// on a second host, which challenges too and logs whether credentials came,
+// never gets it sent there.
+TEST(FeedSynchronizerCredentials, APasswordNeverReachesASecondHost)
+{
+    test::DataTestEnvironment environment;
+    channel_service::ChannelServiceProcess other({"--bind", "127.0.0.2", "--user", "viewer", "--password", "feed-pw"});
+    channel_service::ChannelServiceProcess service({"--user", "viewer", "--password", "feed-pw"});
+    httplib::Client client(service.address(), service.port());
+    client.set_basic_auth("viewer", "feed-pw");
+    const auto answer = client.Get("/feeds/ov/mobile/3268/dictionary.json");
+    ASSERT_TRUE(answer && answer->status == 200);
+    Value dictionary = *foundation::parseJson(answer->body).value;
+    auto& tagsEntry = dictionary.asDictionary()["dictionary"].asDictionary()["tagsFeed"].asDictionary();
+    tagsEntry["url"] = other.baseURL() + kTagsPath;
+    service.control(Value::dictionary({{"action", "setResponseBody"},
+                                       {"path", "/feeds/ov/mobile/3268/dictionary.json"},
+                                       {"body", foundation::writeJson(dictionary)}}));
+
+    OVLDataSettings::shared().channelWebHost = service.baseURL();
+    OVLFeedSettingsUtility::setFeedDictionaryUsername("viewer", "feed-pw");
+    auto delegate = std::make_shared<ParsingDelegate>();
+    auto synchronizer = OVLDataAPISynchronizer::create();
+    synchronizer->setDelegate(delegate);
+    bool completed = false;
+    synchronizer->updateAllFeedDataWithFeedDictionaryCompletionHandler(
+        [&](bool ok, const std::optional<foundation::Error>&) { completed = ok; });
+    ASSERT_TRUE(test::runUntil([&] { return completed && synchronizer->downloadingFeedsDictionary().empty(); }));
+    EXPECT_EQ(synchronizer->feedDictionary()->showFeed()->state(), OVLAPIDownloadableStateLoaded);
+    EXPECT_EQ(synchronizer->feedDictionary()->tagsFeed()->state(), OVLAPIDownloadableStateFailure);
+    const Value log = other.controlQuery("/_control/requests")["requests"];
+    ASSERT_GE(log.size(), 1u);
+    for (const auto& request : log.asArray()) {
+        EXPECT_EQ(request["path"], Value(kTagsPath));
+        EXPECT_FALSE(request["authorization"].asBool());
+    }
 }
 
 TEST(DataUpdateUtilities, ThreeHoursMustHavePassed)

@@ -126,8 +126,52 @@ TEST_F(UserDataProviderTest, ACrashDuringASaveLeavesThePreviousFileWhole)
         },
         ::testing::ExitedWithCode(7), "");
     EXPECT_EQ(fileContents(fileOf("Favorite Videos")), before);
+
+    // Saves killed before their rename leave temporary files; the next launch
+    // removes those a minute old, and leaves a save under way and other files.
+    const auto twoMinutesAgo = std::filesystem::file_time_type::clock::now() - std::chrono::minutes(2);
+    const auto killed = std::filesystem::path(userData) / ".OVLUserData_Favorite Videos.json.Zq81xT";
+    const auto killedState =
+        std::filesystem::path(userData) / ".OVLUserData_FavoriteVideosZone_FavoriteVideo_sync_state.json.0aB9cD";
+    const auto underWay = std::filesystem::path(userData) / ".OVLUserData_Artifact User Data.json.a1B2c3";
+    const auto other = std::filesystem::path(userData) / ".notes.json.a1B2c3";
+    for (const auto& file : {killed, killedState, underWay, other}) std::ofstream(file) << "{";
+    for (const auto& file : {killed, killedState, other}) std::filesystem::last_write_time(file, twoMinutesAgo);
+
     auto reread = OVLUserDataProvider::initWithEnvironment({userData, nullptr});
     EXPECT_EQ(reread->favoriteVideosQueue()->ascendingVideoModelIDs(), std::vector<std::int32_t>{1});
+    EXPECT_FALSE(std::filesystem::exists(killed));
+    EXPECT_FALSE(std::filesystem::exists(killedState));
+    EXPECT_TRUE(std::filesystem::exists(underWay));
+    EXPECT_TRUE(std::filesystem::exists(other));
+}
+
+// The "name" member of a file never decides where the item is saved: the
+// file's entries load and the next save replaces that same file.
+TEST_F(UserDataProviderTest, ADamagedNameInAFileKeepsTheItemInItsOwnFile)
+{
+    for (const Value& name : {Value(7), Value("../../escaped"), Value(nullptr)}) {
+        SCOPED_TRACE(foundation::writeJson(name, false));
+        writeFile("Favorite Videos",
+                  Value::dictionary({{"name", name},
+                                     {"maximumEntryCount", 0},
+                                     {"queueEntryDictionaries",
+                                      Value::array({Value::dictionary({{"videoID", 4},
+                                                                       {"videoTitle", nullptr},
+                                                                       {"date", "2016-04-07T03:33:20+0000"}})})}}));
+        auto reader = OVLUserDataProvider::initWithEnvironment({userData, nullptr});
+        auto queue = reader->favoriteVideosQueue();
+        EXPECT_EQ(queue->name(), "Favorite Videos");
+        EXPECT_EQ(queue->ascendingVideoModelIDs(), std::vector<std::int32_t>{4});
+        queue->addVideoWithID(5, Date(1460000001));
+        ASSERT_TRUE(reader->saveUserFavoritesDataWithError(nullptr));
+        auto saved = foundation::parseJson(fileContents(fileOf("Favorite Videos")));
+        ASSERT_TRUE(saved);
+        EXPECT_EQ((*saved.value)["name"], Value("Favorite Videos"));
+        EXPECT_EQ((*saved.value)["queueEntryDictionaries"].size(), 2u);
+        EXPECT_FALSE(std::filesystem::exists(directory.path() / "escaped.json"));
+        EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(userData) / "OVLUserData_7.json"));
+    }
 }
 
 TEST_F(UserDataProviderTest, SyncTriggersBeforeEnablingDoNothingAndEnablingCreatesTheSyncersOnce)

@@ -199,7 +199,8 @@ TEST_F(TwoDevicesTest, AFailingSyncStateSaveReportsFailure)
 }
 
 // One account check whose answer never comes gives up after its time-out,
-// and the checks of the other syncers go on.
+// and the checks of the other syncers go on. Once answers come again the
+// syncer asks again by itself and starts.
 TEST_F(TwoDevicesTest, ALostAccountAnswerDoesNotBlockTheOtherSyncers)
 {
     const double saved = ovl::OVLVideoQueueCloudSync::accountStatusTimeout();
@@ -211,10 +212,8 @@ TEST_F(TwoDevicesTest, ALostAccountAnswerDoesNotBlockTheOtherSyncers)
     EXPECT_FALSE(phone.provider->favoritesCloudSyncer()->isInitialized());
     EXPECT_EQ(phone.provider->favoritesCloudSyncer()->accountStatus(), cloud::AccountStatus::CouldNotDetermine);
     phone.device->setDropsAccountStatusAnswers(false);
-    ovl::OVLVideoQueueCloudSync::setAccountStatusTimeout(saved);
-    phone.provider->favoritesCloudSyncer()->kickoffCheckAccountStatus();
-    phone.provider->recentlyWatchedCloudSyncer()->kickoffCheckAccountStatus();
     EXPECT_TRUE(settle());
+    ovl::OVLVideoQueueCloudSync::setAccountStatusTimeout(saved);
 }
 
 // The viewer re-dates a video while its record is on the way: the pull of
@@ -265,4 +264,54 @@ TEST_F(TwoDevicesTest, AZoneNotificationSynchronizesOnlyThatZonesSyncer)
     ASSERT_TRUE(waitUntil([&] { return tablet.watched()->dateForID(2).has_value(); }));
     ASSERT_TRUE(settle());
     EXPECT_FALSE(tablet.favourites()->dateForID(1));
+}
+
+// A video re-dated to a time before the newest entry leaves the device with
+// its new date.
+TEST_F(TwoDevicesTest, AReDatingUnderANewerEntryReachesTheOtherDevice)
+{
+    enableBoth();
+    phone.favourites()->addVideoWithID(1, Date(1000));
+    phone.favourites()->addVideoWithID(2, Date(5000));
+    ASSERT_TRUE(waitUntil([&] { return tablet.favourites()->queueEntries().size() == 2; }));
+    ASSERT_TRUE(settle());
+    phone.favourites()->addVideoWithID(1, Date(3000));
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(tablet.favourites()->dateForID(1), Date(3000));
+    EXPECT_EQ(tablet.favourites()->dateForID(2), Date(5000));
+}
+
+// The phone removes two videos; the tablet queues them again while its run
+// is on the way, before that run's pull brings the removals. The change with
+// the later date wins on both, with its own date: the re-add dated after the
+// removal stays, the one dated before it goes.
+TEST_F(TwoDevicesTest, ARemovalAndAReAddDuringARunEndWithTheLaterOne)
+{
+    enableBoth();
+    phone.favourites()->addVideoWithID(7, Date(1000));
+    phone.favourites()->addVideoWithID(8, Date(1000));
+    ASSERT_TRUE(waitUntil([&] { return tablet.favourites()->queueEntries().size() == 2; }));
+    ASSERT_TRUE(settle());
+
+    // Whole seconds, as the zone and the files keep them.
+    const Date future(std::floor(Date::now().timeIntervalSince1970()) + 3600);
+    const Date past(std::floor(Date::now().timeIntervalSince1970()) - 3600);
+    tablet.device->setRemoteNotificationHandler(nullptr);
+    phone.favourites()->removeVideoWithID(7);
+    phone.favourites()->removeVideoWithID(8);
+    ASSERT_TRUE(waitUntil([&] { return phone.idle(); }));
+
+    tablet.provider->syncAllCloudData();
+    bool collected = false;
+    foundation::MainQueue::async([&] { collected = true; });  // after the run has collected its records
+    ASSERT_TRUE(waitUntil([&] { return collected; }));
+    tablet.favourites()->addVideoWithID(7, future);
+    tablet.favourites()->addVideoWithID(8, past);
+    ASSERT_TRUE(settle());
+    phone.provider->syncAllCloudData();
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(tablet.favourites()->dateForID(7), future);
+    EXPECT_EQ(phone.favourites()->dateForID(7), future);
+    EXPECT_FALSE(tablet.favourites()->dateForID(8));
+    EXPECT_FALSE(phone.favourites()->dateForID(8));
 }

@@ -46,29 +46,30 @@ TEST_F(MouseTouchesTest, PressDragReleaseIsOneTouchInPoints)
     }
 }
 
-TEST_F(MouseTouchesTest, EachButtonIsAFingerWithItsOwnIdentity)
+TEST_F(MouseTouchesTest, EveryButtonDrivesTheOneFinger)
 {
     glview::MouseTouches mouse(1.0f);
     mouse.press(1, 0, 0, 1, handler());
-    mouse.press(3, 0, 0, 1, handler());
-    mouse.press(3, 0, 0, 1, handler());  // already down
-    mouse.release(1, 0, 0, handler());
+    mouse.press(3, 0, 0, 1, handler());  // a second button while one is down
     mouse.move(5, 5, handler());
+    mouse.release(3, 5, 5, handler());  // not the button that began the touch
     mouse.release(2, 5, 5, handler());  // never pressed
+    mouse.release(1, 6, 6, handler());
+    mouse.press(3, 7, 7, 1, handler());  // any button begins the next touch
     mouse.cancelAll(handler());
     mouse.cancelAll(handler());  // nothing left
+    mouse.release(3, 7, 7, handler());
 
     ASSERT_EQ(recorded.size(), 5u);
-    const void* left = recorded[0].touches[0].handle;
-    const void* right = recorded[1].touches[0].handle;
-    EXPECT_NE(left, right);
-    EXPECT_EQ(recorded[2].phase, glview::TouchPhase::ended);
-    EXPECT_EQ(recorded[2].touches[0].handle, left);
-    EXPECT_EQ(recorded[3].phase, glview::TouchPhase::moved);
-    ASSERT_EQ(recorded[3].touches.size(), 1u);
-    EXPECT_EQ(recorded[3].touches[0].handle, right);
-    EXPECT_EQ(recorded[4].phase, glview::TouchPhase::cancelled);
-    EXPECT_EQ(recorded[4].touches[0].handle, right);
+    const glview::TouchPhase phases[] = {glview::TouchPhase::began, glview::TouchPhase::moved,
+                                         glview::TouchPhase::ended, glview::TouchPhase::began,
+                                         glview::TouchPhase::cancelled};
+    for (std::size_t i = 0; i < recorded.size(); ++i) {
+        EXPECT_EQ(recorded[i].phase, phases[i]) << i;
+        ASSERT_EQ(recorded[i].touches.size(), 1u) << "one finger at a time";
+        EXPECT_EQ(recorded[i].touches[0].handle, recorded[0].touches[0].handle);
+    }
+    EXPECT_FLOAT_EQ(recorded[2].touches[0].x, 6.0f);
 }
 
 }  // namespace

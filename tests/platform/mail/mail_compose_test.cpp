@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "platform/foundation/base64.h"
+#include "platform/foundation/json.h"
 #include "platform/foundation/run_loop_virtual_time.h"
 #include "platform/mail/mail_compose_view_controller.h"
 #include "platform/ui/window.h"
@@ -61,6 +62,7 @@ TEST_F(ComposeFixture, ASentMailIsWrittenToTheOutboxAsAMimeMessage)
 {
     auto c = composer();
     c->setToRecipients({"viewer@example.org", "friend@example.org"});
+    c->setBccRecipients({"Hidden Friend <hidden@example.org>"});
     c->setSubject("Watch “Night Skies”");
     c->setMessageBody("<p>Have a look</p>", true);
     c->addAttachmentData({1, 2, 3, 250}, "image/jpeg", "poster.jpg");
@@ -73,12 +75,22 @@ TEST_F(ComposeFixture, ASentMailIsWrittenToTheOutboxAsAMimeMessage)
     const std::string text = readFile(c->sentFile());
     EXPECT_EQ(std::filesystem::path(c->sentFile()).parent_path(), outbox);
     EXPECT_NE(text.find("To: viewer@example.org, friend@example.org\r\n"), std::string::npos);
+    EXPECT_NE(text.find("From: Orvandelyte Viewer <viewer@localhost>\r\n"), std::string::npos);
+    EXPECT_NE(text.find("\r\nMessage-ID: <"), std::string::npos);
     EXPECT_NE(text.find("Subject: =?UTF-8?B?" + foundation::base64Encode("Watch “Night Skies”") + "?=\r\n"),
               std::string::npos);
     EXPECT_NE(text.find("Content-Type: multipart/mixed; boundary="), std::string::npos);
     EXPECT_NE(text.find("Content-Type: text/html; charset=UTF-8"), std::string::npos);
     EXPECT_NE(text.find(foundation::base64Encode("<p>Have a look</p>")), std::string::npos);
     EXPECT_NE(text.find("Content-Disposition: attachment; filename=\"poster.jpg\""), std::string::npos);
+    EXPECT_EQ(text.find("Bcc"), std::string::npos);
+    EXPECT_EQ(text.find("hidden"), std::string::npos);
+    const std::string envelopeFile = c->sentFile().substr(0, c->sentFile().size() - 4) + ".envelope.json";
+    auto envelope = foundation::parseJson(readFile(envelopeFile));
+    ASSERT_TRUE(envelope);
+    EXPECT_EQ((*envelope.value)["from"], foundation::Value("viewer@localhost"));
+    EXPECT_EQ((*envelope.value)["recipients"],
+              foundation::Value::array({"viewer@example.org", "friend@example.org", "hidden@example.org"}));
     EXPECT_NE(text.find(foundation::base64Encode(std::string("\x01\x02\x03\xfa"))), std::string::npos);
 }
 
@@ -114,7 +126,7 @@ TEST(MimeMessageTest, LineBreaksInHeaderValuesCannotAddHeaders)
     message.to = {"viewer@example.org\r\nBcc: everyone@example.org"};
     message.subject = "Hello\nX-Injected: yes";
     message.body = "plain";
-    const std::string text = message.render(0, "b");
+    const std::string text = message.render(0, "id@example.org", "b");
     EXPECT_EQ(text.find("\r\nBcc:"), std::string::npos);
     EXPECT_EQ(text.find("\nX-Injected"), std::string::npos);
     EXPECT_NE(text.find("Subject: Hello X-Injected: yes\r\n"), std::string::npos);

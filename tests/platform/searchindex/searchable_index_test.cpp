@@ -4,7 +4,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <algorithm>
 #include <future>
+#include <set>
+#include <sqlite3.h>
 
 #include "platform/foundation/serial_queue.h"
 #include "platform/searchindex/search_query.h"
@@ -136,15 +139,101 @@ TEST_F(SearchableIndexTest, SearchFindsWordsOfTitleDescriptionAndKeywords)
 
 TEST_F(SearchableIndexTest, QuerySyntaxInTheTextIsPlainWords)
 {
-    ASSERT_FALSE(index({item("a", "shows", "Glass Orchard"), item("b", "shows", "Night Ferry")}));
-    for (const char* text : {"\"glass", "glass OR night", "title:glass", "glass*)", "NEAR(glass night)", "-night",
-                             "glass'; DROP TABLE items; --"}) {
-        std::promise<std::optional<foundation::Error>> done;
-        index_->searchItemsMatchingText(text, 10, [&](const auto&, const auto& error) { done.set_value(error); });
-        EXPECT_FALSE(done.get_future().get()) << text;
+    ASSERT_FALSE(index({item("a", "shows", "Glass Orchard"), item("b", "shows", "Night Ferry"),
+                        item("c", "shows", "Glass or Night"), item("d", "shows", "Harbour", "Title glass works"),
+                        item("e", "shows", "Drop the Table", "Items for glass")}));
+    using Ids = std::set<std::string>;
+    struct Case {
+        const char* text;
+        Ids matches;
+    } cases[] = {
+        {"\"glass", {"a", "c", "d", "e"}},
+        {"glass OR night", {"c"}},  // three words, all required
+        {"title:glass", {"d"}},     // a word, not a column filter
+        {"glass*)", {"a", "c", "d", "e"}},
+        {"NEAR(glass night)", {}},  // "near" is a word no item has
+        {"-night", {"b", "c"}},     // a word, not an exclusion
+        {"glass'; DROP TABLE items; --", {"e"}},
+        {"{title description}: orchard", {}},
+        {"^glass", {"a", "c", "d", "e"}},
+    };
+    for (const auto& c : cases) {
+        std::promise<std::pair<Ids, std::optional<foundation::Error>>> done;
+        index_->searchItemsMatchingText(c.text, 10, [&](const auto& items, const auto& error) {
+            const auto ids = identifiers(items);
+            done.set_value({Ids(ids.begin(), ids.end()), error});
+        });
+        auto [found, error] = done.get_future().get();
+        EXPECT_FALSE(error) << c.text;
+        EXPECT_EQ(found, c.matches) << c.text;
     }
-    EXPECT_TRUE(search("glass OR night").empty());  // three words, all required
-    EXPECT_EQ(domain("").size(), 2u);
+    EXPECT_EQ(domain("").size(), 5u);
+}
+
+TEST_F(SearchableIndexTest, OnlyTheFirstWordsOfALongTextCount)
+{
+    ASSERT_FALSE(index({item("a", "shows", "Glass Orchard", "A long evening")}));
+    std::string text = "glass orchard";
+    for (int i = 0; i < 1000; ++i) text += " w" + std::to_string(i);
+    std::string query = ftsQueryForText(text);
+    EXPECT_EQ(std::count(query.begin(), query.end(), '*'), std::ptrdiff_t(kMaxQueryWords)) << query;
+    EXPECT_EQ(ftsQueryForText("glass glass orchard glass"), "\"glass\"* \"orchard\"*");
+    EXPECT_TRUE(search(text).empty()) << "the first words still all count";
+    EXPECT_EQ(search("glass orchard glass orchard glass orchard glass orchard glass orchard glass orchard evening"),
+              std::vector<std::string>{"a"});
+}
+
+TEST_F(SearchableIndexTest, ASearchAnswersWhileAReIndexWaits)
+{
+    ASSERT_FALSE(index({item("a", "shows", "Glass Orchard")}));
+    // Another connection holds the write lock, so the next change waits for it.
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open((directory_ / "index.sqlite").c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    std::promise<std::optional<foundation::Error>> indexed;
+    index_->indexSearchableItems({item("b", "shows", "Glass Ferry")}, [&](const auto& error) { indexed.set_value(error); });
+
+    std::promise<std::vector<SearchableItem>> found;
+    index_->searchItemsMatchingText("glass", 10, [&](const auto& items, const auto&) { found.set_value(items); });
+    auto answer = found.get_future();
+    EXPECT_EQ(answer.wait_for(std::chrono::seconds(5)), std::future_status::ready) << "the search waited for the writer";
+    sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    EXPECT_EQ(identifiers(answer.get()), std::vector<std::string>{"a"}) << "the last committed state";
+    EXPECT_FALSE(indexed.get_future().get()) << "the change went in once the lock was free";
+    EXPECT_EQ(search("glass").size(), 2u);
+}
+
+TEST_F(SearchableIndexTest, AnIndexFromBeforeThePrefixTablesIsRebuiltWithItsItems)
+{
+    index_.reset();
+    const auto file = directory_ / "old.sqlite";
+    sqlite3* old = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &old), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(old,
+                           "CREATE TABLE items (uid TEXT NOT NULL UNIQUE, domain TEXT NOT NULL, content_type TEXT NOT NULL,"
+                           " title TEXT NOT NULL, description TEXT NOT NULL, duration REAL, keywords TEXT NOT NULL);"
+                           "CREATE VIRTUAL TABLE items_text USING fts5(title, description, keywords,"
+                           " tokenize = 'unicode61 remove_diacritics 2');"
+                           "INSERT INTO items VALUES ('k1', 'videos', 'public.movie', 'Kelp Forests', 'Under the swell',"
+                           " 600, '[\"oceans\",\"nature\"]');"
+                           "INSERT INTO items_text (rowid, title, description, keywords)"
+                           " VALUES (1, 'Kelp Forests', 'Under the swell', 'oceans nature');",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(old);
+
+    index_ = std::make_unique<SearchableIndex>(file);
+    EXPECT_EQ(search("k"), std::vector<std::string>{"k1"});
+    EXPECT_EQ(search("ocean swell"), std::vector<std::string>{"k1"});
+    ASSERT_EQ(sqlite3_open(file.c_str(), &old), SQLITE_OK);
+    sqlite3_stmt* statement = nullptr;
+    sqlite3_prepare_v2(old, "SELECT sql FROM sqlite_master WHERE name = 'items_text'", -1, &statement, nullptr);
+    ASSERT_EQ(sqlite3_step(statement), SQLITE_ROW);
+    EXPECT_NE(std::string(reinterpret_cast<const char*>(sqlite3_column_text(statement, 0))).find("prefix"),
+              std::string::npos);
+    sqlite3_finalize(statement);
+    sqlite3_close(old);
 }
 
 TEST(SearchQueryTest, QuotesEveryWordAsAPrefix)

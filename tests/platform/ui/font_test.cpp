@@ -7,6 +7,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <vector>
 
 #include "platform/ui/font_library.h"
 
@@ -85,6 +87,62 @@ TEST(FontTest, AMappedFileThatIsMissingGivesNoFont)
     EXPECT_EQ(library.face("Gotham-Book"), nullptr);
     EXPECT_EQ(library.face("Gotham-Light"), nullptr);
     std::filesystem::remove_all(folder);
+}
+
+}  // namespace
+
+namespace {
+
+// The fonts pango sets each run of `text` in, by family, and whether any
+// glyph came out as a missing-glyph box.
+struct Runs {
+    std::vector<std::string> families;
+    bool missingGlyph = false;
+};
+
+Runs runsOf(const std::string& text)
+{
+    auto& library = ui::FontLibrary::shared();
+    PangoLayout* layout = pango_layout_new(library.context());
+    const ui::Font font = *ui::Font::named("Gotham-Book", 20);
+    PangoFontDescription* description = font.face().descriptionAtSize(20);
+    pango_layout_set_font_description(layout, description);
+    pango_font_description_free(description);
+    pango_layout_set_text(layout, text.c_str(), -1);
+    Runs runs;
+    for (GSList* run = pango_layout_get_line_readonly(layout, 0)->runs; run; run = run->next) {
+        auto* item = static_cast<PangoGlyphItem*>(run->data);
+        PangoFontDescription* used = pango_font_describe(item->item->analysis.font);
+        runs.families.push_back(pango_font_description_get_family(used));
+        pango_font_description_free(used);
+        for (int i = 0; i < item->glyphs->num_glyphs; ++i) {
+            if (item->glyphs->glyphs[i].glyph & PANGO_GLYPH_UNKNOWN_FLAG) runs.missingGlyph = true;
+        }
+    }
+    g_object_unref(layout);
+    return runs;
+}
+
+TEST(FontFallbackTest, OtherScriptsFallBackToSystemFacesWhileTheThemeFaceStaysFirst)
+{
+    const struct {
+        std::string text;
+        std::string fallback;
+    } cases[] = {
+        {"Tokyo 東京の夜", "Noto Sans CJK"},
+        {"Seoul 서울", "Noto Sans CJK"},
+        {"Party 🎉😀", "Noto Color Emoji"},
+        {"Shalom שלום", "DejaVu Sans"},
+    };
+    for (const auto& c : cases) {
+        const Runs runs = runsOf(c.text);
+        EXPECT_FALSE(runs.missingGlyph) << c.text;
+        ASSERT_GE(runs.families.size(), 2u) << c.text;
+        EXPECT_EQ(runs.families.front(), "Lato") << c.text << ": the Latin word stays in the theme face";
+        for (std::size_t i = 1; i < runs.families.size(); ++i) {
+            EXPECT_EQ(runs.families[i].rfind(c.fallback, 0), 0u) << c.text << " wants " << c.fallback << ", not " << runs.families[i];
+        }
+    }
 }
 
 }  // namespace

@@ -37,9 +37,13 @@ TEST_F(ScrollFixture, DraggingPastTheEdgeBouncesBackAndWithoutBouncingStopsAtIt)
     EXPECT_LT(*std::min_element(offsets.begin(), offsets.end()), -50);
     EXPECT_EQ(scroll->contentOffset().y, 0);
     offsets.clear();
+    // Without bouncing, a drag that scrolls down and then pulls past the top stops at the top.
     scroll->bounces = false;
-    ui::TouchScript().down(0, {160, 100}).move(0.1, {160, 200}).up(0.8, {160, 200}).play(*window, 1);
-    for (double y : offsets) EXPECT_GE(y, 0);
+    ui::TouchScript().down(0, {160, 300}).move(0.1, {160, 200}).move(0.2, {160, 500}).up(0.8, {160, 500}).play(*window, 1);
+    ASSERT_FALSE(offsets.empty());
+    EXPECT_GT(*std::max_element(offsets.begin(), offsets.end()), 50);
+    EXPECT_EQ(*std::min_element(offsets.begin(), offsets.end()), 0);
+    EXPECT_EQ(scroll->contentOffset().y, 0);
 }
 
 TEST_F(ScrollFixture, ScrollingARectIntoViewMovesTheLeastAndAnimatesWithItsOwnEndCall)
@@ -57,6 +61,38 @@ TEST_F(ScrollFixture, ScrollingARectIntoViewMovesTheLeastAndAnimatesWithItsOwnEn
     scroll->scrollRectToVisible(ui::Rect::make(0, 10, 320, 20), false);
     EXPECT_EQ(scroll->contentOffset().y, 10);
     EXPECT_EQ(scroll->maximumContentOffset().y, 2000 + 50 - 568);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ScrollFixture, IndicatorsShowWhileTheContentMovesInProportionAndFadeOnceItRests)
+{
+    scroll->setContentSize({320, 568 * 4});
+    EXPECT_FALSE(scroll->verticalScrollIndicator()) << "nothing moved yet";
+    ui::TouchScript().down(0, {160, 400}).move(0.1, {160, 300}).move(0.2, {160, 200}).play(*window, 0.3);
+    const auto& indicator = scroll->verticalScrollIndicator();
+    ASSERT_TRUE(indicator);
+    EXPECT_FALSE(indicator->isHidden());
+    EXPECT_EQ(indicator->alpha(), 1);
+    EXPECT_EQ(indicator->superview(), scroll);
+    // A quarter of the content is shown: the bar is a quarter of the track, placed by the offset.
+    const ui::Rect visible = scroll->bounds();
+    const double track = 568 - 4;
+    EXPECT_NEAR(indicator->frame().height(), track / 4, 0.5);
+    EXPECT_NEAR(indicator->frame().minY() - visible.minY() - 2, (track - track / 4) * scroll->contentOffset().y / (568 * 3), 0.5);
+    EXPECT_NEAR(indicator->frame().maxX(), 318, 0.01);
+    EXPECT_TRUE(!scroll->horizontalScrollIndicator() || scroll->horizontalScrollIndicator()->isHidden())
+        << "content as wide as the view has no horizontal bar";
+    ui::TouchScript().up(0, {160, 200}).play(*window, 0.05);
+    time.advance(3.5);
+    EXPECT_EQ(indicator->alpha(), 0) << "the bar fades once the content rests";
+
+    // Turned off, it never shows.
+    scroll->showsVerticalScrollIndicator = false;
+    scroll->flashScrollIndicators();
+    EXPECT_TRUE(indicator->isHidden());
 }
 
 }  // namespace

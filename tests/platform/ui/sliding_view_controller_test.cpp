@@ -83,4 +83,58 @@ TEST_F(SlidingFixture, ThePanDragsTheTopViewAndSettlesOnTheNearerEnd)
     EXPECT_EQ(top->view()->frame().minX(), 0);
 }
 
+TEST_F(SlidingFixture, OpeningAndClosingByPanRunTheMenusAppearanceCalls)
+{
+    window->layoutIfNeeded();
+    top->view()->addGestureRecognizer(sliding->panGesture());
+    EXPECT_FALSE(menu->view()->window()) << "a closed menu is not in the window";
+    ui::TouchScript().drag(0, {300, 300}, {100, 300}, 0.5, 20).play(*window, 1);
+    EXPECT_EQ(*journal, (Journal{"will appear notification", "menu willAppear", "menu didAppear"}));
+    EXPECT_EQ(menu->appearanceState(), ui::AppearanceState::Appeared);
+    EXPECT_TRUE(menu->view()->window());
+    journal->clear();
+    // A drag that settles where it started changes nothing.
+    ui::TouchScript().drag(0, {60, 300}, {90, 300}, 0.5, 20).play(*window, 1);
+    EXPECT_TRUE(journal->empty());
+    ui::TouchScript().drag(0, {60, 300}, {250, 300}, 0.5, 20).play(*window, 1);
+    EXPECT_EQ(*journal, (Journal{"will disappear notification", "menu willDisappear", "menu didDisappear"}));
+    EXPECT_EQ(menu->appearanceState(), ui::AppearanceState::Disappeared);
+    EXPECT_FALSE(menu->view()->window());
+}
+
+TEST_F(SlidingFixture, AnInterruptedSlideEndsWithTheStateOfTheLatestOne)
+{
+    using State = ui::AppearanceState;
+    const double interrupt = 0.05;
+    const double settle = ui::SlidingViewController::kAnimationDuration + 0.05;
+    // Anchor, then reset before the slide ends: the menu disappears and leaves the window.
+    int completions = 0;
+    sliding->anchorTopViewToLeft(true, [&] { ++completions; });
+    time.advance(interrupt);
+    sliding->resetTopView(true, [&] { ++completions; });
+    time.advance(settle);
+    EXPECT_EQ(completions, 2);
+    EXPECT_EQ(*journal, (Journal{"will appear notification", "menu willAppear", "will disappear notification",
+                                 "menu willDisappear", "menu didDisappear"}));
+    EXPECT_EQ(menu->appearanceState(), State::Disappeared);
+    EXPECT_FALSE(menu->view()->window());
+    EXPECT_EQ(top->view()->frame().minX(), 0);
+    journal->clear();
+
+    // Anchored, reset, then anchored again mid-slide: the menu ends appeared, under the top view.
+    sliding->anchorTopViewToLeft(false);
+    journal->clear();
+    sliding->resetTopView(true);
+    time.advance(interrupt);
+    sliding->anchorTopViewToLeft(true);
+    time.advance(settle);
+    EXPECT_EQ(*journal, (Journal{"will disappear notification", "menu willDisappear", "will appear notification",
+                                 "menu willAppear", "menu didAppear"}));
+    EXPECT_EQ(menu->appearanceState(), State::Appeared);
+    ASSERT_TRUE(menu->view()->window());
+    const auto& subviews = sliding->view()->subviews();
+    EXPECT_EQ(subviews.front(), menu->view()) << "the menu lies under the top view";
+    EXPECT_EQ(top->view()->frame().minX(), -240);
+}
+
 }  // namespace

@@ -161,13 +161,13 @@ TEST_F(TableFixture, ATapSelectsTheRowUnderItAndReloadingRowsAsksForNewCells)
     EXPECT_EQ(table->indexPathForSelectedRow(), (IndexPath{0, 2}));
     EXPECT_TRUE(table->cellForRowAtIndexPath({0, 2})->isSelected());
 
-    const auto before = table->cellForRowAtIndexPath({0, 1});
+    // The cell on screen is marked stale; reloading must ask the data source again.
+    std::static_pointer_cast<BlockCell>(table->cellForRowAtIndexPath({0, 1}))->shown = {9, 9};
     table->reloadRowsAtIndexPaths({{0, 1}});
     const auto after = table->cellForRowAtIndexPath({0, 1});
     ASSERT_TRUE(after);
     EXPECT_EQ(std::static_pointer_cast<BlockCell>(after)->shown, (IndexPath{0, 1}));
     EXPECT_EQ(table->cellForRowAtIndexPath({0, 0})->frame(), table->rectForRowAtIndexPath({0, 0}));
-    (void)before;
 }
 
 TEST(TableViewTest, FixedHeightsHeadersAndScrollingToARow)

@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
+#include <string>
 
 #include "platform/ui/label.h"
 #include "platform/ui/text_layout.h"
+#include "tests/platform/ui/text_fixtures.h"
+#include "tests/platform/ui/text_fixtures.h"
 
 namespace {
 
@@ -130,6 +134,124 @@ TEST(TextTruncationTest, TruncatingModesEndTheLastLineThatFits)
     a.paragraphStyle = tail;
     ui::TextLayout bounded(ui::AttributedString(text), a, {150, 0, 2.5 * a.font->lineHeight()});
     EXPECT_EQ(bounded.lineCount(), 2);
+}
+
+}  // namespace
+
+namespace {
+
+// The last glyph of a tail-truncated line is an ellipsis: its ink is a short
+// band on the baseline, where a cut letter would rise to the cap height.
+TEST(TextTruncationTest, TheTruncatedLineEndsInAnEllipsis)
+{
+    const std::string text = "Science and nature from the deep ocean to the highest mountains";
+    for (auto mode : {ui::LineBreakMode::TruncatingTail, ui::LineBreakMode::Clipping}) {
+        ui::TextAttributes a;
+        a.font = ui::Font::named("Gotham-Book", 20);
+        ui::ParagraphStyle style;
+        style.lineBreakMode = mode;
+        a.paragraphStyle = style;
+        ui::TextLayout layout(ui::AttributedString(text), a, {150, 1, 0});
+        ASSERT_EQ(layout.lineCount(), 1);
+        const text_ink::Drawn drawn(layout, 800, 40, {0, 0});
+        const auto line = drawn.ink();
+        ASSERT_FALSE(line.empty());
+        const auto lastGlyph = drawn.ink(line.right - 4, 0, line.right, 40);
+        const double baseline = layout.baselines().front();
+        if (mode == ui::LineBreakMode::TruncatingTail) {
+            EXPECT_LE(line.right, 150);
+            EXPECT_GT(lastGlyph.top, baseline - 0.3 * a.font->capHeight()) << "no ellipsis at the end";
+        } else {
+            EXPECT_LT(lastGlyph.top, baseline - 0.5 * a.font->capHeight()) << "a clipped line has no ellipsis";
+        }
+    }
+}
+
+// Sets `text` in the face at 48 points; the ink box is relative to the
+// layout's own rectangle, which is drawn 30 points below the surface's top.
+struct SetText {
+    std::unique_ptr<ui::TextLayout> layout;
+    text_ink::InkBox ink;
+};
+
+SetText set(const std::string& face, const std::string& text)
+{
+    ui::TextAttributes a;
+    a.font = ui::Font::named(face, 48);
+    SetText result{std::make_unique<ui::TextLayout>(ui::AttributedString(text), a, ui::TextLayout::Limits{}), {}};
+    const text_ink::Drawn drawn(*result.layout, 1000, static_cast<int>(result.layout->size().height) + 60, {0, 30});
+    result.ink = drawn.ink();
+    result.ink.top -= 30;
+    result.ink.bottom -= 30;
+    return result;
+}
+
+TEST(TextLineExtentTest, AccentedCapitalsAndDescendersStayInsideTheirLine)
+{
+    for (const char* face : {"Gotham-Book", "Gotham-Light", "Gotham-Medium", "System"}) {
+        const auto shown = set(face, "ÉÅÑ gjpy");
+        ASSERT_FALSE(shown.ink.empty()) << face;
+        // Ink in the top row means the accents met the line's top edge (and were cut there).
+        EXPECT_GT(shown.ink.top, 0) << face << ": the accents reach the line's top";
+        EXPECT_LE(shown.ink.bottom, shown.layout->size().height) << face << ": the descenders fall below the line";
+        EXPECT_NEAR(shown.layout->size().height, ui::Font::named(face, 48)->lineHeight(), 1.0) << face;
+    }
+    // Two lines: the second line's accents stay clear of the first line's descenders.
+    const auto twoLines = set("Gotham-Book", "gjpy\nÉÅÑ");
+    EXPECT_EQ(twoLines.layout->lineCount(), 2);
+    EXPECT_NEAR(twoLines.layout->size().height, 2 * ui::Font::named("Gotham-Book", 48)->lineHeight(), 1.0);
+}
+
+TEST(TextWrappingTest, AWordWiderThanTheLineBreaksInsideItButOtherWordsBreakBetween)
+{
+    const std::string word(68, 'w');
+    ui::TextAttributes a;
+    a.font = ui::Font::named("Gotham-Book", 16);
+    ui::TextLayout alone(ui::AttributedString(word), a, {200, 0, 0});
+    EXPECT_LE(alone.size().width, 200);
+    EXPECT_GT(alone.lineCount(), 2);
+
+    const std::string url = "https://orvandelyte.example/watch/the-long-road-north-episode-eleven-extended-cut";
+    EXPECT_LE(ui::TextLayout(ui::AttributedString(url), a, {200, 0, 0}).size().width, 200);
+
+    const std::string text = "Visit " + word + " today";
+    ui::TextLayout mixed(ui::AttributedString(text), a, {200, 0, 0});
+    EXPECT_LE(mixed.size().width, 200);
+    const auto lines = mixed.lineRanges();
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_EQ(text.substr(lines[0].location, lines[0].length), "Visit ") << "the first break is between words";
+
+    ui::Label label;
+    label.setFont(*a.font);
+    label.setNumberOfLines(0);
+    label.setText(word);
+    const auto fits = label.sizeThatFits({210, 1000});
+    EXPECT_LE(fits.width, 210);
+    EXPECT_GE(fits.height, 2 * a.font->lineHeight());
+}
+
+TEST(TextParagraphTest, AHeadIndentHangsTheWrappedLinesOfItsParagraphOnly)
+{
+    const std::string intro = "The channel brings stories from every corner of the world\n";
+    const std::string list = "• Discover hundreds of video clips from our archive";
+    const auto a = book16();
+    ui::TextLayout layout(text_ink::introAndHangingList(intro, list, 16), {}, {180, 0, 0});
+    const auto lines = layout.lineRanges();
+    const auto baselines = layout.baselines();
+    ASSERT_GE(lines.size(), 4u);
+    const text_ink::Drawn drawn(layout, 200, static_cast<int>(layout.size().height), {0, 0});
+    auto leftOfLine = [&](std::size_t i) {
+        const int top = static_cast<int>(baselines[i] - a.font->capHeight());
+        return drawn.ink(0, top, 200, static_cast<int>(baselines[i])).left;
+    };
+    std::size_t firstOfList = 0;
+    while (lines[firstOfList].location < intro.size()) ++firstOfList;
+    ASSERT_GT(firstOfList, 1u);
+    ASSERT_LT(firstOfList + 1, lines.size());
+    EXPECT_LT(leftOfLine(1), 4) << "the intro's wrapped line is not indented";
+    EXPECT_LT(leftOfLine(firstOfList), 4) << "the bullet line starts at the margin";
+    EXPECT_GE(leftOfLine(firstOfList + 1), 12) << "the list's wrapped line hangs";
+    EXPECT_LE(leftOfLine(firstOfList + 1), 15);
 }
 
 }  // namespace

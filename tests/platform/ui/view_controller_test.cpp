@@ -4,6 +4,7 @@
 
 #include "platform/foundation/run_loop_virtual_time.h"
 #include "platform/ui/navigation_controller.h"
+#include "platform/ui/table_view.h"
 #include "platform/ui/window.h"
 #include "tests/platform/ui/lifecycle_recorder.h"
 
@@ -244,6 +245,56 @@ TEST(ContainmentTest, TheNavigationDelegateHearsEachShownScreenAndOrientationsFo
     nav->setNavigationBarHidden(true, false);
     EXPECT_TRUE(nav->navigationBar()->isHidden());
     EXPECT_TRUE(nav->isNavigationBarHidden());
+}
+
+}  // namespace
+
+namespace {
+
+// A screen whose view holds a table filling it.
+class ListScreen : public ui::ViewController {
+public:
+    std::shared_ptr<ui::TableView> table = ui::View::make<ui::TableView>(ui::Rect::make(0, 0, 320, 568));
+
+    void viewDidLoad() override
+    {
+        table->dataSource.numberOfRowsInSection = [](ui::TableView&, int) { return 30; };
+        table->registerCell("row", [] { return std::make_shared<ui::TableViewCell>(); });
+        table->dataSource.cellForRowAtIndexPath = [](ui::TableView& t, ui::IndexPath) { return t.dequeueReusableCellWithIdentifier("row"); };
+        view()->addSubview(table);
+    }
+};
+
+TEST(NavigationInsetsTest, ContentStartsBelowATranslucentBarAndUnderAnOpaqueOneItIsLeftAlone)
+{
+    foundation::ScopedVirtualTime time;
+    auto window = ui::View::make<ui::Window>(ui::Rect::make(0, 0, 320, 568));
+    auto list = std::make_shared<ListScreen>();
+    auto nav = ui::NavigationController::withRoot(list);
+    window->setRootViewController(nav);
+    window->layoutIfNeeded();
+    const double barBottom = nav->navigationBar()->frame().maxY();
+    ASSERT_GT(barBottom, 40);
+    EXPECT_EQ(list->table->contentInset().top, barBottom);
+    EXPECT_EQ(list->table->contentOffset().y, -barBottom);
+    // The first row is wholly below the bar.
+    const auto first = list->table->cellForRowAtIndexPath({0, 0});
+    ASSERT_TRUE(first);
+    EXPECT_GE(first->convertRectTo(first->bounds(), window.get()).minY(), barBottom);
+
+    // A pushed screen that manages its own insets keeps them.
+    auto own = std::make_shared<ListScreen>();
+    own->automaticallyAdjustsScrollViewInsets = false;
+    nav->pushViewController(own, false);
+    window->layoutIfNeeded();
+    EXPECT_EQ(own->table->contentInset().top, 0);
+
+    nav->popViewController(false);
+    nav->navigationBar()->setTranslucent(false);
+    nav->setNavigationBarHidden(true, false);
+    window->layoutIfNeeded();
+    EXPECT_EQ(list->table->contentInset().top, 0);
+    EXPECT_EQ(list->table->contentOffset().y, 0);
 }
 
 }  // namespace

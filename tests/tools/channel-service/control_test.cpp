@@ -5,13 +5,14 @@
 
 #include "platform/foundation/base64.h"
 #include "service_fixture.h"
-#include "tools/channel-service/md5.h"
+#include "platform/foundation/md5.h"
 #include "tools/channel-service/service_paths.h"
 
 namespace channel_service {
 namespace {
 
 using foundation::Value;
+using foundation::md5Hex;
 
 std::map<std::string, std::string> checksumsByName(const ChannelServiceProcess& service)
 {

@@ -5,13 +5,14 @@
 
 #include "service_fixture.h"
 #include "tools/channel-service/fault_rules.h"
-#include "tools/channel-service/md5.h"
+#include "platform/foundation/md5.h"
 #include "tools/channel-service/service_paths.h"
 
 namespace channel_service {
 namespace {
 
 using foundation::Value;
+using foundation::md5Hex;
 
 const std::string kVideos = "/feeds/ov/mobile/feeds/videos.json";
 const std::string kShows = "/feeds/ov/mobile/feeds/shows.json";

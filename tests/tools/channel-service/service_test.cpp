@@ -1,17 +1,21 @@
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
 
 #include <chrono>
 #include <filesystem>
 
 #include "platform/foundation/base64.h"
 #include "service_fixture.h"
-#include "tools/channel-service/md5.h"
+#include "platform/foundation/md5.h"
 #include "tools/channel-service/service_paths.h"
 
 namespace channel_service {
 namespace {
 
 using foundation::Value;
+using foundation::md5Hex;
 
 std::string feedPath(const Value& dictionary, const std::string& key)
 {
@@ -94,6 +98,26 @@ TEST(ChannelService, ListensOnAnotherLoopbackAddressWhenAsked)
     EXPECT_EQ(service.address(), "127.0.0.2");
     const Value dictionary = getJson(service, kPhoneDictionaryPath);
     EXPECT_EQ(at(dictionary, "dictionary.videoFeed.url").asString().rfind("http://127.0.0.2:", 0), 0u);
+}
+
+TEST(ChannelService, ASecondServiceOnATakenPortFailsClearly)
+{
+    ChannelServiceProcess first;
+    // Bounded: a second service that did bind would serve until stopped.
+    const std::string command =
+        "timeout 10 " + ChannelServiceProcess::executablePath() + " --port " + std::to_string(first.port()) + " 2>&1";
+    FILE* second = popen(command.c_str(), "r");
+    ASSERT_TRUE(second);
+    std::string said;
+    char buffer[256];
+    while (std::fgets(buffer, sizeof buffer, second)) said += buffer;
+    const int status = pclose(second);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << said;
+    EXPECT_NE(said.find("cannot bind 127.0.0.1:" + std::to_string(first.port()) + ": the port is taken"), std::string::npos)
+        << said;
+    EXPECT_EQ(said.find("listening"), std::string::npos) << said;
+    // The first service still answers on its port.
+    EXPECT_TRUE(getJson(first, kPhoneDictionaryPath).isDictionary());
 }
 
 TEST(ChannelService, StopsWhenTheProcessObjectGoesAway)

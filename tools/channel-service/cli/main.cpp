@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <csignal>
+#include <cstdlib>
 #include <cstdio>
 #include <iostream>
 #include <thread>
@@ -17,7 +18,10 @@ namespace {
 
 std::atomic<channel_service::ChannelServer*> runningServer{nullptr};
 
-// Stops the server from a thread of its own: the signal handler only wakes it.
+// Ends the service from a thread of its own: the signal handler only wakes it.
+// The service keeps nothing that must be written at the end, so a stop signal
+// ends the process at once; an orderly stop of the server would wait for every
+// idle keep-alive connection to time out.
 void waitForStopSignal()
 {
     sigset_t signals;
@@ -26,7 +30,10 @@ void waitForStopSignal()
     sigaddset(&signals, SIGINT);
     int received = 0;
     sigwait(&signals, &received);
-    if (auto* server = runningServer.load()) server->stop();
+    if (runningServer.load()) {
+        std::fflush(nullptr);
+        std::_Exit(0);
+    }
 }
 
 }  // namespace

@@ -1,10 +1,10 @@
-#include "tools/channel-service/md5.h"
+#include "platform/foundation/md5.h"
 
 #include <stdexcept>
 
 #include <openssl/evp.h>
 
-namespace channel_service {
+namespace foundation {
 
 std::string md5Hex(std::string_view bytes)
 {
@@ -22,4 +22,4 @@ std::string md5Hex(std::string_view bytes)
     return text;
 }
 
-}  // namespace channel_service
+}  // namespace foundation

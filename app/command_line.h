@@ -1,0 +1,43 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace app {
+
+inline constexpr const char* kUsage =
+    "usage: ovl [--idiom phone|tablet] [--headless] [--screenshot FILE] [URL]\n"
+    "       ovl --continue-activity [FILE]\n"
+    "       ovl --developer-mode on|off\n"
+    "       ovl --help\n"
+    "\n"
+    "  URL                      a link of the application's scheme (vodudozevivovorara://...),\n"
+    "                           handed to the running instance, or opened by a new one\n"
+    "  --idiom phone|tablet     the device idiom (phone by default)\n"
+    "  --headless               draw off screen\n"
+    "  --screenshot FILE        write the screen as PNG after a second, then quit\n"
+    "  --continue-activity [FILE]\n"
+    "                           take up the user activity another instance published\n"
+    "                           (FILE: its user-activity.json; this home's by default)\n"
+    "  --developer-mode on|off  let settings links change settings, or stop them; kept\n"
+    "                           in the user defaults\n"
+    "  --help                   this text\n"
+    "\n"
+    "One instance runs per home folder (OVL_HOME, else the XDG directories): a second\n"
+    "call hands its link or activity to the running one and ends.\n";
+
+// What the command line asks beyond the host's own switches, which stay in
+// `hostArguments` (program name first) for the application main.
+struct CommandLine {
+    bool help = false;
+    std::optional<bool> developerMode;
+    // Set when an activity is to be continued; empty text: this home's file.
+    std::optional<std::string> continueActivityFile;
+    std::vector<std::string> hostArguments;
+    std::string error;
+};
+
+CommandLine parseCommandLine(int argc, char** argv);
+
+}  // namespace app

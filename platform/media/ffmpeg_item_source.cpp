@@ -1,0 +1,431 @@
+#include "platform/media/ffmpeg_item_source.h"
+
+#include <algorithm>
+#include <cmath>
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+#include <libavutil/channel_layout.h>
+#include <libswresample/swresample.h>
+#include <libswscale/swscale.h>
+}
+
+#include "platform/foundation/clock.h"
+#include "platform/foundation/dispatch_queue.h"
+#include "platform/media/ffmpeg_input.h"
+#include "platform/media/media_error.h"
+
+namespace media {
+
+namespace {
+
+constexpr double kDemuxAheadSeconds = 10;
+constexpr double kAudioAheadSeconds = 0.5;
+// A jump of the picture's time stamps larger than this is a missing piece of the stream.
+constexpr double kLargestGapSeconds = 1.5;
+constexpr double kAnnounceInterval = 0.1;
+
+struct PacketFree {
+    void operator()(AVPacket* p) const { av_packet_free(&p); }
+};
+using Packet = std::unique_ptr<AVPacket, PacketFree>;
+struct FrameFree {
+    void operator()(AVFrame* f) const { av_frame_free(&f); }
+};
+using Frame = std::unique_ptr<AVFrame, FrameFree>;
+
+}  // namespace
+
+// A decoder of one stream with the packets demuxed for it.
+class FfmpegItemSource::Decoder {
+public:
+    ~Decoder()
+    {
+        avcodec_free_context(&context);
+        sws_freeContext(scaler);
+        swr_free(&resampler);
+    }
+    bool open(AVStream* s)
+    {
+        stream = s;
+        const AVCodec* codec = avcodec_find_decoder(s->codecpar->codec_id);
+        if (!codec) return false;
+        context = avcodec_alloc_context3(codec);
+        if (avcodec_parameters_to_context(context, s->codecpar) < 0) return false;
+        context->thread_count = 2;
+        return avcodec_open2(context, codec, nullptr) >= 0;
+    }
+    double seconds(std::int64_t pts, double start) const { return pts * av_q2d(stream->time_base) - start; }
+
+    AVStream* stream = nullptr;
+    AVCodecContext* context = nullptr;
+    std::deque<Packet> packets;
+    SwsContext* scaler = nullptr;
+    SwrContext* resampler = nullptr;
+    bool drained = false;
+};
+
+FfmpegItemSource::FfmpegItemSource(std::string url, AssetDescription description)
+    : url_(std::move(url)), description_(std::move(description))
+{
+}
+
+FfmpegItemSource::~FfmpegItemSource()
+{
+    stop_->store(true);
+    wake_.notify_all();
+    if (worker_.joinable()) worker_.join();
+}
+
+void FfmpegItemSource::start(std::function<void()> changed)
+{
+    changed_ = std::move(changed);
+    audio_ = AudioOutput::open();
+    worker_ = std::thread([this] { run(); });
+}
+
+ItemSourceState FfmpegItemSource::state() const
+{
+    std::lock_guard lock(mutex_);
+    return state_;
+}
+
+void FfmpegItemSource::seek(double seconds)
+{
+    {
+        std::lock_guard lock(mutex_);
+        seekTarget_ = seconds;
+        ++seekRequest_;
+        anchorPosition_ = seconds;
+        anchorClock_ = foundation::sharedClock().now();
+        state_.seeking = true;
+        frames_.clear();
+        playbackError_.reset();
+        if (audio_) audio_->clear();
+        audioQueuedUntil_ = seconds;
+    }
+    wake_.notify_all();
+}
+
+void FfmpegItemSource::setPlaying(bool playing, double rate)
+{
+    {
+        std::lock_guard lock(mutex_);
+        anchorPosition_ = positionLocked();
+        anchorClock_ = foundation::sharedClock().now();
+        playing_ = playing;
+        rate_ = rate;
+        if (audio_) audio_->setPaused(!playing);
+    }
+    wake_.notify_all();
+}
+
+void FfmpegItemSource::setVolume(float volume)
+{
+    std::lock_guard lock(mutex_);
+    volume_ = volume;
+}
+
+std::optional<foundation::Error> FfmpegItemSource::bufferRanOut(double)
+{
+    std::lock_guard lock(mutex_);
+    return playbackError_;
+}
+
+double FfmpegItemSource::positionLocked() const
+{
+    if (!playing_) return anchorPosition_;
+    if (audio_ && audioQueuedUntil_ > anchorPosition_) return std::max(anchorPosition_, audioQueuedUntil_ - audio_->queuedSeconds());
+    return anchorPosition_ + (foundation::sharedClock().now() - anchorClock_) * rate_;
+}
+
+std::optional<double> FfmpegItemSource::audioClock() const
+{
+    std::lock_guard lock(mutex_);
+    if (!audio_ || !playing_ || audioQueuedUntil_ <= anchorPosition_) return std::nullopt;
+    return positionLocked();
+}
+
+void FfmpegItemSource::dropPastFramesLocked(double position)
+{
+    while (frames_.size() > 1 && frames_[1]->time <= position + 1e-6) frames_.pop_front();
+}
+
+std::shared_ptr<const VideoFrame> FfmpegItemSource::frameAt(double seconds)
+{
+    std::shared_ptr<const VideoFrame> frame;
+    {
+        std::lock_guard lock(mutex_);
+        dropPastFramesLocked(seconds);
+        if (!frames_.empty()) frame = frames_.front();
+    }
+    wake_.notify_all();
+    return frame;
+}
+
+void FfmpegItemSource::selectLegibleOption(const std::optional<MediaSelectionOption>& option)
+{
+    unsigned request = 0;
+    {
+        std::lock_guard lock(captions_->mutex);
+        captions_->cues.reset();
+        request = ++captions_->request;
+    }
+    if (!option || option->location.empty()) return;
+    // The rendition's playlist and its WebVTT files are read off the main
+    // thread, into state the reader shares with the source.
+    foundation::DispatchQueue::global().async([captions = captions_, stop = stop_, request, location = option->location] {
+        auto cues = std::make_shared<std::vector<CaptionCue>>();
+        if (const auto playlist = readText(location, stop)) {
+            for (const auto& file : playlistEntries(*playlist, location)) {
+                if (stop->load()) return;
+                if (const auto text = readText(file, stop)) {
+                    auto part = parseWebVtt(*text, 0);
+                    cues->insert(cues->end(), part.begin(), part.end());
+                }
+            }
+        }
+        std::lock_guard lock(captions->mutex);
+        if (request == captions->request) captions->cues = std::move(cues);
+    });
+}
+
+std::string FfmpegItemSource::captionAt(double seconds) const
+{
+    std::lock_guard lock(captions_->mutex);
+    if (!captions_->cues) return {};
+    for (const auto& cue : *captions_->cues)
+        if (seconds >= cue.start && seconds < cue.end) return cue.text;
+    return {};
+}
+
+bool FfmpegItemSource::captionsLoaded() const
+{
+    std::lock_guard lock(captions_->mutex);
+    return captions_->cues != nullptr;
+}
+
+void FfmpegItemSource::announce(bool now)
+{
+    const double clock = foundation::sharedClock().now();
+    if (!now && clock - lastAnnounce_ < kAnnounceInterval) return;
+    lastAnnounce_ = clock;
+    if (changed_) changed_();
+}
+
+void FfmpegItemSource::run()
+{
+    FfmpegInput input;
+    if (auto error = input.open(url_, stop_)) {
+        {
+            std::lock_guard lock(mutex_);
+            state_.error = *error;
+        }
+        return announce(true);
+    }
+    AVFormatContext* format = input.format();
+    const double duration = description_.duration.isNumeric() ? description_.duration.seconds() : INFINITY;
+    auto fail = [&](foundation::Error error, bool beforeReady) {
+        {
+            std::lock_guard lock(mutex_);
+            if (beforeReady)
+                state_.error = std::move(error);
+            else
+                playbackError_ = std::move(error);
+        }
+        announce(true);
+    };
+
+    Decoder video, audio;
+    const int videoIndex = av_find_best_stream(format, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
+    if (videoIndex < 0 || !video.open(format->streams[videoIndex]))
+        return fail(mediaError(kMediaErrorFileFormatNotRecognized, "Cannot Open", "The stream has no picture: " + url_), true);
+    // The item's time line starts with its first picture (audio may start a little earlier).
+    const double start = video.stream->start_time != AV_NOPTS_VALUE ? video.stream->start_time * av_q2d(video.stream->time_base)
+                         : format->start_time != AV_NOPTS_VALUE     ? format->start_time / double(AV_TIME_BASE)
+                                                                    : 0.0;
+    const int audioIndex = av_find_best_stream(format, AVMEDIA_TYPE_AUDIO, -1, videoIndex, nullptr, 0);
+    const bool hasAudio = audioIndex >= 0 && audio.open(format->streams[audioIndex]);
+    for (unsigned i = 0; i < format->nb_streams; ++i)
+        if (static_cast<int>(i) != videoIndex && !(hasAudio && static_cast<int>(i) == audioIndex))
+            format->streams[i]->discard = AVDISCARD_ALL;
+    if (hasAudio) {
+        AVChannelLayout stereo;
+        av_channel_layout_default(&stereo, AudioOutput::kChannels);
+        if (swr_alloc_set_opts2(&audio.resampler, &stereo, AV_SAMPLE_FMT_S16, AudioOutput::kSampleRate,
+                                &audio.context->ch_layout, audio.context->sample_fmt, audio.context->sample_rate, 0,
+                                nullptr) < 0 ||
+            swr_init(audio.resampler) < 0)
+            swr_free(&audio.resampler);
+    }
+
+    const double frameSeconds = video.stream->avg_frame_rate.num > 0 ? 1.0 / av_q2d(video.stream->avg_frame_rate) : 1.0 / 30;
+    double demuxedUntil = 0, lastVideoTime = -1, discardBefore = 0;
+    bool endOfInput = false;
+    unsigned handledSeek = 0;
+    const auto opened = std::chrono::steady_clock::now();
+    // Until the first picture arrives, no read waits past the time limit (a playlist
+    // that never lists a whole segment would otherwise be waited for for ever).
+    input.setDeadline(opened + std::chrono::seconds(kNetworkTimeoutSeconds));
+    Packet packet(av_packet_alloc());
+    Frame decoded(av_frame_alloc());
+
+    auto pushPicture = [&](AVFrame* picture) {
+        const double time = video.seconds(picture->best_effort_timestamp, start);
+        if (time < discardBefore - frameSeconds / 2) return;
+        auto frame = std::make_shared<VideoFrame>();
+        frame->width = picture->width;
+        frame->height = picture->height;
+        frame->time = time;
+        frame->rgba.resize(static_cast<std::size_t>(frame->width) * frame->height * 4);
+        video.scaler = sws_getCachedContext(video.scaler, picture->width, picture->height,
+                                            static_cast<AVPixelFormat>(picture->format), picture->width, picture->height,
+                                            AV_PIX_FMT_RGBA, SWS_BILINEAR, nullptr, nullptr, nullptr);
+        std::uint8_t* planes[] = {frame->rgba.data()};
+        const int strides[] = {frame->width * 4};
+        sws_scale(video.scaler, picture->data, picture->linesize, 0, picture->height, planes, strides);
+        bool first = false;
+        {
+            std::lock_guard lock(mutex_);
+            // A picture decoded before a newer seek was taken up belongs to the old position.
+            if (seekRequest_ != handledSeek) return;
+            frames_.push_back(std::move(frame));
+            first = !state_.ready || state_.seeking;
+            if (!state_.ready) {
+                state_.presentationSize = {picture->width, picture->height};
+                input.setDeadline(std::chrono::steady_clock::time_point::max());
+            }
+            state_.ready = true;
+            state_.seeking = false;
+        }
+        announce(first);
+    };
+    auto playSound = [&](AVFrame* sound) {
+        const double time = audio.seconds(sound->best_effort_timestamp, start);
+        if (time < discardBefore || !audio.resampler) return;
+        const int capacity = swr_get_out_samples(audio.resampler, sound->nb_samples);
+        std::vector<std::int16_t> out(static_cast<std::size_t>(std::max(capacity, 0)) * AudioOutput::kChannels);
+        std::uint8_t* planes[] = {reinterpret_cast<std::uint8_t*>(out.data())};
+        const int converted = swr_convert(audio.resampler, planes, capacity, const_cast<const std::uint8_t**>(sound->extended_data),
+                                          sound->nb_samples);
+        std::lock_guard lock(mutex_);
+        if (audio_ && converted > 0) audio_->queue(out.data(), converted, volume_);
+        audioQueuedUntil_ = time + double(std::max(converted, 0)) / AudioOutput::kSampleRate;
+    };
+    // Decodes one packet (or drains, with none) and hands its frames on.
+    auto decode = [&](Decoder& d, AVPacket* p, const std::function<void(AVFrame*)>& use) {
+        if (avcodec_send_packet(d.context, p) < 0 && p) return;
+        while (avcodec_receive_frame(d.context, decoded.get()) >= 0) {
+            use(decoded.get());
+            av_frame_unref(decoded.get());
+        }
+    };
+
+    while (!stop_->load()) {
+        std::optional<double> target;
+        double position = 0;
+        std::size_t queued = 0;
+        {
+            std::lock_guard lock(mutex_);
+            target = seekTarget_;
+            seekTarget_.reset();
+            handledSeek = seekRequest_;
+            position = positionLocked();
+            dropPastFramesLocked(position);
+            queued = frames_.size();
+        }
+        if (target) {
+            av_seek_frame(format, -1, static_cast<std::int64_t>((*target + start) * AV_TIME_BASE), AVSEEK_FLAG_BACKWARD);
+            for (Decoder* d : {&video, &audio}) {
+                if (!d->context) continue;
+                avcodec_flush_buffers(d->context);
+                d->packets.clear();
+                d->drained = false;
+            }
+            discardBefore = *target;
+            demuxedUntil = *target;
+            lastVideoTime = -1;
+            endOfInput = false;
+            {
+                std::lock_guard lock(mutex_);
+                state_.bufferComplete = false;
+                state_.bufferedUntil = *target;
+            }
+            continue;
+        }
+        if (!state().ready && std::chrono::steady_clock::now() - opened > std::chrono::seconds(kNetworkTimeoutSeconds))
+            return fail(mediaError(kMediaErrorUnknown, "The request timed out", "No picture arrived from " + url_), true);
+        if (!endOfInput && demuxedUntil - position < kDemuxAheadSeconds) {
+            const int result = av_read_frame(format, packet.get());
+            if (result == AVERROR_EOF || (result == AVERROR(EIO) && avio_feof(format->pb))) {
+                endOfInput = true;
+                // The stream ended well before its announced end: the server stopped sending it.
+                if (std::isfinite(duration) && demuxedUntil < duration - kLargestGapSeconds)
+                    fail(mediaError(kMediaErrorContentIsUnavailable, "Cannot Play",
+                                    "The stream ended at " + std::to_string(demuxedUntil) + " s: " + url_),
+                         false);
+            } else if (result < 0) {
+                if (stop_->load()) break;
+                fail(errorFromAv(result, url_), !state().ready);
+                endOfInput = true;
+            } else {
+                Decoder* d = packet->stream_index == videoIndex ? &video : hasAudio && packet->stream_index == audioIndex ? &audio : nullptr;
+                if (d && packet->pts != AV_NOPTS_VALUE) {
+                    const double time = d->seconds(packet->pts, start);
+                    if (d == &video) {
+                        if (lastVideoTime >= 0 && time - lastVideoTime > kLargestGapSeconds) {
+                            // Playback reaches the gap, then fails: nothing after it is offered.
+                            fail(mediaError(kMediaErrorContentIsUnavailable, "Cannot Play",
+                                            "A piece of the stream is missing after " + std::to_string(lastVideoTime) +
+                                                " s: " + url_),
+                                 false);
+                            endOfInput = true;
+                            av_packet_unref(packet.get());
+                            continue;
+                        }
+                        lastVideoTime = std::max(lastVideoTime, time);
+                        demuxedUntil = std::max(demuxedUntil, time + frameSeconds);
+                    }
+                    d->packets.emplace_back(av_packet_clone(packet.get()));
+                    std::lock_guard lock(mutex_);
+                    state_.bufferedUntil = std::max(state_.bufferedUntil, std::min(demuxedUntil, duration));
+                }
+                av_packet_unref(packet.get());
+                announce(false);
+            }
+            continue;
+        }
+        if (queued < kFrameQueueLength && !video.packets.empty()) {
+            Packet next = std::move(video.packets.front());
+            video.packets.pop_front();
+            decode(video, next.get(), pushPicture);
+            continue;
+        }
+        const double audioAhead = audio_ ? audio_->queuedSeconds() : audioQueuedUntil_ - position;
+        if (hasAudio && !audio.packets.empty() && audioAhead < kAudioAheadSeconds) {
+            Packet next = std::move(audio.packets.front());
+            audio.packets.pop_front();
+            decode(audio, next.get(), playSound);
+            continue;
+        }
+        if (endOfInput && video.packets.empty() && !video.drained) {
+            video.drained = true;
+            decode(video, nullptr, pushPicture);
+            {
+                std::lock_guard lock(mutex_);
+                // A stream cut short stays incomplete: playback fails where it ends.
+                state_.bufferComplete = !playbackError_;
+                state_.bufferedUntil = std::min(demuxedUntil, duration);
+                if (!state_.ready) state_.error = mediaError(kMediaErrorFileFormatNotRecognized, "Cannot Open", "No picture in " + url_);
+                state_.seeking = false;
+            }
+            announce(true);
+            continue;
+        }
+        std::unique_lock lock(mutex_);
+        wake_.wait_for(lock, std::chrono::milliseconds(5));
+    }
+}
+
+}  // namespace media

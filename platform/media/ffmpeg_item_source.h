@@ -1,0 +1,82 @@
+#pragma once
+
+#include <atomic>
+#include <condition_variable>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+#include "platform/media/audio_output.h"
+#include "platform/media/hls_captions.h"
+#include "platform/media/media_backend.h"
+
+struct AVPacket;
+
+namespace media {
+
+// One item's pipeline on FFmpeg: a worker thread demuxes up to ten seconds
+// ahead (the loaded range), decodes pictures into a queue of a few RGBA
+// frames and audio into the device (or drops it as the clock passes when
+// there is none). Destroying the source stops the worker and releases the
+// demuxer, the decoders and the sockets, also in the middle of a load.
+class FfmpegItemSource final : public ItemSource {
+public:
+    FfmpegItemSource(std::string url, AssetDescription description);
+    ~FfmpegItemSource() override;
+
+    void start(std::function<void()> changed) override;
+    ItemSourceState state() const override;
+    void seek(double seconds) override;
+    void setPlaying(bool playing, double rate) override;
+    void setVolume(float volume) override;
+    std::optional<foundation::Error> bufferRanOut(double seconds) override;
+    std::optional<double> audioClock() const override;
+    std::shared_ptr<const VideoFrame> frameAt(double seconds) override;
+    void selectLegibleOption(const std::optional<MediaSelectionOption>& option) override;
+    std::string captionAt(double seconds) const override;
+    // True once the chosen option's captions have been read.
+    bool captionsLoaded() const;
+
+    // How many frames the worker keeps decoded ahead.
+    static constexpr std::size_t kFrameQueueLength = 8;
+
+private:
+    class Decoder;
+    void run();
+    double positionLocked() const;
+    void dropPastFramesLocked(double position);
+    void announce(bool now);
+
+    const std::string url_;
+    const AssetDescription description_;
+    std::function<void()> changed_;
+    std::shared_ptr<std::atomic<bool>> stop_ = std::make_shared<std::atomic<bool>>(false);
+    std::thread worker_;
+    std::unique_ptr<AudioOutput> audio_;
+
+    mutable std::mutex mutex_;
+    std::condition_variable wake_;
+    ItemSourceState state_;
+    std::optional<foundation::Error> playbackError_;
+    std::deque<std::shared_ptr<const VideoFrame>> frames_;
+    std::optional<double> seekTarget_;
+    unsigned seekRequest_ = 0;
+    double anchorPosition_ = 0;
+    double anchorClock_ = 0;
+    double rate_ = 0;
+    bool playing_ = false;
+    float volume_ = 1;
+    double audioQueuedUntil_ = 0;  // media time of the end of the audio handed to the device
+    double lastAnnounce_ = 0;
+
+    // Captions of the chosen option, read by a worker of the global queue.
+    struct Captions {
+        std::mutex mutex;
+        std::shared_ptr<std::vector<CaptionCue>> cues;
+        unsigned request = 0;
+    };
+    std::shared_ptr<Captions> captions_ = std::make_shared<Captions>();
+};
+
+}  // namespace media

@@ -1,0 +1,135 @@
+#include "platform/media/hls_captions.h"
+
+#include <map>
+#include <optional>
+#include <sstream>
+
+#include "platform/media/ffmpeg_input.h"
+
+namespace media {
+
+namespace {
+
+// The attributes of a tag line: NAME=VALUE pairs, values quoted or plain.
+std::map<std::string, std::string> attributes(const std::string& list)
+{
+    std::map<std::string, std::string> found;
+    std::size_t i = 0;
+    while (i < list.size()) {
+        const auto equals = list.find('=', i);
+        if (equals == std::string::npos) break;
+        const std::string name = list.substr(i, equals - i);
+        std::string value;
+        std::size_t next = equals + 1;
+        if (next < list.size() && list[next] == '"') {
+            const auto close = list.find('"', next + 1);
+            if (close == std::string::npos) break;
+            value = list.substr(next + 1, close - next - 1);
+            next = close + 1;
+        } else {
+            const auto comma = list.find(',', next);
+            value = list.substr(next, comma == std::string::npos ? std::string::npos : comma - next);
+            next = comma == std::string::npos ? list.size() : comma;
+        }
+        found[name] = value;
+        i = next < list.size() && list[next] == ',' ? next + 1 : next;
+    }
+    return found;
+}
+
+std::vector<std::string> lines(const std::string& text)
+{
+    std::vector<std::string> out;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        out.push_back(line);
+    }
+    return out;
+}
+
+// "hh:mm:ss.mmm" or "mm:ss.mmm" in seconds.
+std::optional<double> cueTime(const std::string& text)
+{
+    double parts[3] = {0, 0, 0};
+    int count = 0;
+    std::size_t start = 0;
+    while (count < 3) {
+        const auto colon = text.find(':', start);
+        const std::string piece = text.substr(start, colon == std::string::npos ? std::string::npos : colon - start);
+        if (piece.empty() || piece.find_first_not_of("0123456789.") != std::string::npos) return std::nullopt;
+        parts[count++] = std::stod(piece);
+        if (colon == std::string::npos) break;
+        start = colon + 1;
+    }
+    if (count == 2) return parts[0] * 60 + parts[1];
+    if (count == 3) return parts[0] * 3600 + parts[1] * 60 + parts[2];
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::vector<MediaSelectionOption> subtitleRenditions(const std::string& masterPlaylist, const std::string& masterURL)
+{
+    std::vector<MediaSelectionOption> options;
+    const std::string tag = "#EXT-X-MEDIA:";
+    for (const auto& line : lines(masterPlaylist)) {
+        if (line.rfind(tag, 0) != 0) continue;
+        auto a = attributes(line.substr(tag.size()));
+        if (a["TYPE"] != "SUBTITLES" || a["URI"].empty()) continue;
+        MediaSelectionOption option;
+        option.mediaType = kMediaTypeSubtitle;
+        option.language = a["LANGUAGE"];
+        option.displayName = a["NAME"].empty() ? option.language : a["NAME"];
+        option.characteristics = {kMediaCharacteristicLegible};
+        if (a["FORCED"] == "YES") option.characteristics.push_back(kMediaCharacteristicContainsOnlyForcedSubtitles);
+        if (a["CHARACTERISTICS"].find("public.accessibility") != std::string::npos)
+            option.characteristics.push_back("public.accessibility.describes-music-and-sound");
+        option.location = resolveReference(masterURL, a["URI"]);
+        options.push_back(std::move(option));
+    }
+    return options;
+}
+
+std::vector<std::string> playlistEntries(const std::string& playlist, const std::string& playlistURL)
+{
+    std::vector<std::string> entries;
+    for (const auto& line : lines(playlist))
+        if (!line.empty() && line[0] != '#') entries.push_back(resolveReference(playlistURL, line));
+    return entries;
+}
+
+std::vector<CaptionCue> parseWebVtt(const std::string& text, double streamStart)
+{
+    std::vector<CaptionCue> cues;
+    const auto all = lines(text);
+    if (all.empty() || (all[0].rfind("WEBVTT", 0) != 0 && all[0].rfind("\xEF\xBB\xBFWEBVTT", 0) != 0)) return cues;
+    double offset = -streamStart;
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        const auto& line = all[i];
+        if (line.rfind("X-TIMESTAMP-MAP=", 0) == 0) {
+            auto a = attributes(line.substr(16));
+            const auto local = cueTime(a["LOCAL"]);
+            const std::string mpegts = a["MPEGTS"];
+            if (local && !mpegts.empty() && mpegts.find_first_not_of("0123456789") == std::string::npos)
+                offset = std::stoll(mpegts) / 90000.0 - *local - streamStart;
+            continue;
+        }
+        const auto arrow = line.find("-->");
+        if (arrow == std::string::npos) continue;
+        auto trim = [](std::string s) {
+            s.erase(0, s.find_first_not_of(" \t"));
+            const auto space = s.find_first_of(" \t");
+            return space == std::string::npos ? s : s.substr(0, space);
+        };
+        const auto start = cueTime(trim(line.substr(0, arrow)));
+        const auto end = cueTime(trim(line.substr(arrow + 3)));
+        std::string body;
+        while (i + 1 < all.size() && !all[i + 1].empty()) body += (body.empty() ? "" : "\n") + all[++i];
+        if (!start || !end || *end < *start) continue;
+        cues.push_back({*start + offset, *end + offset, body});
+    }
+    return cues;
+}
+
+}  // namespace media

@@ -1,0 +1,132 @@
+#include <gtest/gtest.h>
+
+#include "tests/app/ovl_process.h"
+
+namespace {
+
+using apptest::binary;
+using apptest::Child;
+using apptest::readText;
+using apptest::run;
+using apptest::TemporaryHome;
+using apptest::waitFor;
+
+// A headless phone instance running in its own home until the test ends.
+struct RunningInstance {
+    TemporaryHome home;
+    std::filesystem::path log = home.path / "instance.log";
+    Child child{binary("ovl"), {"--headless"}, home.path, log};
+
+    explicit RunningInstance(const std::string& name) : home(name) {}
+    bool ready()
+    {
+        return waitFor([&] {
+            return std::filesystem::exists(home.path / "run/application.sock") &&
+                   std::filesystem::exists(home.path / "run/push-registration.json");
+        });
+    }
+    bool logs(const std::string& text)
+    {
+        return waitFor([&] { return readText(log).find(text) != std::string::npos; }, 10);
+    }
+};
+
+TEST(OvlInstanceTest, ARunningInstanceTakesLinksFromASecondCallAndPushesFromPushSend)
+{
+    RunningInstance instance("links");
+    ASSERT_TRUE(instance.ready()) << readText(instance.log);
+    EXPECT_EQ(std::filesystem::status(instance.home.path / "run/application.sock").permissions() &
+                  std::filesystem::perms::all,
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+
+    std::string output;
+    EXPECT_EQ(run(binary("ovl"), {"vodudozevivovorara://select?contentType=videoID&contentID=42&source=Newsletter"},
+                  instance.home.path, &output),
+              0)
+        << output;
+    EXPECT_TRUE(instance.logs(R"(Deep link: {"source":"Newsletter","videoID":42})")) << readText(instance.log);
+
+    EXPECT_EQ(run(binary("push-send"), {"--opened", R"({"aps":{"alert":"Tonight: The Winter Harbour"},"showID":7})"},
+                  instance.home.path, &output),
+              0)
+        << output;
+    EXPECT_NE(output.find(R"("fetchResult":"noData")"), std::string::npos) << output;
+    EXPECT_TRUE(instance.logs(R"(Deep link: {"aps":{"alert":"Tonight: The Winter Harbour"},"showID":7,"source":"Push Notification"})"))
+        << readText(instance.log);
+
+    // While active, a push is only logged; a cloud push answers new data.
+    EXPECT_EQ(run(binary("push-send"), {R"({"aps":{"alert":"Later"},"showID":8})"}, instance.home.path), 0);
+    EXPECT_TRUE(instance.logs(R"(Push received while active: {"aps":{"alert":"Later"},"showID":8})"));
+    EXPECT_EQ(run(binary("push-send"),
+                  {R"({"aps":{"content-available":1},"cloud":{"type":2,"subscriptionID":"s","zoneName":"FavoriteVideosZone","ownerName":"o"}})"},
+                  instance.home.path, &output),
+              0);
+    EXPECT_NE(output.find(R"("fetchResult":"newData")"), std::string::npos) << output;
+    EXPECT_TRUE(std::filesystem::exists(instance.home.path / "run/watch-extension.sock"));
+
+    // Asked to end, it stops serving the watch, links and pushes.
+    ::kill(instance.child.pid(), SIGTERM);
+    EXPECT_EQ(instance.child.wait(20), 0);
+    for (const char* socket : {"watch-extension.sock", "application.sock", "push.sock"})
+        EXPECT_FALSE(std::filesystem::exists(instance.home.path / "run" / socket)) << socket;
+}
+
+TEST(OvlInstanceTest, ASecondInstanceForTheSameHomeHandsOverAndEndsWhileAnotherHomeRunsBeside)
+{
+    RunningInstance first("first");
+    ASSERT_TRUE(first.ready());
+    std::string output;
+    EXPECT_EQ(run(binary("ovl"), {"--headless"}, first.home.path, &output), 0);
+    EXPECT_NE(output.find("handed to the running instance"), std::string::npos) << output;
+
+    RunningInstance other("other");
+    ASSERT_TRUE(other.ready());
+    EXPECT_TRUE(first.child.running());
+    EXPECT_TRUE(other.child.running());
+    first.child.stop();
+    // Once the first has gone, the next call runs the application itself,
+    // and the link it was given reaches the delegate like any other.
+    Child next(binary("ovl"), {"--headless", "vodudozevivovorara://select?contentType=showID&contentID=11&source=Launch"},
+               first.home.path, first.home.path / "next.log");
+    EXPECT_TRUE(waitFor([&] {
+        return readText(first.home.path / "next.log").find(R"(Deep link: {"showID":11,"source":"Launch"})") !=
+               std::string::npos;
+    })) << readText(first.home.path / "next.log");
+    EXPECT_TRUE(next.running());
+}
+
+TEST(OvlInstanceTest, AnActivityPublishedByOneInstanceIsContinuedByAnother)
+{
+    TemporaryHome publisher("publisher");
+    std::filesystem::create_directories(publisher.path / "run");
+    const auto published = publisher.path / "run/user-activity.json";
+    std::ofstream(published) << R"({"activityType":"com.orvandelyte.channel.activity.navigatecontent",)"
+                             << R"("identifier":"4f1e","title":"The Winter Harbour",)"
+                             << R"("userInfo":{"kOVLUserActivityUserInfoDeepLink":)"
+                             << R"("vodudozevivovorara://select?contentType=showID&contentID=5&source=Handoff"}})";
+    RunningInstance instance("continuer");
+    ASSERT_TRUE(instance.ready());
+    std::string output;
+    EXPECT_EQ(run(binary("ovl"), {"--continue-activity", published.string()}, instance.home.path, &output), 0) << output;
+    EXPECT_TRUE(instance.logs(R"(Deep link: {"showID":5,"source":"Handoff"})")) << readText(instance.log);
+    EXPECT_EQ(run(binary("ovl"), {"--continue-activity", (publisher.path / "none.json").string()}, instance.home.path), 1);
+}
+
+TEST(OvlInstanceTest, HelpUnknownSwitchesAndDeveloperMode)
+{
+    TemporaryHome home("switches");
+    std::string output;
+    EXPECT_EQ(run(binary("ovl"), {"--help"}, home.path, &output), 0);
+    EXPECT_EQ(output.rfind("usage: ovl", 0), 0u) << output;
+    EXPECT_FALSE(std::filesystem::exists(home.path / "run/application.lock"));
+    EXPECT_EQ(run(binary("ovl"), {"--bogus"}, home.path, &output), 2);
+    EXPECT_NE(output.find("unknown option --bogus"), std::string::npos) << output;
+    EXPECT_EQ(run(binary("ovl"), {"--developer-mode", "maybe"}, home.path), 2);
+    EXPECT_EQ(run(binary("ovl"), {"--developer-mode", "on"}, home.path, &output), 0);
+    EXPECT_NE(readText(home.path / "config/user-defaults.json").find("\"OVLDeveloperModeEnabled\" : true"),
+              std::string::npos)
+        << readText(home.path / "config/user-defaults.json");
+    EXPECT_EQ(run(binary("push-send"), {"{}"}, home.path), 1);
+}
+
+}  // namespace

@@ -1,0 +1,269 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/foundation/json.h"
+#include "platform/foundation/notification_center.h"
+#include "platform/foundation/run_loop.h"
+#include "platform/media/external_output.h"
+#include "platform/media/media_error.h"
+#include "platform/media/queue_player.h"
+#include "tools/channel-service/channel_service_process.h"
+#include "tools/demo-videos/demo_clips.h"
+
+namespace media {
+namespace {
+
+using channel_service::ChannelServiceProcess;
+
+constexpr double kOneFrame = 1.0 / demo_videos::kFramesPerSecond;
+
+// Playback of the demo service's HLS clips through the FFmpeg back-end, on the real clock.
+class ChannelPlayback : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { service = new ChannelServiceProcess(); }
+    static void TearDownTestSuite()
+    {
+        delete service;
+        service = nullptr;
+    }
+    void SetUp() override
+    {
+        setMediaBackend(nullptr);
+        ExternalOutput::shared().reset();
+        service->control(foundation::Value::dictionary({{"action", "clearFaults"}}));
+        for (const char* name : {kPlayerItemDidPlayToEndTimeNotification, kPlayerItemFailedToPlayToEndTimeNotification,
+                                 kPlayerItemPlaybackStalledNotification})
+            tokens_.push_back(foundation::NotificationCenter::defaultCenter().addObserver(
+                name, nullptr, [this, name](const foundation::Notification& n) { notices_.push_back({name, n.userInfo}); },
+                nullptr));
+    }
+    void TearDown() override
+    {
+        tokens_.clear();
+        foundation::RunLoop::main().reset();
+    }
+
+    static std::string clipURL(const std::string& clip) { return service->baseURL() + "/videos/clips/" + clip + "/master.m3u8"; }
+    // The address the feeds give a video that plays the clip.
+    static std::string feedAddressOf(const std::string& clip)
+    {
+        for (long long id = 100000; id < 100010; ++id)
+            if (demo_videos::demoClipForVideo(id).name == clip)
+                return service->baseURL() + "/videos/" + std::to_string(id) + "/master.m3u8";
+        return {};
+    }
+    static bool waitFor(const std::function<bool()>& condition, double seconds = 15)
+    {
+        return foundation::RunLoop::main().runUntil(condition, seconds);
+    }
+    std::shared_ptr<QueuePlayer> readyPlayer(const std::string& url, std::shared_ptr<PlayerItem>& item)
+    {
+        item = PlayerItem::withURL(url);
+        auto player = QueuePlayer::withItems({item});
+        EXPECT_TRUE(waitFor([&] { return item->status() != PlayerItemStatus::Unknown; })) << url;
+        return player;
+    }
+    std::size_t count(const std::string& name) const
+    {
+        return static_cast<std::size_t>(std::count_if(notices_.begin(), notices_.end(), [&](const auto& n) { return n.first == name; }));
+    }
+
+    static ChannelServiceProcess* service;
+    std::vector<foundation::NotificationToken> tokens_;
+    std::vector<std::pair<std::string, foundation::Dictionary>> notices_;
+};
+ChannelServiceProcess* ChannelPlayback::service = nullptr;
+
+TEST_F(ChannelPlayback, AVideoOfTheFeedsLoadsItsKeysAndCaptionLanguages)
+{
+    const auto& clip = *demo_videos::demoClipNamed("harbour-morning");
+    auto asset = Asset::withURL(feedAddressOf(clip.name));
+    std::atomic<bool> loaded{false};
+    asset->loadValuesAsynchronously({kAssetKeyPlayable, kAssetKeyHasProtectedContent, kAssetKeyDuration, kAssetKeyTracks},
+                                    [&] { loaded = true; });
+    ASSERT_TRUE(waitFor([&] { return loaded.load(); }));
+    EXPECT_EQ(asset->statusOfValue(kAssetKeyPlayable), KeyValueStatus::Loaded);
+    EXPECT_TRUE(asset->isPlayable());
+    EXPECT_FALSE(asset->hasProtectedContent());
+    EXPECT_NEAR(asset->duration().seconds(), clip.seconds, kOneFrame + 1e-3);
+    ASSERT_EQ(asset->tracksWithMediaType(kMediaTypeVideo).size(), 1u);
+    EXPECT_EQ(asset->tracksWithMediaType(kMediaTypeVideo)[0].naturalSize, (PixelSize{clip.width, clip.height}));
+    const auto group = asset->mediaSelectionGroupForMediaCharacteristic(kMediaCharacteristicLegible);
+    ASSERT_TRUE(group);
+    std::vector<std::string> languages;
+    for (const auto& option : group->options) {
+        EXPECT_EQ(option.mediaType, kMediaTypeSubtitle);
+        languages.push_back(option.language);
+    }
+    EXPECT_EQ(languages, (std::vector<std::string>{"en", "es"}));
+    EXPECT_FALSE(Asset::withURL(clipURL("workshop-hour"))->mediaSelectionGroupForMediaCharacteristic(kMediaCharacteristicLegible));
+}
+
+TEST_F(ChannelPlayback, AClipPlaysToItsEndOnceWithItsTimeObservers)
+{
+    const auto& clip = *demo_videos::demoClipNamed("workshop-hour");
+    std::shared_ptr<PlayerItem> item;
+    auto player = readyPlayer(feedAddressOf(clip.name), item);
+    ASSERT_EQ(item->status(), PlayerItemStatus::ReadyToPlay);
+    const double duration = item->duration().seconds();
+    std::vector<double> ticks;
+    auto periodic = player->addPeriodicTimeObserverForInterval(MediaTime::make(1, 10),
+                                                               [&](MediaTime t) { ticks.push_back(t.seconds()); });
+    std::vector<double> boundary;
+    auto threshold = player->addBoundaryTimeObserverForTimes(
+        {MediaTime::fromSeconds(duration * 0.98)}, [&] { boundary.push_back(player->currentTime().seconds()); });
+    player->play();
+    ASSERT_TRUE(waitFor([&] { return count(kPlayerItemDidPlayToEndTimeNotification) > 0; }, duration + 10));
+    waitFor([] { return false; }, 0.3);
+    EXPECT_EQ(count(kPlayerItemDidPlayToEndTimeNotification), 1u);
+    EXPECT_EQ(count(kPlayerItemFailedToPlayToEndTimeNotification), 0u);
+    ASSERT_EQ(boundary.size(), 1u);
+    EXPECT_NEAR(boundary[0], duration * 0.98, 0.1);
+    ASSERT_GE(ticks.size(), static_cast<std::size_t>(duration * 10 * 0.9));
+    for (std::size_t i = 1; i < ticks.size(); ++i) EXPECT_LE(ticks[i] - ticks[i - 1], 0.1 + 0.05) << i;
+    EXPECT_TRUE(player->items().empty());
+}
+
+TEST_F(ChannelPlayback, ADecodedFrameAtTwoSecondsShowsTheDrawnColours)
+{
+    for (const char* name : {"harbour-morning", "canyon-light"}) {
+        const auto& clip = *demo_videos::demoClipNamed(name);
+        std::shared_ptr<PlayerItem> item;
+        auto player = readyPlayer(clipURL(clip.name), item);
+        int completions = 0;
+        bool finished = false;
+        player->seekToTime(MediaTime::make(60, 30), MediaTime::zero(), MediaTime::zero(), [&](bool f) {
+            ++completions;
+            finished = f;
+        });
+        ASSERT_TRUE(waitFor([&] { return completions > 0; }));
+        waitFor([] { return false; }, 0.2);
+        EXPECT_EQ(completions, 1);
+        EXPECT_TRUE(finished);
+        const auto frame = item->currentFrame();
+        ASSERT_TRUE(frame) << name;
+        EXPECT_NEAR(frame->time, 2.0, kOneFrame / 2);
+        ASSERT_EQ(frame->width, clip.width);
+        for (const auto& probe : demo_videos::probePoints(clip)) {
+            const std::uint8_t* p = frame->pixel(probe.x, probe.y);
+            EXPECT_NEAR(p[0], probe.colour.red, 10) << name << " at " << probe.x << "," << probe.y;
+            EXPECT_NEAR(p[1], probe.colour.green, 10) << name;
+            EXPECT_NEAR(p[2], probe.colour.blue, 10) << name;
+        }
+    }
+}
+
+TEST_F(ChannelPlayback, ASeekLandsWithinItsToleranceAndCompletesOnce)
+{
+    std::shared_ptr<PlayerItem> item;
+    auto player = readyPlayer(clipURL("canyon-light"), item);
+    player->play();
+    std::vector<bool> results;
+    player->seekToTime(MediaTime::make(7 * 30, 30), MediaTime::make(30, 30), MediaTime::make(30, 30),
+                       [&](bool finished) { results.push_back(finished); });
+    ASSERT_TRUE(waitFor([&] { return !results.empty(); }));
+    const double landed = player->currentTime().seconds();
+    waitFor([] { return false; }, 0.5);
+    EXPECT_EQ(results, std::vector<bool>{true});
+    EXPECT_GE(landed, 6.0);
+    EXPECT_LE(landed, 8.0);
+    EXPECT_GT(player->currentTime().seconds(), landed) << "playback goes on after the seek";
+}
+
+TEST_F(ChannelPlayback, TheChosenCaptionsShowTheirCueAtItsTime)
+{
+    const auto& clip = *demo_videos::demoClipNamed("harbour-morning");
+    std::shared_ptr<PlayerItem> item;
+    auto player = readyPlayer(clipURL(clip.name), item);
+    const auto group = item->asset()->mediaSelectionGroupForMediaCharacteristic(kMediaCharacteristicLegible);
+    ASSERT_TRUE(group);
+    item->selectMediaOption(group->options.at(1));
+    bool landed = false;
+    player->seekToTime(MediaTime::fromSeconds(1.0), MediaTime::zero(), MediaTime::zero(), [&](bool) { landed = true; });
+    ASSERT_TRUE(waitFor([&] { return landed && !item->currentCaption().empty(); }));
+    EXPECT_EQ(item->currentCaption(), clip.subtitles.at(1).cues.at(0).text);
+    item->selectMediaOption(std::nullopt);
+    EXPECT_EQ(item->currentCaption(), "");
+}
+
+TEST_F(ChannelPlayback, BadPlaylistsAndStreamsEndInTheFailedStatus)
+{
+    struct Case {
+        std::string name, url;
+        foundation::Value fault;  // null: none
+    };
+    const std::string base = "/videos/clips/workshop-hour/";
+    const std::vector<Case> cases{
+        {"missing playlist", service->baseURL() + "/videos/clips/workshop-hour/absent.m3u8", {}},
+        {"error status", clipURL("workshop-hour"),
+         foundation::Value::dictionary({{"action", "setFault"}, {"path", base + "master.m3u8"}, {"status", 500}})},
+        {"malformed playlist", clipURL("workshop-hour"),
+         foundation::Value::dictionary({{"action", "setResponseBody"}, {"path", base + "master.m3u8"},
+                                        {"body", "#EXTM3U\n#EXT-X-STREAM-INF:garbage\n\x01\x02nothing here\n"}})},
+        {"no picture", clipURL("radio-tone"), {}},
+        {"truncated playlist", clipURL("workshop-hour"),
+         foundation::Value::dictionary({{"action", "setFault"}, {"path", base + "video.m3u8"}, {"body", "cut"}})},
+    };
+    for (const auto& c : cases) {
+        if (!c.fault.isNull()) service->control(c.fault);
+        std::shared_ptr<PlayerItem> item;
+        auto player = readyPlayer(c.url, item);
+        if (item->status() == PlayerItemStatus::ReadyToPlay) {
+            // A cut playlist may still open: it then fails where its listing ends.
+            player->play();
+            waitFor([&] { return item->status() == PlayerItemStatus::Failed; }, 15);
+        }
+        EXPECT_EQ(item->status(), PlayerItemStatus::Failed) << c.name;
+        ASSERT_TRUE(item->error()) << c.name;
+        EXPECT_EQ(item->error()->domain(), kMediaErrorDomain) << c.name;
+        service->control(foundation::Value::dictionary({{"action", "clearFaults"}}));
+        service->control(foundation::Value::dictionary({{"action", "setResponseBody"}, {"path", base + "master.m3u8"}, {"body", foundation::Value()}}));
+    }
+}
+
+TEST_F(ChannelPlayback, AMissingSegmentFailsPlaybackWhereItIs)
+{
+    service->control(foundation::Value::dictionary(
+        {{"action", "setFault"}, {"path", "/videos/clips/workshop-hour/segment003.ts"}, {"status", 404}}));
+    std::shared_ptr<PlayerItem> item;
+    auto player = readyPlayer(clipURL("workshop-hour"), item);
+    ASSERT_EQ(item->status(), PlayerItemStatus::ReadyToPlay);
+    player->seekToTime(MediaTime::fromSeconds(4.5));
+    player->play();
+    ASSERT_TRUE(waitFor([&] { return count(kPlayerItemFailedToPlayToEndTimeNotification) > 0; }, 15));
+    EXPECT_EQ(item->status(), PlayerItemStatus::Failed);
+    EXPECT_NEAR(player->currentTime().seconds(), 6.0, 0.3);
+    EXPECT_EQ(count(kPlayerItemDidPlayToEndTimeNotification), 0u);
+}
+
+TEST_F(ChannelPlayback, ASeekPastTheEndEndsTheItemOnce)
+{
+    std::shared_ptr<PlayerItem> item;
+    auto player = readyPlayer(clipURL("workshop-hour"), item);
+    player->play();
+    player->seekToTime(MediaTime::fromSeconds(60));
+    ASSERT_TRUE(waitFor([&] { return count(kPlayerItemDidPlayToEndTimeNotification) > 0; }));
+    waitFor([] { return false; }, 0.3);
+    EXPECT_EQ(count(kPlayerItemDidPlayToEndTimeNotification), 1u);
+}
+
+TEST_F(ChannelPlayback, AnItemDroppedMidLoadReleasesItsWorker)
+{
+    // The service answers the segments slowly; the item goes away while it waits.
+    service->control(foundation::Value::dictionary({{"action", "setFault"}, {"path", "*"}, {"delayMs", 3000}}));
+    {
+        auto item = PlayerItem::withURL(clipURL("canyon-light"));
+        auto player = QueuePlayer::withItems({item});
+        waitFor([] { return false; }, 0.2);
+        player->removeAllItems();
+    }
+    service->control(foundation::Value::dictionary({{"action", "clearFaults"}}));
+    // Nothing of the dropped item reaches the main queue any more.
+    waitFor([] { return false; }, 0.5);
+    EXPECT_TRUE(notices_.empty());
+}
+
+}  // namespace
+}  // namespace media

@@ -1,0 +1,67 @@
+#include "tools/channel-service/video_library.h"
+
+#include <filesystem>
+#include <regex>
+
+#include "tools/channel-service/service_paths.h"
+#include "tools/demo-videos/demo_clips.h"
+
+namespace channel_service {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string contentTypeOf(const std::string& name)
+{
+    const auto extension = fs::path(name).extension().string();
+    if (extension == ".m3u8") return "application/vnd.apple.mpegurl";
+    if (extension == ".ts") return "video/mp2t";
+    if (extension == ".vtt") return "text/vtt; charset=utf-8";
+    return "video/mp4";
+}
+
+}  // namespace
+
+VideoLibrary::VideoLibrary(std::string directory) : directory_(std::move(directory)) {}
+
+void VideoLibrary::setCatalogue(const Catalogue& catalogue)
+{
+    videoIds_.clear();
+    for (const auto& video : catalogue.videos) videoIds_.insert(video.id);
+}
+
+std::optional<VideoLibrary::File> VideoLibrary::find(const std::string& urlPath) const
+{
+    // File names are plain: no folder steps can reach outside the library.
+    static const std::regex byVideo("/videos/(-?[0-9]{1,18})/([a-z0-9_]+\\.(m3u8|ts|vtt))");
+    static const std::regex byClip("/videos/clips/([a-z0-9-]+)/([a-z0-9_]+\\.(m3u8|ts|vtt))");
+    static const std::regex packageMovie("/videos/package/((OVL_Included_Default_Interstitials/)?[A-Za-z0-9_-]+\\.mp4)");
+    std::smatch match;
+    fs::path file;
+    if (std::regex_match(urlPath, match, byVideo)) {
+        const long long id = std::stoll(match[1]);
+        if (!videoIds_.count(id)) return std::nullopt;
+        file = fs::path(directory_) / "clips" / demo_videos::demoClipForVideo(id).name / match[2].str();
+    } else if (std::regex_match(urlPath, match, byClip)) {
+        if (!demo_videos::demoClipNamed(match[1])) return std::nullopt;
+        file = fs::path(directory_) / "clips" / match[1].str() / match[2].str();
+    } else if (std::regex_match(urlPath, match, packageMovie)) {
+        file = fs::path(directory_) / "package" / match[1].str();
+    } else {
+        return std::nullopt;
+    }
+    std::error_code error;
+    if (!fs::is_regular_file(file, error)) return std::nullopt;
+    return File{file.string(), contentTypeOf(file.filename().string())};
+}
+
+std::string VideoLibrary::defaultDirectory()
+{
+    std::error_code error;
+    const fs::path executable = fs::read_symlink("/proc/self/exe", error);
+    if (error) return "demo-videos";
+    return (executable.parent_path().parent_path() / "demo-videos").string();
+}
+
+}  // namespace channel_service

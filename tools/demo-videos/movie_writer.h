@@ -1,0 +1,34 @@
+#pragma once
+
+#include <cairo.h>
+
+#include <functional>
+#include <map>
+#include <string>
+
+namespace demo_videos {
+
+// What writeMovie() encodes: H.264 video (libx264, yuv420p, a key frame
+// every segment length) and AAC audio (a steady sine tone), muxed by the
+// named libavformat muxer ("hls", "mp4").
+struct MovieSpec {
+    std::string path;
+    std::string format;
+    std::map<std::string, std::string> muxerOptions;
+    int width = 640;
+    int height = 360;
+    double seconds = 10;
+    bool video = true;
+    bool audio = true;
+    double toneHertz = 440;
+    std::string preset = "veryfast";  // libx264's speed preset
+};
+
+// Paints frame n (ARGB32 surface of the movie's size).
+using FrameSource = std::function<cairo_surface_t*(int frame)>;
+
+// Encodes the movie; throws std::runtime_error with the library's message on
+// failure. The same spec and frames always give the same bytes.
+void writeMovie(const MovieSpec& spec, const FrameSource& frames);
+
+}  // namespace demo_videos
