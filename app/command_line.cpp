@@ -16,6 +16,11 @@ CommandLine parseCommandLine(int argc, char** argv)
                 line.developerMode = value == "on";
             else
                 line.error = "--developer-mode needs on or off";
+        } else if (arg == "--search-result") {
+            if (i + 1 < argc)
+                line.searchResultText = argv[++i];
+            else
+                line.error = "--search-result needs a text";
         } else if (arg == "--continue-activity") {
             line.continueActivityFile = "";
             // A following argument is the file unless it is a switch or a link.

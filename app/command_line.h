@@ -9,6 +9,7 @@ namespace app {
 inline constexpr const char* kUsage =
     "usage: ovl [--idiom phone|tablet] [--headless] [--screenshot FILE] [URL]\n"
     "       ovl --continue-activity [FILE]\n"
+    "       ovl --search-result TEXT\n"
     "       ovl --developer-mode on|off\n"
     "       ovl --help\n"
     "\n"
@@ -20,6 +21,8 @@ inline constexpr const char* kUsage =
     "  --continue-activity [FILE]\n"
     "                           take up the user activity another instance published\n"
     "                           (FILE: its user-activity.json; this home's by default)\n"
+    "  --search-result TEXT     open the best match for TEXT in the device search index,\n"
+    "                           as when the viewer picks it from the desktop's search\n"
     "  --developer-mode on|off  let settings links change settings, or stop them; kept\n"
     "                           in the user defaults\n"
     "  --help                   this text\n"
@@ -34,6 +37,8 @@ struct CommandLine {
     std::optional<bool> developerMode;
     // Set when an activity is to be continued; empty text: this home's file.
     std::optional<std::string> continueActivityFile;
+    // Set when the best search-index match of the text is to be opened.
+    std::optional<std::string> searchResultText;
     std::vector<std::string> hostArguments;
     std::string error;
 };

@@ -1,9 +1,11 @@
 #include <atomic>
+#include <future>
 #include <csignal>
 #include <iostream>
 
 #include "app/command_line.h"
 #include "app/tablet_delegate_placeholder.h"
+#include "phone/data/data_store_indexer.h"
 #include "phone/data/settings_url.h"
 #include "phone/shell/entry_point.h"
 #include "platform/foundation/main_queue.h"
@@ -11,6 +13,7 @@
 #include "platform/foundation/timer.h"
 #include "platform/foundation/user_defaults.h"
 #include "platform/sdk/application_instance.h"
+#include "platform/sdk/search_activity.h"
 #include "platform/sdk/url_opening.h"
 #include "platform/ui/application_main.h"
 #include "platform/ui/user_activity.h"
@@ -37,11 +40,28 @@ int usageError(const std::string& error)
     return 2;
 }
 
+// The search-index activity of the best match for the text in the
+// device's index, as the desktop's search would hand it over.
+std::optional<foundation::Value> searchResultActivity(const std::string& text, std::string* error)
+{
+    searchindex::SearchableIndex index(ovl::OVLDataStoreIndexer::kIndexName, searchindex::FileProtection::None);
+    std::promise<std::vector<searchindex::SearchableItem>> found;
+    index.searchItemsMatchingText(text, 1, [&found](const auto& items, const auto&) { found.set_value(items); });
+    const auto items = found.get_future().get();
+    if (items.empty()) {
+        *error = "no search result for \"" + text + "\"";
+        return std::nullopt;
+    }
+    return foundation::Value::dictionary(
+        {{"continueActivity", sdk::searchableItemActivity(items.front())->publishedDictionary()}});
+}
+
 // The request this call makes of the application: a link, an activity, or
 // only to be shown.
 std::optional<foundation::Value> launchRequest(const app::CommandLine& line, const ui::HostOptions& options,
                                                std::string* error)
 {
+    if (line.searchResultText) return searchResultActivity(*line.searchResultText, error);
     if (line.continueActivityFile) {
         auto published = ui::UserActivity::readPublished(*line.continueActivityFile, error);
         if (!published) return std::nullopt;

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <future>
+
+#include "platform/searchindex/searchable_index.h"
+
 #include "tests/app/ovl_process.h"
 
 namespace {
@@ -122,11 +126,52 @@ TEST(OvlInstanceTest, HelpUnknownSwitchesAndDeveloperMode)
     EXPECT_EQ(run(binary("ovl"), {"--bogus"}, home.path, &output), 2);
     EXPECT_NE(output.find("unknown option --bogus"), std::string::npos) << output;
     EXPECT_EQ(run(binary("ovl"), {"--developer-mode", "maybe"}, home.path), 2);
+
+    // A settings link given at launch passes the developer-mode gate like any other.
+    const std::vector<std::string> settingsLaunch{
+        "--headless", "--screenshot", (home.path / "shot.png").string(),
+        "vodudozevivovorara://userDefaults/set?key=OVLShakeForContentEnabled&value=YES&type=bool"};
+    EXPECT_EQ(run(binary("ovl"), settingsLaunch, home.path), 0);
+    EXPECT_EQ(readText(home.path / "config/user-defaults.json").find("OVLShakeForContentEnabled"), std::string::npos);
     EXPECT_EQ(run(binary("ovl"), {"--developer-mode", "on"}, home.path, &output), 0);
     EXPECT_NE(readText(home.path / "config/user-defaults.json").find("\"OVLDeveloperModeEnabled\" : true"),
               std::string::npos)
         << readText(home.path / "config/user-defaults.json");
+    EXPECT_EQ(run(binary("ovl"), settingsLaunch, home.path), 0);
+    EXPECT_NE(readText(home.path / "config/user-defaults.json").find("\"OVLShakeForContentEnabled\" : true"),
+              std::string::npos)
+        << readText(home.path / "config/user-defaults.json");
     EXPECT_EQ(run(binary("push-send"), {"{}"}, home.path), 1);
+}
+
+TEST(OvlInstanceTest, ASearchResultOpensTheItemItsSharingURLNames)
+{
+    RunningInstance instance("search");
+    ASSERT_TRUE(instance.ready());
+    {
+        // The device's index as the indexer leaves it: the identifier is the item's sharing URL.
+        const char* previous = std::getenv("OVL_HOME");
+        const std::string saved = previous ? previous : "";
+        ::setenv("OVL_HOME", instance.home.path.c_str(), 1);
+        searchindex::SearchableIndex index("kOVLDataStoreIndexerIndex", searchindex::FileProtection::None);
+        searchindex::SearchableItem item;
+        item.uniqueIdentifier = "https://www.orvandelyte.example/shows/winter-harbour/tide-keepers/4410";
+        item.domainIdentifier = "shows";
+        item.attributeSet.title = "The Tide Keepers";
+        std::promise<void> indexed;
+        index.indexSearchableItems({item}, [&](const auto&) { indexed.set_value(); });
+        indexed.get_future().get();
+        if (previous)
+            ::setenv("OVL_HOME", saved.c_str(), 1);
+        else
+            ::unsetenv("OVL_HOME");
+    }
+    std::string output;
+    EXPECT_EQ(run(binary("ovl"), {"--search-result", "tide"}, instance.home.path, &output), 0) << output;
+    EXPECT_TRUE(instance.logs(R"(Deep link: {"showID":4410,"source":"com.apple.corespotlightitem"})"))
+        << readText(instance.log);
+    EXPECT_EQ(run(binary("ovl"), {"--search-result", "nothing-matches-this"}, instance.home.path, &output), 1);
+    EXPECT_NE(output.find("no search result"), std::string::npos) << output;
 }
 
 }  // namespace

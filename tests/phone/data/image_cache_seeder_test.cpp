@@ -86,6 +86,18 @@ TEST_F(ImageCacheSeederTest, ACachedPictureAnswersAtOnceWithoutARequest)
     EXPECT_TRUE(imageRequests(service).empty());
 }
 
+TEST_F(ImageCacheSeederTest, ThePreloadAsksForAnImage)
+{
+    Outcome outcome;
+    enqueue(imageURL(57), outcome);
+    ASSERT_TRUE(runUntil([&] { return outcome.successes + outcome.failures > 0; }));
+    std::vector<std::string> accepted;
+    const foundation::Value log = service.controlQuery("/_control/requests");
+    for (const auto& request : log["requests"].asArray())
+        if (request["path"].asString() == imagePath(57)) accepted.push_back(request["accept"].asString());
+    EXPECT_EQ(accepted, std::vector<std::string>{"image/*"});
+}
+
 TEST_F(ImageCacheSeederTest, EveryEnqueuedURLIsDownloadedInOrder)
 {
     seeder.requestOperationManager().operationQueue().setMaxConcurrentOperationCount(1);

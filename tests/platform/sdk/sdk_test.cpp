@@ -142,6 +142,8 @@ TEST_F(SdkFixture, TheRatingPromptAsksOnceItsConditionsAreMetAndRateOpensTheStor
     prompt.appEnteredForeground(true);
     EXPECT_FALSE(prompt.alert());
 
+    prompt.userDidSignificantEvent(false);
+    EXPECT_EQ(foundation::UserDefaults::standard().integerForKey(sdk::RatingPrompt::kSignificantEventCountKey), 1);
     prompt.settings.usesUntilPrompt = 2147483647;
     prompt.settings.debug = false;
     foundation::UserDefaults::standard().setBool(sdk::RatingPrompt::kRatedCurrentVersionKey, false);
