@@ -7,6 +7,8 @@
 #include "app/tablet_delegate_placeholder.h"
 #include "phone/data/data_store_indexer.h"
 #include "phone/data/settings_url.h"
+#include "phone/playback/cast_device_controller.h"
+#include "phone/shell/base_app_delegate.h"
 #include "phone/shell/entry_point.h"
 #include "platform/foundation/main_queue.h"
 #include "platform/foundation/run_loop.h"
@@ -127,6 +129,11 @@ int main(int argc, char** argv)
     stopOnTermination();
 
     ui::Device::setIdiom(options.idiom);
+    // The shell sits below the cast controller, so its launch step gets the call from here: a
+    // receiver is reconnected on its own only within the run that last used it.
+    ovl::OVLBaseAppDelegate::services().clearPreviousCastSession = [] {
+        ovl::OVLCastDeviceController::sharedInstance()->clearPreviousSession();
+    };
     ovl::registerPhoneApplicationClasses();
     app::registerTabletDelegatePlaceholder();
     return ovl::ovlMain(hostArgc, hostArgv.data());
