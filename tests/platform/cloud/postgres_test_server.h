@@ -114,8 +114,10 @@ private:
     int script(const char* action) const
     {
         const char* source = std::getenv("OVL_SOURCE_DIR");
-        const std::string command = std::string("'") + (source ? source : ".") + "/scripts/start-postgres' " + action +
-                                    " '" + folder_.string() + "' > /dev/null";
+        std::string command = std::string("'") + (source ? source : ".") + "/scripts/start-postgres' " + action + " '" +
+                              folder_.string() + "'";
+        if (std::string(action) == "start") command += " " + std::to_string(getpid());
+        command += " > /dev/null";
         const int status = std::system(command.c_str());
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
