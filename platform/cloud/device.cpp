@@ -1,14 +1,13 @@
 #include "platform/cloud/device.h"
 
-#include <filesystem>
 #include <random>
 #include <tuple>
 #include <vector>
 
 #include "platform/cloud/account_store.h"
 #include "platform/cloud/postgres_account_store.h"
-#include "platform/cloud/sqlite_account_store.h"
 #include "platform/cloud/remote_notification.h"
+#include "platform/cloud/sqlite_account_store.h"
 #include "platform/foundation/dispatch_queue.h"
 #include "platform/foundation/keychain.h"
 #include "platform/foundation/log.h"
