@@ -124,15 +124,20 @@ TEST_F(Overlay, APausedViewComposesItsLastSceneWithANewPictureAtOnce)
 
 TEST_F(Overlay, APictureWithPaddedRowsIsReadByItsStride)
 {
+    // 64 pixels a row, 16 more of padding (green) that must never show.
     Picture padded(80, 48);
-    padded.fill(0, 0, 64, 48, 255, 0, 0, 255);
-    padded.fill(0, 0, 8, 48, 255, 255, 0, 0);
+    padded.fill(0, 0, 64, 24, 255, 255, 0, 0);
+    padded.fill(0, 24, 64, 48, 255, 0, 0, 255);
+    padded.fill(64, 0, 80, 48, 255, 0, 255, 0);
     view->setOverlay(padded.bytes(), 64, 48, 80 * 4);
     view->startAnimation();
     view->frame();
     const auto frame = view->readPixels();
-    EXPECT_EQ(frame.at(2, 30), (Pixel{255, 0, 0, 255}));
-    EXPECT_EQ(frame.at(40, 30), (Pixel{0, 0, 255, 255}));
+    for (int y = 0; y < 48; y += 3) {
+        for (int x = 0; x < 64; x += 3) {
+            EXPECT_EQ(frame.at(x, y), y < 24 ? (Pixel{255, 0, 0, 255}) : (Pixel{0, 0, 255, 255})) << x << "," << y;
+        }
+    }
 }
 
 TEST_F(Overlay, ComposingLeavesTheSceneItsGLStateAsItSetIt)

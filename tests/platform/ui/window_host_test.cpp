@@ -12,6 +12,9 @@
 #include "platform/ui/gl_view_content.h"
 #include "platform/ui/label.h"
 #include "platform/ui/screen.h"
+#include "platform/ui/renderer.h"
+#include "platform/ui/slider.h"
+#include "platform/ui/switch_control.h"
 #include "platform/ui/text_field.h"
 #include "platform/ui/view_animation.h"
 #include "platform/ui/window_host.h"
@@ -100,6 +103,8 @@ TEST_F(WindowHostTest, TheViewsAreDrawnAndUploadedOnlyWhenTheyChanged)
     auto label = View::make<ui::Label>(Rect::make(20, 100, 200, 30));
     label->setText("00:00");
     window->addSubview(label);
+    auto slider = View::make<ui::Slider>(Rect::make(20, 200, 200, 30));
+    window->addSubview(slider);
     ui::WindowHost host(window, {});
     host.setGLContent(content);
     controller->startAnimation();
@@ -115,7 +120,7 @@ TEST_F(WindowHostTest, TheViewsAreDrawnAndUploadedOnlyWhenTheyChanged)
     const std::vector<Change> changes = {
         {"a label's text", [&] { label->setText("00:01"); }},
         {"a view's colour", [&] { button->setBackgroundColor(Color::hex(0xBD3939)); }},
-        {"a control's state", [&] { button->setHighlighted(true); }},
+        {"a slider's value", [&] { slider->setValue(0.8); }},
         {"a view added", [&] { window->addSubview(View::make(Rect::make(0, 0, 10, 10))); }},
         {"a view removed", [&] { window->subviews().back()->removeFromSuperview(); }},
         {"a view hidden", [&] { label->setHidden(true); }},
@@ -138,6 +143,26 @@ TEST_F(WindowHostTest, TheViewsAreDrawnAndUploadedOnlyWhenTheyChanged)
     const long after = controller->overlayUploads();
     time.advance(0.5);
     EXPECT_EQ(controller->overlayUploads(), after);
+
+    // A switch slides its knob by the clock alone: the picture taken after
+    // the slide ended shows the knob where it stopped.
+    auto toggle = View::make<ui::Switch>(Rect::make(200, 300, 51, 31));
+    window->addSubview(toggle);
+    // Half a frame off the host's frames, so that none falls on the end.
+    time.advance(0.1 + 1.0 / 120);
+    toggle->setOn(true, true);
+    time.advance(0.5);
+    const auto expected = ui::Renderer::renderImage(*window->layer(), 2);
+    const auto frame = controller->readPixels();
+    int differing = 0;
+    for (int y = 600; y < 662; ++y) {
+        for (int x = 400; x < 502; ++x) {
+            const auto pixel = frame.at(x, y);
+            const Color drawn = expected->pixel(x, y);
+            if (drawn.alpha == 1) differing += Color::rgb255(pixel.r, pixel.g, pixel.b) != drawn;
+        }
+    }
+    EXPECT_EQ(differing, 0);
     host.stop();
 }
 
