@@ -257,3 +257,56 @@ TEST(WindowHostWindowedTest, OpensAnSDLWindowAtTheScreenSizeTimesScale)
 }
 
 }  // namespace
+
+namespace {
+
+// In a window the GL view's own window shows the composed frames and the
+// host reads the input: a click on a toolkit view reaches it even when the
+// GL view draws a frame first.
+TEST(WindowHostWindowedTest, AWindowedGLViewShowsTheViewsAndTheHostTakesTheInput)
+{
+    glview::keepDriverLoaded();
+    foundation::ScopedVirtualTime time;
+    auto window = ui::View::make<ui::Window>(ui::Screen::main().bounds());
+    auto button = ui::View::make<ui::Button>(ui::Rect::make(20, 20, 100, 44));
+    button->setBackgroundColor(Color::hex(0x3996BD));
+    window->addSubview(button);
+    int presses = 0;
+    button->addTarget([&](ui::Control&) { ++presses; }, ui::ControlEventTouchUpInside);
+    ui::WindowHostOptions hostOptions;
+    hostOptions.headless = false;
+    ui::WindowHost host(window, hostOptions);
+    ASSERT_TRUE(host.isValid()) << host.error();
+    glview::GLViewOptions options;
+    options.width = 320;
+    options.height = 568;
+    options.scale = 2;
+    options.headless = false;
+    options.pollsInput = false;
+    auto controller = std::make_shared<glview::GLViewController>(options);
+    ASSERT_TRUE(controller->isValid()) << controller->error();
+    controller->setDelegate({nullptr, [] {
+                                 glClearColor(0, 1, 0, 1);
+                                 glClear(GL_COLOR_BUFFER_BIT);
+                             },
+                             nullptr, nullptr});
+    host.setGLContent(std::make_shared<ui::GLViewContent>(controller, nullptr));
+    controller->startAnimation();
+    host.frame();
+    for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
+        SDL_Event click{};
+        click.type = type;
+        click.button.button = SDL_BUTTON_LEFT;
+        click.button.x = 100;
+        click.button.y = 80;
+        SDL_PushEvent(&click);
+    }
+    controller->frame();
+    host.frame();
+    EXPECT_EQ(presses, 1);
+    const auto frame = host.renderFrame();
+    EXPECT_EQ(frame->pixel(400, 600), Color::rgb255(0, 255, 0));
+    EXPECT_EQ(frame->pixel(100, 80), Color::hex(0x3996BD));
+}
+
+}  // namespace
