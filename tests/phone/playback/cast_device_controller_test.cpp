@@ -280,6 +280,29 @@ TEST_F(CastDeviceControllerTest, OtherDisconnectsReconnectWithinTheRunAndRejoinT
     EXPECT_EQ(controller->status(), 1u);
 }
 
+TEST_F(CastDeviceControllerTest, OnlyAuthenticationFailureUnexpectedDisconnectAndMissingApplicationForget)
+{
+    const std::pair<int, bool> cases[] = {{sdk::kCastErrorDeviceAuthenticationFailure, true},
+                                          {sdk::kCastErrorUnexpectedDisconnect, true},
+                                          {sdk::kCastErrorApplicationNotFound, true},
+                                          {sdk::kCastErrorNetwork, false},
+                                          {sdk::kCastErrorTimeout, false}};
+    controller->setApplicationID(kApp);
+    controller->deviceScanner()->setPassiveScan(false);  // receivers come and go quickly here
+    for (const auto& [code, forgets] : cases) {
+        SCOPED_TRACE(code);
+        const int before = disconnects;
+        cast_receiver::CastReceiverProcess receiver(
+            receiverFlags("garage-" + std::to_string(code), "Garage", {"--drop-after", "0.3", "--drop-code", std::to_string(code)}));
+        ASSERT_TRUE(runUntil([&] { return !controller->devices().empty(); }));
+        connectToFirst();
+        ASSERT_TRUE(runUntil([&] { return disconnects == before + 1; }));
+        EXPECT_EQ(rememberedDevice().has_value(), !forgets);
+        receiver.stop();
+        ASSERT_TRUE(runUntil([&] { return controller->devices().empty(); }));
+    }
+}
+
 TEST_F(CastDeviceControllerTest, RefusedApplicationGivesApplicationNotFound)
 {
     cast_receiver::CastReceiverProcess receiver(receiverFlags("loft-1", "Loft", {"--refuse-applications"}));
