@@ -10,9 +10,6 @@ namespace lm {
 
 namespace {
 
-constexpr GLuint kPositionAttribute = 0;
-constexpr GLuint kTextureCoordinatesAttribute = 1;
-
 void drawRect(float x, float y, float width, float height, GLenum primitive)
 {
     const float x0 = std::floor(x) + 0.5f;
@@ -28,10 +25,9 @@ void drawRect(float x, float y, float width, float height, GLenum primitive)
     OpenGLState& state = OpenGLState::get();
     state.useColorShader();
     state.setUniforms();
-    glEnableVertexAttribArray(kPositionAttribute);
+    state.useVertexArrays(false);
     glVertexAttribPointer(kPositionAttribute, 3, GL_FLOAT, GL_FALSE, 0, vertices.data());
     glDrawArrays(primitive, 0, 4);
-    glDisableVertexAttribArray(kPositionAttribute);
 }
 
 }  // namespace
@@ -56,10 +52,9 @@ void drawPoints(const std::vector<Point>& points, GLenum primitive)
     OpenGLState& state = OpenGLState::get();
     state.useColorShader();
     state.setUniforms();
-    glEnableVertexAttribArray(kPositionAttribute);
+    state.useVertexArrays(false);
     glVertexAttribPointer(kPositionAttribute, 3, GL_FLOAT, GL_FALSE, 0, points.data());
     glDrawArrays(primitive, 0, GLsizei(points.size()));
-    glDisableVertexAttribArray(kPositionAttribute);
 }
 
 void drawTexturedRect(const Texture& texture, float x, float y, float width, float height)
@@ -81,13 +76,10 @@ void drawTexturedRect(const Texture& texture, float x, float y, float width, flo
     const std::array<Point, 4> vertices = {Point(x, y), Point(x + width, y), Point(x + width, y + height),
                                            Point(x, y + height)};
     const std::array<Point, 4> coordinates = {Point(s, t + th), Point(s + sw, t + th), Point(s + sw, t), Point(s, t)};
-    glEnableVertexAttribArray(kPositionAttribute);
-    glEnableVertexAttribArray(kTextureCoordinatesAttribute);
+    state.useVertexArrays(true);
     glVertexAttribPointer(kPositionAttribute, 3, GL_FLOAT, GL_FALSE, 0, vertices.data());
     glVertexAttribPointer(kTextureCoordinatesAttribute, 2, GL_FLOAT, GL_FALSE, sizeof(Point), coordinates.data());
     glDrawArrays(GL_TRIANGLE_FAN, 0, 4);
-    glDisableVertexAttribArray(kPositionAttribute);
-    glDisableVertexAttribArray(kTextureCoordinatesAttribute);
 }
 
 void drawTexturedPoints(const std::vector<Point>& points, const Texture& texture, const std::vector<Point>& texCoords,
@@ -100,13 +92,10 @@ void drawTexturedPoints(const std::vector<Point>& points, const Texture& texture
     state.setTexture(texture.getUid(), texture.isAlphaMask(), GL_TEXTURE_2D, 0);
     state.useTextureShader();
     state.setUniforms();
-    glEnableVertexAttribArray(kPositionAttribute);
-    glEnableVertexAttribArray(kTextureCoordinatesAttribute);
+    state.useVertexArrays(true);
     glVertexAttribPointer(kPositionAttribute, 3, GL_FLOAT, GL_FALSE, 0, points.data());
     glVertexAttribPointer(kTextureCoordinatesAttribute, 2, GL_FLOAT, GL_FALSE, sizeof(Point), texCoords.data());
     glDrawArrays(primitive, 0, GLsizei(points.size()));
-    glDisableVertexAttribArray(kPositionAttribute);
-    glDisableVertexAttribArray(kTextureCoordinatesAttribute);
 }
 
 std::vector<Point> roundedRectPoints(float width, float height, float radius)

@@ -63,11 +63,10 @@ ObjectModifier* FBO::copy() const
 
 bool FBO::setup()
 {
-    const int maxSamples = OpenGLState::get().getMaxSamples();
+    // Samples where the driver offers them, none (plainly, no error) where not.
+    config.numMultisamples = std::clamp(config.numMultisamples, 0, OpenGLState::get().getMaxSamples());
+    const int samples = config.numMultisamples;
     clearErrors();
-    if (maxSamples > 0 && config.numMultisamples > 0) {
-        config.numMultisamples = std::min(config.numMultisamples, maxSamples);
-    }
 
     const GLint outer = boundFramebuffer();
     const auto fail = [&] {
@@ -88,14 +87,32 @@ bool FBO::setup()
     colorTextures.clear();
     for (int i = 0; i < config.numColorBuffers; ++i) {
         colorTextures.push_back(std::make_unique<Texture>(width, height, nullptr, config.textureConfig));
-        glFramebufferTexture2D(GL_FRAMEBUFFER, GLenum(GL_COLOR_ATTACHMENT0 + i), GL_TEXTURE_2D,
-                               colorTextures.back()->getUid(), 0);
+        const GLenum attachment = GLenum(GL_COLOR_ATTACHMENT0 + i);
+        const GLuint uid = colorTextures.back()->getUid();
+        if (samples > 0) {
+            // Drawn with samples, resolved into the texture whenever it is read.
+            state.framebufferTexture2DMultisample(GL_FRAMEBUFFER, attachment, GL_TEXTURE_2D, uid, 0, samples);
+        } else {
+            glFramebufferTexture2D(GL_FRAMEBUFFER, attachment, GL_TEXTURE_2D, uid, 0);
+        }
         if (reportedError()) {
             state.popTextureState();
             return fail();
         }
     }
-    if (config.hasDepthStencil) {
+    if (config.hasDepthStencil && samples > 0) {
+        glGenRenderbuffers(1, &depthStencilRenderbuffer);
+        glBindRenderbuffer(GL_RENDERBUFFER, depthStencilRenderbuffer);
+        state.renderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH24_STENCIL8_OES, GLsizei(width),
+                                             GLsizei(height));
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depthStencilRenderbuffer);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depthStencilRenderbuffer);
+        glBindRenderbuffer(GL_RENDERBUFFER, 0);
+        if (reportedError()) {
+            state.popTextureState();
+            return fail();
+        }
+    } else if (config.hasDepthStencil) {
         TextureConfig depthConfig(GL_DEPTH_STENCIL_OES);
         depthConfig.internalFormat = GL_DEPTH_STENCIL_OES;
         depthConfig.type = GL_UNSIGNED_INT_24_8_OES;
@@ -122,6 +139,10 @@ void FBO::cleanup()
     const GLint outer = boundFramebuffer();
     colorTextures.clear();
     depthStencilTexture.reset();
+    if (depthStencilRenderbuffer != 0) {
+        glDeleteRenderbuffers(1, &depthStencilRenderbuffer);
+        depthStencilRenderbuffer = 0;
+    }
     bool unbound = false;
     for (GLuint framebuffer : framebuffers) {
         unbound = unbound || GLint(framebuffer) == outer;

@@ -15,9 +15,10 @@ class Camera2D;
 // Settings of a frame buffer.
 struct FBOConfig {
     int numColorBuffers = 1;
-    // Wanted samples, cut to the GL state's getMaxSamples. Multisampled
-    // storage needs a multisample extension, which this GL does not offer, so
-    // that maximum is 0 here and frame buffers draw without.
+    // Wanted samples, cut to the GL state's getMaxSamples when the frame
+    // buffer is made: 0 (drawing without) where the driver offers none.
+    // With samples, the depth and stencil are a multisampled render buffer
+    // (no depth-stencil texture).
     int numMultisamples = 0;
     TextureConfig textureConfig{GL_RGBA};
     bool hasDepthStencil = false;
@@ -64,6 +65,7 @@ private:
     std::vector<GLuint> framebuffers;
     std::vector<std::unique_ptr<Texture>> colorTextures;
     std::unique_ptr<Texture> depthStencilTexture;
+    GLuint depthStencilRenderbuffer = 0;
     std::unique_ptr<Camera2D> camera;
     // The frame buffer bound when doSetUp ran, bound again by doSetDown.
     GLint outerFramebuffer = 0;

@@ -1,10 +1,13 @@
 #include "lmcode/source/gl_state.h"
 
+#include <EGL/egl.h>
 #include <GLES2/gl2ext.h>
 
 #include <algorithm>
 #include <cstring>
 #include <mutex>
+
+#include <glm/gtc/type_ptr.hpp>
 
 #include "lmcode/source/builtin_shaders.h"
 #include "lmcode/source/image.h"
@@ -22,9 +25,9 @@ void buildProgram(Shader& shader, const std::string& source, const char* secondA
     if (!shader.compile()) {
         return;
     }
-    glBindAttribLocation(shader.getUid(), 0, "position");
+    glBindAttribLocation(shader.getUid(), kPositionAttribute, "position");
     if (secondAttribute != nullptr) {
-        glBindAttribLocation(shader.getUid(), 1, secondAttribute);
+        glBindAttribLocation(shader.getUid(), kTextureCoordinatesAttribute, secondAttribute);
     }
     shader.link();
 }
@@ -65,8 +68,14 @@ OpenGLState::OpenGLState()
     textureStack.push_back({});
     blendStack.push_back({});
     shaderStack.push_back(nullptr);
-    if (hasExtension("GL_APPLE_framebuffer_multisample")) {
-        glGetIntegerv(GL_MAX_SAMPLES_APPLE, &maxSamples);
+    if (hasExtension("GL_EXT_multisampled_render_to_texture")) {
+        framebufferTexture2DMultisample = reinterpret_cast<PFNGLFRAMEBUFFERTEXTURE2DMULTISAMPLEEXTPROC>(
+            eglGetProcAddress("glFramebufferTexture2DMultisampleEXT"));
+        renderbufferStorageMultisample = reinterpret_cast<PFNGLRENDERBUFFERSTORAGEMULTISAMPLEEXTPROC>(
+            eglGetProcAddress("glRenderbufferStorageMultisampleEXT"));
+        if (framebufferTexture2DMultisample != nullptr && renderbufferStorageMultisample != nullptr) {
+            glGetIntegerv(GL_MAX_SAMPLES_EXT, &maxSamples);
+        }
     }
     GLint maxTextureSize = 0;
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxTextureSize);
@@ -142,9 +151,13 @@ void OpenGLState::setTexture(GLuint uid, bool isAlphaMask, GLenum target, int un
 void OpenGLState::unbindTexture()
 {
     TextureState& current = textureStack.back();
+    const TextureState none{};
+    if (boundStateKnown && current.uid == 0 && current.unit == none.unit && current.target == none.target) {
+        return;
+    }
     glActiveTexture(GLenum(GL_TEXTURE0 + current.unit));
     glBindTexture(current.target, 0);
-    current = {};
+    current = none;
 }
 
 void OpenGLState::pushTextureState()
@@ -163,7 +176,38 @@ void OpenGLState::popTextureState()
 void OpenGLState::setShader(Shader* shader)
 {
     shaderStack.back() = shader;
-    glUseProgram(shader != nullptr ? shader->getUid() : 0);
+    const GLuint program = shader != nullptr ? shader->getUid() : 0;
+    if (boundStateKnown && program == boundProgram) {
+        return;
+    }
+    glUseProgram(program);
+    boundProgram = program;
+    boundStateKnown = true;
+}
+
+void OpenGLState::useVertexArrays(bool textureCoordinates)
+{
+    if (!positionArrayEnabled) {
+        glEnableVertexAttribArray(kPositionAttribute);
+        positionArrayEnabled = true;
+    }
+    if (textureCoordinates != textureCoordinatesArrayEnabled) {
+        if (textureCoordinates) {
+            glEnableVertexAttribArray(kTextureCoordinatesAttribute);
+        } else {
+            glDisableVertexAttribArray(kTextureCoordinatesAttribute);
+        }
+        textureCoordinatesArrayEnabled = textureCoordinates;
+    }
+}
+
+void OpenGLState::forgetBoundState()
+{
+    boundStateKnown = false;
+    glEnableVertexAttribArray(kPositionAttribute);
+    glDisableVertexAttribArray(kTextureCoordinatesAttribute);
+    positionArrayEnabled = true;
+    textureCoordinatesArrayEnabled = false;
 }
 
 void OpenGLState::useColorShader()
@@ -189,13 +233,26 @@ void OpenGLState::setUniforms()
         return;
     }
     const MatrixStacks& stacks = matrixStacks();
-    shader->setUniform("color", glm::vec4(color.r, color.g, color.b, color.a));
-    shader->setUniform("mvp", stacks.getModelviewProjection());
-    shader->setUniform("modelView", stacks.getModelview());
-    shader->setUniform("projection", stacks.getProjection());
+    const Shader::StateUniforms& at = shader->getStateUniforms();
+    if (at.color >= 0) {
+        glUniform4f(at.color, color.r, color.g, color.b, color.a);
+    }
+    if (at.mvp >= 0) {
+        glUniformMatrix4fv(at.mvp, 1, GL_FALSE, glm::value_ptr(stacks.getModelviewProjection()));
+    }
+    if (at.modelView >= 0) {
+        glUniformMatrix4fv(at.modelView, 1, GL_FALSE, glm::value_ptr(stacks.getModelview()));
+    }
+    if (at.projection >= 0) {
+        glUniformMatrix4fv(at.projection, 1, GL_FALSE, glm::value_ptr(stacks.getProjection()));
+    }
     const TextureState& texture = textureStack.back();
-    shader->setUniform("tex", texture.unit);
-    shader->setUniform("isAlphaMask", texture.isAlphaMask ? 1 : 0);
+    if (at.tex >= 0) {
+        glUniform1i(at.tex, texture.unit);
+    }
+    if (at.isAlphaMask >= 0) {
+        glUniform1i(at.isAlphaMask, texture.isAlphaMask ? 1 : 0);
+    }
 }
 
 glm::mat4 OpenGLState::getModelview() const

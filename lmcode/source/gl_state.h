@@ -3,6 +3,7 @@
 #include <deque>
 
 #include <GLES2/gl2.h>
+#include <GLES2/gl2ext.h>
 #include <glm/mat4x4.hpp>
 
 #include "lmcode/source/color.h"
@@ -30,6 +31,11 @@ struct BlendState {
     GLenum destRGB = GL_ZERO;
     GLenum destAlpha = GL_ZERO;
 };
+
+// Vertex attribute locations of every built-in program: positions, then
+// texture coordinates (or normals, for the lit program).
+constexpr GLuint kPositionAttribute = 0;
+constexpr GLuint kTextureCoordinatesAttribute = 1;
 
 // The process-wide drawing state: the built-in programs, the current colour
 // and the stacks of texture bindings, blend settings and programs. Matrices
@@ -78,6 +84,15 @@ public:
     // Uploads colour, matrices and texture unit to the current program.
     void setUniforms();
 
+    // The vertex arrays of the next draw: positions always, texture
+    // coordinates when asked. Arrays stay enabled between draws.
+    void useVertexArrays(bool textureCoordinates);
+    // GL calls that would not change what is bound (the same program, no
+    // texture again, an array already enabled) are skipped. Whoever changes
+    // GL bindings behind this state's back calls this before the next draw;
+    // the window does at the start of every frame.
+    void forgetBoundState();
+
     // Matrices, forwarded to the matrix stacks.
     glm::mat4 getModelview() const;
     glm::mat4 getProjection() const;
@@ -107,7 +122,13 @@ public:
     // Following draws pass where the stencil is 1 (0 when inverse).
     void useStencilMask(bool inverse);
 
+    // Samples a frame buffer may render with: the driver's maximum when it
+    // offers multisampled rendering to textures
+    // (GL_EXT_multisampled_render_to_texture), otherwise 0.
     int getMaxSamples() const { return maxSamples; }
+    // The extension's entry points; null when it is not offered.
+    PFNGLFRAMEBUFFERTEXTURE2DMULTISAMPLEEXTPROC framebufferTexture2DMultisample = nullptr;
+    PFNGLRENDERBUFFERSTORAGEMULTISAMPLEEXTPROC renderbufferStorageMultisample = nullptr;
 
     Shader colorShader;
     Shader litShader;
@@ -121,6 +142,11 @@ private:
     void bindTextureState(const TextureState& state);
 
     int maxSamples = 0;
+    // What GL has bound, as far as this state knows (see forgetBoundState).
+    bool boundStateKnown = false;
+    GLuint boundProgram = 0;
+    bool positionArrayEnabled = false;
+    bool textureCoordinatesArrayEnabled = false;
     Color color{1, 1, 1, 1};
     std::deque<TextureState> textureStack;
     std::deque<BlendState> blendStack;

@@ -35,15 +35,26 @@ void MatrixStacks::popProjection() { popKeepingFirst(projectionStack_); }
 void MatrixStacks::pushViewport() { viewportStack_.push_back(viewportStack_.back()); }
 void MatrixStacks::popViewport() { popKeepingFirst(viewportStack_); }
 
+// Moving by nothing, scaling by 1 and turning by 0 leave the matrix exactly
+// as it is; the draw walk asks for all three for nearly every node.
 void MatrixStacks::translate(float x, float y, float z) {
+    if (x == 0 && y == 0 && z == 0) {
+        return;
+    }
     modelviewStack_.back() = glm::translate(modelviewStack_.back(), glm::vec3(x, y, z));
 }
 
 void MatrixStacks::scale(float x, float y, float z) {
+    if (x == 1 && y == 1 && z == 1) {
+        return;
+    }
     modelviewStack_.back() = glm::scale(modelviewStack_.back(), glm::vec3(x, y, z));
 }
 
 void MatrixStacks::rotate(float degrees, float x, float y, float z) {
+    if (degrees == 0) {
+        return;
+    }
     modelviewStack_.back() =
         glm::rotate(modelviewStack_.back(), degrees * kDegreesToRadians, glm::normalize(glm::vec3(x, y, z)));
 }

@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstdint>
 #include <iostream>
+#include <iterator>
+#include <unordered_set>
 
 #include "lmcode/source/draw_order.h"
 #include "lmcode/source/event_center.h"
@@ -17,6 +20,9 @@ namespace lm {
 namespace {
 
 std::atomic<std::uint32_t> nextUid{0};
+// Objects destroyed so far; the walks read it to know when plain pointers
+// to children may have gone stale.
+std::atomic<std::uint64_t> objectsDestroyed{0};
 BoundsOutlinePainter boundsOutlinePainter = nullptr;
 
 constexpr float kDegreesToRadians = 3.1415927f / 180.0f;
@@ -37,6 +43,7 @@ Object::Object(const std::string& objectName) : Object() { name = objectName; }
 
 Object::~Object() {
     life_.reset();
+    objectsDestroyed.fetch_add(1, std::memory_order_relaxed);
     EventCenter::get().removeAllEvents(this);
     MessageCenter::removeAllSubscriptions(this);
     ThreadCenter::forgetNotify(this);
@@ -203,8 +210,12 @@ void Object::write(XMLNode node) const {
 }
 
 void Object::updateAllTweens() {
-    const ObjectRef self(this);
     TweenBase* const tweens[] = {&positionTween, &scaleTween, &offsetTween, &alphaTween, &rotationTween};
+    // Most nodes run no tween; only a running one can end and call back.
+    if (std::none_of(std::begin(tweens), std::end(tweens), [](const TweenBase* t) { return t->isRunning(); })) {
+        return;
+    }
+    const ObjectRef self(this);
     for (TweenBase* tween : tweens) {
         tween->update();
         if (self.expired()) {
@@ -223,9 +234,21 @@ std::vector<ObjectRef> Object::childRefs() const {
 }
 
 bool Object::walkChildren(const ObjectRef& self, void (Object::*walk)()) {
-    for (const ObjectRef& ref : childRefs()) {
-        Object* child = ref.get();
-        if (child != nullptr && child->parent == this) {
+    // The children present at the start, as plain pointers while no object
+    // is destroyed (the walk of every frame); once one is, only those still
+    // in the list are known to be alive.
+    const std::vector<Object*> present = children;
+    std::uint64_t destroyedBefore = objectsDestroyed.load(std::memory_order_relaxed);
+    std::unordered_set<Object*> attached;
+    bool checkAttached = false;
+    for (Object* child : present) {
+        if (const std::uint64_t destroyed = objectsDestroyed.load(std::memory_order_relaxed);
+            destroyed != destroyedBefore) {
+            attached = std::unordered_set<Object*>(children.begin(), children.end());
+            destroyedBefore = destroyed;
+            checkAttached = true;
+        }
+        if ((!checkAttached || attached.count(child) > 0) && child->parent == this) {
             (child->*walk)();
         }
         if (self.expired()) {

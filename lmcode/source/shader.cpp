@@ -175,6 +175,9 @@ bool Shader::link()
     for (auto& [name, location] : uniforms) {
         location = glGetUniformLocation(uid, name.c_str());
     }
+    stateUniforms = {getUniformLocation("color"),      getUniformLocation("mvp"),
+                     getUniformLocation("modelView"),  getUniformLocation("projection"),
+                     getUniformLocation("tex"),        getUniformLocation("isAlphaMask")};
     return true;
 }
 

@@ -34,6 +34,17 @@ public:
 
     GLuint getUid() const { return uid; }
     int getUniformLocation(const std::string& name) const;
+    // Locations of the uniforms the GL state sets before every draw (-1 for
+    // those the program lacks), looked up once at link.
+    struct StateUniforms {
+        int color = -1;
+        int mvp = -1;
+        int modelView = -1;
+        int projection = -1;
+        int tex = -1;
+        int isAlphaMask = -1;
+    };
+    const StateUniforms& getStateUniforms() const { return stateUniforms; }
     void setUniform(const std::string& name, int value) const;
     void setUniform(const std::string& name, const glm::vec4& value) const;
     // Column-major, not transposed.
@@ -55,6 +66,7 @@ private:
     std::string fragmentSource;
     std::map<std::string, int> uniforms;
     std::map<std::string, int> attributes;
+    StateUniforms stateUniforms;
 };
 
 // Compiles one stage; the shader name, or 0 with the compiler's log.

@@ -216,6 +216,10 @@ void Shape2D::updateAllTweens()
 {
     // A tween completion may delete this shape: its own colour tween runs
     // only while the shape still exists.
+    if (!fillColorTween.isRunning()) {
+        Object::updateAllTweens();
+        return;
+    }
     const ObjectRef self(this);
     Object::updateAllTweens();
     if (!self.expired()) fillColorTween.update();

@@ -64,6 +64,9 @@ void Window::update()
 
 void Window::draw()
 {
+    if (OpenGLState::exists()) {
+        OpenGLState::get().forgetBoundState();
+    }
     resetDrawOrderCounter();
     EventCenter::get().resetDrawOrders();
     if (Object* rootObject = getRootObject()) {

@@ -639,7 +639,14 @@ void OVLVideoQueueCloudSync::fetchModifiedRecords()
         if (!self) return;
         if (error) {
             logError("fetchModifiedRecords", *error);
-            self->internalSyncDispatchQueue_.sync([&] { self->syncing_ = false; });
+            const bool expired = error->code == CloudErrorCode::ChangeTokenExpired;
+            // The zone's history was started again (its database replaced):
+            // the next run offers the whole queue and pulls the whole zone.
+            self->internalSyncDispatchQueue_.sync([&] {
+                if (expired && self->syncStateModel_) self->syncStateModel_->setServerChangeToken(std::nullopt);
+                self->syncing_ = false;
+            });
+            if (expired) self->synchronize();
             return;
         }
         self->internalSyncDispatchQueue_.sync([&] {

@@ -1,7 +1,10 @@
 #include "platform/cloud/account_store.h"
 
+#include <fstream>
 #include <random>
 #include <set>
+
+#include "platform/foundation/atomic_write.h"
 
 namespace cloud {
 
@@ -38,15 +41,24 @@ std::string changeTagOf(std::int64_t sequence) { return std::to_string(sequence)
 
 }  // namespace
 
-AccountStore::AccountStore(const std::string& path) : path_(path), connection_(path)
+AccountStore::AccountStore(const std::string& path, int openWaitMilliseconds)
+    : path_(path), connection_(path, openWaitMilliseconds)
 {
     std::lock_guard lock(mutex_);
+    const std::string identityFile = path + ".identity";
+    std::string kept;
+    if (std::ifstream in(identityFile); in) std::getline(in, kept);
     SqliteTransaction transaction(connection_, true);
     connection_.execute(kSchema);
     SqliteStatement(connection_, "INSERT OR IGNORE INTO meta (key, value) VALUES ('identity', ?1)")
-        .bind(1, randomIdentity())
+        .bind(1, kept.empty() ? randomIdentity() : kept)
         .run();
     transaction.commit();
+    connection_.setBusyTimeout(detail::SqliteConnection::kBusyMilliseconds);
+    if (kept.empty()) {
+        SqliteStatement query(connection_, "SELECT value FROM meta WHERE key = 'identity'");
+        if (query.step()) foundation::writeFileAtomically(identityFile, query.text(0) + "\n");
+    }
 }
 
 std::string AccountStore::identity()
@@ -245,6 +257,7 @@ std::optional<AccountStore::ChangePage> AccountStore::fetchChanges(const ZoneID&
     if (!page.moreComing) {
         SqliteStatement latest(connection_, "SELECT COALESCE(MAX(seq), 0) FROM changes");
         latest.step();
+        page.tokenExpired = since.value_or(0) > latest.integer(0);
         page.token = std::max(latest.integer(0), since.value_or(0));
     }
     transaction.commit();

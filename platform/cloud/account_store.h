@@ -21,7 +21,11 @@ namespace cloud {
 // Thread-safe; throws detail::SqliteError when the file itself fails.
 class AccountStore {
 public:
-    explicit AccountStore(const std::string& path);
+    // Opens or creates the file, waiting at most `openWaitMilliseconds` for a
+    // lock another connection holds. A new file takes the identity kept beside
+    // the account's earlier file ("<file>.identity"), so an account whose file
+    // had to be replaced stays the same account for its devices.
+    explicit AccountStore(const std::string& path, int openWaitMilliseconds = 250);
 
     const std::string& path() const { return path_; }
     // The account's identity, made when the file was created.
@@ -51,6 +55,7 @@ public:
         std::vector<RecordID> deleted;
         std::int64_t token = 0;
         bool moreComing = false;
+        bool tokenExpired = false;  // `since` lies beyond this file's history
     };
     // The zone's changes after `since` (all when nothing), oldest first, at
     // most `limit`; nothing when the zone does not exist.

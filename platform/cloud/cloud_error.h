@@ -14,9 +14,11 @@ enum class CloudErrorCode : int {
     InternalError = 1,
     PartialFailure = 2,
     NetworkUnavailable = 3,
+    ServiceUnavailable = 6,
     NotAuthenticated = 9,
     UnknownItem = 11,
     ServerRecordChanged = 14,
+    ChangeTokenExpired = 21,
     BatchRequestFailed = 22,
     ZoneNotFound = 26,
 };

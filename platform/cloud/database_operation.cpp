@@ -9,6 +9,8 @@ std::optional<CloudError> DatabaseOperation::withStore(const std::function<void(
     if (!device->isNetworkAvailable())
         return CloudError::make(CloudErrorCode::NetworkUnavailable, "The network is not available");
     auto store = device->store();
+    if (!store && device->account())
+        return CloudError::make(CloudErrorCode::ServiceUnavailable, "The account's database cannot be opened");
     if (!store) return CloudError::make(CloudErrorCode::NotAuthenticated, "No account is signed in");
     try {
         work(*store);

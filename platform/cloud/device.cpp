@@ -1,6 +1,8 @@
 #include "platform/cloud/device.h"
 
+#include <filesystem>
 #include <random>
+#include <tuple>
 #include <vector>
 
 #include "platform/cloud/account_store.h"
@@ -122,25 +124,59 @@ std::string Device::storePath(const std::string& account) const
     return cloudDirectory_ + "/" + fileNameOfAccount(account) + ".sqlite";
 }
 
+namespace {
+
+// The account's file, opened or created. A file that is not a database, or
+// is damaged, is set aside as "<file>.corrupt" (with its journal files) and
+// the account starts again from a new file of the same identity; the devices
+// push what they hold again. A file that stays locked gives nothing now and
+// is tried again on the next use.
+std::shared_ptr<AccountStore> openAccountStore(const std::string& path)
+{
+    try {
+        return std::make_shared<AccountStore>(path);
+    } catch (const detail::SqliteError& failure) {
+        foundation::logf(foundation::LogLevel::Error, "[Device open] %s", failure.what());
+        if (!failure.isCorruption()) return nullptr;
+    }
+    for (const char* suffix : {"", "-wal", "-shm"}) {
+        std::error_code ec;
+        if (std::filesystem::exists(path + suffix, ec))
+            std::filesystem::rename(path + suffix, path + ".corrupt" + suffix, ec);
+    }
+    foundation::logf(foundation::LogLevel::Error, "[Device open] %s set aside as %s.corrupt", path.c_str(),
+                     path.c_str());
+    try {
+        return std::make_shared<AccountStore>(path);
+    } catch (const detail::SqliteError& failure) {
+        foundation::logf(foundation::LogLevel::Error, "[Device open] %s", failure.what());
+        return nullptr;
+    }
+}
+
+}  // namespace
+
+// A store with its watcher, or nothing.
+std::pair<std::shared_ptr<AccountStore>, std::unique_ptr<DatabaseFileWatcher>> Device::openStore(
+    const std::string& account)
+{
+    foundation::Error error;
+    if (!foundation::createDirectory(cloudDirectory_, &error))
+        foundation::logf(foundation::LogLevel::Error, "[Device open] %s", error.description().c_str());
+    auto store = openAccountStore(storePath(account));
+    if (!store) return {};
+    std::weak_ptr<Device> weak = std::static_pointer_cast<Device>(shared_from_this());
+    auto watcher = std::make_unique<DatabaseFileWatcher>(store->path(), [weak] {
+        if (auto device = weak.lock()) device->checkForRemoteChanges();
+    });
+    return {std::move(store), std::move(watcher)};
+}
+
 void Device::open(std::optional<std::string> account)
 {
     std::shared_ptr<AccountStore> store;
     std::unique_ptr<DatabaseFileWatcher> watcher;
-    if (account) {
-        foundation::Error error;
-        if (!foundation::createDirectory(cloudDirectory_, &error))
-            foundation::logf(foundation::LogLevel::Error, "[Device open] %s", error.description().c_str());
-        try {
-            store = std::make_shared<AccountStore>(storePath(*account));
-            std::weak_ptr<Device> weak = std::static_pointer_cast<Device>(shared_from_this());
-            watcher = std::make_unique<DatabaseFileWatcher>(store->path(), [weak] {
-                if (auto device = weak.lock()) device->checkForRemoteChanges();
-            });
-        } catch (const detail::SqliteError& failure) {
-            foundation::logf(foundation::LogLevel::Error, "[Device open] %s", failure.what());
-            store = nullptr;
-        }
-    }
+    if (account) std::tie(store, watcher) = openStore(*account);
     std::int64_t latest = 0;
     if (store) {
         try {
@@ -155,6 +191,7 @@ void Device::open(std::optional<std::string> account)
         store_ = std::move(store);
         previous = std::move(watcher_);
         watcher_ = std::move(watcher);
+        lastOpenAttempt_ = std::chrono::steady_clock::now();
     }
     std::lock_guard push(pushMutex_);
     lastSeenSequence_ = latest;
@@ -193,8 +230,19 @@ std::optional<IdentityToken> Device::ubiquityIdentityToken() const
 void Device::requestAccountStatus(std::function<void(AccountStatus, std::optional<CloudError>)> completion)
 {
     if (dropsAccountStatusAnswers_) return;
-    AccountStatus status = account() ? AccountStatus::Available : AccountStatus::NoAccount;
-    foundation::DispatchQueue::global().async([status, completion = std::move(completion)] { completion(status, std::nullopt); });
+    std::weak_ptr<Device> weak = std::static_pointer_cast<Device>(shared_from_this());
+    foundation::DispatchQueue::global().async([weak, completion = std::move(completion)] {
+        auto device = weak.lock();
+        if (!device || !device->account()) {
+            completion(AccountStatus::NoAccount, std::nullopt);
+        } else if (!device->store()) {
+            // Signed in, but the account's database cannot be reached now.
+            completion(AccountStatus::CouldNotDetermine,
+                       CloudError::make(CloudErrorCode::ServiceUnavailable, "The account's database cannot be opened"));
+        } else {
+            completion(AccountStatus::Available, std::nullopt);
+        }
+    });
 }
 
 void Device::setRemoteNotificationHandler(RemoteNotificationHandler handler)
@@ -203,9 +251,25 @@ void Device::setRemoteNotificationHandler(RemoteNotificationHandler handler)
     pushHandler_ = std::move(handler);
 }
 
+// A file that could not be opened is tried again, at most twice a second.
 std::shared_ptr<AccountStore> Device::store() const
 {
+    std::optional<std::string> account;
+    {
+        std::lock_guard lock(mutex_);
+        const auto now = std::chrono::steady_clock::now();
+        if (store_ || !account_ || now - lastOpenAttempt_ < std::chrono::milliseconds(500)) return store_;
+        lastOpenAttempt_ = now;
+        account = account_;
+    }
+    auto [store, watcher] = const_cast<Device*>(this)->openStore(*account);
+    if (!store) return nullptr;
+    std::unique_ptr<DatabaseFileWatcher> previous;
     std::lock_guard lock(mutex_);
+    if (account_ != account || store_) return store_;
+    store_ = store;
+    previous = std::move(watcher_);
+    watcher_ = std::move(watcher);
     return store_;
 }
 

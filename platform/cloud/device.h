@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -63,7 +64,8 @@ public:
     void setRemoteNotificationHandler(RemoteNotificationHandler handler);
 
     // The database of the signed-in account; null when signed out or when the
-    // file cannot be opened (the reason is logged).
+    // file cannot be opened now (the reason is logged; a damaged file is set
+    // aside and replaced, a locked one is tried again on a later call).
     std::shared_ptr<AccountStore> store() const;
     // Told by this device's operations after they changed the database.
     void didCommitChanges();
@@ -86,6 +88,7 @@ public:
 private:
     Device(std::string cloudDirectory, std::string identifier);
     void open(std::optional<std::string> account);
+    std::pair<std::shared_ptr<AccountStore>, std::unique_ptr<DatabaseFileWatcher>> openStore(const std::string& account);
     void postIdentityChange();
     std::string storePath(const std::string& account) const;
 
@@ -93,8 +96,9 @@ private:
     const std::string identifier_;
     mutable std::mutex mutex_;
     std::optional<std::string> account_;
-    std::shared_ptr<AccountStore> store_;
-    std::unique_ptr<DatabaseFileWatcher> watcher_;
+    mutable std::shared_ptr<AccountStore> store_;
+    mutable std::unique_ptr<DatabaseFileWatcher> watcher_;
+    mutable std::chrono::steady_clock::time_point lastOpenAttempt_;
     RemoteNotificationHandler pushHandler_;
     std::mutex pushMutex_;
     std::int64_t lastSeenSequence_ = 0;

@@ -38,6 +38,8 @@ void FetchRecordChangesOperation::main()
         page = store.fetchChanges(recordZoneID, since, database->device()->fetchChangesPageSize());
     });
     if (!error && !page) error = CloudError::make(CloudErrorCode::ZoneNotFound, "Zone does not exist");
+    if (!error && page->tokenExpired)
+        error = CloudError::make(CloudErrorCode::ChangeTokenExpired, "The change token is not known to the server");
     if (error) {
         if (fetchRecordChangesCompletionBlock) fetchRecordChangesCompletionBlock(std::nullopt, error);
         return;

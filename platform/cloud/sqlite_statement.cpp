@@ -8,12 +8,16 @@ namespace {
 
 [[noreturn]] void fail(sqlite3* db, const std::string& what)
 {
-    throw SqliteError(what + ": " + (db ? sqlite3_errmsg(db) : "out of memory"));
+    throw SqliteError(what + ": " + (db ? sqlite3_errmsg(db) : "out of memory"), db ? sqlite3_errcode(db) & 0xff : 0);
 }
 
 }  // namespace
 
-SqliteConnection::SqliteConnection(const std::string& path)
+bool SqliteError::isCorruption() const { return code == SQLITE_CORRUPT || code == SQLITE_NOTADB; }
+
+void SqliteConnection::setBusyTimeout(int milliseconds) { sqlite3_busy_timeout(db_, milliseconds); }
+
+SqliteConnection::SqliteConnection(const std::string& path, int busyMilliseconds)
 {
     const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX;
     if (sqlite3_open_v2(path.c_str(), &db_, flags, nullptr) != SQLITE_OK) {
@@ -22,9 +26,14 @@ SqliteConnection::SqliteConnection(const std::string& path)
         db_ = nullptr;
         throw SqliteError("cannot open " + path + ": " + message);
     }
-    sqlite3_busy_timeout(db_, 10000);
-    execute("PRAGMA journal_mode=WAL");
-    execute("PRAGMA synchronous=NORMAL");
+    sqlite3_busy_timeout(db_, busyMilliseconds);
+    try {
+        execute("PRAGMA journal_mode=WAL");
+        execute("PRAGMA synchronous=NORMAL");
+    } catch (...) {
+        sqlite3_close(db_);
+        throw;
+    }
 }
 
 SqliteConnection::~SqliteConnection() { sqlite3_close(db_); }
@@ -32,10 +41,10 @@ SqliteConnection::~SqliteConnection() { sqlite3_close(db_); }
 void SqliteConnection::execute(const char* sql)
 {
     char* message = nullptr;
-    if (sqlite3_exec(db_, sql, nullptr, nullptr, &message) != SQLITE_OK) {
+    if (int result = sqlite3_exec(db_, sql, nullptr, nullptr, &message); result != SQLITE_OK) {
         std::string text = message ? message : "failed";
         sqlite3_free(message);
-        throw SqliteError(std::string(sql) + ": " + text);
+        throw SqliteError(std::string(sql) + ": " + text, result & 0xff);
     }
 }
 

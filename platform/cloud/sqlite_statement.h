@@ -14,7 +14,10 @@ namespace cloud::detail {
 // A failure of the database file itself (not of an item): the operation that
 // met it ends with an internal error.
 struct SqliteError : std::runtime_error {
-    using std::runtime_error::runtime_error;
+    explicit SqliteError(const std::string& what, int code = 0) : std::runtime_error(what), code(code) {}
+    // The file is not a database or is damaged.
+    bool isCorruption() const;
+    int code;  // SQLite's primary result code
 };
 
 // An open SQLite connection, closed with the object.
@@ -22,7 +25,9 @@ class SqliteConnection {
 public:
     // Opens (creating when missing) the file in WAL mode with a busy time-out,
     // so that several connections, also of other processes, share it.
-    explicit SqliteConnection(const std::string& path);
+    explicit SqliteConnection(const std::string& path, int busyMilliseconds = kBusyMilliseconds);
+    static constexpr int kBusyMilliseconds = 10000;
+    void setBusyTimeout(int milliseconds);
     ~SqliteConnection();
     SqliteConnection(const SqliteConnection&) = delete;
     SqliteConnection& operator=(const SqliteConnection&) = delete;

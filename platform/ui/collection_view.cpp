@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/ui/nib.h"
+
 namespace ui {
 
 CollectionView::CollectionView(CollectionViewLayoutRef layout) : tap_(std::make_shared<TapGestureRecognizer>())
@@ -33,6 +35,11 @@ void CollectionView::setCollectionViewLayout(CollectionViewLayoutRef layout)
 void CollectionView::registerCell(const std::string& reuseIdentifier, CellFactory factory)
 {
     factories_[reuseIdentifier] = std::move(factory);
+}
+
+void CollectionView::registerNib(const std::string& nibName, const std::string& reuseIdentifier)
+{
+    registerCell(reuseIdentifier, Nib::factory<CollectionViewCell>(nibName));
 }
 
 CollectionViewCellRef CollectionView::dequeueReusableCellWithReuseIdentifier(const std::string& reuseIdentifier,

@@ -51,6 +51,8 @@ public:
 
     using CellFactory = std::function<CollectionViewCellRef()>;
     void registerCell(const std::string& reuseIdentifier, CellFactory factory);
+    // Cells from the interface file's first top-level view (which must be a cell).
+    void registerNib(const std::string& nibName, const std::string& reuseIdentifier);
     // A reused or new cell; null for an identifier nobody registered.
     CollectionViewCellRef dequeueReusableCellWithReuseIdentifier(const std::string& reuseIdentifier, IndexPath indexPath);
 

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/ui/nib.h"
+
 namespace ui {
 
 namespace {
@@ -73,6 +75,11 @@ void TableView::setBackgroundView(ViewRef view)
 void TableView::registerCell(const std::string& reuseIdentifier, CellFactory factory)
 {
     cellFactories_[reuseIdentifier] = std::move(factory);
+}
+
+void TableView::registerNib(const std::string& nibName, const std::string& reuseIdentifier)
+{
+    registerCell(reuseIdentifier, Nib::factory<TableViewCell>(nibName));
 }
 
 void TableView::registerHeaderFooterView(const std::string& reuseIdentifier, HeaderFooterFactory factory)

@@ -100,6 +100,8 @@ public:
     using CellFactory = std::function<TableViewCellRef()>;
     using HeaderFooterFactory = std::function<std::shared_ptr<TableViewHeaderFooterView>()>;
     void registerCell(const std::string& reuseIdentifier, CellFactory factory);
+    // Cells from the interface file's first top-level view (which must be a cell).
+    void registerNib(const std::string& nibName, const std::string& reuseIdentifier);
     void registerHeaderFooterView(const std::string& reuseIdentifier, HeaderFooterFactory factory);
     // A reused or new cell; null for an identifier nobody registered.
     TableViewCellRef dequeueReusableCellWithIdentifier(const std::string& reuseIdentifier);

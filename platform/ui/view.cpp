@@ -336,6 +336,7 @@ void View::layoutIfNeeded()
     if (needsLayout_) {
         needsLayout_ = false;
         layoutSubviews();
+        if (auto owner = owner_.lock()) owner->ownedViewDidLayoutSubviews();
     }
     for (auto& sub : std::vector<std::shared_ptr<View>>(subviews_)) sub->layoutIfNeeded();
 }

@@ -25,6 +25,8 @@ class ViewOwner {
 public:
     virtual ~ViewOwner() = default;
     virtual void ownedViewDidMoveToWindow(bool inWindow) = 0;
+    // After the view laid out its subviews in a layout pass.
+    virtual void ownedViewDidLayoutSubviews() {}
 };
 
 // How a view follows its superview's size change: the flexible parts share it.
@@ -128,6 +130,8 @@ public:
     // Positions the subviews: applies the installed constraints, then the
     // layout handler. Subclasses override and call the base.
     virtual void layoutSubviews();
+    // Called on every view of a tree loaded from an interface file, once the whole tree is built.
+    virtual void awakeFromNib() {}
     void setLayoutHandler(std::function<void(View&)> handler) { layoutHandler_ = std::move(handler); }
 
     // Constraints between this view's subviews and this view.

@@ -4,6 +4,7 @@
 
 #include "platform/foundation/log.h"
 #include "platform/ui/navigation_controller.h"
+#include "platform/ui/nib.h"
 #include "platform/ui/screen.h"
 #include "platform/ui/view_animation.h"
 #include "platform/ui/window.h"
@@ -71,6 +72,12 @@ void ViewController::setView(ViewRef view)
 
 void ViewController::loadView()
 {
+    if (!nibName.empty()) {
+        if (auto loaded = Nib::first(nibName, shared_from_this())) {
+            view_ = std::move(loaded);
+            return;
+        }
+    }
     auto view = View::make(Screen::main().bounds());
     view->setAutoresizingMask(AutoresizingFlexibleWidth | AutoresizingFlexibleHeight);
     view_ = std::move(view);
@@ -169,10 +176,12 @@ void ViewController::presentViewController(const std::shared_ptr<ViewController>
     if (covered && covered->presented_ && covered != self) covered = nullptr;
     controller->beingPresented_ = true;
     controller->transitioning_ = true;
-    if (covered) covered->beginAppearanceTransition(false, animated);
-    controller->beginAppearanceTransition(true, animated);
+    // A screen that allows only other orientations turns the window before it appears.
+    window->turnToSupport(*controller);
     presentedView->setFrame(window->bounds());
     presentedView->setAutoresizingMask(AutoresizingFlexibleWidth | AutoresizingFlexibleHeight);
+    if (covered) covered->beginAppearanceTransition(false, animated);
+    controller->beginAppearanceTransition(true, animated);
     window->addSubview(presentedView);
     // The animation belongs to the presented view, so its completion holds the
     // controllers weakly: a strong hold would keep the view alive through itself.
@@ -224,11 +233,15 @@ void ViewController::dismissViewController(bool animated, Completion completion)
                      std::vector<std::shared_ptr<ViewController>> chain;
                      for (auto c = presenter->presented_; c; c = c->presented_) chain.push_back(c);
                      if (chain.empty()) return;
+                     const auto uncoveredRoot = containmentRoot(presenter);
+                     auto window = uncoveredRoot->isViewLoaded() ? uncoveredRoot->view_->window() : nullptr;
                      for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
                          if ((*it)->isViewLoaded()) (*it)->view_->removeFromSuperview();
                      }
+                     // The screen shown again turns the window back when it needs to, before its did-appear.
+                     if (window) window->turnToSupport(*uncoveredRoot);
                      chain.back()->endAppearanceTransition();
-                     if (wasCovered) containmentRoot(presenter)->endAppearanceTransition();
+                     if (wasCovered) uncoveredRoot->endAppearanceTransition();
                      for (const auto& c : chain) {
                          c->beingDismissed_ = false;
                          c->transitioning_ = false;
@@ -261,6 +274,11 @@ void ViewController::removeFromParentViewController()
                    siblings.end());
     parent_.reset();
     didMoveToParentViewController(nullptr);
+}
+
+void ViewController::viewWillTransitionToSize(Size size)
+{
+    for (const auto& child : children_) child->viewWillTransitionToSize(size);
 }
 
 std::shared_ptr<NavigationController> ViewController::navigationController() const

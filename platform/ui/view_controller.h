@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/foundation/object.h"
+#include "platform/ui/interface_orientation.h"
 #include "platform/ui/view.h"
 #include "platform/ui/view_controller_navigation_item.h"
 
@@ -15,18 +16,6 @@ namespace ui {
 class NavigationController;
 class Storyboard;
 class StoryboardSegue;
-
-enum InterfaceOrientationMask : unsigned {
-    InterfaceOrientationMaskPortrait = 1 << 1,
-    InterfaceOrientationMaskPortraitUpsideDown = 1 << 2,
-    InterfaceOrientationMaskLandscapeRight = 1 << 3,
-    InterfaceOrientationMaskLandscapeLeft = 1 << 4,
-    InterfaceOrientationMaskLandscape = (1 << 3) | (1 << 4),
-    InterfaceOrientationMaskAll = 0x1E,
-    InterfaceOrientationMaskAllButUpsideDown = 0x1A,
-};
-
-enum class InterfaceOrientation { Unknown = 0, Portrait = 1, PortraitUpsideDown = 2, LandscapeLeft = 4, LandscapeRight = 3 };
 
 enum class ModalPresentationStyle { FullScreen, OverFullScreen, OverCurrentContext };
 enum class ModalTransitionStyle { CoverVertical, CrossDissolve, FlipHorizontal };
@@ -59,6 +48,10 @@ public:
     const std::string& title() const { return title_; }
     void setTitle(const std::string& title);
     NavigationItem& navigationItem() { return navigationItem_; }
+
+    // The interface file whose first top-level view (with this controller as
+    // owner, so its outlets connect) becomes the view; empty: a plain view.
+    std::string nibName;
 
     // Lifecycle hooks for subclasses (call the base).
     virtual void loadView();
@@ -115,6 +108,8 @@ public:
         return InterfaceOrientation::Portrait;
     }
     virtual bool shouldAutorotate() const { return true; }
+    // The window is about to turn to this size; the default tells the children.
+    virtual void viewWillTransitionToSize(Size size);
 
     // Storyboard wiring: the storyboard and scene that made this controller.
     std::shared_ptr<Storyboard> storyboard() const { return storyboard_; }
@@ -138,6 +133,7 @@ public:
 
     // ViewOwner: appearance when the view enters or leaves a window directly.
     void ownedViewDidMoveToWindow(bool inWindow) override;
+    void ownedViewDidLayoutSubviews() override { viewDidLayoutSubviews(); }
 
 private:
     friend class NavigationController;

@@ -1,10 +1,13 @@
 #include "platform/ui/view_controller.h"
 #include "platform/ui/window.h"
 
+#include "platform/ui/screen.h"
+
 namespace ui {
 
-// The window shows its root controller's view filling it; the controller's
-// appearance follows the view into and out of the window.
+// The window shows its root controller's view filling it (turned to an
+// orientation it allows); the controller's appearance follows the view into
+// and out of the window.
 void Window::setRootViewController(std::shared_ptr<ViewController> controller)
 {
     if (controller == rootViewController_) return;
@@ -16,6 +19,34 @@ void Window::setRootViewController(std::shared_ptr<ViewController> controller)
     view->setFrame(bounds());
     view->setAutoresizingMask(AutoresizingFlexibleWidth | AutoresizingFlexibleHeight);
     insertSubview(view, 0);
+    turnToSupport(*rootViewController_);
+}
+
+void Window::turnToSupport(const ViewController& top)
+{
+    const unsigned allowed = top.supportedInterfaceOrientations();
+    if (orientationAllowed(allowed, orientation_) || !top.shouldAutorotate()) return;
+    InterfaceOrientation target = top.preferredInterfaceOrientationForPresentation();
+    if (!orientationAllowed(allowed, target)) {
+        for (auto candidate : {InterfaceOrientation::Portrait, InterfaceOrientation::LandscapeRight, InterfaceOrientation::LandscapeLeft,
+                               InterfaceOrientation::PortraitUpsideDown}) {
+            if (orientationAllowed(allowed, candidate)) {
+                target = candidate;
+                break;
+            }
+        }
+    }
+    if (!orientationAllowed(allowed, target)) return;
+    const bool swap = isLandscape(target) != isLandscape(orientation_);
+    orientation_ = target;
+    if (!swap) return;
+    const Size turned{bounds().height(), bounds().width()};
+    Screen::main().setBounds(Rect::make(0, 0, Screen::main().bounds().height(), Screen::main().bounds().width()));
+    // Every screen shown in the window hears of the new size: the root, then what it presents.
+    for (auto shown = rootViewController_; shown; shown = shown->presentedViewController()) shown->viewWillTransitionToSize(turned);
+    setFrame(Rect::make(frame().minX(), frame().minY(), turned.width, turned.height));
+    for (const auto& subview : subviews()) subview->setNeedsLayout();
+    layoutIfNeeded();
 }
 
 }  // namespace ui

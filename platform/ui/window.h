@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/ui/interface_orientation.h"
+#include "platform/ui/screen.h"
 #include "platform/ui/view.h"
 
 namespace ui {
@@ -25,6 +27,14 @@ public:
     // The controller whose view fills the window (view_controller_window.cpp).
     std::shared_ptr<ViewController> rootViewController() const { return rootViewController_; }
     void setRootViewController(std::shared_ptr<ViewController> controller);
+
+    // The orientation the interface is shown in. When the screen on top
+    // does not allow it, the window turns to one that screen allows (its
+    // preferred one first): the screen's and the window's bounds swap, every
+    // screen in the window hears viewWillTransitionToSize and a layout pass
+    // runs before the turn returns.
+    InterfaceOrientation interfaceOrientation() const { return orientation_; }
+    void turnToSupport(const ViewController& top);
     bool isKeyWindow() const;
 
     std::shared_ptr<View> firstResponder() const { return firstResponder_.lock(); }
@@ -50,6 +60,10 @@ private:
 
     std::weak_ptr<View> firstResponder_;
     std::shared_ptr<ViewController> rootViewController_;
+    // A landscape screen (the tablet's) starts in landscape.
+    InterfaceOrientation orientation_ = Screen::main().bounds().width() > Screen::main().bounds().height()
+                                            ? InterfaceOrientation::LandscapeRight
+                                            : InterfaceOrientation::Portrait;
     std::map<int, std::shared_ptr<Touch>> touches_;
     std::vector<std::shared_ptr<GestureRecognizer>> arena_;
     std::vector<std::weak_ptr<View>> cancelledViews_;

@@ -114,6 +114,17 @@ bool WindowHost::screenshot(const std::filesystem::path& file) { return renderFr
 void WindowHost::present(const ImageRef& image)
 {
     cairo_surface_flush(image->surface());
+    // The window turned (a landscape-only screen): the host window turns with it.
+    int textureWidth = 0;
+    int textureHeight = 0;
+    SDL_QueryTexture(texture_, nullptr, nullptr, &textureWidth, &textureHeight);
+    if (textureWidth != image->pixelWidth() || textureHeight != image->pixelHeight()) {
+        SDL_DestroyTexture(texture_);
+        SDL_SetWindowSize(sdlWindow_, image->pixelWidth(), image->pixelHeight());
+        texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, image->pixelWidth(),
+                                     image->pixelHeight());
+        if (!texture_) return;
+    }
     SDL_UpdateTexture(texture_, nullptr, cairo_image_surface_get_data(image->surface()),
                       cairo_image_surface_get_stride(image->surface()));
     SDL_RenderClear(renderer_);

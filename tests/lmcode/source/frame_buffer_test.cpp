@@ -1,8 +1,11 @@
 #include <GLES2/gl2.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <memory>
 
+#include "lmcode/source/draw.h"
 #include "lmcode/source/frame_buffer.h"
 #include "lmcode/source/gl_state.h"
 #include "lmcode/source/rect_shape.h"
@@ -180,14 +183,30 @@ TEST_F(FrameBuffers, FailedSetupKeepsNothing)
     }
 }
 
-TEST_F(FrameBuffers, DepthStencilAttachmentAndMultisampleRequestWithoutSupport)
+TEST_F(FrameBuffers, AMultisampleRequestUsesTheSamplesOnOfferOrNone)
 {
-    lm::FBOConfig config;
-    config.hasDepthStencil = true;
-    config.numMultisamples = 4;
-    fbo = std::make_unique<lm::FBO>(16, 16, config);
-    EXPECT_TRUE(fbo->isValid());
-    EXPECT_NE(fbo->getDepthStencilTexture(), nullptr);
+    const int offered = lm::OpenGLState::get().getMaxSamples();
+    const bool extension = std::strstr(reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS)),
+                                       "GL_EXT_multisampled_render_to_texture") != nullptr;
+    EXPECT_EQ(offered > 0, extension) << "samples exactly where the driver offers them";
+    for (const bool depthStencil : {false, true}) {
+        lm::FBOConfig config;
+        config.hasDepthStencil = depthStencil;
+        config.numMultisamples = 4;
+        fbo = std::make_unique<lm::FBO>(16, 16, config);
+        ASSERT_TRUE(fbo->isValid());
+        EXPECT_EQ(fbo->getConfig().numMultisamples, std::min(4, offered)) << "what it really draws with";
+        EXPECT_EQ(fbo->getDepthStencilTexture() != nullptr, depthStencil && offered == 0);
+        // It draws: a filled square, copied out resolved.
+        lm::Object holder;
+        fbo->doSetUp(holder);
+        lm::OpenGLState::get().setColor(lm::Color(0, 1, 0, 1));
+        lm::drawFilledRect(lm::Rect(0, 0, 16, 16));
+        fbo->doSetDown(&holder);
+        const std::unique_ptr<lm::Texture> copy(fbo->copyColorTexture(0));
+        ASSERT_NE(copy, nullptr);
+        EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+    }
 }
 
 }  // namespace

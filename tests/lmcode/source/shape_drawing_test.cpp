@@ -9,6 +9,7 @@
 #include "lmcode/source/shape2d.h"
 #include "lmcode/source/stroke.h"
 #include "tests/lmcode/source/draw_fixture.h"
+#include "tests/lmcode/source/scene_fixture.h"
 
 namespace {
 
@@ -299,6 +300,35 @@ TEST(RoundedRectPoints, ArcsRunClockwiseFromTheLeftEdge)
     EXPECT_NEAR(points[10].y, 0, 1e-4);
     EXPECT_NEAR(points[39].x, 0, 1e-4);
     EXPECT_NEAR(points[39].y, 40, 1e-4);
+}
+
+TEST_F(ShapeDrawing, AMaskedNodeDeletedInItsOwnDrawLeavesTheRestOfTheFrameUnmasked)
+{
+    lm::GeometryMask mask(new lm::RectShape(10, 10, 0), true, false);
+    auto* holder = add(new lmtest::Probe("holder"));
+    holder->addModifier(&mask);
+    holder->onDraw = [this, holder] { root()->removeChild(holder, true); };
+    auto* after = add(new lm::RectShape(100, 100, 0));
+    after->position = Point(50, 50, 0);
+    after->fillColor = Color(1, 0, 0, 1);
+    const glview::PixelImage pixels = frame();
+    EXPECT_TRUE(pixelNear(pixels.at(100, 100), kRed)) << "no stencil test left on";
+    EXPECT_EQ(glIsEnabled(GL_STENCIL_TEST), GL_FALSE);
+}
+
+TEST_F(ShapeDrawing, BindingsChangedOutsideTheFrameworkAreBoundAgainNextFrame)
+{
+    auto* square = add(new lm::RectShape(40, 40, 0));
+    square->position = Point(20, 20, 0);
+    square->fillColor = Color(0, 0, 1, 1);
+    EXPECT_TRUE(pixelNear(frame().at(40, 40), kBlue));
+    // Another library drawing into the same context between frames.
+    glUseProgram(0);
+    glDisableVertexAttribArray(lm::kPositionAttribute);
+    glEnableVertexAttribArray(lm::kTextureCoordinatesAttribute);
+    square->fillColor = Color(0, 1, 0, 1);
+    EXPECT_TRUE(pixelNear(frame().at(40, 40), kGreen));
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
 }
 
 }  // namespace

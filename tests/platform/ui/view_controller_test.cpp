@@ -4,6 +4,7 @@
 
 #include "platform/foundation/run_loop_virtual_time.h"
 #include "platform/ui/navigation_controller.h"
+#include "platform/ui/screen.h"
 #include "platform/ui/table_view.h"
 #include "platform/ui/window.h"
 #include "tests/platform/ui/lifecycle_recorder.h"
@@ -295,6 +296,73 @@ TEST(NavigationInsetsTest, ContentStartsBelowATranslucentBarAndUnderAnOpaqueOneI
     window->layoutIfNeeded();
     EXPECT_EQ(list->table->contentInset().top, 0);
     EXPECT_EQ(list->table->contentOffset().y, 0);
+}
+
+}  // namespace
+
+namespace {
+
+// A screen that records its lifecycle with the bounds it saw, and the sizes it was told the window turns to.
+class SizedScreen : public RecordingController {
+public:
+    SizedScreen(std::string name, std::shared_ptr<Journal> journal, unsigned orientations)
+        : RecordingController(name, journal), name_(std::move(name)), journal_(std::move(journal)), orientations_(orientations)
+    {
+    }
+    unsigned supportedInterfaceOrientations() const override { return orientations_; }
+    ui::InterfaceOrientation preferredInterfaceOrientationForPresentation() const override
+    {
+        return orientations_ == ui::InterfaceOrientationMaskLandscape ? ui::InterfaceOrientation::LandscapeRight
+                                                                      : ui::InterfaceOrientation::Portrait;
+    }
+    void viewWillAppear(bool animated) override
+    {
+        RecordingController::viewWillAppear(animated);
+        journal_->back() += " " + std::to_string(static_cast<int>(view()->bounds().width()));
+    }
+    void viewWillTransitionToSize(ui::Size size) override
+    {
+        journal_->push_back(name_ + " turns to " + std::to_string(static_cast<int>(size.width)));
+        ui::ViewController::viewWillTransitionToSize(size);
+    }
+    void viewDidLayoutSubviews() override { journal_->push_back(name_ + " layout " + std::to_string(static_cast<int>(view()->bounds().width()))); }
+
+private:
+    std::string name_;
+    std::shared_ptr<Journal> journal_;
+    unsigned orientations_;
+};
+
+TEST(OrientationTest, ALandscapeOnlyScreenTurnsTheWindowAndItsDismissalTurnsItBack)
+{
+    foundation::ScopedVirtualTime time;
+    const ui::Rect screenBefore = ui::Screen::main().bounds();
+    ui::Screen::main().setBounds(ui::Rect::make(0, 0, 320, 568));
+    auto journal = std::make_shared<Journal>();
+    auto window = ui::View::make<ui::Window>(ui::Rect::make(0, 0, 320, 568));
+    auto list = std::make_shared<SizedScreen>("list", journal, ui::InterfaceOrientationMaskPortrait);
+    window->setRootViewController(list);
+    window->layoutIfNeeded();
+    journal->clear();
+
+    auto player = std::make_shared<SizedScreen>("player", journal, ui::InterfaceOrientationMaskLandscape);
+    list->presentViewController(player, false);
+    EXPECT_EQ(window->interfaceOrientation(), ui::InterfaceOrientation::LandscapeRight);
+    EXPECT_EQ(window->bounds().size, (ui::Size{568, 320}));
+    EXPECT_EQ(ui::Screen::main().bounds().size, (ui::Size{568, 320}));
+    EXPECT_EQ(player->view()->frame().size, (ui::Size{568, 320}));
+    EXPECT_EQ(*journal, (Journal{"player load", "list turns to 568", "player turns to 568", "list layout 568",
+                                 "list willDisappear", "player willAppear [p] 568", "list didDisappear", "player didAppear [p]"}));
+    journal->clear();
+
+    list->dismissViewController(false);
+    EXPECT_EQ(window->interfaceOrientation(), ui::InterfaceOrientation::Portrait);
+    EXPECT_EQ(window->bounds().size, (ui::Size{320, 568}));
+    EXPECT_EQ(ui::Screen::main().bounds().size, (ui::Size{320, 568}));
+    EXPECT_EQ(list->view()->bounds().size, (ui::Size{320, 568}));
+    EXPECT_EQ(*journal, (Journal{"player willDisappear [d]", "list willAppear 568", "list turns to 320", "player turns to 320", "list layout 320",
+                                 "player didDisappear [d]", "list didAppear"}));
+    ui::Screen::main().setBounds(screenBefore);
 }
 
 }  // namespace
