@@ -146,6 +146,7 @@ int applicationMain(int argc, char** argv, const std::string& principalClassName
     host.start();
     int status = 0;
     std::shared_ptr<foundation::Timer> screenshot;
+    int settledChecks = 0;
     auto writeScreenshot = [&] {
         if (!host.screenshot(options.screenshotFile)) {
             foundation::log(foundation::LogLevel::Error, "cannot write " + options.screenshotFile);
@@ -160,12 +161,14 @@ int applicationMain(int argc, char** argv, const std::string& principalClassName
         // Settled: the delegate's start-up has come to rest and nothing that
         // ends is still moving, on two checks in a row (a frame apart).
         const double started = foundation::sharedClock().now();
-        int settledChecks = 0;
-        screenshot = foundation::Timer::scheduled(0.1, true, [&, started, settledChecks](foundation::Timer& timer) mutable {
+        screenshot = foundation::Timer::scheduled(0.1, true, [&, started](foundation::Timer& timer) {
             const bool settled = delegate->hasSettledAfterLaunch() && !hasEndingAnimations(*window->layer());
             settledChecks = settled ? settledChecks + 1 : 0;
-            if (settledChecks >= 2 || foundation::sharedClock().now() - started >= HostOptions::kSettledScreenshotLimit) {
+            const bool late = foundation::sharedClock().now() - started >= HostOptions::kSettledScreenshotLimit;
+            if (settledChecks >= 2 || late) {
                 timer.invalidate();
+                foundation::log(late ? "start-up did not settle within 60 s: writing the screenshot as it is"
+                                     : "start-up settled: writing the screenshot");
                 writeScreenshot();
             }
         });

@@ -6,6 +6,7 @@
 #include <string>
 
 #include <fstream>
+#include <iterator>
 
 #include "phone/shell/theme_colors.h"
 #include "platform/ui/image.h"
@@ -16,7 +17,7 @@ namespace {
 // Runs the built ovl with the arguments in a home folder of its own (one
 // instance runs per home); the exit status. Only called from tests of the
 // fixture below, which skip when the binary folder is unknown.
-int runOvl(const std::string& arguments, const std::string& userDefaultsJSON = "")
+int runOvl(const std::string& arguments, const std::string& userDefaultsJSON = "", std::string* output = nullptr)
 {
     static int serial = 0;
     const auto home = std::filesystem::temp_directory_path() /
@@ -26,8 +27,13 @@ int runOvl(const std::string& arguments, const std::string& userDefaultsJSON = "
         std::ofstream(home / "config" / "user-defaults.json") << userDefaultsJSON;
     }
     const std::string command = "OVL_HOME=" + home.string() + " " + std::string(std::getenv("OVL_BIN_DIR")) +
-                                "/ovl " + arguments + " >/dev/null 2>&1";
+                                "/ovl " + arguments + " >" + (home / "output.txt").string() + " 2>&1";
+    std::filesystem::create_directories(home);
     const int status = std::system(command.c_str());
+    if (output) {
+        std::ifstream in(home / "output.txt");
+        output->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
     std::filesystem::remove_all(home);
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
@@ -52,9 +58,11 @@ TEST_F(OvlExecutableTest, ThePhoneInterfaceLoadsFromTheServiceAndSettlesOnItsFir
 {
     channel_service::ChannelServiceProcess service;
     const auto shot = outputFile("phone.png");
+    std::string output;
     ASSERT_EQ(runOvl("--idiom phone --headless --screenshot " + shot.string(),
-                     R"({"OVLFeedSettingsFeedDictionaryURL": ")" + service.dictionaryURL() + R"("})"),
+                     R"({"OVLFeedSettingsFeedDictionaryURL": ")" + service.dictionaryURL() + R"("})", &output),
               0);
+    EXPECT_NE(output.find("start-up settled: writing the screenshot"), std::string::npos) << output;
     auto image = ui::Image::fromFile(shot);
     ASSERT_TRUE(image);
     EXPECT_EQ(image->pixelWidth(), 640);  // two pixels a point
