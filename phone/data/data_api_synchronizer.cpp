@@ -42,6 +42,22 @@ std::optional<std::string> checksumProblem(const OVLFeedListEntry& entry, const 
     return "its MD5 checksum is " + actual + ", the feed dictionary lists " + *entry.md5();
 }
 
+// A previous copy still beside its file means the process ended while a new
+// copy was being parsed: the good copy goes back in place.
+void restoreInterruptedCopies()
+{
+    const auto container = OVLLocalURLs::ovl_applicationGroupSharedDirectoryURL();
+    if (!container) return;
+    std::error_code error;
+    for (const auto& item : fs::directory_iterator(*container, error)) {
+        const fs::path& path = item.path();
+        if (path.extension() != ".previous" || !path.filename().string().starts_with("OVLFeed")) continue;
+        std::optional<Error> moveError;
+        if (!ovl_moveItemAtURL(path, path.parent_path() / path.stem(), true, &moveError))
+            foundation::logf("File move error: %s", text(moveError->description()));
+    }
+}
+
 }  // namespace
 
 const foundation::ClassInfo& OVLDataAPISynchronizer::staticClassInfo()
@@ -55,6 +71,7 @@ const foundation::ClassInfo& OVLDataAPISynchronizer::staticClassInfo()
 
 std::shared_ptr<OVLDataAPISynchronizer> OVLDataAPISynchronizer::create()
 {
+    restoreInterruptedCopies();
     auto synchronizer = std::make_shared<OVLDataAPISynchronizer>();
     OVLDataAPIClient::sharedAPIClient()->setDelegate(synchronizer);
     std::weak_ptr<OVLDataAPISynchronizer> weak = synchronizer;

@@ -44,7 +44,7 @@ private:
     std::uint32_t type_ = 0;
     std::uint32_t priority_ = 0;
     std::string objectClassname_;
-    foundation::Value objectInfo_ = foundation::Value(foundation::Dictionary());
+    foundation::Value objectInfo_;  // null when the issue concerns no object
     foundation::Value userInfo_ = foundation::Value(foundation::Dictionary());
 };
 

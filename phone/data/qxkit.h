@@ -5,13 +5,16 @@
 #include <string>
 #include <vector>
 
+#include "phone/data/random_collections.h"
+#include "phone/data/view_search.h"
 #include "platform/ui/color.h"
 #include "platform/ui/image.h"
 
 namespace ovl {
 
 // General helpers: random numbers and colours, colour brightness and alpha,
-// the mean and standard deviation of numbers, a one-point image of a colour.
+// the mean and standard deviation of numbers, a one-point image of a colour,
+// a random element and a superview search.
 // Random values come from the process's random source.
 namespace QXKit {
 
@@ -48,6 +51,21 @@ void clearCacheDirectory();
 
 // A 1 × 1 point image at scale 1 filled with the colour.
 ui::ImageRef imageFromColor(const ui::Color& color);
+
+// A uniformly chosen element; nothing for no elements.
+template <class T>
+std::optional<T> randomObjectIn(const std::vector<T>& items)
+{
+    return gvn_randomObject(items);
+}
+
+// The nearest ancestor of the view that is a kind of T, searching upwards
+// from its superview; null when none is.
+template <class T>
+std::shared_ptr<T> firstSuperviewOfViewThatIsKindOfClass(const ui::View& view)
+{
+    return ovl_superviewOfKindOfClass<T>(view);
+}
 
 }  // namespace QXKit
 

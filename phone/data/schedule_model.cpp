@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <map>
+#include <memory>
 
 #include "phone/data/catalogue_lookup.h"
 #include "phone/data/data_integrity_reporter.h"
@@ -185,8 +186,13 @@ TimeSlotList OVLScheduleModel::scheduleTimeSlotModelsForSeriesID(std::int64_t se
 
 std::string OVLScheduleModel::scheduleKeyForDate(foundation::Date date)
 {
-    static const foundation::DateFormatter dayKey("yyyy'_'MM'_'dd");
-    return dayKey.stringFromDate(date);
+    // The day in the device's zone as it is now (the viewer may travel while
+    // the application runs); each thread keeps a formatter for the last zone.
+    thread_local std::unique_ptr<foundation::DateFormatter> dayKey;
+    const foundation::TimeZone zone = foundation::TimeZone::device();
+    if (!dayKey || !(dayKey->timeZone() == zone))
+        dayKey = std::make_unique<foundation::DateFormatter>("yyyy'_'MM'_'dd", zone);
+    return dayKey->stringFromDate(date);
 }
 
 std::vector<TimeSlotList> OVLScheduleModel::scheduleTimeSlotModelsGroupedByDay() const

@@ -33,14 +33,19 @@ int ovl_numberOfProcessorCores()
     return n == 0 ? 1 : static_cast<int>(n);
 }
 
-std::string ovl_reachabilityStatusStringForStatus(int status)
+std::optional<std::string> ovl_reachabilityStatusStringForStatus(int status)
 {
     switch (status) {
     case 0: return "Not Reachable";
     case 1: return "Reachable Via WiFi";
     case 2: return "Reachable Via WWAN";
-    default: return {};
+    default: return std::nullopt;
     }
+}
+
+std::optional<std::string> ovl_currentReachabilityStatusString(const net::Reachability& reachability)
+{
+    return ovl_reachabilityStatusStringForStatus(reachability.isReachable() ? 1 : 0);
 }
 
 }  // namespace ovl

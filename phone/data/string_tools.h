@@ -1,8 +1,11 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
+
+#include "platform/net/reachability.h"
 
 namespace ovl {
 
@@ -24,7 +27,12 @@ std::string gvn_stringByRemovingCharactersInSet(std::string_view text, const Cha
 int ovl_numberOfProcessorCores();
 
 // "Not Reachable" (0), "Reachable Via WiFi" (1), "Reachable Via WWAN" (2);
-// empty for any other status.
-std::string ovl_reachabilityStatusStringForStatus(int status);
+// nothing for any other status.
+std::optional<std::string> ovl_reachabilityStatusStringForStatus(int status);
+
+// The text of the monitor's current status. A reachable host counts as
+// reached through WiFi (the only kind of network this platform tells apart);
+// a monitor that has not probed yet counts as not reachable.
+std::optional<std::string> ovl_currentReachabilityStatusString(const net::Reachability& reachability);
 
 }  // namespace ovl

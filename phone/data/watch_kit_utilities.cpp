@@ -1,5 +1,8 @@
 #include "phone/data/watch_kit_utilities.h"
 
+#include <cerrno>
+#include <cstdlib>
+#include <limits>
 #include <mutex>
 
 #include "phone/data/deep_link_url.h"
@@ -90,6 +93,35 @@ private:
 
 bool isWebScheme(const std::string& scheme) { return scheme == "http" || scheme == "https"; }
 
+// A video ID as the store keeps them (32 bits); one that does not fit names
+// no video, and cutting it down would name another one.
+std::optional<std::int32_t> videoID(std::optional<std::int64_t> id)
+{
+    if (!id || *id < std::numeric_limits<std::int32_t>::min() || *id > std::numeric_limits<std::int32_t>::max())
+        return std::nullopt;
+    return static_cast<std::int32_t>(*id);
+}
+
+// The request's "contentID": a whole number, or decimal digits, within range.
+std::optional<std::int32_t> contentIDMember(const Dictionary& request)
+{
+    const Value* value = member(request, "contentID");
+    if (!value) return std::int32_t(0);
+    if (const std::string* text = value->getString()) {
+        errno = 0;
+        char* end = nullptr;
+        const long long parsed = std::strtoll(text->c_str(), &end, 10);
+        if (errno == ERANGE || end == text->c_str() || *end != '\0') return std::nullopt;
+        return videoID(parsed);
+    }
+    if (value->isDouble()) {
+        const double number = *value->getDouble();
+        if (!(number >= std::numeric_limits<std::int32_t>::min() && number <= std::numeric_limits<std::int32_t>::max()))
+            return std::nullopt;
+    }
+    return videoID(integerValue(*value));
+}
+
 }  // namespace
 
 OVLWatchKitServices& OVLWatchKitUtilities::services()
@@ -162,8 +194,12 @@ void OVLWatchKitUtilities::handleWatchKitUpdateRequest(const Dictionary& request
 void OVLWatchKitUtilities::handleWatchKitContentItemRequest(const Dictionary& request, Reply reply)
 {
     const auto contentType = static_cast<std::uint64_t>(integerMember(request, "contentType"));
-    const auto contentID = static_cast<std::int32_t>(integerMember(request, "contentID"));
-    services().performFetch([contentType, contentID, reply](OVLBackgroundFetchResult result) {
+    const auto contentID = contentIDMember(request);
+    if (contentType == 1 && !contentID) {
+        reply(response(kStatusFailure, "content unavailiable for specified contentID"));
+        return;
+    }
+    services().performFetch([contentType, contentID = contentID.value_or(0), reply](OVLBackgroundFetchResult result) {
         if (result == OVLBackgroundFetchResult::Failed) {
             reply(response(kStatusFailure, "fetch failed"));
         } else if (contentType == 1) {
@@ -203,7 +239,9 @@ void OVLWatchKitUtilities::handleWatchKitURLRequest(const Dictionary& request,
     } else if (isWebScheme(scheme)) {
         // A sharing URL of the channel's site plays as the content it names.
         foundation::Error error;
-        if (ovl_parseSharingURL(url, nullptr, nullptr, nullptr, &error))
+        if (foundation::lowercased(url->host()) != kSharingHost)
+            message = "unhandled url type [" + foundation::lowercased(url->host()) + "]";
+        else if (ovl_parseSharingURL(url, nullptr, nullptr, nullptr, &error))
             handleWatchKitSelectURLRequest(*ovl_parseIntoDeepLinkFromSharingURL(url, kWatchKitSource), request,
                                            &status, &message, application);
         else
@@ -239,8 +277,11 @@ void OVLWatchKitUtilities::handleWatchKitFavoriteURLRequest(const foundation::Ur
     if (!ovl_parseDeepLinkURL(url, nullptr, &contentType, &contentID, nullptr, &error)) {
         *status = kStatusFailure;
         *message = error.localizedDescription();
+    } else if (foundation::lowercased(contentType) == "videoid" && !videoID(*contentID)) {
+        *status = kStatusFailure;
+        *message = "content unavailiable for specified contentID";
     } else if (foundation::lowercased(contentType) == "videoid") {
-        services().addFavoriteVideo(static_cast<std::int32_t>(*contentID));
+        services().addFavoriteVideo(*videoID(*contentID));
         *status = kStatusSuccess;
         *message = "video favorited";
     } else {

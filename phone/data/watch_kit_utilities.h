@@ -57,6 +57,9 @@ public:
     static constexpr unsigned kStatusSuccess = 200;
     static constexpr unsigned kStatusFailure = 500;
     static constexpr const char* kWatchKitSource = "WatchKit";
+    // The host of the channel's public sharing URLs; a "play this URL"
+    // request of any other web host is refused.
+    static constexpr const char* kSharingHost = "www.orvandelyte.example";
 
     // The services in use; replace them before requests arrive.
     static OVLWatchKitServices& services();

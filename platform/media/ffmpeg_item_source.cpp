@@ -53,7 +53,9 @@ public:
         if (!codec) return false;
         context = avcodec_alloc_context3(codec);
         if (avcodec_parameters_to_context(context, s->codecpar) < 0) return false;
-        context->thread_count = 2;
+        // One decoding thread per stream: the worker is the item's thread, and libavcodec's own
+        // frame threads would hand pictures over outside what the sanitizers can follow.
+        context->thread_count = 1;
         return avcodec_open2(context, codec, nullptr) >= 0;
     }
     double seconds(std::int64_t pts, double start) const { return pts * av_q2d(stream->time_base) - start; }

@@ -56,7 +56,12 @@ const foundation::ClassInfo& PlayerItem::staticClassInfo()
 
 PlayerItem::PlayerItem(std::shared_ptr<Asset> asset) : asset_(std::move(asset)) {}
 
-PlayerItem::~PlayerItem() = default;
+PlayerItem::~PlayerItem()
+{
+    // An item that goes away in the middle of loading its asset stops the load
+    // (its worker, sockets and demuxer) rather than letting it run on.
+    if (loading_ && !source_) asset_->cancelLoading();
+}
 
 MediaTime PlayerItem::duration() const
 {

@@ -32,6 +32,18 @@ std::vector<std::uint8_t> topDownRGBA(FIBITMAP* bitmap, int width, int height)
     return rgba;
 }
 
+// The picture's size from its header alone (the pixels are not decoded), so
+// a small file that declares a huge picture is refused before it costs
+// memory. A format that cannot read its header alone is decoded to learn it.
+bool fitsPixelLimit(FIMEMORY* memory, FREE_IMAGE_FORMAT format)
+{
+    FIBITMAP* header = FreeImage_LoadFromMemory(format, memory, FIF_LOAD_NOPIXELS);
+    if (!header) return false;
+    const std::uint64_t pixels = std::uint64_t(FreeImage_GetWidth(header)) * FreeImage_GetHeight(header);
+    FreeImage_Unload(header);
+    return pixels <= Image::maximumPixelCount;
+}
+
 }  // namespace
 
 Image::Image(int width, int height, std::vector<std::uint8_t> rgba, std::vector<std::uint8_t> data)
@@ -45,7 +57,12 @@ ImageRef Image::fromData(std::vector<std::uint8_t> data)
     initialiseFreeImageOnce();
     FIMEMORY* memory = FreeImage_OpenMemory(data.data(), static_cast<DWORD>(data.size()));
     const FREE_IMAGE_FORMAT format = FreeImage_GetFileTypeFromMemory(memory, 0);
-    FIBITMAP* decoded = format == FIF_UNKNOWN ? nullptr : FreeImage_LoadFromMemory(format, memory, 0);
+    if (format == FIF_UNKNOWN || !fitsPixelLimit(memory, format)) {
+        FreeImage_CloseMemory(memory);
+        return nullptr;
+    }
+    FreeImage_SeekMemory(memory, 0, SEEK_SET);
+    FIBITMAP* decoded = FreeImage_LoadFromMemory(format, memory, 0);
     FreeImage_CloseMemory(memory);
     if (!decoded) return nullptr;
     FIBITMAP* bitmap = FreeImage_ConvertTo32Bits(decoded);

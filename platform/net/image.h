@@ -18,8 +18,13 @@ class Image {
 public:
     Image(int width, int height, std::vector<std::uint8_t> rgba, std::vector<std::uint8_t> data);
 
+    // Largest picture decoded: 4096 × 4096 pixels (64 MiB of RGBA, the whole
+    // image cache).
+    static constexpr std::uint64_t maximumPixelCount = 4096ull * 4096ull;
+
     // PNG, JPEG, GIF and the other formats FreeImage reads; null when the
-    // bytes are no image.
+    // bytes are no image or declare more than maximumPixelCount pixels (found
+    // from the header, before any pixel is decoded).
     static ImageRef fromData(std::vector<std::uint8_t> data);
 
     int width() const { return width_; }

@@ -1,5 +1,6 @@
 #include "platform/net/image_request_operation.h"
 
+#include "platform/foundation/dispatch_queue.h"
 #include "platform/foundation/main_queue.h"
 #include "platform/net/url_error.h"
 
@@ -40,17 +41,27 @@ void ImageRequestOperation::startTask()
 void ImageRequestOperation::taskCompleted(std::vector<std::uint8_t> body, const std::optional<URLResponse>& response,
                                           const std::optional<foundation::Error>& error)
 {
-    {
-        std::lock_guard lock(mutex_);
-        if (error) {
+    if (error || !response) {
+        {
+            std::lock_guard lock(mutex_);
             error_ = error;
-        } else if (response) {
-            foundation::Error failure;
-            image_ = serializer_->imageForResponse(*response, std::move(body), &failure);
-            if (!image_) error_ = failure;
         }
+        finish();
+        return;
     }
-    finish();
+    // Decoding a picture takes long enough to stall the interface: it runs on
+    // a worker, and the result still reaches the blocks on the main queue.
+    auto self = std::static_pointer_cast<ImageRequestOperation>(shared_from_this());
+    foundation::DispatchQueue::global().async([self, body = std::move(body), response = *response]() mutable {
+        foundation::Error failure;
+        auto image = self->serializer_->imageForResponse(response, std::move(body), &failure);
+        {
+            std::lock_guard lock(self->mutex_);
+            self->image_ = image;
+            if (!image) self->error_ = failure;
+        }
+        self->finish();
+    });
 }
 
 // The completion block: runs once, on whichever thread finished the

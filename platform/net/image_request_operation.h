@@ -14,7 +14,8 @@ namespace net {
 
 // One image download as an operation of a queue. It runs its session's data
 // task (started on the main thread, where sessions live), turns the response
-// into an image with its serializer and ends with exactly one of its blocks,
+// into an image with its serializer on a worker of the global queue (never
+// the main thread) and ends with exactly one of its blocks,
 // on the main queue: success with the image, or failure with the error (a
 // cancelled operation fails with URLErrorCode::Cancelled, also one that never
 // started).

@@ -7,12 +7,14 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
 #include <mutex>
 #include <set>
+#include <vector>
 
 #include "platform/foundation/file_manager.h"
 #include "platform/foundation/json.h"
@@ -106,6 +108,7 @@ struct Connection {
 }  // namespace
 
 struct LocalRequestServer::State {
+    std::chrono::steady_clock::duration requestTime;
     int listener = -1;
     int wakeRead = -1, wakeWrite = -1;
     Handler handler;
@@ -130,7 +133,7 @@ bool LocalRequestServer::preparePrivateDirectory(const std::string& directory, f
 }
 
 std::unique_ptr<LocalRequestServer> LocalRequestServer::listen(const std::string& socketPath, Handler handler,
-                                                               foundation::Error* error)
+                                                               foundation::Error* error, double requestSeconds)
 {
     sockaddr_un address{};
     if (!socketAddress(socketPath, address, error)) return nullptr;
@@ -158,12 +161,15 @@ std::unique_ptr<LocalRequestServer> LocalRequestServer::listen(const std::string
         ::close(listener);
         return nullptr;
     }
-    return std::unique_ptr<LocalRequestServer>(new LocalRequestServer(socketPath, listener, std::move(handler)));
+    return std::unique_ptr<LocalRequestServer>(
+        new LocalRequestServer(socketPath, listener, std::move(handler), requestSeconds));
 }
 
-LocalRequestServer::LocalRequestServer(std::string path, int listener, Handler handler)
+LocalRequestServer::LocalRequestServer(std::string path, int listener, Handler handler, double requestSeconds)
     : path_(std::move(path)), state_(std::make_shared<State>())
 {
+    state_->requestTime = std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+        std::chrono::duration<double>(requestSeconds));
     state_->listener = listener;
     state_->handler = std::move(handler);
     int wake[2];
@@ -187,28 +193,52 @@ LocalRequestServer::~LocalRequestServer()
     state_->open.clear();
 }
 
+namespace {
+
+// A connection whose request line is still coming in.
+struct PendingRequest {
+    std::shared_ptr<Connection> connection;
+    std::string line;
+    std::chrono::steady_clock::time_point deadline;
+};
+
+enum class ReadResult { More, Complete, Closed };
+
+// Takes what the peer has sent so far, without waiting.
+ReadResult readAvailable(PendingRequest& pending)
+{
+    char buffer[4096];
+    for (;;) {
+        const ssize_t n = ::recv(pending.connection->fd, buffer, sizeof buffer, MSG_DONTWAIT);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return ReadResult::More;
+        if (n <= 0) return ReadResult::Closed;
+        pending.line.append(buffer, static_cast<std::size_t>(n));
+        const auto newline = pending.line.find('\n');
+        if (newline != std::string::npos) {
+            pending.line.erase(newline);
+            return pending.line.size() > LocalRequestServer::maximumRequestBytes ? ReadResult::Closed
+                                                                                  : ReadResult::Complete;
+        }
+        if (pending.line.size() > LocalRequestServer::maximumRequestBytes) return ReadResult::Closed;
+    }
+}
+
+}  // namespace
+
+// One thread serves every connection: it accepts, reads the request lines
+// that have arrived (from any number of peers at once) and drops a peer that
+// is too slow, too large or not ours, so no peer holds up another.
 void LocalRequestServer::acceptLoop(std::shared_ptr<State> state)
 {
-    for (;;) {
-        pollfd pollers[2] = {{state->listener, POLLIN, 0}, {state->wakeRead, POLLIN, 0}};
-        if (::poll(pollers, 2, -1) < 0) {
-            if (errno == EINTR) continue;
-            return;
-        }
-        if (pollers[1].revents) return;
-        const int fd = ::accept4(state->listener, nullptr, nullptr, SOCK_CLOEXEC);
-        if (fd < 0) continue;
-        auto connection = std::make_shared<Connection>(fd);
-        if (!peerIsCurrentUser(fd)) continue;
-        // A client has a few seconds to send its line; a slow one does not
-        // hold up the others for long.
-        std::string line;
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-        if (!readLine(fd, line, maximumRequestBytes, deadline)) continue;
+    using Clock = std::chrono::steady_clock;
+    // A complete line goes to the handler on the main queue; anything but a
+    // JSON object is answered at once.
+    auto dispatch = [&state](const std::shared_ptr<Connection>& connection, const std::string& line) {
         auto parsed = foundation::parseJson(line);
         if (!parsed || !parsed.value->isDictionary()) {
             connection->reply(foundation::Dictionary{{"error", "The request is not a JSON object"}});
-            continue;
+            return;
         }
         {
             std::lock_guard lock(state->mutex);
@@ -222,7 +252,52 @@ void LocalRequestServer::acceptLoop(std::shared_ptr<State> state)
                 owner->open.erase(connection);
             }
         };
-        foundation::MainQueue::async([handler = state->handler, request = *parsed.value, reply] { handler(request, reply); });
+        foundation::MainQueue::async(
+            [handler = state->handler, request = *parsed.value, reply] { handler(request, reply); });
+    };
+    std::vector<PendingRequest> pending;
+    std::vector<pollfd> pollers;
+    for (;;) {
+        const auto now = Clock::now();
+        pending.erase(std::remove_if(pending.begin(), pending.end(),
+                                     [&](const PendingRequest& p) { return p.deadline <= now; }),
+                      pending.end());
+        int waitMilliseconds = -1;
+        for (const auto& p : pending) {
+            const auto left = std::chrono::ceil<std::chrono::milliseconds>(p.deadline - now).count();
+            waitMilliseconds = waitMilliseconds < 0 ? int(left) : std::min(waitMilliseconds, int(left));
+        }
+        pollers.assign({{state->wakeRead, POLLIN, 0}, {state->listener, POLLIN, 0}});
+        for (const auto& p : pending) pollers.push_back({p.connection->fd, POLLIN, 0});
+        if (::poll(pollers.data(), pollers.size(), waitMilliseconds) < 0) {
+            if (errno == EINTR) continue;
+            return;
+        }
+        if (pollers[0].revents) return;
+        // Requests that arrived; a finished or failed one leaves the list
+        // (its connection closes unless it went on to the handler).
+        std::vector<PendingRequest> waiting;
+        for (std::size_t i = 0; i < pending.size(); ++i) {
+            if (!pollers[i + 2].revents) {
+                waiting.push_back(std::move(pending[i]));
+                continue;
+            }
+            switch (readAvailable(pending[i])) {
+            case ReadResult::More: waiting.push_back(std::move(pending[i])); break;
+            case ReadResult::Complete: dispatch(pending[i].connection, pending[i].line); break;
+            case ReadResult::Closed: break;
+            }
+        }
+        pending = std::move(waiting);
+        if (pollers[1].revents & POLLIN) {
+            const int fd = ::accept4(state->listener, nullptr, nullptr, SOCK_CLOEXEC);
+            if (fd < 0) continue;
+            auto connection = std::make_shared<Connection>(fd);
+            if (!peerIsCurrentUser(fd)) continue;
+            // At the bound the longest-waiting peer makes room.
+            if (pending.size() >= maximumPendingConnections) pending.erase(pending.begin());
+            pending.push_back({connection, {}, Clock::now() + state->requestTime});
+        }
     }
 }
 

@@ -71,6 +71,7 @@ struct RequestRecord {
     std::string query;
     bool authorization = false;
     std::string user;
+    std::string accept;
 };
 
 std::string queryOf(const httplib::Request& req)
@@ -311,7 +312,8 @@ private:
 
     void record(const httplib::Request& req)
     {
-        RequestRecord r{req.method, req.path, queryOf(req), req.has_header("Authorization"), {}};
+        RequestRecord r{req.method, req.path, queryOf(req), req.has_header("Authorization"), {},
+                        req.get_header_value("Accept")};
         if (auto presented = presentedCredentials(req)) r.user = presented->substr(0, presented->find(':'));
         std::lock_guard lock(mutex_);
         if (requests_.size() >= kRequestLogLimit) requests_.erase(requests_.begin(), requests_.begin() + kRequestLogLimit / 2);
@@ -331,7 +333,8 @@ private:
                                                   {"path", r.path},
                                                   {"query", r.query},
                                                   {"authorization", r.authorization},
-                                                  {"user", r.user}}));
+                                                  {"user", r.user},
+                                                  {"accept", r.accept}}));
             return answerJson(res, 200, Value::dictionary({{"requests", std::move(list)}}));
         }
         if (req.method == "GET" && req.path == "/_control/faults") {

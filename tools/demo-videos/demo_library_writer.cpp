@@ -12,7 +12,7 @@ extern "C" {
 }
 
 #include "tools/demo-videos/frame_painter.h"
-#include "tools/demo-videos/movie_writer.h"
+#include "platform/media/movie_writer.h"
 
 namespace demo_videos {
 
@@ -50,9 +50,9 @@ long long firstTimestamp(const fs::path& segment)
     return start;
 }
 
-void writeMp4(const std::string& path, int width, int height, double seconds, bool audio, const FrameSource& frames)
+void writeMp4(const std::string& path, int width, int height, double seconds, bool audio, const media::FrameSource& frames)
 {
-    MovieSpec spec;
+    media::MovieSpec spec;
     spec.path = path;
     spec.format = "mp4";
     spec.width = width;
@@ -61,7 +61,7 @@ void writeMp4(const std::string& path, int width, int height, double seconds, bo
     spec.audio = audio;
     // Still cards: the fastest preset loses nothing visible.
     spec.preset = "ultrafast";
-    writeMovie(spec, frames);
+    media::writeMovie(spec, frames);
 }
 
 void writePackageMovies(const fs::path& package)
@@ -127,7 +127,7 @@ std::string subtitlePlaylist(const DemoClip& clip, const SubtitleTrack& track)
 void writeStreamedClip(const DemoClip& clip, const std::string& folder)
 {
     const fs::path dir(folder);
-    MovieSpec spec;
+    media::MovieSpec spec;
     spec.path = (dir / "video.m3u8").string();
     spec.format = "hls";
     spec.muxerOptions = {{"hls_time", "2"},
@@ -141,7 +141,7 @@ void writeStreamedClip(const DemoClip& clip, const std::string& folder)
     spec.audio = clip.hasAudio;
     spec.toneHertz = clip.toneHertz;
     FramePainter painter(clip);
-    writeMovie(spec, [&](int frame) { return painter.paint(frame); });
+    media::writeMovie(spec, [&](int frame) { return painter.paint(frame); });
     writeText(dir / "master.m3u8", masterPlaylist(clip));
     if (clip.subtitles.empty()) return;
     const long long start = firstTimestamp(dir / "segment000.ts");

@@ -52,6 +52,7 @@ Catalogue catalogueOf(OVLDataStore& store)
 struct Breakage {
     std::string name;
     std::function<void(Value& feed)> apply;
+    std::int64_t code = OVLDataStore::kMalformedFeedError;
 };
 
 Value* memberAt(Value& json, const std::vector<const char*>& path)
@@ -68,6 +69,7 @@ std::vector<Breakage> breakagesOf(std::vector<const char*> path, const char* idK
     std::vector<const char*> parent(path.begin(), path.end() - 1);
     const char* last = path.back();
     std::vector<Breakage> all{
+        {"top level an array", [](Value& f) { f = Value::array({f}); }, 3840},
         {"list missing", [=](Value& f) { memberAt(f, parent)->asDictionary().erase(last); }},
         {"list null", [=](Value& f) { *memberAt(f, path) = Value(); }},
         {"list a text", [=](Value& f) { *memberAt(f, path) = "none"; }},
@@ -190,7 +192,7 @@ TEST_F(BrokenFeedTest, EveryLoaderRefusesABrokenFeedAndKeepsItsModels)
             test::writeFile(file, foundation::writeJson(broken));
             foundation::Error error;
             EXPECT_FALSE(store->loadDataForFeedListEntry(entry, &error));
-            EXPECT_EQ(error.code(), OVLDataStore::kMalformedFeedError) << error.description();
+            EXPECT_EQ(error.code(), breakage.code) << error.description();
             test::writeFile(file, good);
             EXPECT_EQ(catalogueOf(*store), whole);
         }

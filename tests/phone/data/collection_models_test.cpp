@@ -113,6 +113,7 @@ TEST(IntegrityReporter, SortOrderAndClearing)
     EXPECT_EQ(rel[0]->userInfo(), Value(foundation::Dictionary()));
     EXPECT_EQ(rel[0]->objectClassname(), "");
     EXPECT_EQ(rel[0]->dictionaryRepresentation().size(), 7u);
+    EXPECT_TRUE(rel[0]->dictionaryRepresentation()["objectInfo"].isNull());
     reporter.clearAllIssues();
     EXPECT_TRUE(reporter.dataModelAttributeIssuesByPriority().empty());
     EXPECT_TRUE(reporter.assetIssuesByPriority().empty());

@@ -335,6 +335,23 @@ TEST_F(DataStoreTest, ARelaunchWithAnUnchangedCatalogueShowsItOnceTheDictionaryA
     EXPECT_FALSE(store->featuredPlaylistVideoModels().empty());
 }
 
+// A recommended playlist whose download finishes after a newer dictionary
+// arrived: its entry is an object of the older dictionary, matched by name.
+TEST_F(DataStoreTest, ALateRecommendedDownloadIsLoadedByItsName)
+{
+    ASSERT_TRUE(sync());
+    const auto current = store->synchronizer()->feedDictionary()->recommendedFeedEntries()->front();
+    auto older = OVLFeedListEntry::initWithDictionary(
+        Value::dictionary({{"name", *current->name()}, {"url", current->remoteURL()}, {"md5", "older"}}));
+    older->setParentCollectionName("Recommended");
+    ASSERT_NE(older, current);
+    foundation::Error error;
+    EXPECT_TRUE(store->loadDataForFeedListEntry(older, &error)) << error.description();
+    auto playlist = store->playlistModelWithTitle(*current->name());
+    ASSERT_TRUE(playlist);
+    EXPECT_EQ(playlist->playlistType(), 1);
+}
+
 TEST_F(DataStoreTest, UnhandledEntriesFailWithCode100)
 {
     auto entry = OVLFeedListEntry::initWithDictionary(Value::dictionary({{"name", "Something Else"}}));

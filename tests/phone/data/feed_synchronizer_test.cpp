@@ -271,6 +271,20 @@ TEST_F(FeedSynchronizerTest, MisbehavingDownloadsOfAChangedFeedKeepTheGoodCopy)
     }
 }
 
+// The process ended while a new copy was being parsed: the next start puts
+// the good copy back before anything reads it.
+TEST_F(FeedSynchronizerTest, AnInterruptedParseLeavesTheGoodCopyAfterARestart)
+{
+    ASSERT_TRUE(sync());
+    const auto file = *tags()->applicationGroupLocalURL();
+    const std::string good = test::readFile(file);
+    fs::rename(file, file.string() + ".previous");
+    test::writeFile(file, "{\"tags\": null}");
+    auto restarted = OVLDataAPISynchronizer::create();
+    EXPECT_EQ(test::readFile(file), good);
+    EXPECT_FALSE(fs::exists(file.string() + ".previous"));
+}
+
 TEST_F(FeedSynchronizerTest, FirstCopyThatFailsToParseLeavesThePackagedCopyInUse)
 {
     const std::string packaged = OVLLocalURLs::ovl_feedFileName("Orvandelyte Tags");

@@ -5,6 +5,7 @@
 #include "platform/foundation/run_loop.h"
 #include "platform/net/image_cache.h"
 #include "platform/net/url_error.h"
+#include "tools/channel-service/catalogue.h"
 #include "tools/channel-service/channel_service_process.h"
 
 namespace ovl {
@@ -40,8 +41,8 @@ protected:
     }
     static std::string imagePath(int side)
     {
-        return "/images/videos/the-wild-harvest-v100153_01_" + std::to_string(side) + "x" + std::to_string(side) +
-               ".jpg";
+        static const std::string slug = channel_service::generateCatalogue({}).videos.at(53).slug;
+        return "/images/videos/" + slug + "_01_" + std::to_string(side) + "x" + std::to_string(side) + ".jpg";
     }
 
     struct Outcome {
@@ -84,6 +85,18 @@ TEST_F(ImageCacheSeederTest, ACachedPictureAnswersAtOnceWithoutARequest)
     EXPECT_EQ(second.successes, 1);  // before enqueue returned
     EXPECT_EQ(second.image, first.image);
     EXPECT_TRUE(imageRequests(service).empty());
+}
+
+TEST_F(ImageCacheSeederTest, ThePreloadAsksForAnImage)
+{
+    Outcome outcome;
+    enqueue(imageURL(57), outcome);
+    ASSERT_TRUE(runUntil([&] { return outcome.successes + outcome.failures > 0; }));
+    std::vector<std::string> accepted;
+    const foundation::Value log = service.controlQuery("/_control/requests");
+    for (const auto& request : log["requests"].asArray())
+        if (request["path"].asString() == imagePath(57)) accepted.push_back(request["accept"].asString());
+    EXPECT_EQ(accepted, std::vector<std::string>{"image/*"});
 }
 
 TEST_F(ImageCacheSeederTest, EveryEnqueuedURLIsDownloadedInOrder)

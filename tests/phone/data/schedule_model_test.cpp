@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <optional>
+#include <string>
 
 #include "fake_catalogue.h"
 #include "phone/data/schedule_date_formatters.h"
@@ -62,11 +64,47 @@ TEST(ScheduleModel, GroupsByDayEarlierDayFirst)
               10u);
 }
 
-TEST(ScheduleModel, DayKeyUsesTheDeviceZone)
+// Sets TZ for the scope and puts back what was there.
+class ScopedDeviceZone {
+public:
+    explicit ScopedDeviceZone(const char* zone)
+    {
+        if (const char* old = std::getenv("TZ")) previous_ = old;
+        ::setenv("TZ", zone, 1);
+    }
+    ~ScopedDeviceZone()
+    {
+        if (previous_) ::setenv("TZ", previous_->c_str(), 1);
+        else ::unsetenv("TZ");
+    }
+    ScopedDeviceZone(const ScopedDeviceZone&) = delete;
+    ScopedDeviceZone& operator=(const ScopedDeviceZone&) = delete;
+
+private:
+    std::optional<std::string> previous_;
+};
+
+TEST(ScheduleModel, DayKeyIsTheDayInTheDeviceZone)
 {
-    // Noon UTC is the first of March in every zone from UTC-11 to UTC+11.
-    Date noon = *foundation::dateFromISO8601("2016-03-01T12:00:00Z");
-    EXPECT_EQ(OVLScheduleModel::scheduleKeyForDate(noon), "2016_03_01");
+    const struct {
+        const char* zone;
+        const char* instant;
+        const char* key;
+    } cases[] = {
+        {"UTC", "2016-03-01T23:30:00Z", "2016_03_01"},
+        {"Pacific/Kiritimati", "2016-03-01T11:30:00Z", "2016_03_02"},  // UTC+14
+        {"Pacific/Kiritimati", "2016-03-01T09:30:00Z", "2016_03_01"},
+        {"Pacific/Pago_Pago", "2016-03-01T10:30:00Z", "2016_02_29"},   // UTC-11
+        {"America/New_York", "2016-03-01T04:59:00Z", "2016_02_29"},
+        {"America/New_York", "2016-03-01T05:00:00Z", "2016_03_01"},
+        {"Asia/Kolkata", "2016-03-01T18:30:00Z", "2016_03_02"},       // UTC+05:30
+        {"Asia/Kolkata", "2016-03-01T18:29:00Z", "2016_03_01"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.zone) + " " + c.instant);
+        ScopedDeviceZone zone(c.zone);
+        EXPECT_EQ(OVLScheduleModel::scheduleKeyForDate(*foundation::dateFromISO8601(c.instant)), c.key);
+    }
 }
 
 TEST(TimeSlot, DisplayTextsInEasternTime)

@@ -1,17 +1,20 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <set>
+#include <thread>
 #include <unistd.h>
 
 #include "phone/data/qxkit.h"
 #include "phone/data/random_collections.h"
 #include "phone/data/range_mapping.h"
 #include "phone/data/string_tools.h"
+#include "platform/ui/scroll_view.h"
 
 using namespace ovl;
 
@@ -102,7 +105,41 @@ TEST(StringTools, DeviceAndReachabilityTexts)
     EXPECT_EQ(ovl_reachabilityStatusStringForStatus(0), "Not Reachable");
     EXPECT_EQ(ovl_reachabilityStatusStringForStatus(1), "Reachable Via WiFi");
     EXPECT_EQ(ovl_reachabilityStatusStringForStatus(2), "Reachable Via WWAN");
-    EXPECT_EQ(ovl_reachabilityStatusStringForStatus(3), "");
+    EXPECT_EQ(ovl_reachabilityStatusStringForStatus(3), std::nullopt);
+    EXPECT_EQ(ovl_reachabilityStatusStringForStatus(-1), std::nullopt);
+
+    std::atomic<bool> reachable{false};
+    auto monitor = net::Reachability::withProbe([&] { return reachable.load(); }, [](std::function<void()> block) { block(); });
+    EXPECT_EQ(ovl_currentReachabilityStatusString(*monitor), "Not Reachable");  // not probed yet
+    std::atomic<int> changes{0};
+    monitor->startNotifier(0.01, [&](net::Reachability&) { ++changes; });
+    while (changes == 0) std::this_thread::yield();
+    monitor->stopNotifier();
+    EXPECT_EQ(ovl_currentReachabilityStatusString(*monitor), "Not Reachable");
+    reachable = true;
+    changes = 0;
+    monitor->startNotifier(0.01, [&](net::Reachability&) { ++changes; });
+    while (changes == 0) std::this_thread::yield();
+    monitor->stopNotifier();
+    EXPECT_EQ(ovl_currentReachabilityStatusString(*monitor), "Reachable Via WiFi");
+}
+
+TEST(QXKit, RandomObjectAndSuperviewSearch)
+{
+    EXPECT_EQ(QXKit::randomObjectIn(std::vector<int>{}), std::nullopt);
+    const std::vector<int> items{4, 8, 15};
+    std::set<int> seen;
+    for (int i = 0; i < 200; ++i) seen.insert(*QXKit::randomObjectIn(items));
+    EXPECT_EQ(seen, (std::set<int>{4, 8, 15}));
+
+    auto outer = std::make_shared<ui::ScrollView>();
+    auto middle = std::make_shared<ui::View>();
+    auto inner = std::make_shared<ui::View>();
+    outer->addSubview(middle);
+    middle->addSubview(inner);
+    EXPECT_EQ(QXKit::firstSuperviewOfViewThatIsKindOfClass<ui::ScrollView>(*inner), outer);
+    EXPECT_EQ(QXKit::firstSuperviewOfViewThatIsKindOfClass<ui::View>(*inner), middle);
+    EXPECT_FALSE(QXKit::firstSuperviewOfViewThatIsKindOfClass<ui::ScrollView>(*outer));  // never the view itself
 }
 
 TEST(QXKit, ClearingTheCachesLeavesTheTemporaryFolder)

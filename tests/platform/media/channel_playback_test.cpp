@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cairo.h>
+
 #include <algorithm>
 #include <cmath>
 
@@ -253,16 +255,47 @@ TEST_F(ChannelPlayback, AnItemDroppedMidLoadReleasesItsWorker)
 {
     // The service answers the segments slowly; the item goes away while it waits.
     service->control(foundation::Value::dictionary({{"action", "setFault"}, {"path", "*"}, {"delayMs", 3000}}));
+    std::shared_ptr<Asset> asset;
     {
         auto item = PlayerItem::withURL(clipURL("canyon-light"));
+        asset = item->asset();
         auto player = QueuePlayer::withItems({item});
         waitFor([] { return false; }, 0.2);
+        EXPECT_EQ(asset->statusOfValue(kAssetKeyPlayable), KeyValueStatus::Loading);
         player->removeAllItems();
     }
+    // The load stopped with the item instead of running on to its end.
+    EXPECT_EQ(asset->statusOfValue(kAssetKeyPlayable), KeyValueStatus::Cancelled);
     service->control(foundation::Value::dictionary({{"action", "clearFaults"}}));
-    // Nothing of the dropped item reaches the main queue any more.
     waitFor([] { return false; }, 0.5);
     EXPECT_TRUE(notices_.empty());
+}
+
+}  // namespace
+}  // namespace media
+
+namespace media {
+namespace {
+
+TEST_F(ChannelPlayback, ThePlayToolWritesTheScreenshotAtTheTimeAsked)
+{
+    const auto& clip = *demo_videos::demoClipNamed("canyon-light");
+    const std::string file = ::testing::TempDir() + "/play-shot.png";
+    const std::string command = std::string(std::getenv("OVL_BIN_DIR")) + "/play '" + clipURL(clip.name) +
+                                "' --screenshot-at 2.0 '" + file + "'";
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    cairo_surface_t* shot = cairo_image_surface_create_from_png(file.c_str());
+    ASSERT_EQ(cairo_surface_status(shot), CAIRO_STATUS_SUCCESS);
+    EXPECT_EQ(cairo_image_surface_get_width(shot), clip.width);
+    for (const auto& probe : demo_videos::probePoints(clip)) {
+        const auto pixel = *reinterpret_cast<const std::uint32_t*>(cairo_image_surface_get_data(shot) +
+                                                                   probe.y * cairo_image_surface_get_stride(shot) + probe.x * 4);
+        EXPECT_NEAR(int((pixel >> 16) & 0xff), probe.colour.red, 10);
+        EXPECT_NEAR(int((pixel >> 8) & 0xff), probe.colour.green, 10);
+        EXPECT_NEAR(int(pixel & 0xff), probe.colour.blue, 10);
+    }
+    cairo_surface_destroy(shot);
+    std::remove(file.c_str());
 }
 
 }  // namespace

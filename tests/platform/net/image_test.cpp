@@ -3,6 +3,7 @@
 
 #include <atomic>
 #include <thread>
+#include <zlib.h>
 
 #include "platform/foundation/run_loop.h"
 #include "platform/net/image.h"
@@ -66,6 +67,48 @@ TEST(ImageTest, DecodesPixelsTopDownAsRGBA)
     EXPECT_FALSE(Image::fromData({}));
     EXPECT_FALSE(Image::fromData({'<', 'h', 't', 'm', 'l', '>'}));
     EXPECT_FALSE(Image::fromData(std::vector<std::uint8_t>(png.begin(), png.begin() + 20)));
+}
+
+// A one-bit grey PNG of width × height, all black: a few kilobytes that
+// declare any number of pixels.
+std::vector<std::uint8_t> blackPNG(std::uint32_t width, std::uint32_t height)
+{
+    std::vector<std::uint8_t> png{0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    auto bigEndian = [](std::vector<std::uint8_t>& out, std::uint32_t value) {
+        for (int shift = 24; shift >= 0; shift -= 8) out.push_back(std::uint8_t(value >> shift));
+    };
+    auto chunk = [&](const char* type, const std::vector<std::uint8_t>& data) {
+        bigEndian(png, std::uint32_t(data.size()));
+        std::vector<std::uint8_t> body(type, type + 4);
+        body.insert(body.end(), data.begin(), data.end());
+        png.insert(png.end(), body.begin(), body.end());
+        bigEndian(png, std::uint32_t(::crc32(0, body.data(), uInt(body.size()))));
+    };
+    std::vector<std::uint8_t> header;
+    bigEndian(header, width);
+    bigEndian(header, height);
+    header.insert(header.end(), {1, 0, 0, 0, 0});  // one bit, grey, deflate, no filter, not interlaced
+    chunk("IHDR", header);
+    std::vector<std::uint8_t> raw(std::size_t((width + 7) / 8 + 1) * height, 0);
+    uLongf size = compressBound(uLong(raw.size()));
+    std::vector<std::uint8_t> packed(size);
+    ::compress2(packed.data(), &size, raw.data(), uLong(raw.size()), 1);
+    packed.resize(size);
+    chunk("IDAT", packed);
+    chunk("IEND", {});
+    return png;
+}
+
+TEST(ImageTest, APictureBeyondThePixelLimitIsRefusedBeforeDecoding)
+{
+    auto fits = Image::fromData(blackPNG(4096, 4096));
+    ASSERT_TRUE(fits);
+    EXPECT_EQ(fits->width(), 4096);
+    EXPECT_EQ(fits->pixel(4095, 4095), (std::array<std::uint8_t, 4>{0, 0, 0, 255}));
+    EXPECT_FALSE(Image::fromData(blackPNG(4097, 4096)));
+    const auto huge = blackPNG(20000, 20000);
+    EXPECT_LT(huge.size(), 1u << 20);
+    EXPECT_FALSE(Image::fromData(huge));
 }
 
 TEST(ImageCacheTest, DropsLeastRecentlyUsedImagesPastTheLimit)
@@ -199,6 +242,33 @@ TEST_F(ImageRequestOperationTest, DownloadsAndDecodesOnTheMainQueue)
     EXPECT_TRUE(outcome.onMain);
     std::lock_guard lock(mutex);
     EXPECT_EQ(acceptHeaders, std::vector<std::string>{"image/*"});
+}
+
+// Records on which thread the picture was decoded.
+class ThreadRecordingSerializer : public net::ImageResponseSerializer {
+public:
+    ImageRef imageForResponse(const net::URLResponse& response, std::vector<std::uint8_t> body,
+                              foundation::Error* error) const override
+    {
+        decodedOnMain = foundation::RunLoop::isMainThread();
+        ++calls;
+        return net::ImageResponseSerializer::imageForResponse(response, std::move(body), error);
+    }
+    mutable std::atomic<bool> decodedOnMain{true};
+    mutable std::atomic<int> calls{0};
+};
+
+TEST_F(ImageRequestOperationTest, DecodesOnAWorkerAndDeliversOnTheMainQueue)
+{
+    auto serializer = std::make_shared<ThreadRecordingSerializer>();
+    manager->setResponseSerializer(serializer);
+    Outcome outcome;
+    enqueue("/picture.png", outcome);
+    ASSERT_TRUE(runUntil([&] { return outcome.calls > 0; }));
+    ASSERT_TRUE(outcome.image);
+    EXPECT_EQ(serializer->calls.load(), 1);
+    EXPECT_FALSE(serializer->decodedOnMain.load());
+    EXPECT_TRUE(outcome.onMain);
 }
 
 TEST_F(ImageRequestOperationTest, ResponsesThatAreNoPictureFail)

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
+#include <string>
 
 #include "tools/channel-service/catalogue.h"
 #include "tools/channel-service/channel_state.h"
@@ -60,6 +62,59 @@ TEST(DemoCatalogue, IdentifiersAreUniqueAndReferencesResolve)
     for (const auto& s : c.series)
         for (int id : s.showIds) ASSERT_NE(c.show(id), nullptr);
     for (const auto& a : c.airings) EXPECT_NE(c.show(a.showId), nullptr);
+}
+
+// Reads like a channel's catalogue: no title twice, every category has the
+// theme's accent colour, tags and recommended playlists fit their videos, and
+// there is something for the application's pruning to remove.
+TEST(DemoCatalogue, TitlesAreDistinctAndEverythingFitsItsCategory)
+{
+    const std::set<std::string> accentCategories{"Sky & Space", "Science & Nature", "History", "Culture", "Tropical"};
+    for (int scale : {1, 3, 30}) {
+        SCOPED_TRACE(scale);
+        const Catalogue c = generateCatalogue(fixedOptions(scale));
+        for (const auto& category : c.categories) EXPECT_TRUE(accentCategories.contains(category.name)) << category.name;
+        std::set<int> categoriesUsed;
+        std::set<std::string> videoTitles, showAndSeriesTitles, descriptions;
+        std::size_t disabledVideos = 0, unknownKinds = 0;
+        for (const auto& v : c.videos) {
+            EXPECT_TRUE(videoTitles.insert(v.title).second) << v.title;
+            descriptions.insert(v.description);
+            categoriesUsed.insert(v.categoryId);
+            disabledVideos += v.disabled;
+            unknownKinds += v.typeCode == "adc";
+            ASSERT_FALSE(v.tagIds.empty());
+            // A video's tags are those of its category (tags are numbered by category).
+            for (int tag : v.tagIds) EXPECT_EQ((tag - 1) / 8 + 1, v.categoryId) << v.title;
+            EXPECT_EQ(v.title.find("A Iron"), std::string::npos);
+        }
+        for (const auto& s : c.series) EXPECT_TRUE(showAndSeriesTitles.insert(s.title).second) << s.title;
+        std::size_t disabledShows = 0;
+        for (const auto& s : c.shows) {
+            if (s.seriesId == 0) {
+                EXPECT_TRUE(showAndSeriesTitles.insert(s.title).second) << s.title;
+            }
+            disabledShows += s.disabled;
+        }
+        for (const auto& s : c.series) {
+            std::set<std::string> episodeTitles;
+            for (int id : s.showIds) EXPECT_TRUE(episodeTitles.insert(c.show(id)->title).second) << s.title;
+        }
+        EXPECT_EQ(categoriesUsed.size(), accentCategories.size());
+        EXPECT_GT(descriptions.size(), c.videos.size() / 20);
+        EXPECT_GT(disabledVideos, 0u);
+        EXPECT_GT(unknownKinds, 0u);
+        EXPECT_EQ(disabledShows, 1u);
+        EXPECT_EQ(std::count_if(c.series.begin(), c.series.end(), [](const Series& s) { return s.disabled; }), 1);
+        for (const auto& playlist : c.recommendedPlaylists) {
+            ASSERT_FALSE(playlist.videoIds.empty()) << playlist.title;
+            const int category = c.video(playlist.videoIds.front())->categoryId;
+            for (int id : playlist.videoIds) {
+                EXPECT_EQ(c.video(id)->categoryId, category) << playlist.title;
+                EXPECT_FALSE(c.video(id)->disabled);
+            }
+        }
+    }
 }
 
 TEST(DemoCatalogue, ScheduleCoversItsDaysWithoutGaps)

@@ -125,7 +125,8 @@ TEST_F(FeedShapes, RecommendedPlaylistsArePlaylistsTitledLikeTheirEntries)
 
 TEST_F(FeedShapes, ValuesHaveTheFormsTheModelsRead)
 {
-    static const std::set<std::string> typeCodes{"ful", "snk", "eps", "web", "dmc", "int", "bsc", "ext", "pro"};
+    // The codes the application knows, and "adc" (audio-described copies), which it does not.
+    static const std::set<std::string> typeCodes{"ful", "snk", "eps", "web", "dmc", "int", "bsc", "ext", "pro", "adc"};
     const Value videos = feed("videoFeed"), schedule = feed("scheduleFeed"), episodes = feed("episodeFeed"),
                 shows = feed("showFeed"), artifacts = feed("artifactsFeed"), featured = feed("featuredShowsFeed");
     for (const auto& video : videos["videos"].asArray()) {

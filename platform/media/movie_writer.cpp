@@ -1,4 +1,4 @@
-#include "tools/demo-videos/movie_writer.h"
+#include "platform/media/movie_writer.h"
 
 #include <cmath>
 #include <memory>
@@ -12,9 +12,8 @@ extern "C" {
 #include <libswscale/swscale.h>
 }
 
-#include "tools/demo-videos/demo_clips.h"
 
-namespace demo_videos {
+namespace media {
 
 namespace {
 
@@ -39,14 +38,25 @@ struct SwsFree {
     void operator()(SwsContext* s) const { sws_freeContext(s); }
 };
 using CodecContext = std::unique_ptr<AVCodecContext, CodecContextFree>;
+struct FormatFree {
+    void operator()(AVFormatContext* f) const
+    {
+        if (!(f->oformat->flags & AVFMT_NOFILE)) avio_closep(&f->pb);
+        avformat_free_context(f);
+    }
+};
 using Frame = std::unique_ptr<AVFrame, FrameFree>;
 
 class Muxer {
 public:
     explicit Muxer(const MovieSpec& spec) : spec_(spec)
     {
-        check(avformat_alloc_output_context2(&format_, nullptr, spec.format.c_str(), spec.path.c_str()),
+        AVFormatContext* made = nullptr;
+        check(avformat_alloc_output_context2(&made, nullptr, spec.format.c_str(), spec.path.c_str()),
               "cannot make a " + spec.format + " muxer");
+        // Owned from here on, also when the rest of the set-up throws.
+        owner_.reset(made);
+        format_ = made;
         format_->flags |= AVFMT_FLAG_BITEXACT;
         if (spec.video) openVideo();
         if (spec.audio) openAudio();
@@ -59,24 +69,19 @@ public:
         check(result, "cannot start " + spec.path);
     }
 
-    ~Muxer()
-    {
-        if (format_ && !(format_->oformat->flags & AVFMT_NOFILE)) avio_closep(&format_->pb);
-        avformat_free_context(format_);
-    }
     Muxer(const Muxer&) = delete;
     Muxer& operator=(const Muxer&) = delete;
 
     void run(const FrameSource& frames)
     {
-        const int frameCount = static_cast<int>(std::lround(spec_.seconds * kFramesPerSecond));
-        const std::int64_t sampleCount = std::llround(spec_.seconds * kAudioSampleRate);
+        const int frameCount = static_cast<int>(std::lround(spec_.seconds * spec_.framesPerSecond));
+        const std::int64_t sampleCount = std::llround(spec_.seconds * kMovieAudioSampleRate);
         int frame = 0;
         std::int64_t sample = 0;
         // Feed the two encoders in presentation order so the muxer interleaves evenly.
         while ((spec_.video && frame < frameCount) || (spec_.audio && sample < sampleCount)) {
-            const double videoTime = spec_.video && frame < frameCount ? double(frame) / kFramesPerSecond : INFINITY;
-            const double audioTime = spec_.audio && sample < sampleCount ? double(sample) / kAudioSampleRate : INFINITY;
+            const double videoTime = spec_.video && frame < frameCount ? double(frame) / spec_.framesPerSecond : INFINITY;
+            const double audioTime = spec_.audio && sample < sampleCount ? double(sample) / kMovieAudioSampleRate : INFINITY;
             if (videoTime <= audioTime) {
                 encodeVideo(frames(frame), frame);
                 ++frame;
@@ -110,9 +115,9 @@ private:
         c->width = spec_.width;
         c->height = spec_.height;
         c->pix_fmt = AV_PIX_FMT_YUV420P;
-        c->time_base = {1, kFramesPerSecond};
-        c->framerate = {kFramesPerSecond, 1};
-        c->gop_size = static_cast<int>(kSegmentSeconds * kFramesPerSecond);
+        c->time_base = {1, spec_.framesPerSecond};
+        c->framerate = {spec_.framesPerSecond, 1};
+        c->gop_size = static_cast<int>(spec_.keyframeSeconds * spec_.framesPerSecond);
         c->keyint_min = c->gop_size;
         c->max_b_frames = 0;
         c->thread_count = 2;
@@ -138,9 +143,9 @@ private:
         audio_.reset(avcodec_alloc_context3(codec));
         auto* c = audio_.get();
         c->sample_fmt = AV_SAMPLE_FMT_FLTP;
-        c->sample_rate = kAudioSampleRate;
+        c->sample_rate = kMovieAudioSampleRate;
         c->bit_rate = 96000;
-        c->time_base = {1, kAudioSampleRate};
+        c->time_base = {1, kMovieAudioSampleRate};
         c->flags |= AV_CODEC_FLAG_BITEXACT;
         av_channel_layout_default(&c->ch_layout, 2);
         audioStream_ = openStream(c, codec, "AAC");
@@ -171,7 +176,7 @@ private:
             auto* out = reinterpret_cast<float*>(audioFrame_->data[channel]);
             for (int i = 0; i < count; ++i) {
                 const std::int64_t n = first + i;
-                out[i] = n < total ? static_cast<float>(0.2 * std::sin(2 * M_PI * spec_.toneHertz * double(n) / kAudioSampleRate))
+                out[i] = n < total ? static_cast<float>(0.2 * std::sin(2 * M_PI * spec_.toneHertz * double(n) / kMovieAudioSampleRate))
                                    : 0.0f;
             }
         }
@@ -188,6 +193,8 @@ private:
             const int result = avcodec_receive_packet(codec, packet.get());
             if (result == AVERROR(EAGAIN) || result == AVERROR_EOF) return;
             check(result, "encoding failed");
+            // Every picture lasts one frame, the last one too, so the movie lasts its whole length.
+            if (codec->codec_type == AVMEDIA_TYPE_VIDEO && packet->duration == 0) packet->duration = 1;
             av_packet_rescale_ts(packet.get(), codec->time_base, stream->time_base);
             packet->stream_index = stream->index;
             check(av_interleaved_write_frame(format_, packet.get()), "cannot write " + spec_.path);
@@ -195,6 +202,7 @@ private:
     }
 
     const MovieSpec& spec_;
+    std::unique_ptr<AVFormatContext, FormatFree> owner_;
     AVFormatContext* format_ = nullptr;
     CodecContext video_, audio_;
     AVStream* videoStream_ = nullptr;
@@ -211,4 +219,4 @@ void writeMovie(const MovieSpec& spec, const FrameSource& frames)
     muxer.run(frames);
 }
 
-}  // namespace demo_videos
+}  // namespace media

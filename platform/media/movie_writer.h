@@ -6,11 +6,12 @@
 #include <map>
 #include <string>
 
-namespace demo_videos {
+namespace media {
 
 // What writeMovie() encodes: H.264 video (libx264, yuv420p, a key frame
-// every segment length) and AAC audio (a steady sine tone), muxed by the
-// named libavformat muxer ("hls", "mp4").
+// every `keyframeSeconds`) and AAC audio (a steady sine tone), muxed by the
+// named libavformat muxer ("hls", "mp4"). The demo movies and the export
+// session are written by it.
 struct MovieSpec {
     std::string path;
     std::string format;
@@ -22,13 +23,17 @@ struct MovieSpec {
     bool audio = true;
     double toneHertz = 440;
     std::string preset = "veryfast";  // libx264's speed preset
+    int framesPerSecond = 30;
+    double keyframeSeconds = 2;  // one key frame this often (HLS segments start on one)
 };
 
-// Paints frame n (ARGB32 surface of the movie's size).
+inline constexpr int kMovieAudioSampleRate = 48000;
+
+// Paints frame n (ARGB32 surface of the movie's size); it may throw to give up.
 using FrameSource = std::function<cairo_surface_t*(int frame)>;
 
 // Encodes the movie; throws std::runtime_error with the library's message on
 // failure. The same spec and frames always give the same bytes.
 void writeMovie(const MovieSpec& spec, const FrameSource& frames);
 
-}  // namespace demo_videos
+}  // namespace media

@@ -1,0 +1,123 @@
+#include "platform/media/clip_frame_reader.h"
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+#include <libswscale/swscale.h>
+}
+
+#include "platform/media/ffmpeg_input.h"
+#include "platform/media/media_error.h"
+
+namespace media {
+
+struct ClipFrameReader::State {
+    std::string url;
+    FfmpegInput input;
+    AVStream* stream = nullptr;
+    AVCodecContext* codec = nullptr;
+    SwsContext* scaler = nullptr;
+    AVPacket* packet = av_packet_alloc();
+    AVFrame* frame = av_frame_alloc();
+    std::shared_ptr<const VideoFrame> current, next;
+    bool ended = false;
+    bool draining = false;
+    double start = 0;
+
+    ~State()
+    {
+        av_frame_free(&frame);
+        av_packet_free(&packet);
+        sws_freeContext(scaler);
+        avcodec_free_context(&codec);
+    }
+};
+
+ClipFrameReader::ClipFrameReader() : state_(std::make_unique<State>()) {}
+ClipFrameReader::~ClipFrameReader() = default;
+
+std::optional<foundation::Error> ClipFrameReader::open(const std::string& url)
+{
+    state_->url = url;
+    if (auto error = state_->input.open(url, nullptr)) return error;
+    AVFormatContext* format = state_->input.format();
+    const int index = av_find_best_stream(format, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
+    if (index < 0) return mediaError(kMediaErrorFileFormatNotRecognized, "Cannot Open", "No picture in " + url);
+    state_->stream = format->streams[index];
+    const AVCodec* decoder = avcodec_find_decoder(state_->stream->codecpar->codec_id);
+    state_->codec = avcodec_alloc_context3(decoder);
+    if (!decoder || avcodec_parameters_to_context(state_->codec, state_->stream->codecpar) < 0 ||
+        avcodec_open2(state_->codec, decoder, nullptr) < 0)
+        return mediaError(kMediaErrorDecodeFailed, "Cannot Decode", "No decoder for " + url);
+    if (state_->stream->start_time != AV_NOPTS_VALUE)
+        state_->start = state_->stream->start_time * av_q2d(state_->stream->time_base);
+    return std::nullopt;
+}
+
+double ClipFrameReader::duration() const
+{
+    if (!state_->stream) return 0;
+    if (state_->stream->duration != AV_NOPTS_VALUE) return state_->stream->duration * av_q2d(state_->stream->time_base);
+    const auto* format = state_->input.format();
+    return format->duration == AV_NOPTS_VALUE ? 0 : format->duration / double(AV_TIME_BASE);
+}
+
+bool ClipFrameReader::readNext()
+{
+    auto& s = *state_;
+    while (!s.ended) {
+        if (avcodec_receive_frame(s.codec, s.frame) >= 0) {
+            auto picture = std::make_shared<VideoFrame>();
+            picture->width = s.frame->width;
+            picture->height = s.frame->height;
+            picture->time = s.frame->best_effort_timestamp * av_q2d(s.stream->time_base) - s.start;
+            picture->rgba.resize(static_cast<std::size_t>(picture->width) * picture->height * 4);
+            s.scaler = sws_getCachedContext(s.scaler, s.frame->width, s.frame->height, static_cast<AVPixelFormat>(s.frame->format),
+                                            s.frame->width, s.frame->height, AV_PIX_FMT_RGBA, SWS_BILINEAR, nullptr, nullptr, nullptr);
+            std::uint8_t* planes[] = {picture->rgba.data()};
+            const int strides[] = {picture->width * 4};
+            sws_scale(s.scaler, s.frame->data, s.frame->linesize, 0, s.frame->height, planes, strides);
+            av_frame_unref(s.frame);
+            s.next = std::move(picture);
+            return true;
+        }
+        const int result = av_read_frame(s.input.format(), s.packet);
+        if (result < 0) {
+            // The end of the file: drain the decoder's last pictures, then stop.
+            if (!s.draining) {
+                avcodec_send_packet(s.codec, nullptr);
+                s.draining = true;
+                continue;
+            }
+            s.ended = true;
+            return false;
+        }
+        if (s.packet->stream_index == s.stream->index) avcodec_send_packet(s.codec, s.packet);
+        av_packet_unref(s.packet);
+    }
+    return false;
+}
+
+std::shared_ptr<const VideoFrame> ClipFrameReader::frameAt(double seconds)
+{
+    auto& s = *state_;
+    if (!s.stream) return nullptr;
+    if (s.current && seconds < s.current->time) {
+        av_seek_frame(s.input.format(), s.stream->index, s.stream->start_time == AV_NOPTS_VALUE ? 0 : s.stream->start_time,
+                      AVSEEK_FLAG_BACKWARD);
+        avcodec_flush_buffers(s.codec);
+        s.current.reset();
+        s.next.reset();
+        s.ended = false;
+        s.draining = false;
+    }
+    while (true) {
+        if (!s.next && !readNext()) break;
+        if (s.current && s.next->time > seconds + 1e-6) break;
+        s.current = std::move(s.next);
+        s.next.reset();
+    }
+    return s.current;
+}
+
+}  // namespace media

@@ -1,0 +1,251 @@
+#include "platform/media/export_session.h"
+
+#include <cairo.h>
+
+#include <condition_variable>
+#include <deque>
+#include <filesystem>
+#include <map>
+#include <random>
+#include <thread>
+
+#include "platform/foundation/main_queue.h"
+#include "platform/media/clip_frame_reader.h"
+#include "platform/media/media_error.h"
+#include "platform/media/movie_writer.h"
+#include "platform/ui/image.h"
+#include "platform/ui/renderer.h"
+
+namespace media {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr std::size_t kFramesInFlight = 4;
+
+struct SurfaceFree {
+    void operator()(cairo_surface_t* s) const { cairo_surface_destroy(s); }
+};
+using Surface = std::unique_ptr<cairo_surface_t, SurfaceFree>;
+
+std::string pathOf(const std::string& url) { return url.rfind("file://", 0) == 0 ? url.substr(7) : url; }
+
+// Premultiplied ARGB of an RGBA picture, for cairo.
+ui::ImageRef imageOf(const VideoFrame& frame)
+{
+    return ui::Image::draw(ui::Size{double(frame.width), double(frame.height)}, 1.0, [&](cairo_t* cr) {
+        cairo_surface_t* target = cairo_get_target(cr);
+        cairo_surface_flush(target);
+        unsigned char* data = cairo_image_surface_get_data(target);
+        const int stride = cairo_image_surface_get_stride(target);
+        for (int y = 0; y < frame.height; ++y) {
+            auto* row = reinterpret_cast<std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride);
+            for (int x = 0; x < frame.width; ++x) {
+                const std::uint8_t* p = frame.pixel(x, y);
+                const unsigned a = p[3];
+                row[x] = (a << 24) | ((p[0] * a / 255) << 16) | ((p[1] * a / 255) << 8) | (p[2] * a / 255);
+            }
+        }
+        cairo_surface_mark_dirty(target);
+    });
+}
+
+std::string temporaryNameBeside(const fs::path& target)
+{
+    std::random_device random;
+    return (target.parent_path() / ("." + target.filename().string() + "." + std::to_string(random()) + ".part")).string();
+}
+
+}  // namespace
+
+// Frames drawn on the main run loop, waiting for the encoder; bounded.
+class ExportSession::FrameChannel {
+public:
+    bool full()
+    {
+        std::lock_guard lock(mutex_);
+        return frames_.size() >= kFramesInFlight;
+    }
+    void push(Surface frame)
+    {
+        {
+            std::lock_guard lock(mutex_);
+            frames_.push_back(std::move(frame));
+        }
+        ready_.notify_one();
+    }
+    void close()
+    {
+        {
+            std::lock_guard lock(mutex_);
+            closed_ = true;
+        }
+        ready_.notify_one();
+    }
+    // The next frame, or nothing once closed without more frames.
+    Surface pop()
+    {
+        std::unique_lock lock(mutex_);
+        ready_.wait(lock, [&] { return !frames_.empty() || closed_; });
+        if (frames_.empty()) return nullptr;
+        Surface frame = std::move(frames_.front());
+        frames_.pop_front();
+        return frame;
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable ready_;
+    std::deque<Surface> frames_;
+    bool closed_ = false;
+};
+
+struct ExportSession::Plan {
+    int width = 1920, height = 1080, frames = 0, framesPerSecond = 30;
+    double start = 0, origin = 0;
+    int next = 0;
+    std::map<std::string, std::unique_ptr<ClipFrameReader>> readers;
+};
+
+ExportSession::ExportSession(std::shared_ptr<MutableComposition> composition, std::string presetName)
+    : composition_(std::move(composition)), preset_(std::move(presetName))
+{
+}
+
+ExportSession::~ExportSession() = default;
+
+ExportStatus ExportSession::status() const
+{
+    std::lock_guard lock(mutex_);
+    return status_;
+}
+
+std::optional<foundation::Error> ExportSession::error() const
+{
+    std::lock_guard lock(mutex_);
+    return error_;
+}
+
+void ExportSession::cancelExport()
+{
+    cancelled_ = true;
+    if (channel_) channel_->close();
+}
+
+void ExportSession::exportAsynchronously(std::function<void()> completion)
+{
+    completion_ = std::move(completion);
+    auto plan = std::make_shared<Plan>();
+    if (outputFileType != kFileTypeMPEG4 || outputURL.empty())
+        return finish(mediaError(kMediaErrorUnknown, "The operation could not be completed",
+                                 "the export writes MPEG-4 files to a path"));
+    if (videoComposition) {
+        plan->width = videoComposition->renderSize.width;
+        plan->height = videoComposition->renderSize.height;
+        if (videoComposition->frameDuration.isNumeric() && videoComposition->frameDuration.seconds() > 0)
+            plan->framesPerSecond = static_cast<int>(std::lround(1.0 / videoComposition->frameDuration.seconds()));
+    } else if (preset_ != kExportPreset1920x1080 && composition_->naturalSize.width > 0) {
+        plan->width = composition_->naturalSize.width;
+        plan->height = composition_->naturalSize.height;
+    }
+    const TimeRange range = timeRange.value_or(TimeRange{0, composition_->duration()});
+    plan->start = range.start;
+    plan->frames = static_cast<int>(std::lround(range.duration * plan->framesPerSecond));
+    plan->origin = animationTimeOrigin;
+    if (plan->frames <= 0) return finish(mediaError(kMediaErrorUnknown, "The operation could not be completed", "nothing to export"));
+    {
+        std::lock_guard lock(mutex_);
+        status_ = ExportStatus::Exporting;
+    }
+    channel_ = std::make_shared<FrameChannel>();
+    MovieSpec spec;
+    spec.format = "mp4";
+    spec.width = plan->width;
+    spec.height = plan->height;
+    spec.seconds = double(plan->frames) / plan->framesPerSecond;
+    spec.framesPerSecond = plan->framesPerSecond;
+    spec.keyframeSeconds = 2;
+    spec.audio = false;
+    const fs::path target = pathOf(outputURL);
+    spec.path = temporaryNameBeside(target);
+    // The worker holds the session until the completion has run.
+    std::thread([self = shared_from_this(), spec, target, channel = channel_] {
+        std::optional<foundation::Error> failure;
+        Surface current;
+        try {
+            writeMovie(spec, [&](int) -> cairo_surface_t* {
+                current = channel->pop();
+                if (!current) throw std::runtime_error("the export was cancelled");
+                return current.get();
+            });
+            std::error_code moved;
+            fs::rename(spec.path, target, moved);
+            if (moved) failure = mediaError(kMediaErrorUnknown, "Cannot Save", moved.message());
+        } catch (const std::exception& e) {
+            failure = mediaError(kMediaErrorUnknown, "The operation could not be completed", e.what());
+        }
+        if (failure) {
+            std::error_code ignored;
+            fs::remove(spec.path, ignored);
+        }
+        channel->close();
+        self->finish(std::move(failure));
+    }).detach();
+    foundation::MainQueue::async([self = shared_from_this(), plan] { self->produceNextFrame(plan); });
+}
+
+void ExportSession::produceNextFrame(std::shared_ptr<Plan> plan)
+{
+    if (cancelled_ || plan->next >= plan->frames || status() != ExportStatus::Exporting) return;
+    if (channel_->full()) {
+        foundation::MainQueue::after(0.002, [self = shared_from_this(), plan] { self->produceNextFrame(plan); });
+        return;
+    }
+    const double movieTime = double(plan->next) / plan->framesPerSecond;
+    Surface surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, plan->width, plan->height));
+    cairo_t* cr = cairo_create(surface.get());
+    cairo_set_source_rgb(cr, 0, 0, 0);
+    cairo_paint(cr);
+    std::shared_ptr<const VideoFrame> picture;
+    if (const auto* segment = composition_->segmentAt(plan->start + movieTime)) {
+        auto& reader = plan->readers[segment->sourceURL];
+        if (!reader) {
+            reader = std::make_unique<ClipFrameReader>();
+            if (reader->open(segment->sourceURL)) reader.reset();
+        }
+        if (reader) picture = reader->frameAt(segment->source.start + plan->start + movieTime - segment->at);
+    }
+    if (videoComposition && videoComposition->parentLayer) {
+        if (videoComposition->videoLayer && picture) videoComposition->videoLayer->setContents(imageOf(*picture));
+        const auto bounds = videoComposition->parentLayer->bounds();
+        if (bounds.size.width > 0 && bounds.size.height > 0)
+            cairo_scale(cr, plan->width / bounds.size.width, plan->height / bounds.size.height);
+        ui::Renderer::draw(*videoComposition->parentLayer, cr, plan->origin + movieTime);
+    } else if (picture) {
+        const auto image = imageOf(*picture);
+        cairo_scale(cr, double(plan->width) / picture->width, double(plan->height) / picture->height);
+        cairo_set_source_surface(cr, image->surface(), 0, 0);
+        cairo_paint(cr);
+    }
+    cairo_destroy(cr);
+    cairo_surface_flush(surface.get());
+    channel_->push(std::move(surface));
+    ++plan->next;
+    foundation::MainQueue::async([self = shared_from_this(), plan] { self->produceNextFrame(plan); });
+}
+
+void ExportSession::finish(std::optional<foundation::Error> error)
+{
+    std::function<void()> completion;
+    {
+        std::lock_guard lock(mutex_);
+        status_ = cancelled_ ? ExportStatus::Cancelled : error ? ExportStatus::Failed : ExportStatus::Completed;
+        error_ = std::move(error);
+        completion = std::move(completion_);
+        completion_ = nullptr;
+    }
+    if (completion) completion();
+}
+
+}  // namespace media

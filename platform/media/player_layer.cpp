@@ -1,0 +1,80 @@
+#include "platform/media/player_layer.h"
+
+#include <algorithm>
+
+#include <pango/pangocairo.h>
+
+namespace media {
+
+void PlayerLayer::attach(const std::shared_ptr<ui::Layer>& layer)
+{
+    layer_ = layer;
+    layer_->setDrawer([weak = weak_from_this()](cairo_t* cr, const ui::Rect& bounds) {
+        if (auto self = weak.lock()) self->draw(cr, bounds);
+    });
+}
+
+ui::Rect PlayerLayer::videoRect(const std::string& gravity, PixelSize picture, ui::Size bounds)
+{
+    if (gravity == kLayerVideoGravityResize || picture.width <= 0 || picture.height <= 0) return {{0, 0}, bounds};
+    const double sx = bounds.width / picture.width, sy = bounds.height / picture.height;
+    const double scale = gravity == kLayerVideoGravityResizeAspectFill ? std::max(sx, sy) : std::min(sx, sy);
+    const double w = picture.width * scale, h = picture.height * scale;
+    return {{(bounds.width - w) / 2, (bounds.height - h) / 2}, {w, h}};
+}
+
+void PlayerLayer::draw(cairo_t* cr, const ui::Rect& bounds)
+{
+    auto item = player_ ? player_->currentItem() : nullptr;
+    const auto frame = item ? item->currentFrame() : nullptr;
+    if (!frame) return;
+    readyForDisplay_ = true;
+    cairo_surface_t* picture = cairo_image_surface_create(CAIRO_FORMAT_RGB24, frame->width, frame->height);
+    cairo_surface_flush(picture);
+    unsigned char* data = cairo_image_surface_get_data(picture);
+    const int stride = cairo_image_surface_get_stride(picture);
+    for (int y = 0; y < frame->height; ++y) {
+        auto* row = reinterpret_cast<std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride);
+        for (int x = 0; x < frame->width; ++x) {
+            const std::uint8_t* p = frame->pixel(x, y);
+            row[x] = (0xffu << 24) | (std::uint32_t(p[0]) << 16) | (std::uint32_t(p[1]) << 8) | p[2];
+        }
+    }
+    cairo_surface_mark_dirty(picture);
+    const ui::Rect place = videoRect(videoGravity_, {frame->width, frame->height}, bounds.size);
+    cairo_save(cr);
+    cairo_rectangle(cr, bounds.origin.x, bounds.origin.y, bounds.size.width, bounds.size.height);
+    cairo_clip(cr);
+    cairo_translate(cr, bounds.origin.x + place.origin.x, bounds.origin.y + place.origin.y);
+    cairo_scale(cr, place.size.width / frame->width, place.size.height / frame->height);
+    cairo_set_source_surface(cr, picture, 0, 0);
+    cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
+    cairo_paint(cr);
+    cairo_restore(cr);
+    cairo_surface_destroy(picture);
+
+    const std::string caption = item->currentCaption();
+    if (caption.empty()) return;
+    // Captions: white text on a dark band near the bottom of the picture.
+    PangoLayout* text = pango_cairo_create_layout(cr);
+    PangoFontDescription* font = pango_font_description_from_string("Sans");
+    pango_font_description_set_absolute_size(font, std::max(10.0, place.size.height / 18) * PANGO_SCALE);
+    pango_layout_set_font_description(text, font);
+    pango_layout_set_text(text, caption.c_str(), -1);
+    pango_layout_set_alignment(text, PANGO_ALIGN_CENTER);
+    pango_layout_set_width(text, static_cast<int>(place.size.width * 0.9 * PANGO_SCALE));
+    int w = 0, h = 0;
+    pango_layout_get_pixel_size(text, &w, &h);
+    const double x = bounds.origin.x + place.origin.x + place.size.width * 0.05;
+    const double y = bounds.origin.y + place.origin.y + place.size.height * 0.84 - h;
+    cairo_set_source_rgba(cr, 0, 0, 0, 0.6);
+    cairo_rectangle(cr, x + (place.size.width * 0.9 - w) / 2 - 6, y - 3, w + 12, h + 6);
+    cairo_fill(cr);
+    cairo_set_source_rgb(cr, 1, 1, 1);
+    cairo_move_to(cr, x, y);
+    pango_cairo_show_layout(cr, text);
+    pango_font_description_free(font);
+    g_object_unref(text);
+}
+
+}  // namespace media
