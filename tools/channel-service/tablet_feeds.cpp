@@ -118,7 +118,7 @@ public:
             });
         }
         if (seriesVideo && video.showId != 0) body.asDictionary()["showId"] = video.showId;
-        foundation::Date published(kNewestPublication - 3600.0 * video.id);
+        foundation::Date published(kNewestPublication - 3600.0 * (video.id % 2000));
         return Value::dictionary({
             {"url", baseURL_ + kVideoDirectoryPath + std::to_string(video.id) + "/master.m3u8"},
             {"pubDate", Value::dictionary({{"date", easternScheduleText(published)}})},
