@@ -106,6 +106,9 @@ inline constexpr float transitionDuration = 0.5f;
 inline constexpr float transitionDelay = 0.0f;
 inline constexpr float transitionZoom = 0.35f;
 inline constexpr int gridBlinkInterval = 1000;
+// What only the tablet scenes use: the content height of a page and the full
+// height of a show scroller tile.
+inline constexpr int layoutContentHeight = 570;
 inline constexpr int tileHeight = 218;
 
 // Debug switches, all off.
