@@ -60,9 +60,9 @@ void OVLVideoPlaybackManager::setUp()
     if (!session.setActive(true, &error))
         foundation::logf("Audio Session Activation Error: %s", error.description().c_str());
 
-    assetLoadingQueue_.setMaxConcurrentOperationCount(1);
-    assetLoadingQueue_.qualityOfService = kUserInitiatedQualityOfService;
-    assetLoadingQueue_.setSuspended(false);
+    assetLoadingQueue_->setMaxConcurrentOperationCount(1);
+    assetLoadingQueue_->qualityOfService = kUserInitiatedQualityOfService;
+    assetLoadingQueue_->setSuspended(false);
 
     queuePlayer_ = media::QueuePlayer::make();
     queuePlayer_->setRate(0);
@@ -304,9 +304,9 @@ void OVLVideoPlaybackManager::addPlaybackEntry(const OVLPlaybackEntryRef& entry,
 void OVLVideoPlaybackManager::cancelAssetLoads()
 {
     ++loadRequest_;
-    for (const auto& operation : assetLoadingQueue_.operations())
+    for (const auto& operation : assetLoadingQueue_->operations())
         if (auto load = std::dynamic_pointer_cast<GVNAVAssetLoadingOperation>(operation)) load->cancelLoad();
-    assetLoadingQueue_.cancelAllOperations();
+    assetLoadingQueue_->cancelAllOperations();
 }
 
 void OVLVideoPlaybackManager::enqueueAssetLoad(const std::string& url, GVNAVAssetLoadingOperation::Success success,
@@ -319,7 +319,7 @@ void OVLVideoPlaybackManager::enqueueAssetLoad(const std::string& url, GVNAVAsse
         auto self = weak.lock();
         return self && self->loadRequest_ == request;
     };
-    assetLoadingQueue_.addOperation(std::make_shared<GVNAVAssetLoadingOperation>(
+    assetLoadingQueue_->addOperation(std::make_shared<GVNAVAssetLoadingOperation>(
         url, assetKeysToLoad(),
         [current, success](const std::shared_ptr<media::Asset>& asset) {
             if (current()) success(asset);
@@ -365,7 +365,7 @@ void OVLVideoPlaybackManager::generatePlayerItemsForPlaybackEntry(const OVLPlayb
     } else {
         loadVideo([success](const std::shared_ptr<OVLPlayerItem>& video) { success(nullptr, video); });
     }
-    assetLoadingQueue_.setSuspended(false);
+    assetLoadingQueue_->setSuspended(false);
 }
 
 // The current item
@@ -450,6 +450,9 @@ void OVLVideoPlaybackManager::playerCurrentItemStatusDidChange()
 void OVLVideoPlaybackManager::playbackFailedForPlayerItem(const std::shared_ptr<OVLPlayerItem>& item,
                                                           const foundation::Error& error)
 {
+    // The failed status and the failed-to-play-to-end notice tell of one failure: it is reported once.
+    if (failedItemReported_.lock() == item) return;
+    failedItemReported_ = item;
     playbackFailedForPlaybackEntry(playbackEntryWithIdentifier(item->ovl_contentID()), item->ovl_contentType(), error);
 }
 

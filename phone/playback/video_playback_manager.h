@@ -216,7 +216,9 @@ private:
     OVLPlaybackEntryRef playbackEntryInTransition_;
     std::shared_ptr<media::QueuePlayer> queuePlayer_;
     std::shared_ptr<OVLPlayerItem> observedCurrentItem_;
-    foundation::OperationQueue assetLoadingQueue_;
+    std::weak_ptr<OVLPlayerItem> failedItemReported_;
+    // Serial; its loads start on the main thread.
+    std::unique_ptr<foundation::OperationQueue> assetLoadingQueue_ = foundation::OperationQueue::makeOnMainRunLoop();
     // Counts item requests: a load's blocks act only for the newest request.
     std::uint64_t loadRequest_ = 0;
     std::shared_ptr<OVLVideoPlayerView> videoPlayerView_;
