@@ -53,9 +53,8 @@ void GVNAVAssetLoadingOperation::loadAsset()
             foundation::logf("Skipping cancelled operation for: %s", url.c_str());
             return;
         }
-        foundation::MainQueue::async([weak] {
-            if (auto op = std::static_pointer_cast<GVNAVAssetLoadingOperation>(weak.lock())) op->checkAsset();
-        });
+        // The checks run even when the operation is cancelled before they do.
+        foundation::MainQueue::async([self] { self->checkAsset(); });
     });
 }
 

@@ -4,6 +4,7 @@
 #include "platform/foundation/operation_queue.h"
 #include "platform/foundation/run_loop_virtual_time.h"
 #include "platform/media/simulated_backend.h"
+#include "tests/phone/playback/engine_fixture.h"
 
 namespace ovl {
 namespace {
@@ -44,7 +45,7 @@ protected:
     }
 
     foundation::ScopedVirtualTime time;
-    std::shared_ptr<media::SimulatedBackend> backend = std::make_shared<media::SimulatedBackend>();
+    std::shared_ptr<test::TestBackend> backend = std::make_shared<test::TestBackend>();
     foundation::OperationQueue queue;
     std::vector<std::string> loaded;
     std::vector<foundation::Error> failures;
@@ -54,7 +55,7 @@ TEST_F(AssetLoadingOperationTest, KeysAndAPlayableAssetFromAWorker)
 {
     EXPECT_EQ(GVNAVAssetLoadingOperation::assetKeysRequiredForPlayback(),
               (std::vector<std::string>{"playable", "hasProtectedContent"}));
-    backend->addAsset("sim://lighthouse", {});
+    backend->simulated.addAsset("sim://lighthouse", {});
     queue.addOperation(operation("sim://lighthouse"));
     settle();
     EXPECT_EQ(loaded, std::vector<std::string>{"sim://lighthouse"});
@@ -66,10 +67,10 @@ TEST_F(AssetLoadingOperationTest, FailedChecks)
 {
     media::SimulatedManifest locked;
     locked.hasProtectedContent = true;
-    backend->addAsset("sim://locked", locked);
+    backend->simulated.addAsset("sim://locked", locked);
     media::SimulatedManifest broken;
     broken.loadFails = true;
-    backend->addAsset("sim://broken", broken);
+    backend->simulated.addAsset("sim://broken", broken);
     queue.addOperation(operation("sim://locked"));
     queue.addOperation(operation("sim://broken"));
     settle();
@@ -87,8 +88,8 @@ TEST_F(AssetLoadingOperationTest, CancelledOperationsCallNeitherBlockAndLeaveThe
 {
     media::SimulatedManifest slow;
     slow.loadsAfter = 5;
-    backend->addAsset("sim://slow", slow);
-    backend->addAsset("sim://never", {});
+    backend->simulated.addAsset("sim://slow", slow);
+    backend->simulated.addAsset("sim://never", {});
     auto loading = operation("sim://slow");
     auto waiting = operation("sim://never");
     queue.addOperation(loading);
@@ -103,6 +104,35 @@ TEST_F(AssetLoadingOperationTest, CancelledOperationsCallNeitherBlockAndLeaveThe
     EXPECT_TRUE(loaded.empty());
     EXPECT_TRUE(failures.empty());
     EXPECT_EQ(queue.operationCount(), 0u);
+}
+
+}  // namespace
+}  // namespace ovl
+
+namespace ovl {
+namespace {
+
+TEST_F(AssetLoadingOperationTest, ACancelAfterTheAssetAnsweredStillReportsAFailedCheck)
+{
+    backend->heldURLs = {"sim://dark", "sim://bright"};
+    auto failing = operation("sim://dark");
+    auto passing = operation("sim://bright");
+    failing->start();
+    passing->start();
+    // The assets answer; their checks wait for the main loop's next pass.
+    media::AssetLoadResult unplayable;
+    unplayable.error = media::mediaError(media::kMediaErrorFileFormatNotRecognized, "Cannot Open");
+    backend->heldLoads["sim://dark"](unplayable);
+    media::AssetLoadResult playable;
+    playable.description = media::AssetDescription{};
+    playable.description->playable = true;
+    backend->heldLoads["sim://bright"](playable);
+    failing->cancelLoad();
+    passing->cancelLoad();
+    time.advance(1);
+    ASSERT_EQ(failures.size(), 1u);
+    EXPECT_EQ(failures[0].code(), 1);
+    EXPECT_TRUE(loaded.empty());
 }
 
 }  // namespace

@@ -205,7 +205,7 @@ TEST_F(EngineTest, AQuickMoveIsNeverFailedByTheLoadItLeftBehind)
     held(failed);
     engine->moveToPlaybackEntry(chosen);
     advance(1);
-    EXPECT_EQ(recorder.count("failedVideo:61"), 0);
+    EXPECT_EQ(recorder.count("failedVideo:61"), 0) << ::testing::PrintToString(recorder.calls);
     EXPECT_EQ(engine->currentPlaybackEntry(), chosen);
     EXPECT_EQ(engine->player()->rate(), 1.0f);
 }
