@@ -465,6 +465,10 @@ void OVLVideoPlaybackManager::playbackFailedForPlaybackEntry(const OVLPlaybackEn
             error->code() == media::kMediaErrorUnknown) {
             hasEncounteredAVErrorUnknownWhileUsingAirplay_ = true;
             removeInterstitialsFromQueueAfterCurrentItem();
+            // A failed movie that is playing would hold the queue: its video follows at once.
+            auto current = asOVLPlayerItem(queuePlayer_->currentItem());
+            if (current && current->error() && current->ovl_contentType() == OVLPlayerItemContentTypeInterstitial)
+                queuePlayer_->advanceToNextItem();
             return;
         }
         if (error) tell(delegate, &OVLVideoPlaybackManagerDelegate::failedToFinishRenderedInterstitial, *this, entry, *error);

@@ -149,12 +149,13 @@ void EngineTest::play(std::vector<OVLPlaybackEntryRef> list, std::size_t start)
     engine->moveToPlaybackEntry(entries[start]);
 }
 
-std::string EngineTest::shipDefaultInterstitial(const std::string& fileName, double seconds)
+std::string EngineTest::shipDefaultInterstitial(const std::string& fileName, double seconds, std::optional<double> stallsAt)
 {
     const auto path = ui::resourceDirectory() / "OVL_Included_Default_Interstitials" / fileName;
     writeFile(path, "movie");
     media::SimulatedManifest manifest;
     manifest.duration = seconds;
+    manifest.stallsAt = stallsAt;
     backend->simulated.addAsset(foundation::Url::fileURLWithPath(path.string()).absoluteString(), manifest);
     return path.string();
 }

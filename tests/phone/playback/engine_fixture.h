@@ -69,7 +69,8 @@ protected:
     void setList(std::vector<OVLPlaybackEntryRef> list) { entries = std::move(list); }
     void play(std::vector<OVLPlaybackEntryRef> list, std::size_t start = 0);
     // A shipped default interstitial movie (a simulated asset at a real file).
-    std::string shipDefaultInterstitial(const std::string& fileName, double seconds = 2);
+    std::string shipDefaultInterstitial(const std::string& fileName, double seconds = 2,
+                                        std::optional<double> stallsAt = std::nullopt);
     std::vector<std::string> queue() const;
     void advance(double seconds) { time.advance(seconds); }
 
