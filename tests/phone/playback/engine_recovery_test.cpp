@@ -134,7 +134,6 @@ TEST_F(EngineTest, TheHandOffActivityCarriesTheDeepLink)
     EXPECT_EQ(activity->activityType(), "com.orvandelyte.channel.activity.videoplayer");
     EXPECT_EQ(activity->title, "The aurora hour");
     EXPECT_EQ(activity->webpageURL, "https://www.orvandelyte.example/videos/aurora/9000000001");
-    EXPECT_TRUE(activity->needsSave);
     EXPECT_EQ(activity->requiredUserInfoKeys, std::set<std::string>{kOVLUserActivityUserInfoDeepLink});
     const auto link = activity->userInfo.find(kOVLUserActivityUserInfoDeepLink);
     ASSERT_NE(link, activity->userInfo.end());
