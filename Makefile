@@ -35,7 +35,7 @@ sanitize: deps
 # Builds the fuzz targets with clang and runs each for FUZZ_SECONDS (default
 # 600) under AddressSanitizer and UndefinedBehaviorSanitizer, FUZZ_JOBS (6) at once.
 fuzz: deps
-	FUZZ_BUILD_DIR=$(BUILD_DIR)-fuzz scripts/fuzz
+	FUZZ_BUILD_DIR=$(BUILD_DIR)-fuzz BUILD_JOBS=$(JOBS) scripts/fuzz
 
 clean:
 	rm -rf $(BUILD_DIR) $(BUILD_DIR)-address $(BUILD_DIR)-thread $(BUILD_DIR)-fuzz

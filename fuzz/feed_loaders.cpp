@@ -31,7 +31,9 @@ Store& store()
         require(bool(parsed));
         Store made;
         made.store = ovl::OVLDataStore::create(ovl::OVLDataAPISynchronizer::create(), ovl::OVLUserDataProvider::init());
-        made.entries = ovl::OVLFeedDictionary::initWithDictionary(*parsed.value)->feedListEntries();
+        std::optional<foundation::Error> error;
+        require(made.store->synchronizer()->loadFeedDictionaryWithJSONObject(*parsed.value, &error));
+        made.entries = made.store->synchronizer()->feedDictionary()->feedListEntries();
         require(!made.entries.empty());
         return made;
     }();

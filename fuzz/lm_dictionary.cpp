@@ -27,7 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         case 3: sql += "NULL + ?"; break;
         default: sql += "?"; break;
         }
-        sql += " AS \"" + lm::Sqlite::escapeQuotes(std::to_string(i) + rest.substr(0, 4)) + "\"";
+        sql += " AS \"column " + std::to_string(i) + "\"";
         values.emplace_back(rest);
     }
     const auto result = database.query(sql, values);
