@@ -46,10 +46,12 @@ bool answerTabletRequest(const ChannelState& state, PictureDrawer& pictures, con
         bool update = foundation::compareVersions(state.minimumVersion(), kTabletApplicationVersion) > 0;
         response.set_content(feeds.dictionary(update), kJsonType);
     } else if (path == kTabletAiringsPath) {
-        if (auto answer = feeds.nextAirings(queryOf(request), foundation::Date::now()))
+        if (auto answer = feeds.nextAirings(queryOf(request), foundation::Date::now())) {
             response.set_content(*answer, kJsonType);
-        else
-            response.status = 400, response.set_content("{\"error\":\"give isEnabled, numOfAirings and one id\"}", kJsonType);
+        } else {
+            response.status = 400;
+            response.set_content("{\"error\":\"give isEnabled, numOfAirings and one id\"}", kJsonType);
+        }
     } else if (path == kTabletAssetListPath) {
         if (auto answer = feeds.assetList(queryOf(request)))
             response.set_content(*answer, kJsonType);
@@ -62,8 +64,10 @@ bool answerTabletRequest(const ChannelState& state, PictureDrawer& pictures, con
         if (std::regex_match(path, match, pictureForm)) title = feeds.pictureTitle(match[1]);
         int width = title ? std::stoi(match[2]) : 0;
         int height = title && match[4].matched ? std::stoi(match[4]) : width * 9 / 16;
-        if (!title || width < 1 || height < 1 || width > PictureDrawer::kMaximumSide || height > PictureDrawer::kMaximumSide)
-            return notFound(response, "no picture at " + path), true;
+        if (!title || width < 1 || height < 1 || width > PictureDrawer::kMaximumSide || height > PictureDrawer::kMaximumSide) {
+            notFound(response, "no picture at " + path);
+            return true;
+        }
         response.set_content(pictures.jpeg(path, {*title, "Orvandelyte", int(std::hash<std::string>{}(match[1]) % 997)}, width, height),
                              "image/jpeg");
     } else if (auto body = feeds.feedAtPath(path)) {

@@ -89,6 +89,12 @@ TEST_F(DemoServiceTest, FullBuildFromTheTabletFeeds)
     EXPECT_GT(video->duration, 60000);
     EXPECT_FALSE(video->imageFolder().empty());
     EXPECT_EQ(video->videoURL.rfind(service.baseURL(), 0), 0u);
+    // The service draws the still the video's image names point at.
+    std::string still = OVL::Data::serviceRequest(service.baseURL() + channel_service::kTabletImagePath + video->imageFolder() +
+                                                  "/" + video->imageFileName(640, 360))
+                            .getFileAsString();
+    ASSERT_GT(still.size(), 2u);
+    EXPECT_EQ(still.substr(0, 2), "\xFF\xD8");
 
     // The gallery and the next airings come back on the main queue.
     Show* withGallery = nullptr;
