@@ -1,116 +1,24 @@
 #include "phone/playback/cast_artwork.h"
 
-#include <cmath>
+#include <array>
 #include <map>
 #include <mutex>
 #include <string>
 
-#include "platform/ui/screen.h"
-
 namespace ovl {
-
-namespace {
-
-constexpr double kSide = 24;  // points
-constexpr double kLine = 2;
-constexpr double kDim = 0.3;  // alpha of the arcs a connecting frame has not reached yet
-
-void roundedRectangle(cairo_t* cr, double x, double y, double w, double h, double r)
-{
-    cairo_new_sub_path(cr);
-    cairo_arc(cr, x + w - r, y + r, r, -M_PI / 2, 0);
-    cairo_arc(cr, x + w - r, y + h - r, r, 0, M_PI / 2);
-    cairo_arc(cr, x + r, y + h - r, r, M_PI / 2, M_PI);
-    cairo_arc(cr, x + r, y + r, r, M_PI, 3 * M_PI / 2);
-    cairo_close_path(cr);
-}
-
-// The screen with its lower-left corner open for the waves, and the waves:
-// a dot and two arcs around the corner. `lit` waves are drawn fully, the
-// rest dimmed; `filled` paints the screen's face.
-void drawCastIcon(cairo_t* cr, int lit, bool filled)
-{
-    cairo_set_line_width(cr, kLine);
-    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-    cairo_set_source_rgba(cr, 0, 0, 0, 1);
-    // The frame: from the left edge above the waves, over the top, down the
-    // right and back along the bottom to where the waves begin.
-    cairo_move_to(cr, 2, 9);
-    cairo_line_to(cr, 2, 6);
-    cairo_arc(cr, 4, 6, 2, M_PI, 3 * M_PI / 2);
-    cairo_line_to(cr, 20, 4);
-    cairo_arc(cr, 20, 6, 2, 3 * M_PI / 2, 0);
-    cairo_line_to(cr, 22, 18);
-    cairo_arc(cr, 20, 18, 2, 0, M_PI / 2);
-    cairo_line_to(cr, 13, 20);
-    cairo_stroke(cr);
-    if (filled) {
-        roundedRectangle(cr, 6, 7, 13, 10, 1);
-        cairo_fill(cr);
-    }
-    const double cx = 2, cy = 20;
-    auto wave = [&](int index) { cairo_set_source_rgba(cr, 0, 0, 0, index < lit ? 1.0 : kDim); };
-    wave(0);
-    cairo_arc(cr, cx, cy, 2.4, 0, 2 * M_PI);
-    cairo_fill(cr);
-    for (int i = 1; i <= 2; ++i) {
-        wave(i);
-        cairo_new_sub_path(cr);
-        cairo_arc(cr, cx, cy, 2 + 4.5 * i, -M_PI / 2, 0);
-        cairo_stroke(cr);
-    }
-}
-
-void drawPhone(cairo_t* cr)
-{
-    cairo_set_source_rgba(cr, 0, 0, 0, 1);
-    cairo_set_line_width(cr, kLine);
-    roundedRectangle(cr, 7, 2, 10, 20, 2.5);
-    cairo_stroke(cr);
-    cairo_arc(cr, 12, 19, 1.1, 0, 2 * M_PI);
-    cairo_fill(cr);
-    cairo_move_to(cr, 10.5, 4.6);
-    cairo_line_to(cr, 13.5, 4.6);
-    cairo_set_line_width(cr, 1);
-    cairo_stroke(cr);
-}
-
-void drawTablet(cairo_t* cr)
-{
-    cairo_set_source_rgba(cr, 0, 0, 0, 1);
-    cairo_set_line_width(cr, kLine);
-    roundedRectangle(cr, 3, 3, 18, 18, 2.5);
-    cairo_stroke(cr);
-    cairo_arc(cr, 12, 18.3, 1.1, 0, 2 * M_PI);
-    cairo_fill(cr);
-}
-
-ui::ImageRef drawArtwork(std::string_view name)
-{
-    std::function<void(cairo_t*)> drawing;
-    if (name == "cast_off") drawing = [](cairo_t* cr) { drawCastIcon(cr, 3, false); };
-    else if (name == "cast_on") drawing = [](cairo_t* cr) { drawCastIcon(cr, 3, true); };
-    else if (name == "cast_on0") drawing = [](cairo_t* cr) { drawCastIcon(cr, 1, false); };
-    else if (name == "cast_on1") drawing = [](cairo_t* cr) { drawCastIcon(cr, 2, false); };
-    else if (name == "cast_on2") drawing = [](cairo_t* cr) { drawCastIcon(cr, 3, false); };
-    else if (name == "mobile_phone") drawing = drawPhone;
-    else if (name == "tablet") drawing = drawTablet;
-    else return nullptr;
-    return ui::Image::draw({kSide, kSide}, ui::Screen::main().scale(), drawing)
-        ->withRenderingMode(ui::ImageRenderingMode::AlwaysTemplate);
-}
-
-}  // namespace
 
 ui::ImageRef castArtworkImage(std::string_view name)
 {
+    static constexpr std::array<std::string_view, 7> kNames = {"cast_off", "cast_on",      "cast_on0", "cast_on1",
+                                                               "cast_on2", "mobile_phone", "tablet"};
+    if (std::find(kNames.begin(), kNames.end(), name) == kNames.end()) return nullptr;
     static std::mutex mutex;
-    static std::map<std::string, ui::ImageRef, std::less<>> drawn;
+    static std::map<std::string, ui::ImageRef, std::less<>> loaded;
     std::lock_guard lock(mutex);
-    const double scale = ui::Screen::main().scale();
-    if (auto it = drawn.find(name); it != drawn.end() && it->second && it->second->scale() == scale) return it->second;
-    auto image = drawArtwork(name);
-    if (image) drawn[std::string(name)] = image;
+    if (auto it = loaded.find(name); it != loaded.end()) return it->second;
+    auto image = ui::Image::named(name);
+    if (image) image = image->withRenderingMode(ui::ImageRenderingMode::AlwaysTemplate);
+    loaded[std::string(name)] = image;
     return image;
 }
 
