@@ -92,7 +92,7 @@ TEST_F(DataStoreTest, AfterASyncEveryLookupAndCollectionAnswers)
 
     EXPECT_FALSE(store->allScheduleTimeslotModels().empty());
     EXPECT_FALSE(store->scheduleTimeSlotModelsGroupedByDay().empty());
-    auto& artifacts = store->artifactModels();
+    const auto artifacts = store->artifactModels();
     ASSERT_FALSE(artifacts.empty());
     EXPECT_TRUE(std::is_sorted(artifacts.begin(), artifacts.end(),
                                [](const auto& a, const auto& b) { return a->sortOrderWeight() > b->sortOrderWeight(); }));
@@ -234,7 +234,7 @@ TEST_F(DataStoreTest, QueuesKeepTheVideoFlagsInStepAndClearingHistoryEmptiesThem
     EXPECT_EQ(recentNotifications, 4);
 
     store->updateRecentlyWatchedForVideoID(true, b->videoID());
-    auto& artifact = store->artifactModels().front();
+    const auto artifact = store->artifactModels().front();
     artifact->setHasBeenAnswered(true);
     EXPECT_EQ(userData->artifactsUserData()->answeredArtifactIDSet().count(artifact->artifactID()), 1u);
     auto& defaults = foundation::UserDefaults::standard();
