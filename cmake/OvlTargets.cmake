@@ -6,6 +6,12 @@ set(OVL_SANITIZE "" CACHE STRING "Sanitizer to build with: address, thread or em
 function(ovl_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow=local
     -Wnon-virtual-dtor -Werror)
+  # In an optimised sanitizer build GCC's flow analysis misreads the
+  # instrumentation of library templates (std::function inside <regex>) as
+  # reads of uninitialised members. Every other build keeps the warning.
+  if(OVL_SANITIZE AND NOT CMAKE_BUILD_TYPE STREQUAL "Debug" AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    target_compile_options(${target} PRIVATE -Wno-maybe-uninitialized)
+  endif()
 endfunction()
 
 # What ctest hands every test under a sanitizer: the one suppressions file of
@@ -19,6 +25,10 @@ elseif(OVL_SANITIZE STREQUAL "thread")
   set(OVL_SANITIZER_ENVIRONMENT
     "TSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/cmake/sanitizers/thread.supp:halt_on_error=1:second_deadlock_stack=1")
 endif()
+
+# Prefix for a build step that runs one of our executables, so that it also
+# reads the suppressions under a sanitizer.
+set(OVL_RUN_BUILT_TOOL ${CMAKE_COMMAND} -E env ${OVL_SANITIZER_ENVIRONMENT})
 
 function(ovl_sanitize target)
   if(OVL_SANITIZE STREQUAL "address")

@@ -18,6 +18,7 @@
 #include "phone/data/user_data_provider.h"
 #include "platform/foundation/bundle.h"
 #include "platform/foundation/json.h"
+#include "platform/foundation/json_reader.h"
 #include "tools/channel-service/catalogue.h"
 #include "tools/channel-service/included_data_writer.h"
 
@@ -87,6 +88,31 @@ void BM_BareJsonParse(benchmark::State& state)
     }
 }
 
+// The same feeds read into foundation::Value: parseJson (simdjson) and the
+// exact reader it falls back to for what simdjson refuses.
+template <typename Read>
+void parseEveryFeed(benchmark::State& state, Read read)
+{
+    auto& f = fixture();
+    for (auto _ : state) {
+        for (const auto& feed : f.feeds) {
+            const std::string text = Fixture::read(feed);
+            auto parsed = read(text);
+            benchmark::DoNotOptimize(parsed);
+        }
+    }
+}
+
+void BM_ValueParse(benchmark::State& state)
+{
+    parseEveryFeed(state, [](const std::string& text) { return foundation::parseJson(text); });
+}
+
+void BM_ExactReaderParse(benchmark::State& state)
+{
+    parseEveryFeed(state, [](const std::string& text) { return foundation::readJsonDocument(text); });
+}
+
 void BM_CatalogueStoreLoad(benchmark::State& state)
 {
     auto& f = fixture();
@@ -110,6 +136,8 @@ void BM_CatalogueStoreLoad(benchmark::State& state)
 }  // namespace
 
 BENCHMARK(BM_BareJsonParse)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ValueParse)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ExactReaderParse)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CatalogueStoreLoad)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

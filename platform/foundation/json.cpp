@@ -6,6 +6,7 @@
 #include <json/json.h>
 
 #include "platform/foundation/base64.h"
+#include "platform/foundation/json_fast_reader.h"
 #include "platform/foundation/json_reader.h"
 
 namespace foundation {
@@ -61,7 +62,11 @@ bool validInside(const Value& v)
 
 }  // namespace
 
-JsonParseResult parseJson(std::string_view text) { return readJsonDocument(text); }
+JsonParseResult parseJson(std::string_view text)
+{
+    if (auto fast = detail::readJsonFast(text)) return {std::move(fast), {}};
+    return readJsonDocument(text);
+}
 
 std::string writeJson(const Value& value, bool pretty)
 {

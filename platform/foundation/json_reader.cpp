@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+#include <utf8.h>
+
 namespace foundation {
 
 namespace {
@@ -208,6 +210,11 @@ private:
             // Copy the run up to the next quote, escape or control character.
             const char* run = p_;
             while (p_ != end_ && *p_ != '"' && *p_ != '\\' && static_cast<unsigned char>(*p_) >= 0x20) ++p_;
+            // A run ends only at ASCII bytes, which never split a valid sequence.
+            if (const char* bad = utf8::find_invalid(run, p_); bad != p_) {
+                p_ = bad;
+                return fail("invalid UTF-8 in a string");
+            }
             out.append(run, p_);
             if (p_ == end_) return fail("unterminated string");
             if (*p_ == '"') {
@@ -284,9 +291,43 @@ private:
         }
         double d = 0;
         auto [ptr, ec] = std::from_chars(start, p_, d);
-        if (ptr != p_ || ec != std::errc() || !std::isfinite(d)) return fail("number out of range");
+        if (ec == std::errc::result_out_of_range && ptr == p_ && decimalOrder(std::string_view(start, p_)) < 0)
+            d = *start == '-' ? -0.0 : 0.0;  // closer to zero than the smallest double
+        else if (ptr != p_ || ec != std::errc() || !std::isfinite(d))
+            return fail("number out of range");
         out = Value(d);
         return true;
+    }
+
+    // The power of ten of a number's first significant digit ("123" is 2,
+    // "0.004e-1" is -4); only called for numbers that are not zero.
+    static long long decimalOrder(std::string_view number)
+    {
+        long long order = -1;
+        bool point = false, significant = false;
+        std::size_t i = number.front() == '-' ? 1 : 0;
+        for (; i < number.size() && number[i] != 'e' && number[i] != 'E'; ++i) {
+            if (number[i] == '.') {
+                point = true;
+            } else if (!significant && number[i] == '0') {
+                if (point) --order;
+            } else {
+                if (!significant && point) --order;
+                significant = true;
+                if (!point) ++order;
+            }
+        }
+        long long exponent = 0;
+        if (i < number.size()) {
+            std::string_view digits = number.substr(i + 1);
+            bool negative = !digits.empty() && digits.front() == '-';
+            if (!digits.empty() && (digits.front() == '-' || digits.front() == '+')) digits.remove_prefix(1);
+            // An exponent beyond what fits is far beyond either end of a double's range.
+            if (std::from_chars(digits.data(), digits.data() + digits.size(), exponent).ec != std::errc())
+                exponent = 1'000'000;
+            if (negative) exponent = -exponent;
+        }
+        return order + exponent;
     }
 
     const char* p_;

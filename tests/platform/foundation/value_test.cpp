@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
 
 #include "platform/foundation/base64.h"
 #include "platform/foundation/json.h"
+#include "platform/foundation/json_fast_reader.h"
+#include "platform/foundation/json_reader.h"
 #include "platform/foundation/value.h"
 
 using foundation::Array;
@@ -145,4 +148,70 @@ TEST(Json, NumberKinds)
     EXPECT_TRUE(v[4].isDouble());
     EXPECT_EQ(v[5], Value(100.0));
     EXPECT_EQ(v[6], Value(0.0025));
+}
+
+// Beyond 64 bits an integer is the nearest double; beyond a double's range a
+// number is refused; closer to zero than the smallest double it is 0.
+TEST(Json, NumbersAtTheEndsOfTheirRanges)
+{
+    const std::pair<const char*, std::optional<double>> cases[] = {
+        {"[123456789012345678901234567890]", 1.2345678901234568e29},
+        {"[-18446744073709551616]", -18446744073709551616.0},
+        {"[1e400]", std::nullopt},
+        {"[-1e400]", std::nullopt},
+        {"[1e99999999999999999999]", std::nullopt},
+        {"[1e-400]", 0.0},
+        {"[-0.00001e-399]", -0.0},
+        {"[1e-99999999999999999999]", 0.0},
+        {"[4.9e-324]", 4.9e-324},
+    };
+    for (auto [text, expected] : cases) {
+        auto parsed = foundation::parseJson(text);
+        ASSERT_EQ(parsed.value.has_value(), expected.has_value()) << text << " " << parsed.error;
+        if (!expected) {
+            EXPECT_NE(parsed.error.find("out of range"), std::string::npos) << text;
+            continue;
+        }
+        const Value& number = (*parsed.value)[std::size_t{0}];
+        ASSERT_TRUE(number.isDouble()) << text;
+        EXPECT_EQ(number.asDouble(), *expected) << text;
+        EXPECT_EQ(std::signbit(number.asDouble()), std::signbit(*expected)) << text;
+    }
+}
+
+// Text that is not UTF-8 is refused where the fault is, so nothing invalid is
+// ever written back out.
+TEST(Json, InvalidUtf8IsRefusedWithItsPosition)
+{
+    for (const char* text : {"[\"caf\xC3\"]", "[\"\xFF\"]", "[\"ok\", \"\xED\xA0\x80\"]", "[\"\xC0\xAF\"]"}) {
+        auto parsed = foundation::parseJson(text);
+        EXPECT_FALSE(parsed) << text;
+        EXPECT_NE(parsed.error.find("invalid UTF-8"), std::string::npos) << text << ": " << parsed.error;
+        EXPECT_NE(parsed.error.find("column"), std::string::npos) << parsed.error;
+    }
+    auto fine = foundation::parseJson("[\"caf\xC3\xA9 \xF0\x9F\x93\xBA\"]");
+    ASSERT_TRUE(fine) << fine.error;
+    EXPECT_EQ(foundation::writeJson(*fine.value), "[\"caf\xC3\xA9 \xF0\x9F\x93\xBA\"]");
+}
+
+// parseJson reads with simdjson and asks the exact reader only for what
+// simdjson refuses: both must read every document the same way.
+TEST(Json, FastAndExactReadersAgree)
+{
+    const std::string nested = std::string(400, '[') + "7" + std::string(400, ']');
+    for (std::string text : {std::string(R"({"k": 1, "k": {"a": [true, false, null]}, "t": "a\"b\\c\/\n\u00e9\ud83d\ude00"})"),
+                             std::string("[0, -0, 9223372036854775807, -9223372036854775808, 9223372036854775808]"),
+                             std::string("[18446744073709551615, 1.5e300, -2.5E-3, 0.1, 1e2]"),
+                             std::string(" \n {} "), std::string("\"text\""), std::string("42"), nested}) {
+        auto fast = foundation::detail::readJsonFast(text);
+        auto exact = foundation::readJsonDocument(text);
+        ASSERT_TRUE(fast) << text;
+        ASSERT_TRUE(exact) << text << ": " << exact.error;
+        EXPECT_EQ(*fast, *exact.value) << text;
+        EXPECT_EQ(fast->description(), exact.value->description()) << text;
+    }
+    const std::string tooDeep = std::string(600, '[') + std::string(600, ']');
+    for (const std::string& refused : {tooDeep, std::string("[\"\\ud83d\"]"), std::string("[\"\xFF\"]"), std::string("[1e400]"),
+                                       std::string("[1,]"), std::string("[123456789012345678901234567890]")})
+        EXPECT_FALSE(foundation::detail::readJsonFast(refused)) << refused;
 }
