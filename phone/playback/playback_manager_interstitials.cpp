@@ -30,13 +30,6 @@ bool fileExists(const std::filesystem::path& path)
 
 }  // namespace
 
-const std::vector<std::string>& OVLVideoPlaybackManager::defaultInterstitialCategories()
-{
-    static const std::vector<std::string> categories{"sky & space", "culture",  "history", "science & nature",
-                                                     "featured",    "tropical", "playlist"};
-    return categories;
-}
-
 bool OVLVideoPlaybackManager::shouldUseRenderedInterstitial() const
 {
     if (!ovl_supportsMixedContentSources()) return false;

@@ -148,8 +148,6 @@ public:
 
     // "playable", "hasProtectedContent", "tracks", "duration".
     static std::vector<std::string> assetKeysToLoad();
-    // The category names of the generated default interstitials, in order.
-    static const std::vector<std::string>& defaultInterstitialCategories();
     static void purgeDefaultRenderedInterstitials();
     static void purgeDynamicRenderedInterstitials();
     // "<bundle identifier>.activity.videoplayer".

@@ -293,7 +293,8 @@ void OVLApplicationLoadingViewController::updateInterfaceWithReachability(const 
     foundation::log(std::string("-[") + kClassName + " updateInterfaceWithReachability:]");
     hasInternetConnection_ = reachability.currentStatus() != net::Reachability::Status::NotReachable;
     if (hasInternetConnection_) {
-        displaySplashImage(nullptr);
+        // An update requirement is final: a late reachability report keeps the update notice.
+        displaySplashImage(applicationUpdateRequired_ ? ui::Image::named("splash_update") : nullptr);
     } else {
         startupSequenceInProgress_ = false;
         displaySplashImage(ui::Image::named("splash_internet"));

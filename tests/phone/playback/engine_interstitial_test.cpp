@@ -204,5 +204,20 @@ TEST_F(InterstitialTest, RenderingWithoutAttributesFailsWithCodeSix)
     EXPECT_EQ(failure->localizedDescription(), "Unable to generate interstitial");
 }
 
+TEST_F(InterstitialTest, PurgingRemovesTheMovieFolders)
+{
+    const auto rendered = OVLLocalURLs::ovl_cachedInterstitialAssetURLForVideoID(11);
+    const auto generated = OVLLocalURLs::ovl_defaultInterstitialURLForCategory("history", false);
+    writeFile(rendered, "movie");
+    writeFile(generated, "movie");
+    OVLVideoPlaybackManager::purgeDynamicRenderedInterstitials();
+    EXPECT_FALSE(std::filesystem::exists(rendered));
+    EXPECT_TRUE(std::filesystem::exists(generated));
+    OVLVideoPlaybackManager::purgeDefaultRenderedInterstitials();
+    EXPECT_FALSE(std::filesystem::exists(generated));
+    // The locators make their folders again.
+    EXPECT_TRUE(std::filesystem::is_directory(OVLLocalURLs::ovl_interstitialCacheDirectory()));
+}
+
 }  // namespace
 }  // namespace ovl::test

@@ -11,6 +11,19 @@ namespace {
 
 using test::MainRoadTest;
 
+// Whether the image shows the package's picture of that name (sampled on a grid).
+bool samePicture(const ui::ImageRef& image, const std::string& name)
+{
+    auto picture = ui::Image::named(name);
+    if (!image || !picture || image->pixelWidth() != picture->pixelWidth() ||
+        image->pixelHeight() != picture->pixelHeight())
+        return false;
+    for (int y = 0; y < image->pixelHeight(); y += 7)
+        for (int x = 0; x < image->pixelWidth(); x += 7)
+            if (!(image->pixel(x, y) == picture->pixel(x, y))) return false;
+    return true;
+}
+
 // launch → loading screen in one of the five looks → reachability up →
 // first sync against the demo service → featured feed loaded → container →
 // the first-launch menu preview (1.0 s, then 0.75 s after opening) → menu.
@@ -101,12 +114,16 @@ TEST_F(MainRoadTest, ADictionaryDemandingANewerVersionShowsTheUpdateNoticeAndQui
     ASSERT_TRUE(advanceUntil([&] { return loading->applicationUpdateRequired(); }));
     environment.time.advance(0.5);
     ASSERT_TRUE(loading->splashImageView());
-    EXPECT_EQ(loading->splashImageView()->image()->pixelWidth(), ui::Image::named("splash_update")->pixelWidth());
+    EXPECT_TRUE(samePicture(loading->splashImageView()->image(), "splash_update"));
     EXPECT_TRUE(loading->gotoAppStoreButton()->isEnabled());
     EXPECT_DOUBLE_EQ(loading->gotoAppStoreButton()->alpha(), 1.0);
     EXPECT_TRUE(delegate->applicationUpdateRequired());
     environment.time.advance(5);
     EXPECT_EQ(loadingScreen(), loading) << "an update requirement is final";
+    // A reachability report after the notice keeps it.
+    loading->updateInterfaceWithReachability(*settledReachability(true));
+    ASSERT_TRUE(loading->splashImageView());
+    EXPECT_TRUE(samePicture(loading->splashImageView()->image(), "splash_update"));
 
     EXPECT_TRUE(terminations.empty());
     environment.log.clear();

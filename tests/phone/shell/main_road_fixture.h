@@ -91,13 +91,14 @@ protected:
         return monitor;
     }
 
-    // Moves virtual time in small steps until the predicate holds (at most
-    // `limit` virtual seconds); answers whether it did.
-    bool advanceUntil(const std::function<bool()>& predicate, double limit = 60)
+    // Moves virtual time in steps of 10 ms until the predicate holds, for at
+    // most `realSeconds` of real time (the network answers in real time);
+    // answers whether it did.
+    bool advanceUntil(const std::function<bool()>& predicate, double realSeconds = 30)
     {
-        const double end = environment.time.now() + limit;
+        const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(realSeconds);
         while (!predicate()) {
-            if (environment.time.now() >= end) return false;
+            if (std::chrono::steady_clock::now() >= end) return false;
             environment.time.advance(0.01);
             std::this_thread::sleep_for(std::chrono::microseconds(500));
         }
