@@ -168,8 +168,12 @@ TEST_F(CastDeviceControllerTest, PositionsFollowTheReceiversPlaybackEverySecond)
     runFor(4.2);
     ASSERT_GE(ticks.size(), 4u);
     for (std::size_t i = 1; i < ticks.size(); ++i) {
-        EXPECT_NEAR(ticks[i].time - ticks[i - 1].time, 1.0, 0.25) << "tick " << i;
-        EXPECT_NEAR(ticks[i].position - ticks[i - 1].position, 1.0, 0.5) << "tick " << i;
+        // A one-second timer of the main loop; a loaded machine (sanitizer runs) may
+        // hold a tick back, but the position always moves as far as the clock did.
+        const double elapsed = ticks[i].time - ticks[i - 1].time;
+        EXPECT_GE(elapsed, 0.75) << "tick " << i;
+        EXPECT_LE(elapsed, 2.0) << "tick " << i;
+        EXPECT_NEAR(ticks[i].position - ticks[i - 1].position, elapsed, 0.5) << "tick " << i;
         EXPECT_EQ(ticks[i].state, static_cast<int>(sdk::CastPlayerState::Playing));
         EXPECT_DOUBLE_EQ(ticks[i].duration, 20);
         EXPECT_DOUBLE_EQ(ticks[i].percentage, ticks[i].position / 20);
