@@ -8,41 +8,47 @@
 namespace cloud {
 
 DatabaseFileWatcher::DatabaseFileWatcher(std::string path, std::function<void()> changed, double intervalSeconds)
-    : path_(std::move(path)), changed_(std::move(changed)), interval_(intervalSeconds), thread_([this] { run(); })
+    : state_(std::make_shared<State>())
 {
+    state_->path = std::move(path);
+    state_->changed = std::move(changed);
+    state_->interval = intervalSeconds;
+    thread_ = std::thread([state = state_] { run(state); });
 }
 
 DatabaseFileWatcher::~DatabaseFileWatcher()
 {
     {
-        std::lock_guard lock(mutex_);
-        stopping_ = true;
+        std::lock_guard lock(state_->mutex);
+        state_->stopping = true;
     }
-    wake_.notify_all();
-    // The last owner of the device may let go inside the watcher's own call.
+    state_->wake.notify_all();
+    // The last owner of the device may let go inside the watcher's own call:
+    // the thread then ends by itself, holding its state.
     if (thread_.get_id() == std::this_thread::get_id()) thread_.detach();
     else thread_.join();
 }
 
 // SQLite's data version of a connection changes whenever another connection
 // commits to the file.
-void DatabaseFileWatcher::run()
+void DatabaseFileWatcher::run(const std::shared_ptr<State>& state)
 {
     try {
-        detail::SqliteConnection connection(path_);
+        detail::SqliteConnection connection(state->path);
         auto version = [&] {
             detail::SqliteStatement query(connection, "PRAGMA data_version");
             query.step();
             return query.integer(0);
         };
         std::int64_t seen = version();
-        std::unique_lock lock(mutex_);
-        while (!wake_.wait_for(lock, std::chrono::duration<double>(interval_), [this] { return stopping_; })) {
+        std::unique_lock lock(state->mutex);
+        while (!state->wake.wait_for(lock, std::chrono::duration<double>(state->interval),
+                                     [&] { return state->stopping; })) {
             lock.unlock();
             std::int64_t now = version();
             if (now != seen) {
                 seen = now;
-                changed_();
+                state->changed();
             }
             lock.lock();
         }

@@ -28,6 +28,9 @@ GLViewController::~GLViewController()
     if (timer_) {
         timer_->invalidate();
     }
+    if (compositor_ && makeCurrent()) {
+        compositor_.reset();
+    }
 }
 
 int GLViewController::pixelWidth() const
@@ -85,13 +88,22 @@ void GLViewController::frame()
             delegate_.closeRequested();
         }
     };
-    drawable_->pollInput(input);
+    if (options_.pollsInput) {
+        drawable_->pollInput(input);
+    }
     if (!paused_ && drawable_->makeCurrent()) {
         if (delegate_.update) {
             delegate_.update();
         }
+        const bool scene = compositor_ && compositor_->beginScene(drawable_->pixelWidth(), drawable_->pixelHeight());
         if (delegate_.draw) {
             delegate_.draw();
+        }
+        if (scene) {
+            compositor_->endScene();
+        }
+        if (compositor_) {
+            compositor_->compose(drawable_->pixelWidth(), drawable_->pixelHeight());
         }
         if (!screenshotPath_.empty()) {
             const bool written = readPixels().writePng(screenshotPath_);
@@ -125,6 +137,29 @@ PixelImage GLViewController::readPixels()
     PixelImage image = readFramebufferPixels(0, 0, drawable_->pixelWidth(), drawable_->pixelHeight());
     glBindFramebuffer(GL_FRAMEBUFFER, GLuint(bound));
     return image;
+}
+
+void GLViewController::setOverlay(const std::uint8_t* argb, int width, int height, int stride)
+{
+    if (!makeCurrent()) {
+        return;
+    }
+    if (!compositor_) {
+        compositor_ = std::make_unique<Compositor>();
+    }
+    compositor_->setOverlay(argb, width, height, stride);
+    if (paused_ && !inFrame_ && compositor_->hasScene()) {
+        compositor_->compose(drawable_->pixelWidth(), drawable_->pixelHeight());
+        drawable_->present();
+    }
+}
+
+PixelImage GLViewController::composedPixels()
+{
+    if (compositor_ && !inFrame_ && makeCurrent()) {
+        compositor_->compose(drawable_->pixelWidth(), drawable_->pixelHeight());
+    }
+    return readPixels();
 }
 
 void GLViewController::requestScreenshot(std::string path, std::function<void(bool)> done)

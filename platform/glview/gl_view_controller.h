@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/glview/compositor.h"
 #include "platform/glview/drawable.h"
 #include "platform/glview/pixel_image.h"
 #include "platform/glview/touch.h"
@@ -24,6 +25,8 @@ struct GLViewOptions {
     bool headless = true;
     std::string title = "window";
     double framesPerSecond = 60.0;
+    // Off when another reads the window's input (the window host over it).
+    bool pollsInput = true;
 };
 
 // What the view asks of its owner, once per frame and per input.
@@ -77,6 +80,18 @@ public:
     // whether the file was written.
     void requestScreenshot(std::string path, std::function<void(bool)> done = {});
 
+    // A picture laid over every frame from now on (the toolkit's views over
+    // the GL view): premultiplied ARGB in native byte order, rows from the
+    // top, stretched over the drawable. The frames are composed on the GPU
+    // from then on; while the view is paused the last frame is composed
+    // again with the new picture and presented at once.
+    void setOverlay(const std::uint8_t* argb, int width, int height, int stride);
+    // The frame as the screen shows it: the last scene with the current
+    // overlay composed again, read back (top row first).
+    PixelImage composedPixels();
+    // Pictures uploaded to the GPU so far.
+    long overlayUploads() const { return compositor_ ? compositor_->overlayUploads() : 0; }
+
     // A new context in the share group of the view's, for a worker thread.
     std::unique_ptr<UploadContext> createUploadContext();
 
@@ -86,6 +101,7 @@ private:
     GLViewOptions options_;
     std::string error_;
     std::unique_ptr<Drawable> drawable_;
+    std::unique_ptr<Compositor> compositor_;
     GLViewDelegate delegate_;
     std::shared_ptr<foundation::Timer> timer_;
     bool paused_ = true;

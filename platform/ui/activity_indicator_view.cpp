@@ -19,6 +19,7 @@ ActivityIndicatorView::ActivityIndicatorView(ActivityIndicatorStyle style) : sty
 
 void ActivityIndicatorView::startAnimating()
 {
+    setNeedsDisplay();
     if (!animating_) start_ = foundation::sharedClock().now();
     animating_ = true;
     setHidden(false);
@@ -26,12 +27,14 @@ void ActivityIndicatorView::startAnimating()
 
 void ActivityIndicatorView::stopAnimating()
 {
+    setNeedsDisplay();
     animating_ = false;
     if (hidesWhenStopped_) setHidden(true);
 }
 
 void ActivityIndicatorView::setHidesWhenStopped(bool hides)
 {
+    setNeedsDisplay();
     hidesWhenStopped_ = hides;
     setHidden(hides && !animating_);
 }

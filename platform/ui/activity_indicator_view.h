@@ -22,6 +22,9 @@ public:
     Size intrinsicContentSize() const override;
     void draw(cairo_t* cr, const Rect& bounds) override;
 
+protected:
+    bool drawsOverTime() const override { return animating_; }
+
 private:
     ActivityIndicatorStyle style_;
     bool animating_ = false;

@@ -28,6 +28,7 @@ std::optional<T> Button::lookup(const std::map<unsigned, T>& table, unsigned sta
 
 void Button::setTitle(const std::string& title, unsigned state)
 {
+    setNeedsDisplay();
     titles_[state] = title;
     refresh();
 }
@@ -36,6 +37,7 @@ std::optional<std::string> Button::titleForState(unsigned state) const { return 
 
 void Button::setTitleColor(const Color& color, unsigned state)
 {
+    setNeedsDisplay();
     titleColors_[state] = color;
     refresh();
 }
@@ -44,12 +46,14 @@ std::optional<Color> Button::titleColorForState(unsigned state) const { return l
 
 void Button::setAttributedTitle(const AttributedString& title, unsigned state)
 {
+    setNeedsDisplay();
     attributedTitles_[state] = title;
     refresh();
 }
 
 void Button::setImage(ImageRef image, unsigned state)
 {
+    setNeedsDisplay();
     images_[state] = std::move(image);
     refresh();
 }
@@ -58,6 +62,7 @@ ImageRef Button::imageForState(unsigned state) const { return lookup(images_, st
 
 void Button::setBackgroundImage(ImageRef image, unsigned state)
 {
+    setNeedsDisplay();
     backgroundImages_[state] = std::move(image);
     refresh();
 }

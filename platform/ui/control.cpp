@@ -27,6 +27,7 @@ void Control::sendActions(unsigned events)
 void Control::setEnabled(bool enabled)
 {
     if (enabled_ == enabled) return;
+    setNeedsDisplay();
     enabled_ = enabled;
     stateChanged();
 }
@@ -34,6 +35,7 @@ void Control::setEnabled(bool enabled)
 void Control::setSelected(bool selected)
 {
     if (selected_ == selected) return;
+    setNeedsDisplay();
     selected_ = selected;
     stateChanged();
 }
@@ -41,6 +43,7 @@ void Control::setSelected(bool selected)
 void Control::setHighlighted(bool highlighted)
 {
     if (highlighted_ == highlighted) return;
+    setNeedsDisplay();
     highlighted_ = highlighted;
     stateChanged();
 }

@@ -1,30 +1,28 @@
 #pragma once
 
-#include <cstdint>
 #include <utility>
 #include <vector>
 
 #include "platform/ui/geometry.h"
+#include "platform/ui/image.h"
 #include "platform/ui/touch.h"
 
 namespace ui {
 
-// One frame of a GL view: RGBA, 8 bits per channel, straight alpha, rows
-// from the top.
-struct GLFrame {
-    int width = 0;
-    int height = 0;
-    std::vector<std::uint8_t> rgba;
-    bool empty() const { return rgba.empty(); }
-};
-
-// A GL view shown under the toolkit's views by the window host: the host
-// draws its latest frame first, composites the view tree over it every
-// frame, and hands it the touches that miss every toolkit view.
+// A GL view shown under the toolkit's views by the window host. The GL side
+// composes: the host hands it a picture of the views whenever they changed
+// (and only then), the GL view lays it over each of its frames, and the host
+// hands it the touches that miss every toolkit view.
 class GLContentProvider {
 public:
     virtual ~GLContentProvider() = default;
-    virtual GLFrame currentFrame() = 0;
+    // The window's views at the screen's scale (premultiplied ARGB with
+    // transparent areas), to lay over the GL frame from now on.
+    virtual void setOverlay(const ImageRef& views) = 0;
+    // The screen as shown now, the views over the GL frame, read back from
+    // the GL side (for screenshots, never per frame); null before the GL
+    // view drew a frame.
+    virtual ImageRef composedFrame() = 0;
     // Touches in points of the GL view (which fills the window).
     virtual void touches(TouchPhase phase, const std::vector<std::pair<int, Point>>& touches) = 0;
 };

@@ -8,16 +8,20 @@
 
 namespace ui {
 
-// The GL view controller as content of the window host. Its drawable
-// should be off screen (the host's window shows the composite); its frames
-// keep coming from its own timer, and while it is paused the host shows the
-// last one. Touches that reach it go to `touches`, the handler the owner
-// also gives the controller's delegate.
+// The GL view controller as content of the window host: the views' picture
+// becomes the controller's overlay, composed over every GL frame on the GPU.
+// Headless its drawable is off screen; in a window the controller's own
+// window shows the composite (made with `pollsInput` off, as the host reads
+// the input). Its frames keep coming from its own timer; while it is paused
+// the last frame stays and a new picture is composed over it at once.
+// Touches that reach it go to `touches`, the handler the owner also gives
+// the controller's delegate.
 class GLViewContent : public GLContentProvider {
 public:
     GLViewContent(std::shared_ptr<glview::GLViewController> controller, glview::TouchHandler touches);
 
-    GLFrame currentFrame() override;
+    void setOverlay(const ImageRef& views) override;
+    ImageRef composedFrame() override;
     void touches(TouchPhase phase, const std::vector<std::pair<int, Point>>& changes) override;
 
 private:

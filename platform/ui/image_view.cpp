@@ -15,10 +15,15 @@ double ImageView::animationDuration() const
 void ImageView::startAnimating()
 {
     if (animationImages_.empty()) return;
+    setNeedsDisplay();
     animationStart_ = foundation::sharedClock().now();
 }
 
-void ImageView::stopAnimating() { animationStart_.reset(); }
+void ImageView::stopAnimating()
+{
+    animationStart_.reset();
+    setNeedsDisplay();
+}
 
 bool ImageView::isAnimating() const
 {

@@ -17,20 +17,20 @@ public:
     explicit ImageView(ImageRef image) : ImageView() { image_ = std::move(image); }
 
     const ImageRef& image() const { return image_; }
-    void setImage(ImageRef image) { image_ = std::move(image); }
+    void setImage(ImageRef image) { image_ = std::move(image); setNeedsDisplay(); }
     const ImageRef& highlightedImage() const { return highlightedImage_; }
-    void setHighlightedImage(ImageRef image) { highlightedImage_ = std::move(image); }
+    void setHighlightedImage(ImageRef image) { highlightedImage_ = std::move(image); setNeedsDisplay(); }
     bool isHighlighted() const { return highlighted_; }
-    void setHighlighted(bool highlighted) { highlighted_ = highlighted; }
+    void setHighlighted(bool highlighted) { highlighted_ = highlighted; setNeedsDisplay(); }
     ContentMode contentMode() const { return contentMode_; }
-    void setContentMode(ContentMode mode) { contentMode_ = mode; }
+    void setContentMode(ContentMode mode) { contentMode_ = mode; setNeedsDisplay(); }
 
     const std::vector<ImageRef>& animationImages() const { return animationImages_; }
-    void setAnimationImages(std::vector<ImageRef> images) { animationImages_ = std::move(images); }
+    void setAnimationImages(std::vector<ImageRef> images) { animationImages_ = std::move(images); setNeedsDisplay(); }
     double animationDuration() const;
-    void setAnimationDuration(double seconds) { animationDuration_ = seconds; }
+    void setAnimationDuration(double seconds) { animationDuration_ = seconds; setNeedsDisplay(); }
     int animationRepeatCount() const { return animationRepeatCount_; }
-    void setAnimationRepeatCount(int count) { animationRepeatCount_ = count; }
+    void setAnimationRepeatCount(int count) { animationRepeatCount_ = count; setNeedsDisplay(); }
     void startAnimating();
     void stopAnimating();
     bool isAnimating() const;
@@ -39,6 +39,9 @@ public:
 
     Size intrinsicContentSize() const override;
     void draw(cairo_t* cr, const Rect& bounds) override;
+
+protected:
+    bool drawsOverTime() const override { return isAnimating(); }
 
 private:
     ImageRef image_;

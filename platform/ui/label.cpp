@@ -10,30 +10,35 @@ Label::Label() : font_(Font::systemFont(17)) { setUserInteractionEnabled(false);
 
 void Label::setText(const std::string& text)
 {
+    setNeedsDisplay();
     attributedText_ = AttributedString(text);
     setNeedsLayout();
 }
 
 void Label::setAttributedText(const AttributedString& text)
 {
+    setNeedsDisplay();
     attributedText_ = text;
     setNeedsLayout();
 }
 
 void Label::setFont(const Font& font)
 {
+    setNeedsDisplay();
     font_ = font;
     setNeedsLayout();
 }
 
 void Label::setNumberOfLines(int lines)
 {
+    setNeedsDisplay();
     numberOfLines_ = std::max(0, lines);
     setNeedsLayout();
 }
 
 void Label::setPreferredMaxLayoutWidth(double width)
 {
+    setNeedsDisplay();
     preferredMaxLayoutWidth_ = width;
     setNeedsLayout();
 }

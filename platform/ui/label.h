@@ -21,11 +21,11 @@ public:
     const Font& font() const { return font_; }
     void setFont(const Font& font);
     const Color& textColor() const { return textColor_; }
-    void setTextColor(const Color& color) { textColor_ = color; }
+    void setTextColor(const Color& color) { textColor_ = color; setNeedsDisplay(); }
     TextAlignment textAlignment() const { return alignment_; }
-    void setTextAlignment(TextAlignment alignment) { alignment_ = alignment; }
+    void setTextAlignment(TextAlignment alignment) { alignment_ = alignment; setNeedsDisplay(); }
     LineBreakMode lineBreakMode() const { return lineBreakMode_; }
-    void setLineBreakMode(LineBreakMode mode) { lineBreakMode_ = mode; }
+    void setLineBreakMode(LineBreakMode mode) { lineBreakMode_ = mode; setNeedsDisplay(); }
     // 0: as many lines as the text needs.
     int numberOfLines() const { return numberOfLines_; }
     void setNumberOfLines(int lines);
@@ -33,7 +33,7 @@ public:
     double preferredMaxLayoutWidth() const { return preferredMaxLayoutWidth_; }
     void setPreferredMaxLayoutWidth(double width);
     bool isEnabled() const { return enabled_; }
-    void setEnabled(bool enabled) { enabled_ = enabled; }
+    void setEnabled(bool enabled) { enabled_ = enabled; setNeedsDisplay(); }
 
     Size intrinsicContentSize() const override;
     Size sizeThatFits(Size size) const override;

@@ -30,11 +30,35 @@ void Layer::setFrame(const Rect& frame)
     model_.bounds.size = frame.size;
     model_.position = {frame.origin.x + model_.anchorPoint.x * frame.size.width,
                        frame.origin.y + model_.anchorPoint.y * frame.size.height};
+    setNeedsDisplay();
+}
+
+void Layer::setNeedsDisplay()
+{
+    Layer* root = this;
+    while (auto parent = root->superlayer_.lock()) root = parent.get();
+    ++root->treeChanges_;
+}
+
+bool Layer::treeChangesOverTime(double time) const
+{
+    if (model_.hidden && !hasAnimations()) return false;
+    if (drawsOverTime_ && drawsOverTime_()) return true;
+    for (const auto& running : animations_) {
+        const double end = running.animation->beginTime + running.animation->activeDuration(0);
+        if (!std::isfinite(end) || time < end) return true;
+    }
+    if (mask_ && mask_->treeChangesOverTime(time)) return true;
+    for (const auto& sublayer : sublayers_) {
+        if (sublayer->treeChangesOverTime(time)) return true;
+    }
+    return false;
 }
 
 void Layer::detach(const std::shared_ptr<Layer>& layer)
 {
     if (auto old = layer->superlayer()) {
+        old->setNeedsDisplay();
         auto& siblings = old->sublayers_;
         siblings.erase(std::remove(siblings.begin(), siblings.end(), layer), siblings.end());
     }
@@ -50,6 +74,7 @@ void Layer::insertSublayer(const std::shared_ptr<Layer>& layer, std::size_t inde
     index = std::min(index, sublayers_.size());
     sublayers_.insert(sublayers_.begin() + static_cast<std::ptrdiff_t>(index), layer);
     layer->superlayer_ = weak_from_this();
+    setNeedsDisplay();
 }
 
 void Layer::insertSublayerBelow(const std::shared_ptr<Layer>& layer, const Layer* sibling)
@@ -75,6 +100,7 @@ void Layer::replaceSublayer(const Layer* old, const std::shared_ptr<Layer>& repl
     const auto index = static_cast<std::size_t>(at - sublayers_.begin());
     (*at)->superlayer_.reset();
     sublayers_.erase(at);
+    setNeedsDisplay();
     insertSublayer(replacement, index);
 }
 
@@ -114,6 +140,7 @@ void Layer::addAnimation(const Animation& animation, std::string key)
         });
     }
     animations_.push_back(std::move(running));
+    setNeedsDisplay();
 }
 
 void Layer::finish(const Animation* animation)
@@ -123,6 +150,7 @@ void Layer::finish(const Animation* animation)
     if (at == animations_.end()) return;
     Running running = *at;
     running.endItem = 0;
+    setNeedsDisplay();
     if (running.animation->removedOnCompletion) {
         animations_.erase(at);
     } else {
@@ -145,6 +173,7 @@ void Layer::removeAnimation(std::string_view key)
     if (at == animations_.end()) return;
     Running running = std::move(*at);
     animations_.erase(at);
+    setNeedsDisplay();
     // An animation kept after its end has already told of its end.
     if (running.endItem == 0 && running.groups.empty() && std::isfinite(running.animation->activeDuration(0))) return;
     stop(std::move(running), false);

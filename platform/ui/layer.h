@@ -2,6 +2,7 @@
 
 #include <cairo.h>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -33,39 +34,44 @@ public:
     LayerProperties presentationAt(double time) const;
 
     Point position() const { return model_.position; }
-    void setPosition(Point p) { model_.position = p; }
+    void setPosition(Point p) { model_.position = p; setNeedsDisplay(); }
     Rect bounds() const { return model_.bounds; }
-    void setBounds(const Rect& b) { model_.bounds = b; }
+    void setBounds(const Rect& b) { model_.bounds = b; setNeedsDisplay(); }
     Point anchorPoint() const { return model_.anchorPoint; }
-    void setAnchorPoint(Point p) { model_.anchorPoint = p; }
+    void setAnchorPoint(Point p) { model_.anchorPoint = p; setNeedsDisplay(); }
     const Transform3D& transform() const { return model_.transform; }
-    void setTransform(const Transform3D& t) { model_.transform = t; }
+    void setTransform(const Transform3D& t) { model_.transform = t; setNeedsDisplay(); }
     const Transform3D& sublayerTransform() const { return model_.sublayerTransform; }
-    void setSublayerTransform(const Transform3D& t) { model_.sublayerTransform = t; }
+    void setSublayerTransform(const Transform3D& t) { model_.sublayerTransform = t; setNeedsDisplay(); }
     // Maps this layer's bounds space into its superlayer's (model values).
     AffineTransform toSuperlayer() const;
     double opacity() const { return model_.opacity; }
-    void setOpacity(double o) { model_.opacity = o; }
+    void setOpacity(double o) { model_.opacity = o; setNeedsDisplay(); }
     const std::optional<Color>& backgroundColor() const { return model_.backgroundColor; }
-    void setBackgroundColor(std::optional<Color> c) { model_.backgroundColor = c; }
+    void setBackgroundColor(std::optional<Color> c) { model_.backgroundColor = c; setNeedsDisplay(); }
     bool isHidden() const { return model_.hidden; }
-    void setHidden(bool h) { model_.hidden = h; }
+    void setHidden(bool h) { model_.hidden = h; setNeedsDisplay(); }
     bool masksToBounds() const { return model_.masksToBounds; }
-    void setMasksToBounds(bool m) { model_.masksToBounds = m; }
+    void setMasksToBounds(bool m) { model_.masksToBounds = m; setNeedsDisplay(); }
     double cornerRadius() const { return model_.cornerRadius; }
-    void setCornerRadius(double r) { model_.cornerRadius = r; }
+    void setCornerRadius(double r) { model_.cornerRadius = r; setNeedsDisplay(); }
     void setBorder(double width, Color color)
     {
         model_.borderWidth = width;
         model_.borderColor = color;
+        setNeedsDisplay();
     }
     const ImageRef& contents() const { return model_.contents; }
-    void setContents(ImageRef image) { model_.contents = std::move(image); }
+    void setContents(ImageRef image) { model_.contents = std::move(image); setNeedsDisplay(); }
     // Sets bounds size and position so that the frame is `frame` (with the
     // current anchor point and an identity transform's meaning).
     Rect frame() const { return model_.frame(); }
     void setFrame(const Rect& frame);
-    void setValue(std::string_view keyPath, const AnimationValue& value) { setPropertyValue(model_, keyPath, value); }
+    void setValue(std::string_view keyPath, const AnimationValue& value)
+    {
+        setPropertyValue(model_, keyPath, value);
+        setNeedsDisplay();
+    }
 
     const std::string& name() const { return name_; }
     void setName(std::string n) { name_ = std::move(n); }
@@ -84,12 +90,33 @@ public:
 
     // A layer whose alpha masks this one's drawing (in this layer's space).
     const std::shared_ptr<Layer>& mask() const { return mask_; }
-    void setMask(std::shared_ptr<Layer> mask) { mask_ = std::move(mask); }
+    void setMask(std::shared_ptr<Layer> mask)
+    {
+        mask_ = std::move(mask);
+        setNeedsDisplay();
+    }
 
     // Custom drawing in bounds coordinates, over background and contents
     // and under the sublayers (a view draws itself here).
-    void setDrawer(Drawer drawer) { drawer_ = std::move(drawer); }
+    void setDrawer(Drawer drawer)
+    {
+        drawer_ = std::move(drawer);
+        setNeedsDisplay();
+    }
     const Drawer& drawer() const { return drawer_; }
+    // Whether the drawer's picture changes with time alone (a spinner), asked
+    // while the layer is shown.
+    void setDrawsOverTime(std::function<bool()> drawsOverTime) { drawsOverTime_ = std::move(drawsOverTime); }
+
+    // Change tracking for whoever keeps a picture of the tree: every change of
+    // a layer's model, its drawing, its sublayers or its animations counts
+    // one change at the root of its tree.
+    void setNeedsDisplay();
+    // Changes counted at this layer while it was a root.
+    std::uint64_t treeChanges() const { return treeChanges_; }
+    // Whether a shown layer of this tree looks different at `time` without
+    // any change: an animation that has not ended, or drawing over time.
+    bool treeChangesOverTime(double time) const;
 
     // Animations. A copy is kept under the key (an empty key gets a unique
     // one); an animation already under that key is removed first.
@@ -123,6 +150,8 @@ private:
     std::weak_ptr<Layer> superlayer_;
     std::shared_ptr<Layer> mask_;
     Drawer drawer_;
+    std::function<bool()> drawsOverTime_;
+    std::uint64_t treeChanges_ = 0;
     std::vector<Running> animations_;
     std::uint64_t nextAnimationNumber_ = 1;
 };

@@ -11,6 +11,7 @@ NavigationBar::NavigationBar() : titleLabel_(std::make_shared<Label>())
 
 void NavigationBar::setTitleTextAttributes(const TextAttributes& attributes)
 {
+    setNeedsDisplay();
     titleAttributes_ = attributes;
     if (attributes.font) titleLabel_->setFont(*attributes.font);
     if (attributes.foregroundColor) titleLabel_->setTextColor(*attributes.foregroundColor);

@@ -22,14 +22,14 @@ public:
     NavigationBar();
 
     bool isTranslucent() const { return translucent_; }
-    void setTranslucent(bool translucent) { translucent_ = translucent; }
+    void setTranslucent(bool translucent) { translucent_ = translucent; setNeedsDisplay(); }
     std::optional<Color> barTintColor() const { return barTintColor_; }
-    void setBarTintColor(std::optional<Color> color) { barTintColor_ = color; }
+    void setBarTintColor(std::optional<Color> color) { barTintColor_ = color; setNeedsDisplay(); }
     // An empty image draws no background (a transparent bar); none draws the default.
     ImageRef backgroundImage() const { return backgroundImage_; }
-    void setBackgroundImage(ImageRef image) { backgroundImage_ = std::move(image); }
+    void setBackgroundImage(ImageRef image) { backgroundImage_ = std::move(image); setNeedsDisplay(); }
     ImageRef shadowImage() const { return shadowImage_; }
-    void setShadowImage(ImageRef image) { shadowImage_ = std::move(image); }
+    void setShadowImage(ImageRef image) { shadowImage_ = std::move(image); setNeedsDisplay(); }
     const TextAttributes& titleTextAttributes() const { return titleAttributes_; }
     void setTitleTextAttributes(const TextAttributes& attributes);
 

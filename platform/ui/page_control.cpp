@@ -7,11 +7,16 @@ namespace ui {
 
 void PageControl::setNumberOfPages(int pages)
 {
+    setNeedsDisplay();
     pages_ = std::max(0, pages);
     setCurrentPage(current_);
 }
 
-void PageControl::setCurrentPage(int page) { current_ = std::clamp(page, 0, std::max(0, pages_ - 1)); }
+void PageControl::setCurrentPage(int page)
+{
+    current_ = std::clamp(page, 0, std::max(0, pages_ - 1));
+    setNeedsDisplay();
+}
 
 void PageControl::endTracking(Point point, bool inside)
 {

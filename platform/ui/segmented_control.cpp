@@ -10,6 +10,7 @@ SegmentedControl::SegmentedControl(std::vector<std::string> titles) : titles_(st
 
 void SegmentedControl::setTitle(const std::string& title, std::size_t index)
 {
+    setNeedsDisplay();
     if (index < titles_.size()) titles_[index] = title;
 }
 
@@ -28,6 +29,7 @@ void SegmentedControl::removeAllSegments()
 
 void SegmentedControl::setSelectedSegmentIndex(int index)
 {
+    setNeedsDisplay();
     selected_ = index >= 0 && index < static_cast<int>(titles_.size()) ? index : kNoSegment;
 }
 

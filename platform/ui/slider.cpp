@@ -5,10 +5,15 @@
 
 namespace ui {
 
-void Slider::setValue(double value) { value_ = std::clamp(value, minimum_, std::max(minimum_, maximum_)); }
+void Slider::setValue(double value)
+{
+    value_ = std::clamp(value, minimum_, std::max(minimum_, maximum_));
+    setNeedsDisplay();
+}
 
 void Slider::setMinimumValue(double minimum)
 {
+    setNeedsDisplay();
     minimum_ = minimum;
     maximum_ = std::max(maximum_, minimum_);
     setValue(value_);
@@ -16,6 +21,7 @@ void Slider::setMinimumValue(double minimum)
 
 void Slider::setMaximumValue(double maximum)
 {
+    setNeedsDisplay();
     maximum_ = maximum;
     minimum_ = std::min(minimum_, maximum_);
     setValue(value_);

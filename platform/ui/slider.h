@@ -21,11 +21,11 @@ public:
     double maximumValue() const { return maximum_; }
     void setMaximumValue(double maximum);
     bool isContinuous() const { return continuous_; }
-    void setContinuous(bool continuous) { continuous_ = continuous; }
+    void setContinuous(bool continuous) { continuous_ = continuous; setNeedsDisplay(); }
 
-    void setThumbImage(ImageRef image) { thumbImage_ = std::move(image); }
-    void setMinimumTrackImage(ImageRef image) { minimumTrackImage_ = std::move(image); }
-    void setMaximumTrackImage(ImageRef image) { maximumTrackImage_ = std::move(image); }
+    void setThumbImage(ImageRef image) { thumbImage_ = std::move(image); setNeedsDisplay(); }
+    void setMinimumTrackImage(ImageRef image) { minimumTrackImage_ = std::move(image); setNeedsDisplay(); }
+    void setMaximumTrackImage(ImageRef image) { maximumTrackImage_ = std::move(image); setNeedsDisplay(); }
     std::optional<Color> minimumTrackTintColor;
     std::optional<Color> maximumTrackTintColor;
 

@@ -14,6 +14,7 @@ constexpr double kSlideDuration = 0.25;
 
 void Switch::setOn(bool on, bool animated)
 {
+    setNeedsDisplay();
     on_ = on;
     knobFrom_ = knob_;
     knob_ = on ? 1 : 0;
@@ -25,6 +26,11 @@ void Switch::endTracking(Point, bool inside)
     if (!inside) return;
     setOn(!on_, true);
     sendActions(ControlEventValueChanged);
+}
+
+bool Switch::drawsOverTime() const
+{
+    return knobStart_ >= 0 && foundation::sharedClock().now() - knobStart_ < kSlideDuration;
 }
 
 void Switch::draw(cairo_t* cr, const Rect& b)

@@ -16,6 +16,7 @@ public:
     void draw(cairo_t* cr, const Rect& bounds) override;
 
 protected:
+    bool drawsOverTime() const override;
     void endTracking(Point point, bool inside) override;
 
 private:

@@ -15,10 +15,15 @@ constexpr double kClearButtonSize = 19;
 
 TextField::TextField() : font_(Font::systemFont(17)) {}
 
-void TextField::setText(const std::string& text) { text_ = text; }
+void TextField::setText(const std::string& text)
+{
+    text_ = text;
+    setNeedsDisplay();
+}
 
 void TextField::setPlaceholder(const std::string& placeholder)
 {
+    setNeedsDisplay();
     TextAttributes grey;
     grey.foregroundColor = Color::white(0.7);
     placeholder_ = AttributedString(placeholder, grey);
@@ -74,6 +79,7 @@ bool TextField::resignFirstResponder()
 
 void TextField::didBecomeFirstResponder()
 {
+    setNeedsDisplay();
     editing_ = true;
     Keyboard::shared().textInputBegan();
     if (delegate.didBeginEditing) delegate.didBeginEditing(*this);
@@ -82,6 +88,7 @@ void TextField::didBecomeFirstResponder()
 
 void TextField::didResignFirstResponder()
 {
+    setNeedsDisplay();
     editing_ = false;
     Keyboard::shared().textInputEnded();
     if (delegate.didEndEditing) delegate.didEndEditing(*this);
@@ -97,12 +104,14 @@ void TextField::replace(TextRange range, const std::string& replacement)
 
 void TextField::insertText(const std::string& text)
 {
+    setNeedsDisplay();
     if (editing_) replace({text_.size(), 0}, text);
 }
 
 void TextField::deleteBackward()
 {
     if (!editing_ || text_.empty()) return;
+    setNeedsDisplay();
     const std::size_t length = lastCharacterLength(text_);
     replace({text_.size() - length, length}, "");
 }

@@ -42,9 +42,9 @@ public:
     const std::string& placeholder() const { return placeholder_.string(); }
     void setPlaceholder(const std::string& placeholder);
     const AttributedString& attributedPlaceholder() const { return placeholder_; }
-    void setAttributedPlaceholder(const AttributedString& placeholder) { placeholder_ = placeholder; }
+    void setAttributedPlaceholder(const AttributedString& placeholder) { placeholder_ = placeholder; setNeedsDisplay(); }
     const Font& font() const { return font_; }
-    void setFont(const Font& font) { font_ = font; }
+    void setFont(const Font& font) { font_ = font; setNeedsDisplay(); }
     Color textColor = Color::black();
     TextAlignment textAlignment = TextAlignment::Natural;
     bool secureTextEntry = false;

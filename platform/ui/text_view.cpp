@@ -17,12 +17,14 @@ bool TextView::becomeFirstResponder()
 
 void TextView::didBecomeFirstResponder()
 {
+    setNeedsDisplay();
     Keyboard::shared().textInputBegan();
     if (delegate.didBeginEditing) delegate.didBeginEditing(*this);
 }
 
 void TextView::didResignFirstResponder()
 {
+    setNeedsDisplay();
     Keyboard::shared().textInputEnded();
     if (delegate.didEndEditing) delegate.didEndEditing(*this);
 }
@@ -39,6 +41,7 @@ void TextView::insertText(const std::string& text) { replace({text_.size(), 0}, 
 
 void TextView::deleteBackward()
 {
+    setNeedsDisplay();
     const std::size_t length = lastCharacterLength(text_);
     if (length > 0) replace({text_.size() - length, length}, "");
 }

@@ -27,9 +27,9 @@ public:
     TextView();
 
     const std::string& text() const { return text_; }
-    void setText(const std::string& text) { text_ = text; }
+    void setText(const std::string& text) { text_ = text; setNeedsDisplay(); }
     const Font& font() const { return font_; }
-    void setFont(const Font& font) { font_ = font; }
+    void setFont(const Font& font) { font_ = font; setNeedsDisplay(); }
     Color textColor = Color::black();
     bool editable = true;
     TextViewDelegate delegate;

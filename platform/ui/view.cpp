@@ -31,11 +31,13 @@ void scheduleLayoutPass(const std::weak_ptr<View>& weak)
 View::View() : layer_(Layer::make())
 {
     layer_->setDrawer([this](cairo_t* cr, const Rect& bounds) { draw(cr, bounds); });
+    layer_->setDrawsOverTime([this] { return drawsOverTime(); });
 }
 
 View::~View()
 {
     layer_->setDrawer({});
+    layer_->setDrawsOverTime({});
     for (auto& sub : subviews_) sub->superview_.reset();
 }
 
@@ -133,7 +135,11 @@ Color View::tintColor() const
     return Color::rgba(0.0, 122 / 255.0, 1.0);
 }
 
-void View::setTintColor(std::optional<Color> color) { tintColor_ = color; }
+void View::setTintColor(std::optional<Color> color)
+{
+    tintColor_ = color;
+    setNeedsDisplay();
+}
 
 std::shared_ptr<View> View::viewWithTag(int tag)
 {

@@ -155,9 +155,11 @@ public:
     ImageRef snapshotImage() const;
     std::shared_ptr<View> snapshotView() const;
 
-    // Drawing in bounds coordinates, called every frame the view is shown.
+    // Drawing in bounds coordinates. A view whose drawing depends on its own
+    // state calls setNeedsDisplay when that state changes, so that a kept
+    // picture of the window (the layer over a GL view) is drawn again.
     virtual void draw(cairo_t* cr, const Rect& bounds);
-    void setNeedsDisplay() {}
+    void setNeedsDisplay() { layer_->setNeedsDisplay(); }
 
     // Responder chain.
     virtual bool canBecomeFirstResponder() const { return false; }
@@ -190,6 +192,8 @@ public:
     void setOwner(std::weak_ptr<ViewOwner> owner) { owner_ = std::move(owner); }
 
 protected:
+    // True while the drawing changes with time alone (a spinning indicator).
+    virtual bool drawsOverTime() const { return false; }
     // Called with the old value while an animation block runs, so the
     // change animates from what is on screen.
     void animateChange(const char* keyPath, const AnimationValue& newValue);

@@ -16,24 +16,6 @@ namespace {
 
 constexpr int kMouseFinger = 1;
 
-// A cairo surface of the GL frame (premultiplied ARGB).
-cairo_surface_t* surfaceOf(const GLFrame& frame)
-{
-    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, frame.width, frame.height);
-    unsigned char* out = cairo_image_surface_get_data(surface);
-    const int stride = cairo_image_surface_get_stride(surface);
-    for (int y = 0; y < frame.height; ++y) {
-        const std::uint8_t* in = frame.rgba.data() + std::size_t(y) * frame.width * 4;
-        auto* row = reinterpret_cast<std::uint32_t*>(out + y * stride);
-        for (int x = 0; x < frame.width; ++x) {
-            const std::uint32_t r = in[4 * x], g = in[4 * x + 1], b = in[4 * x + 2], a = in[4 * x + 3];
-            row[x] = (a << 24) | ((r * a / 255) << 16) | ((g * a / 255) << 8) | (b * a / 255);
-        }
-    }
-    cairo_surface_mark_dirty(surface);
-    return surface;
-}
-
 }  // namespace
 
 WindowHost::WindowHost(std::shared_ptr<Window> window, WindowHostOptions options)
@@ -44,6 +26,7 @@ WindowHost::WindowHost(std::shared_ptr<Window> window, WindowHostOptions options
         error_ = SDL_GetError();
         return;
     }
+    videoStarted_ = true;
     const Rect bounds = Screen::main().bounds();
     const double scale = Screen::main().scale();
     const int w = static_cast<int>(std::lround(bounds.width() * scale));
@@ -58,12 +41,25 @@ WindowHost::WindowHost(std::shared_ptr<Window> window, WindowHostOptions options
 WindowHost::~WindowHost()
 {
     stop();
+    closeOwnWindow();
+    if (videoStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+void WindowHost::closeOwnWindow()
+{
     if (texture_) SDL_DestroyTexture(texture_);
     if (renderer_) SDL_DestroyRenderer(renderer_);
-    if (sdlWindow_) {
-        SDL_DestroyWindow(sdlWindow_);
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    }
+    if (sdlWindow_) SDL_DestroyWindow(sdlWindow_);
+    texture_ = nullptr;
+    renderer_ = nullptr;
+    sdlWindow_ = nullptr;
+}
+
+void WindowHost::setGLContent(std::shared_ptr<GLContentProvider> content)
+{
+    glContent_ = std::move(content);
+    overlayGiven_ = false;
+    if (glContent_) closeOwnWindow();
 }
 
 void WindowHost::start()
@@ -80,33 +76,47 @@ void WindowHost::stop()
 
 void WindowHost::frame()
 {
-    if (sdlWindow_) {
+    if (videoStarted_) {
         SDL_Event event;
         while (SDL_PollEvent(&event)) handle(event);
+    }
+    if (glContent_) {
+        window_->layoutIfNeeded();
+        updateOverlay();
+        return;
     }
     auto image = renderFrame();
     if (texture_) present(image);
 }
 
+ImageRef WindowHost::renderViews(double time)
+{
+    return Image::draw(window_->bounds().size, Screen::main().scale(),
+                       [&](cairo_t* cr) { Renderer::draw(*window_->layer(), cr, time); });
+}
+
+void WindowHost::updateOverlay()
+{
+    const Layer& root = *window_->layer();
+    const double now = foundation::sharedClock().now();
+    const bool overTime = root.treeChangesOverTime(now);
+    // A picture taken while something changed over time is taken once more
+    // after it stopped, so the final state shows.
+    if (overlayGiven_ && root.treeChanges() == overlayChanges_ && !overTime && !overlayChangingOverTime_) return;
+    overlayChanges_ = root.treeChanges();
+    overlayChangingOverTime_ = overTime;
+    overlayGiven_ = true;
+    glContent_->setOverlay(renderViews(now));
+}
+
 ImageRef WindowHost::renderFrame()
 {
     window_->layoutIfNeeded();
-    const Rect bounds = window_->bounds();
-    const double scale = Screen::main().scale();
-    GLFrame gl = glContent_ ? glContent_->currentFrame() : GLFrame{};
-    return Image::draw(bounds.size, scale, [&](cairo_t* cr) {
-        if (!gl.empty()) {
-            cairo_surface_t* surface = surfaceOf(gl);
-            cairo_save(cr);
-            cairo_scale(cr, bounds.width() / gl.width, bounds.height() / gl.height);
-            cairo_set_source_surface(cr, surface, 0, 0);
-            cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
-            cairo_paint(cr);
-            cairo_restore(cr);
-            cairo_surface_destroy(surface);
-        }
-        Renderer::draw(*window_->layer(), cr, foundation::sharedClock().now());
-    });
+    if (glContent_) {
+        updateOverlay();
+        if (auto composed = glContent_->composedFrame()) return composed;
+    }
+    return renderViews(foundation::sharedClock().now());
 }
 
 bool WindowHost::screenshot(const std::filesystem::path& file) { return renderFrame()->writePng(file); }

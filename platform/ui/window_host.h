@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <cstdint>
 #include <memory>
 #include <set>
 #include <string>
@@ -34,8 +35,10 @@ struct WindowHostOptions {
 // scale, redrawn by a timer of the main run loop; the mouse acts as one
 // finger and the keyboard types into the first responder (F5 is a shake).
 // Headless it renders the same frames off screen. With GL content the GL
-// frame is drawn under the views, and a touch that no view takes (it hits
-// only the window itself) goes to the GL content instead.
+// side composes: the views are drawn into a picture only when they changed
+// (the layers' own change tracking) and handed over, the GL content lays it
+// over its frames and shows them (in a window its own), and a touch that no
+// view takes (it hits only the window itself) goes to the GL content.
 class WindowHost {
 public:
     WindowHost(std::shared_ptr<Window> window, WindowHostOptions options);
@@ -47,7 +50,9 @@ public:
     bool isValid() const { return error_.empty(); }
     const std::string& error() const { return error_; }
 
-    void setGLContent(std::shared_ptr<GLContentProvider> content) { glContent_ = std::move(content); }
+    // The GL content under the views; the host's own window closes, as the
+    // GL view shows the composed frames.
+    void setGLContent(std::shared_ptr<GLContentProvider> content);
 
     // Starts and stops the frame timer.
     void start();
@@ -69,6 +74,11 @@ private:
     void route(TouchPhase phase, int finger, Point location);
     void handle(const SDL_Event& event);
     void present(const ImageRef& image);
+    ImageRef renderViews(double time);
+    // Hands the GL content a new picture of the views when they changed
+    // since the last one.
+    void updateOverlay();
+    void closeOwnWindow();
 
     std::shared_ptr<Window> window_;
     WindowHostOptions options_;
@@ -77,9 +87,13 @@ private:
     std::shared_ptr<foundation::Timer> timer_;
     // Fingers whose touch began on the GL content and stays there.
     std::set<int> glFingers_;
+    bool overlayGiven_ = false;
+    std::uint64_t overlayChanges_ = 0;
+    bool overlayChangingOverTime_ = false;
     SDL_Window* sdlWindow_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     SDL_Texture* texture_ = nullptr;
+    bool videoStarted_ = false;
     bool mouseDown_ = false;
     bool quitRequested_ = false;
 };

@@ -1,0 +1,119 @@
+// The tablet's frame with toolkit chrome over its GL view: a 1024 × 768
+// point GL view at scale 2 (2048 × 1536 pixels) under a window of the same
+// size holding a player bar (buttons, labels, a slider on a translucent
+// strip). One iteration is one displayed frame: the GL view's frame and the
+// window host's frame. Run headless (EGL_PLATFORM=surfaceless).
+#include <benchmark/benchmark.h>
+
+#include <GLES2/gl2.h>
+
+#include <memory>
+#include <string>
+
+#include "platform/foundation/run_loop_virtual_time.h"
+#include "platform/glview/driver_pin.h"
+#include "platform/glview/gl_view_controller.h"
+#include "platform/ui/button.h"
+#include "platform/ui/gl_view_content.h"
+#include "platform/ui/label.h"
+#include "platform/ui/screen.h"
+#include "platform/ui/slider.h"
+#include "platform/ui/window_host.h"
+
+namespace {
+
+using ui::Rect;
+using ui::View;
+
+struct TabletFrame {
+    TabletFrame()
+    {
+        glview::keepDriverLoaded();
+        ui::Screen::main().setBounds(Rect::make(0, 0, 1024, 768));
+        ui::Screen::main().setScale(2);
+        glview::GLViewOptions options;
+        options.width = 1024;
+        options.height = 768;
+        options.scale = 2;
+        controller = std::make_shared<glview::GLViewController>(options);
+        controller->setDelegate({nullptr, [this] {
+                                     // A scene that changes every frame.
+                                     glClearColor(0.1f, 0.2f, float(frames++ % 60) / 60.0f, 1);
+                                     glClear(GL_COLOR_BUFFER_BIT);
+                                 },
+                                 nullptr, nullptr});
+        window = View::make<ui::Window>(Rect::make(0, 0, 1024, 768));
+        auto bar = View::make(Rect::make(0, 668, 1024, 100));
+        bar->setBackgroundColor(ui::Color::rgba(0, 0, 0, 0.6));
+        for (int i = 0; i < 3; ++i) {
+            auto button = View::make<ui::Button>(Rect::make(20 + 90 * i, 28, 80, 44));
+            button->setTitle(i == 1 ? "Pause" : i == 0 ? "Back" : "Share");
+            bar->addSubview(button);
+        }
+        elapsed = View::make<ui::Label>(Rect::make(300, 38, 80, 24));
+        elapsed->setText("00:00");
+        elapsed->setTextColor(ui::Color::rgba(1, 1, 1, 1));
+        bar->addSubview(elapsed);
+        auto slider = View::make<ui::Slider>(Rect::make(390, 38, 520, 24));
+        bar->addSubview(slider);
+        auto title = View::make<ui::Label>(Rect::make(20, 20, 600, 30));
+        title->setText("Harbour Lights — Episode 4: The Night Ferry");
+        title->setTextColor(ui::Color::rgba(1, 1, 1, 1));
+        window->addSubview(title);
+        window->addSubview(bar);
+        host = std::make_unique<ui::WindowHost>(window, ui::WindowHostOptions{});
+        host->setGLContent(std::make_shared<ui::GLViewContent>(controller, nullptr));
+        controller->startAnimation();
+    }
+
+    void frame()
+    {
+        controller->frame();
+        host->frame();
+    }
+
+    foundation::ScopedVirtualTime time;
+    std::shared_ptr<glview::GLViewController> controller;
+    std::shared_ptr<ui::Window> window;
+    std::shared_ptr<ui::Label> elapsed;
+    std::unique_ptr<ui::WindowHost> host;
+    long frames = 0;
+};
+
+TabletFrame& tablet()
+{
+    static TabletFrame shared;
+    return shared;
+}
+
+// The chrome stays as it is: the usual frame while a video plays.
+void BM_FrameUnderStillChrome(benchmark::State& state)
+{
+    auto& t = tablet();
+    t.frame();
+    for (auto _ : state) {
+        t.frame();
+        glFinish();
+    }
+}
+BENCHMARK(BM_FrameUnderStillChrome)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The elapsed-time label changes every frame: the toolkit layer is drawn and
+// uploaded again each time.
+void BM_FrameUnderChangingChrome(benchmark::State& state)
+{
+    auto& t = tablet();
+    int second = 0;
+    for (auto _ : state) {
+        ++second;
+        t.elapsed->setText((second / 60 < 10 ? "0" : "") + std::to_string(second / 60) + ":" +
+                           (second % 60 < 10 ? "0" : "") + std::to_string(second % 60));
+        t.frame();
+        glFinish();
+    }
+}
+BENCHMARK(BM_FrameUnderChangingChrome)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,287 @@
+#include "platform/glview/compositor.h"
+
+#include <GLES2/gl2.h>
+#include <GLES2/gl2ext.h>
+
+#include <algorithm>
+#include <vector>
+
+namespace glview {
+
+namespace {
+
+const char* const kVertexSource = R"(
+attribute vec2 position;
+uniform float flipRows;
+varying vec2 coordinate;
+void main() {
+    coordinate = vec2(position.x * 0.5 + 0.5, mix(position.y * 0.5 + 0.5, 0.5 - position.y * 0.5, flipRows));
+    gl_Position = vec4(position, 0.0, 1.0);
+}
+)";
+
+// cairo's native-order ARGB arrives in an RGBA texture as B, G, R, A.
+const char* const kFragmentSource = R"(
+precision mediump float;
+uniform sampler2D picture;
+uniform float swizzle;
+varying vec2 coordinate;
+void main() {
+    vec4 texel = texture2D(picture, coordinate);
+    gl_FragColor = mix(texel, texel.bgra, swizzle);
+}
+)";
+
+GLuint compile(GLenum stage, const char* source)
+{
+    const GLuint shader = glCreateShader(stage);
+    glShaderSource(shader, 1, &source, nullptr);
+    glCompileShader(shader);
+    return shader;
+}
+
+// The GL state compose touches, put back as it was (the framework draws
+// with its own cached state).
+class SavedState {
+public:
+    SavedState()
+    {
+        glGetIntegerv(GL_CURRENT_PROGRAM, &program_);
+        glGetIntegerv(GL_ACTIVE_TEXTURE, &activeTexture_);
+        glActiveTexture(GL_TEXTURE0);
+        glGetIntegerv(GL_TEXTURE_BINDING_2D, &texture_);
+        glGetIntegerv(GL_ARRAY_BUFFER_BINDING, &arrayBuffer_);
+        glGetIntegerv(GL_FRAMEBUFFER_BINDING, &framebuffer_);
+        glGetIntegerv(GL_VIEWPORT, viewport_);
+        glGetIntegerv(GL_BLEND_SRC_RGB, &blend_[0]);
+        glGetIntegerv(GL_BLEND_DST_RGB, &blend_[1]);
+        glGetIntegerv(GL_BLEND_SRC_ALPHA, &blend_[2]);
+        glGetIntegerv(GL_BLEND_DST_ALPHA, &blend_[3]);
+        glGetBooleanv(GL_COLOR_WRITEMASK, colorMask_);
+        for (unsigned i = 0; i < kCapabilities; ++i) enabled_[i] = glIsEnabled(capability(i));
+        glGetVertexAttribiv(0, GL_VERTEX_ATTRIB_ARRAY_ENABLED, &attribute_.enabled);
+        glGetVertexAttribiv(0, GL_VERTEX_ATTRIB_ARRAY_SIZE, &attribute_.size);
+        glGetVertexAttribiv(0, GL_VERTEX_ATTRIB_ARRAY_TYPE, &attribute_.type);
+        glGetVertexAttribiv(0, GL_VERTEX_ATTRIB_ARRAY_NORMALIZED, &attribute_.normalized);
+        glGetVertexAttribiv(0, GL_VERTEX_ATTRIB_ARRAY_STRIDE, &attribute_.stride);
+        glGetVertexAttribiv(0, GL_VERTEX_ATTRIB_ARRAY_BUFFER_BINDING, &attribute_.buffer);
+        glGetVertexAttribPointerv(0, GL_VERTEX_ATTRIB_ARRAY_POINTER, &attribute_.pointer);
+    }
+    ~SavedState()
+    {
+        glBindBuffer(GL_ARRAY_BUFFER, GLuint(attribute_.buffer));
+        glVertexAttribPointer(0, attribute_.size, GLenum(attribute_.type), GLboolean(attribute_.normalized),
+                              attribute_.stride, attribute_.pointer);
+        if (attribute_.enabled) glEnableVertexAttribArray(0);
+        else glDisableVertexAttribArray(0);
+        glBindBuffer(GL_ARRAY_BUFFER, GLuint(arrayBuffer_));
+        for (unsigned i = 0; i < kCapabilities; ++i) {
+            if (enabled_[i]) glEnable(capability(i));
+            else glDisable(capability(i));
+        }
+        glColorMask(colorMask_[0], colorMask_[1], colorMask_[2], colorMask_[3]);
+        glBlendFuncSeparate(GLenum(blend_[0]), GLenum(blend_[1]), GLenum(blend_[2]), GLenum(blend_[3]));
+        glViewport(viewport_[0], viewport_[1], viewport_[2], viewport_[3]);
+        glBindFramebuffer(GL_FRAMEBUFFER, GLuint(framebuffer_));
+        glBindTexture(GL_TEXTURE_2D, GLuint(texture_));
+        glActiveTexture(GLenum(activeTexture_));
+        glUseProgram(GLuint(program_));
+    }
+    SavedState(const SavedState&) = delete;
+    SavedState& operator=(const SavedState&) = delete;
+
+private:
+    static constexpr unsigned kCapabilities = 5;
+    static GLenum capability(unsigned i)
+    {
+        constexpr GLenum kList[kCapabilities] = {GL_BLEND, GL_DEPTH_TEST, GL_STENCIL_TEST, GL_SCISSOR_TEST, GL_CULL_FACE};
+        return kList[i];
+    }
+    struct Attribute {
+        GLint enabled = 0, size = 4, type = GL_FLOAT, normalized = 0, stride = 0, buffer = 0;
+        void* pointer = nullptr;
+    };
+    GLint program_ = 0, activeTexture_ = GL_TEXTURE0, texture_ = 0, arrayBuffer_ = 0, framebuffer_ = 0;
+    GLint viewport_[4] = {};
+    GLint blend_[4] = {};
+    GLboolean colorMask_[4] = {};
+    GLboolean enabled_[kCapabilities] = {};
+    Attribute attribute_;
+};
+
+// The runs of rows that hold any pixel that is not fully transparent, so
+// that compose blends only where the picture shows something.
+std::vector<std::pair<int, int>> bandsWithContent(const std::uint8_t* argb, int width, int height)
+{
+    constexpr int kJoinGap = 16;
+    std::vector<std::pair<int, int>> bands;
+    for (int y = 0; y < height; ++y) {
+        const auto* row = reinterpret_cast<const std::uint32_t*>(argb + std::size_t(y) * width * 4);
+        bool content = false;
+        for (int x = 0; x < width && !content; ++x) content = row[x] != 0;
+        if (!content) continue;
+        if (!bands.empty() && y - bands.back().second <= kJoinGap) bands.back().second = y + 1;
+        else bands.emplace_back(y, y + 1);
+    }
+    return bands;
+}
+
+GLuint makeTexture()
+{
+    GLuint texture = 0;
+    glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    return texture;
+}
+
+}  // namespace
+
+Compositor::Compositor()
+{
+    const GLuint vertex = compile(GL_VERTEX_SHADER, kVertexSource);
+    const GLuint fragment = compile(GL_FRAGMENT_SHADER, kFragmentSource);
+    program_ = glCreateProgram();
+    glAttachShader(program_, vertex);
+    glAttachShader(program_, fragment);
+    glBindAttribLocation(program_, 0, "position");
+    glLinkProgram(program_);
+    glDeleteShader(vertex);
+    glDeleteShader(fragment);
+    swizzleLocation_ = glGetUniformLocation(program_, "swizzle");
+    flipLocation_ = glGetUniformLocation(program_, "flipRows");
+    GLint previous = 0;
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &previous);
+    overlayTexture_ = makeTexture();
+    glBindTexture(GL_TEXTURE_2D, GLuint(previous));
+}
+
+Compositor::~Compositor()
+{
+    releaseScene();
+    glDeleteTextures(1, &overlayTexture_);
+    glDeleteProgram(program_);
+}
+
+void Compositor::releaseScene()
+{
+    if (sceneFramebuffer_ != 0) glDeleteFramebuffers(1, &sceneFramebuffer_);
+    if (sceneTexture_ != 0) glDeleteTextures(1, &sceneTexture_);
+    if (sceneDepthStencil_ != 0) glDeleteRenderbuffers(1, &sceneDepthStencil_);
+    sceneFramebuffer_ = sceneTexture_ = sceneDepthStencil_ = 0;
+    sceneWidth_ = sceneHeight_ = 0;
+    sceneDrawn_ = false;
+}
+
+bool Compositor::beginScene(int width, int height)
+{
+    if (sceneUnavailable_) return false;
+    if (sceneFramebuffer_ == 0 || width != sceneWidth_ || height != sceneHeight_) {
+        releaseScene();
+        GLint previous = 0;
+        glGetIntegerv(GL_TEXTURE_BINDING_2D, &previous);
+        sceneTexture_ = makeTexture();
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        glBindTexture(GL_TEXTURE_2D, GLuint(previous));
+        glGenRenderbuffers(1, &sceneDepthStencil_);
+        glBindRenderbuffer(GL_RENDERBUFFER, sceneDepthStencil_);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8_OES, width, height);
+        glGenFramebuffers(1, &sceneFramebuffer_);
+        glBindFramebuffer(GL_FRAMEBUFFER, sceneFramebuffer_);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, sceneTexture_, 0);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, sceneDepthStencil_);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_RENDERBUFFER, sceneDepthStencil_);
+        if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+            glBindFramebuffer(GL_FRAMEBUFFER, 0);
+            releaseScene();
+            sceneUnavailable_ = true;
+            return false;
+        }
+        sceneWidth_ = width;
+        sceneHeight_ = height;
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, sceneFramebuffer_);
+    glViewport(0, 0, width, height);
+    sceneDrawn_ = true;
+    return true;
+}
+
+void Compositor::endScene() { glBindFramebuffer(GL_FRAMEBUFFER, 0); }
+
+void Compositor::setOverlay(const std::uint8_t* argb, int width, int height, int stride)
+{
+    if (argb == nullptr || width <= 0 || height <= 0) {
+        clearOverlay();
+        return;
+    }
+    GLint previous = 0;
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &previous);
+    glBindTexture(GL_TEXTURE_2D, overlayTexture_);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    std::vector<std::uint8_t> packed;
+    const std::uint8_t* rows = argb;
+    if (stride != width * 4) {
+        packed.resize(std::size_t(width) * height * 4);
+        for (int y = 0; y < height; ++y) {
+            std::copy(argb + std::size_t(y) * stride, argb + std::size_t(y) * stride + std::size_t(width) * 4,
+                      packed.begin() + std::ptrdiff_t(y) * width * 4);
+        }
+        rows = packed.data();
+    }
+    overlayBands_ = bandsWithContent(rows, width, height);
+    if (width == overlayWidth_ && height == overlayHeight_) {
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rows);
+    } else {
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rows);
+    }
+    glBindTexture(GL_TEXTURE_2D, GLuint(previous));
+    overlayWidth_ = width;
+    overlayHeight_ = height;
+    ++uploads_;
+}
+
+void Compositor::drawQuad(unsigned texture, bool flipRows, bool blend, float top, float bottom)
+{
+    // Rows from `top` to `bottom` as fractions of the height, from the top.
+    const float upper = 1 - 2 * top;
+    const float lower = 1 - 2 * bottom;
+    const float quad[] = {-1, lower, 1, lower, -1, upper, 1, upper};
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glUniform1f(swizzleLocation_, flipRows ? 1.0f : 0.0f);
+    glUniform1f(flipLocation_, flipRows ? 1.0f : 0.0f);
+    if (blend) {
+        glEnable(GL_BLEND);
+        glBlendFuncSeparate(GL_ONE, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    } else {
+        glDisable(GL_BLEND);
+    }
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, quad);
+    glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+}
+
+void Compositor::compose(int width, int height)
+{
+    const bool overlay = overlayWidth_ > 0 && overlayHeight_ > 0;
+    if (!sceneDrawn_ && !overlay) return;
+    SavedState saved;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, width, height);
+    for (GLenum capability : {GL_DEPTH_TEST, GL_STENCIL_TEST, GL_SCISSOR_TEST, GL_CULL_FACE}) glDisable(capability);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glUseProgram(program_);
+    glActiveTexture(GL_TEXTURE0);
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    glEnableVertexAttribArray(0);
+    // The scene texture has GL's rows (bottom first); the picture has the
+    // toolkit's (top first) and cairo's byte order.
+    if (sceneDrawn_) drawQuad(sceneTexture_, false, false, 0, 1);
+    if (!overlay) return;
+    for (const auto& [first, end] : overlayBands_) {
+        drawQuad(overlayTexture_, true, true, float(first) / float(overlayHeight_), float(end) / float(overlayHeight_));
+    }
+}
+
+}  // namespace glview
