@@ -66,8 +66,8 @@ TEST_F(TwoDevicesTest, TheLaterDateWinsOnConflict)
         phone.device->setNetworkAvailable(true);
         phone.provider->syncAllCloudData();
         const Date winner(std::max(phoneDate, tabletDate));
-        ASSERT_TRUE(waitUntil([&] {
-            return phone.favourites()->dateForID(id) == winner && tablet.favourites()->dateForID(id) == winner;
+        ASSERT_TRUE(waitUntil([&, video = id] {
+            return phone.favourites()->dateForID(video) == winner && tablet.favourites()->dateForID(video) == winner;
         })) << "video " << id;
         ASSERT_TRUE(settle());
     }
