@@ -223,11 +223,16 @@ void OVLSlidingViewController::hideTopViewOverlay()
         auto self = weak.lock();
         if (!self || !self->overlay_) return;
         auto overlay = self->overlay_;
+        // The completion waits in the overlay's own animation: it holds the
+        // overlay weakly so that the two never keep each other alive.
+        std::weak_ptr<ui::View> weakOverlay = overlay;
         ui::ViewAnimation::animate(
             kOverlayFadeDuration, [overlay] { overlay->setAlpha(0); },
-            [overlay](bool) {
-                overlay->removeFromSuperview();
-                overlay->setHidden(true);
+            [weakOverlay](bool) {
+                auto faded = weakOverlay.lock();
+                if (!faded) return;
+                faded->removeFromSuperview();
+                faded->setHidden(true);
             });
     });
 }
