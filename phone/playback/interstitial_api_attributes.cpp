@@ -17,12 +17,15 @@ void OVLInterstitialAPIAttributes::parseJSONDictionary(const foundation::Diction
     readJsonString(json, "left_text_final", leftTextFinal);
     readJsonString(json, "right_text_final", rightTextFinal);
     readJsonString(json, "content_category_name", contentCategoryName);
-    readJsonString(json, "video_image_name", videoImageName);
+    std::string name;
+    readJsonString(json, "video_image_name", name);
+    if (const auto found = json.find("video_image_name"); found != json.end() && found->second.isString())
+        videoImageName = std::move(name);
 }
 
 std::shared_ptr<OVLInterstitialAPIAttributes> OVLInterstitialAPIAttributes::attributesWithLeftTextInitial(
     std::string leftTextInitial, std::string leftTextFinal, std::string rightTextInitial, std::string rightTextFinal,
-    std::string videoImageName, std::string contentCategoryName, std::optional<std::string> videoImageURL)
+    std::optional<std::string> videoImageName, std::string contentCategoryName, std::optional<std::string> videoImageURL)
 {
     auto attributes = std::make_shared<OVLInterstitialAPIAttributes>();
     attributes->leftTextInitial = std::move(leftTextInitial);

@@ -25,14 +25,15 @@ public:
     // The texts come in the order left initial, left final, right initial, right final.
     static std::shared_ptr<OVLInterstitialAPIAttributes> attributesWithLeftTextInitial(
         std::string leftTextInitial, std::string leftTextFinal, std::string rightTextInitial,
-        std::string rightTextFinal, std::string videoImageName, std::string contentCategoryName,
+        std::string rightTextFinal, std::optional<std::string> videoImageName, std::string contentCategoryName,
         std::optional<std::string> videoImageURL);
 
     std::string leftTextInitial;
     std::string rightTextInitial;
     std::string leftTextFinal;
     std::string rightTextFinal;
-    std::string videoImageName;
+    // None and the empty name differ: an empty name still waits for an image.
+    std::optional<std::string> videoImageName;
     std::string contentCategoryName;
     std::optional<std::string> videoImageURL;
     ui::Size layerSize;

@@ -27,5 +27,6 @@ TEST(InterstitialAttributes, JsonMembersOfAnotherTypeAreIgnored)
     EXPECT_EQ(attributes->leftTextInitial, "");
     EXPECT_EQ(attributes->rightTextInitial, "ORBITS");
     EXPECT_EQ(attributes->videoImageName, "OVL_sample");
+    EXPECT_FALSE(OVLInterstitialAPIAttributes::initWithJSONDictionary(nullptr)->videoImageName);
     EXPECT_FALSE(attributes->videoImageURL);
 }
