@@ -22,6 +22,8 @@ protected:
         root = fs::temp_directory_path() / ("interstitial-configuration-" + std::to_string(::getpid()) + "-" +
                                             ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(root);
+        documents = root / "documents";
+        package = root / "package";
         fs::create_directories(documents);
         fs::create_directories(package);
         foundation::setLogCapture([this](std::string_view line) { logged.emplace_back(line); });
@@ -41,8 +43,8 @@ protected:
     }
 
     fs::path root;
-    fs::path documents = root / "documents";
-    fs::path package = root / "package";
+    fs::path documents;
+    fs::path package;
     std::vector<std::string> logged;
 };
 
