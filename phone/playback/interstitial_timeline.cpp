@@ -192,8 +192,12 @@ void OVLVideoInterstitialLayerDrawer::startPlayingFullAnimationWithCompletion(st
 void OVLVideoInterstitialLayerDrawer::endAnimation(const std::vector<EndStateBlock>& endStates)
 {
     if (!canceled) {
-        for (const auto& endState : endStates) endState();
-        if (auto text2 = textLayer2()) text2->removeFromSuperlayer();
+        // In render mode the animations run on the movie's timeline, which
+        // the clock never reaches: the layers keep them for every frame.
+        if (realTimeMode) {
+            for (const auto& endState : endStates) endState();
+            if (auto text2 = textLayer2()) text2->removeFromSuperlayer();
+        }
         if (animationCompletionBlock_) animationCompletionBlock_();
     }
     interstitialPlaying_ = false;
