@@ -1,42 +1,57 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
-#include <mutex>
+#include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "platform/cloud/cloud_error.h"
 #include "platform/cloud/record.h"
 #include "platform/cloud/record_zone.h"
-#include "platform/cloud/sqlite_statement.h"
 
 namespace cloud {
 
-// The private database of one account: one SQLite file that every device
-// signed in to the account opens, each through its own AccountStore. Every
+// A failure of the account's database itself (not of an item).
+struct StoreError : std::runtime_error {
+    enum class Kind {
+        Failure,      // the request failed: the operation ends with an internal error
+        Damaged,      // the database is not one or is damaged
+        Unreachable,  // the connection to the database is gone: a network error, tried again later
+    };
+    StoreError(const std::string& what, Kind kind) : std::runtime_error(what), kind(kind) {}
+    Kind kind;
+};
+
+// Calls its function (on a thread of its own) whenever another connection,
+// also of another process or machine, may have committed to the account.
+class ChangeWatcher {
+public:
+    virtual ~ChangeWatcher() = default;
+};
+
+// The private database of one account, as one device reaches it. Every
 // change gets the next number of the account's history; change tokens are
 // positions in that history, change tags name the change that wrote a record.
-// Thread-safe; throws detail::SqliteError when the file itself fails.
+// Thread-safe; every call throws StoreError when the database fails.
 class AccountStore {
 public:
-    // Opens or creates the file, waiting at most `openWaitMilliseconds` for a
-    // lock another connection holds. A new file takes the identity kept beside
-    // the account's earlier file ("<file>.identity"), so an account whose file
-    // had to be replaced stays the same account for its devices.
-    explicit AccountStore(const std::string& path, int openWaitMilliseconds = 250);
+    virtual ~AccountStore() = default;
 
-    const std::string& path() const { return path_; }
-    // The account's identity, made when the file was created.
-    std::string identity();
+    // Names the database: two stores of one location reach the same account.
+    virtual std::string location() const = 0;
+    // The account's identity, made when the account's database was created.
+    virtual std::string identity() = 0;
     // The number of the latest change (0 when there is none).
-    std::int64_t latestSequence();
+    virtual std::int64_t latestSequence() = 0;
 
-    bool hasZone(const ZoneID& zone);
-    void saveZone(const ZoneID& zone);
-    std::vector<Subscription> subscriptions();
-    void saveSubscription(const Subscription& subscription);
+    virtual bool hasZone(const ZoneID& zone) = 0;
+    virtual void saveZone(const ZoneID& zone) = 0;
+    virtual std::vector<Subscription> subscriptions() = 0;
+    virtual void saveSubscription(const Subscription& subscription) = 0;
 
     struct ModifyResult {
         std::vector<Record> saved;  // with their new change tags
@@ -46,33 +61,39 @@ public:
     // All or nothing: a save of a record that the server holds needs the
     // server's change tag (else server record changed, with the server's
     // record); a save carrying a tag of a record that is gone, and a delete of
-    // a record that is gone, are unknown items.
-    ModifyResult modifyRecords(const std::vector<Record>& saves, const std::vector<RecordID>& deletes,
-                               const std::string& deviceIdentifier);
+    // a record that is gone, are unknown items; a record of a zone that does
+    // not exist is zone not found.
+    virtual ModifyResult modifyRecords(const std::vector<Record>& saves, const std::vector<RecordID>& deletes,
+                                       const std::string& deviceIdentifier) = 0;
 
     struct ChangePage {
         std::vector<Record> changed;
         std::vector<RecordID> deleted;
         std::int64_t token = 0;
         bool moreComing = false;
-        bool tokenExpired = false;  // `since` lies beyond this file's history
+        bool tokenExpired = false;  // `since` lies beyond the account's history
     };
     // The zone's changes after `since` (all when nothing), oldest first, at
     // most `limit`; nothing when the zone does not exist.
-    std::optional<ChangePage> fetchChanges(const ZoneID& zone, std::optional<std::int64_t> since, int limit);
+    virtual std::optional<ChangePage> fetchChanges(const ZoneID& zone, std::optional<std::int64_t> since,
+                                                   int limit) = 0;
 
     // The zones changed by other devices after `since`; `latest` becomes the
     // number of the last change looked at.
-    std::vector<ZoneID> zonesChangedByOthers(std::int64_t since, const std::string& deviceIdentifier,
-                                             std::int64_t& latest);
+    virtual std::vector<ZoneID> zonesChangedByOthers(std::int64_t since, const std::string& deviceIdentifier,
+                                                     std::int64_t& latest) = 0;
 
-private:
-    std::optional<Record> serverRecord(const RecordID& id);
-    std::int64_t appendChange(const ZoneID& zone, const std::string& deviceIdentifier);
+    // Starts watching for commits of other connections.
+    virtual std::unique_ptr<ChangeWatcher> watchChanges(std::function<void()> changed) = 0;
+};
 
-    std::string path_;
-    std::mutex mutex_;
-    detail::SqliteConnection connection_;
+// Where the accounts' databases live: opens the database of one account.
+class StoreBackend {
+public:
+    virtual ~StoreBackend() = default;
+    // The account's database, or null when it cannot be reached now (the
+    // reason is logged; it is tried again on a later call).
+    virtual std::shared_ptr<AccountStore> open(const std::string& account) const = 0;
 };
 
 }  // namespace cloud

@@ -14,8 +14,11 @@ std::optional<CloudError> DatabaseOperation::withStore(const std::function<void(
     if (!store) return CloudError::make(CloudErrorCode::NotAuthenticated, "No account is signed in");
     try {
         work(*store);
-    } catch (const detail::SqliteError& error) {
-        return CloudError::make(CloudErrorCode::InternalError, error.what());
+    } catch (const StoreError& error) {
+        // A connection lost on the way is the network error callers try again after.
+        return CloudError::make(error.kind == StoreError::Kind::Unreachable ? CloudErrorCode::NetworkUnavailable
+                                                                            : CloudErrorCode::InternalError,
+                                error.what());
     }
     return std::nullopt;
 }

@@ -1,19 +1,20 @@
 #include "platform/cloud/device.h"
 
-#include <filesystem>
 #include <random>
 #include <tuple>
 #include <vector>
 
 #include "platform/cloud/account_store.h"
-#include "platform/cloud/database_file_watcher.h"
+#include "platform/cloud/postgres_account_store.h"
 #include "platform/cloud/remote_notification.h"
+#include "platform/cloud/sqlite_account_store.h"
 #include "platform/foundation/dispatch_queue.h"
-#include "platform/foundation/file_manager.h"
+#include "platform/foundation/keychain.h"
 #include "platform/foundation/log.h"
 #include "platform/foundation/main_queue.h"
 #include "platform/foundation/notification_center.h"
 #include "platform/foundation/standard_directories.h"
+#include "platform/foundation/user_defaults.h"
 
 namespace cloud {
 
@@ -41,31 +42,16 @@ std::string randomIdentifier()
     return out;
 }
 
-// An account name as a file name: letters, digits, "-", "_" and "." stay,
-// every other byte becomes "%XX", so no name reaches outside the directory.
-std::string fileNameOfAccount(const std::string& account)
-{
-    std::string out;
-    for (unsigned char c : account) {
-        bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
-                     c == '_' || (c == '.' && !out.empty());
-        if (plain) {
-            out += static_cast<char>(c);
-        } else {
-            static const char* hex = "0123456789ABCDEF";
-            out += '%';
-            out += hex[c >> 4];
-            out += hex[c & 15];
-        }
-    }
-    return out;
-}
-
 }  // namespace
 
 std::shared_ptr<Device> Device::make(std::string cloudDirectory, std::optional<std::string> account)
 {
-    std::shared_ptr<Device> device(new Device(std::move(cloudDirectory), randomIdentifier()));
+    return make(std::make_shared<SqliteBackend>(std::move(cloudDirectory)), std::move(account));
+}
+
+std::shared_ptr<Device> Device::make(std::shared_ptr<const StoreBackend> backend, std::optional<std::string> account)
+{
+    std::shared_ptr<Device> device(new Device(std::move(backend), randomIdentifier()));
     {
         std::lock_guard lock(registryMutex);
         auto& devices = liveDevices();
@@ -81,7 +67,7 @@ std::shared_ptr<Device> Device::current()
     std::lock_guard lock(registryMutex);
     auto& device = currentDevice();
     if (!device) {
-        device.reset(new Device(defaultCloudDirectory(), randomIdentifier()));
+        device.reset(new Device(backendFromSettings(), randomIdentifier()));
         liveDevices().push_back(device);
         device->open("default");
     }
@@ -99,14 +85,23 @@ std::string Device::defaultCloudDirectory()
     return foundation::standardDirectoryPath(foundation::StandardDirectory::ApplicationData) + "/cloud";
 }
 
-Device::Device(std::string cloudDirectory, std::string identifier)
-    : cloudDirectory_(std::move(cloudDirectory)), identifier_(std::move(identifier))
+std::shared_ptr<const StoreBackend> Device::backendFromSettings()
+{
+    auto address = foundation::UserDefaults::standard().stringForKey(kCloudDatabaseAddressKey);
+    if (!address || address->empty()) return std::make_shared<SqliteBackend>(defaultCloudDirectory());
+    return std::make_shared<PostgresBackend>(*address, [](const std::string& account) {
+        return foundation::Keychain::shared().password(kCloudDatabaseKeychainService, account);
+    });
+}
+
+Device::Device(std::shared_ptr<const StoreBackend> backend, std::string identifier)
+    : backend_(std::move(backend)), identifier_(std::move(identifier))
 {
 }
 
 Device::~Device()
 {
-    std::unique_ptr<DatabaseFileWatcher> watcher;
+    std::unique_ptr<ChangeWatcher> watcher;
     {
         std::lock_guard lock(mutex_);
         watcher = std::move(watcher_);
@@ -119,54 +114,13 @@ std::optional<std::string> Device::account() const
     return account_;
 }
 
-std::string Device::storePath(const std::string& account) const
-{
-    return cloudDirectory_ + "/" + fileNameOfAccount(account) + ".sqlite";
-}
-
-namespace {
-
-// The account's file, opened or created. A file that is not a database, or
-// is damaged, is set aside as "<file>.corrupt" (with its journal files) and
-// the account starts again from a new file of the same identity; the devices
-// push what they hold again. A file that stays locked gives nothing now and
-// is tried again on the next use.
-std::shared_ptr<AccountStore> openAccountStore(const std::string& path)
-{
-    try {
-        return std::make_shared<AccountStore>(path);
-    } catch (const detail::SqliteError& failure) {
-        foundation::logf(foundation::LogLevel::Error, "[Device open] %s", failure.what());
-        if (!failure.isCorruption()) return nullptr;
-    }
-    for (const char* suffix : {"", "-wal", "-shm"}) {
-        std::error_code ec;
-        if (std::filesystem::exists(path + suffix, ec))
-            std::filesystem::rename(path + suffix, path + ".corrupt" + suffix, ec);
-    }
-    foundation::logf(foundation::LogLevel::Error, "[Device open] %s set aside as %s.corrupt", path.c_str(),
-                     path.c_str());
-    try {
-        return std::make_shared<AccountStore>(path);
-    } catch (const detail::SqliteError& failure) {
-        foundation::logf(foundation::LogLevel::Error, "[Device open] %s", failure.what());
-        return nullptr;
-    }
-}
-
-}  // namespace
-
 // A store with its watcher, or nothing.
-std::pair<std::shared_ptr<AccountStore>, std::unique_ptr<DatabaseFileWatcher>> Device::openStore(
-    const std::string& account)
+std::pair<std::shared_ptr<AccountStore>, std::unique_ptr<ChangeWatcher>> Device::openStore(const std::string& account)
 {
-    foundation::Error error;
-    if (!foundation::createDirectory(cloudDirectory_, &error))
-        foundation::logf(foundation::LogLevel::Error, "[Device open] %s", error.description().c_str());
-    auto store = openAccountStore(storePath(account));
+    auto store = backend_->open(account);
     if (!store) return {};
     std::weak_ptr<Device> weak = std::static_pointer_cast<Device>(shared_from_this());
-    auto watcher = std::make_unique<DatabaseFileWatcher>(store->path(), [weak] {
+    auto watcher = store->watchChanges([weak] {
         if (auto device = weak.lock()) device->checkForRemoteChanges();
     });
     return {std::move(store), std::move(watcher)};
@@ -175,16 +129,16 @@ std::pair<std::shared_ptr<AccountStore>, std::unique_ptr<DatabaseFileWatcher>> D
 void Device::open(std::optional<std::string> account)
 {
     std::shared_ptr<AccountStore> store;
-    std::unique_ptr<DatabaseFileWatcher> watcher;
+    std::unique_ptr<ChangeWatcher> watcher;
     if (account) std::tie(store, watcher) = openStore(*account);
     std::int64_t latest = 0;
     if (store) {
         try {
             latest = store->latestSequence();
-        } catch (const detail::SqliteError&) {
+        } catch (const StoreError&) {
         }
     }
-    std::unique_ptr<DatabaseFileWatcher> previous;
+    std::unique_ptr<ChangeWatcher> previous;
     {
         std::lock_guard lock(mutex_);
         account_ = std::move(account);
@@ -222,7 +176,7 @@ std::optional<IdentityToken> Device::ubiquityIdentityToken() const
     if (!current || withholdsIdentityToken_) return std::nullopt;
     try {
         return IdentityToken(current->identity());
-    } catch (const detail::SqliteError&) {
+    } catch (const StoreError&) {
         return std::nullopt;
     }
 }
@@ -264,7 +218,7 @@ std::shared_ptr<AccountStore> Device::store() const
     }
     auto [store, watcher] = const_cast<Device*>(this)->openStore(*account);
     if (!store) return nullptr;
-    std::unique_ptr<DatabaseFileWatcher> previous;
+    std::unique_ptr<ChangeWatcher> previous;
     std::lock_guard lock(mutex_);
     if (account_ != account || store_) return store_;
     store_ = store;
@@ -285,7 +239,7 @@ void Device::didCommitChanges()
     }
     for (const auto& device : others) {
         auto theirs = device->store();
-        if (theirs && theirs->path() == mine->path()) device->checkForRemoteChanges();
+        if (theirs && theirs->location() == mine->location()) device->checkForRemoteChanges();
     }
 }
 
@@ -310,7 +264,7 @@ void Device::checkForRemoteChanges()
             auto userInfo = remoteNotificationDictionary(subscription);
             foundation::MainQueue::async([handler, userInfo] { handler(userInfo); });
         }
-    } catch (const detail::SqliteError& error) {
+    } catch (const StoreError& error) {
         foundation::logf(foundation::LogLevel::Error, "[Device checkForRemoteChanges] %s", error.what());
     }
 }

@@ -16,7 +16,8 @@
 namespace cloud {
 
 class AccountStore;
-class DatabaseFileWatcher;
+class ChangeWatcher;
+class StoreBackend;
 
 // Posted by a device (the sender) when the account it is signed in to
 // changes: sign-in, sign-out, another account.
@@ -24,27 +25,43 @@ inline constexpr const char* kCloudIdentityDidChangeNotification = "CloudIdentit
 
 enum class AccountStatus : int { CouldNotDetermine = 0, Available = 1, Restricted = 2, NoAccount = 3 };
 
-// This installation as a device of the viewer's cloud account. Each account
-// is one database file "<account>.sqlite" in the cloud directory; every device
-// signed in to the account opens that file, so two devices in one test, or
-// two application instances on one machine, share the account's data.
+// The user default that names the PostgreSQL database of the cloud accounts
+// ("postgresql://host:port/database", without user or password). Without it
+// the accounts are SQLite files in the cloud directory.
+inline constexpr const char* kCloudDatabaseAddressKey = "CloudDatabaseAddress";
+// The keychain service under which each account's database password is kept
+// (the keychain account is the cloud account's name).
+inline constexpr const char* kCloudDatabaseKeychainService = "CloudDatabase";
+
+// This installation as a device of the viewer's cloud account. Every device
+// signed in to an account reaches the same database through its back-end:
+// one SQLite file per account in the cloud directory (devices of one
+// machine), or one PostgreSQL database for all accounts (devices of several
+// machines), so two devices in one test, or two application instances, share
+// the account's data.
 //
 // A change that another device saves in a zone with a content-available
 // subscription reaches this device as a silent push: at once when the other
-// device lives in this process, otherwise through a watcher of the database
-// file. Pushes are handed to the remote-notification handler on the main
-// queue.
+// device lives in this process, otherwise through the store's watcher (the
+// SQLite file's data version, PostgreSQL's LISTEN/NOTIFY). Pushes are handed
+// to the remote-notification handler on the main queue.
 class Device : public foundation::Object {
 public:
-    // A device signed in to `account`, or signed out.
+    // A device signed in to `account`, or signed out: SQLite files in
+    // `cloudDirectory`, or the given back-end.
     static std::shared_ptr<Device> make(std::string cloudDirectory, std::optional<std::string> account);
-    // The application's device, made on first use: the default cloud
+    static std::shared_ptr<Device> make(std::shared_ptr<const StoreBackend> backend,
+                                        std::optional<std::string> account);
+    // The application's device, made on first use: the back-end the user
+    // defaults name (kCloudDatabaseAddressKey) or else the default cloud
     // directory, signed in to the account "default".
     static std::shared_ptr<Device> current();
     // Replaces the application's device (tests); null makes a new one on next use.
     static void setCurrent(std::shared_ptr<Device> device);
     // "cloud" in the application's data directory.
     static std::string defaultCloudDirectory();
+    // The back-end the settings choose, as for current().
+    static std::shared_ptr<const StoreBackend> backendFromSettings();
 
     ~Device() override;
 
@@ -63,9 +80,10 @@ public:
     using RemoteNotificationHandler = std::function<void(const foundation::Dictionary& userInfo)>;
     void setRemoteNotificationHandler(RemoteNotificationHandler handler);
 
-    // The database of the signed-in account; null when signed out or when the
-    // file cannot be opened now (the reason is logged; a damaged file is set
-    // aside and replaced, a locked one is tried again on a later call).
+    // The database of the signed-in account; null when signed out or when it
+    // cannot be opened now (the reason is logged; a damaged file is set aside
+    // and replaced; a locked file or an unreachable server is tried again on
+    // a later call).
     std::shared_ptr<AccountStore> store() const;
     // Told by this device's operations after they changed the database.
     void didCommitChanges();
@@ -86,18 +104,17 @@ public:
     void checkForRemoteChanges();
 
 private:
-    Device(std::string cloudDirectory, std::string identifier);
+    Device(std::shared_ptr<const StoreBackend> backend, std::string identifier);
     void open(std::optional<std::string> account);
-    std::pair<std::shared_ptr<AccountStore>, std::unique_ptr<DatabaseFileWatcher>> openStore(const std::string& account);
+    std::pair<std::shared_ptr<AccountStore>, std::unique_ptr<ChangeWatcher>> openStore(const std::string& account);
     void postIdentityChange();
-    std::string storePath(const std::string& account) const;
 
-    const std::string cloudDirectory_;
+    const std::shared_ptr<const StoreBackend> backend_;
     const std::string identifier_;
     mutable std::mutex mutex_;
     std::optional<std::string> account_;
     mutable std::shared_ptr<AccountStore> store_;
-    mutable std::unique_ptr<DatabaseFileWatcher> watcher_;
+    mutable std::unique_ptr<ChangeWatcher> watcher_;
     mutable std::chrono::steady_clock::time_point lastOpenAttempt_;
     RemoteNotificationHandler pushHandler_;
     std::mutex pushMutex_;

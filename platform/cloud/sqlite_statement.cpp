@@ -13,6 +13,11 @@ namespace {
 
 }  // namespace
 
+SqliteError::SqliteError(const std::string& what, int code)
+    : StoreError(what, code == SQLITE_CORRUPT || code == SQLITE_NOTADB ? Kind::Damaged : Kind::Failure), code(code)
+{
+}
+
 bool SqliteError::isCorruption() const { return code == SQLITE_CORRUPT || code == SQLITE_NOTADB; }
 
 void SqliteConnection::setBusyTimeout(int milliseconds) { sqlite3_busy_timeout(db_, milliseconds); }

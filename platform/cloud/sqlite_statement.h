@@ -2,9 +2,10 @@
 
 #include <cstdint>
 #include <optional>
-#include <stdexcept>
 #include <string>
 #include <string_view>
+
+#include "platform/cloud/account_store.h"
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -13,8 +14,8 @@ namespace cloud::detail {
 
 // A failure of the database file itself (not of an item): the operation that
 // met it ends with an internal error.
-struct SqliteError : std::runtime_error {
-    explicit SqliteError(const std::string& what, int code = 0) : std::runtime_error(what), code(code) {}
+struct SqliteError : StoreError {
+    explicit SqliteError(const std::string& what, int code = 0);
     // The file is not a database or is damaged.
     bool isCorruption() const;
     int code;  // SQLite's primary result code

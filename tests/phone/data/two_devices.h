@@ -16,7 +16,11 @@
 // the application delegate routes them.
 struct Installation {
     Installation(const std::filesystem::path& root, const std::string& name, const std::string& account)
-        : userData((root / name).string()), device(cloud::Device::make((root / "cloud").string(), account))
+        : Installation(root, name, cloud::Device::make((root / "cloud").string(), account))
+    {
+    }
+    Installation(const std::filesystem::path& root, const std::string& name, std::shared_ptr<cloud::Device> device)
+        : userData((root / name).string()), device(std::move(device))
     {
         start();
     }

@@ -169,7 +169,7 @@ TEST_F(TwoDevicesTest, DeletingARecordThatIsAlreadyGoneCountsAsDone)
 TEST_F(TwoDevicesTest, APushThatKeepsFailingOnOneRecordIsRetriedABoundedNumberOfTimes)
 {
     enableBoth();
-    std::string command = "sqlite3 '" + phone.device->store()->path() +
+    std::string command = "sqlite3 '" + phone.device->store()->location() +
                           "' \"DELETE FROM zones WHERE zone_name = 'FavoriteVideosZone'\"";
     ASSERT_EQ(std::system(command.c_str()), 0);
     phone.favourites()->addVideoWithID(4, Date(1000));
@@ -178,7 +178,7 @@ TEST_F(TwoDevicesTest, APushThatKeepsFailingOnOneRecordIsRetriedABoundedNumberOf
     EXPECT_TRUE(phone.provider->favoritesCloudSyncer()->isInitialized());
 
     // Once the zone is back, the next trigger pushes the kept change.
-    command = "sqlite3 '" + phone.device->store()->path() +
+    command = "sqlite3 '" + phone.device->store()->location() +
               "' \"INSERT INTO zones VALUES ('FavoriteVideosZone', '__defaultOwner__')\"";
     ASSERT_EQ(std::system(command.c_str()), 0);
     phone.provider->syncAllCloudData();

@@ -10,17 +10,53 @@
 #include "platform/cloud/record_operations.h"
 #include "platform/cloud/zone_operations.h"
 #include "platform/foundation/operation_queue.h"
+#include "platform/cloud/sqlite_account_store.h"
 #include "platform/foundation/run_loop.h"
+#include "tests/platform/cloud/postgres_test_server.h"
 #include "tests/platform/foundation/temporary_directory.h"
 
-// Two devices signed in to one account in a temporary cloud directory, and
-// helpers that run one operation to its end.
+enum class BackendKind { Sqlite, Postgres };
+
+inline std::string nameOfBackend(const ::testing::TestParamInfo<BackendKind>& info)
+{
+    return info.param == BackendKind::Sqlite ? "Sqlite" : "Postgres";
+}
+
+// Two devices signed in to one account, and helpers that run one operation
+// to its end. The account lives in a temporary cloud directory (SQLite), or
+// on the test process's PostgreSQL server, as backendKind() says.
 class CloudFixture : public ::testing::Test {
 protected:
     TemporaryDirectory directory;
-    std::shared_ptr<cloud::Device> phone = cloud::Device::make(directory.path().string(), "viewer");
-    std::shared_ptr<cloud::Device> tablet = cloud::Device::make(directory.path().string(), "viewer");
+    PostgresTestServer* server = nullptr;
+    std::shared_ptr<const cloud::StoreBackend> backend;
+    std::string account;
+    std::shared_ptr<cloud::Device> phone;
+    std::shared_ptr<cloud::Device> tablet;
     cloud::ZoneID zone{"FavoriteVideosZone"};
+
+    virtual BackendKind backendKind() const { return BackendKind::Sqlite; }
+
+    void SetUp() override
+    {
+        if (backendKind() == BackendKind::Postgres) {
+            std::string whyNot;
+            server = PostgresTestServer::shared(whyNot);
+            if (!server) GTEST_SKIP() << whyNot;
+            backend = server->backend();
+        } else {
+            backend = std::make_shared<cloud::SqliteBackend>(directory.path().string());
+        }
+        account = newAccount("viewer");
+        phone = cloud::Device::make(backend, account);
+        tablet = cloud::Device::make(backend, account);
+    }
+
+    // An account of this back-end (on PostgreSQL a role of its own).
+    std::string newAccount(const std::string& name)
+    {
+        return server ? server->createAccount(name) : name;
+    }
 
     template <class Op>
     void run(const std::shared_ptr<cloud::Device>& device, const std::shared_ptr<Op>& operation)
@@ -87,4 +123,10 @@ protected:
         outcome.moreComing = operation->moreComing();
         return outcome;
     }
+};
+
+// The contract of the account store, run against each back-end.
+class CloudContract : public CloudFixture, public ::testing::WithParamInterface<BackendKind> {
+protected:
+    BackendKind backendKind() const override { return GetParam(); }
 };

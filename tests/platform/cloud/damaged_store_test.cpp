@@ -28,7 +28,7 @@ TEST_F(CloudFixture, ADamagedDatabaseFileIsSetAsideAndTheAccountKeepsItsIdentity
 {
     const auto identity = phone->ubiquityIdentityToken();
     ASSERT_TRUE(identity);
-    const std::string path = phone->store()->path();
+    const std::string path = phone->store()->location();
     phone.reset();
     tablet.reset();
     for (const char* suffix : {"-wal", "-shm"}) std::filesystem::remove(path + suffix);
@@ -48,7 +48,7 @@ TEST_F(CloudFixture, ADamagedDatabaseFileIsSetAsideAndTheAccountKeepsItsIdentity
 // moment and no available account; once the lock is gone the device opens it.
 TEST_F(CloudFixture, AFileLockedAtOpenIsOpenedOnceTheLockIsGone)
 {
-    const std::string path = phone->store()->path();
+    const std::string path = phone->store()->location();
     sqlite3* other = nullptr;
     ASSERT_EQ(sqlite3_open(path.c_str(), &other), SQLITE_OK);
     ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);

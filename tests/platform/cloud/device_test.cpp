@@ -22,7 +22,7 @@ void subscribe(CloudFixture& fixture, const std::shared_ptr<cloud::Device>& devi
 
 }  // namespace
 
-TEST_F(CloudFixture, IdentityTokensOfOneAccountAreEqualAndFollowSignIn)
+TEST_P(CloudContract, IdentityTokensOfOneAccountAreEqualAndFollowSignIn)
 {
     auto onPhone = phone->ubiquityIdentityToken();
     ASSERT_TRUE(onPhone);
@@ -32,7 +32,7 @@ TEST_F(CloudFixture, IdentityTokensOfOneAccountAreEqualAndFollowSignIn)
     int changes = 0;
     auto token = foundation::NotificationCenter::defaultCenter().addObserver(
         cloud::kCloudIdentityDidChangeNotification, phone.get(), [&](const foundation::Notification&) { ++changes; });
-    phone->signIn("someone-else");
+    phone->signIn(newAccount("someone-else"));
     EXPECT_EQ(changes, 1);
     ASSERT_TRUE(phone->ubiquityIdentityToken());
     EXPECT_NE(phone->ubiquityIdentityToken(), onPhone);
@@ -44,11 +44,12 @@ TEST_F(CloudFixture, IdentityTokensOfOneAccountAreEqualAndFollowSignIn)
 TEST_F(CloudFixture, AccountNamesStayInsideTheCloudDirectory)
 {
     auto device = cloud::Device::make(directory.path().string(), "../../outside");
-    ASSERT_TRUE(device->store());
-    EXPECT_EQ(std::filesystem::path(device->store()->path()).parent_path(), directory.path());
+    auto store = std::dynamic_pointer_cast<cloud::SqliteAccountStore>(device->store());
+    ASSERT_TRUE(store);
+    EXPECT_EQ(std::filesystem::path(store->path()).parent_path(), directory.path());
 }
 
-TEST_F(CloudFixture, AccountStatusIsAnsweredOnAnotherThread)
+TEST_P(CloudContract, AccountStatusIsAnsweredOnAnotherThread)
 {
     std::atomic<int> status{-1};
     std::atomic<bool> onMain{true};
@@ -66,7 +67,7 @@ TEST_F(CloudFixture, AccountStatusIsAnsweredOnAnotherThread)
     }
 }
 
-TEST_F(CloudFixture, AChangeOfOneDevicePushesTheOthersSubscribedToTheZone)
+TEST_P(CloudContract, AChangeOfOneDevicePushesTheOthersSubscribedToTheZone)
 {
     createZone(phone);
     subscribe(*this, phone, zone);
@@ -95,7 +96,7 @@ TEST_F(CloudFixture, ChangesWrittenByAnotherProcessArePushedThroughTheFileWatche
     subscribe(*this, phone, zone);
     int pushes = 0;
     tablet->setRemoteNotificationHandler([&](const foundation::Dictionary&) { ++pushes; });
-    std::string command = "sqlite3 '" + tablet->store()->path() +
+    std::string command = "sqlite3 '" + tablet->store()->location() +
                           "' \"INSERT INTO changes (zone_name, owner_name, device) VALUES ('FavoriteVideosZone', "
                           "'__defaultOwner__', 'another-process')\"";
     ASSERT_EQ(std::system(command.c_str()), 0);

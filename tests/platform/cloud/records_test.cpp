@@ -2,6 +2,9 @@
 
 using cloud::CloudErrorCode;
 
+INSTANTIATE_TEST_SUITE_P(Backends, CloudContract, ::testing::Values(BackendKind::Sqlite, BackendKind::Postgres),
+                         nameOfBackend);
+
 namespace {
 
 std::vector<std::string> namesOf(const std::vector<cloud::Record>& records)
@@ -13,7 +16,7 @@ std::vector<std::string> namesOf(const std::vector<cloud::Record>& records)
 
 }  // namespace
 
-TEST_F(CloudFixture, MissingZoneIsAPartialFailureWithTheZonesItemError)
+TEST_P(CloudContract, MissingZoneIsAPartialFailureWithTheZonesItemError)
 {
     std::optional<cloud::CloudError> error;
     std::map<cloud::ZoneID, cloud::RecordZone> found;
@@ -37,7 +40,7 @@ TEST_F(CloudFixture, MissingZoneIsAPartialFailureWithTheZonesItemError)
     EXPECT_EQ(found.count(zone), 1u);
 }
 
-TEST_F(CloudFixture, SavingOverAServerRecordNeedsItsChangeTagAndFailsAsAWhole)
+TEST_P(CloudContract, SavingOverAServerRecordNeedsItsChangeTagAndFailsAsAWhole)
 {
     createZone(phone);
     auto first = modify(phone, {favourite(1, 100)});
@@ -77,7 +80,7 @@ TEST_F(CloudFixture, SavingOverAServerRecordNeedsItsChangeTagAndFailsAsAWhole)
     EXPECT_EQ(stale.perRecord[0].second->code, CloudErrorCode::ServerRecordChanged);
 }
 
-TEST_F(CloudFixture, GoneRecordsAreUnknownItems)
+TEST_P(CloudContract, GoneRecordsAreUnknownItems)
 {
     createZone(phone);
     auto saved = modify(phone, {favourite(3, 10)}).saved;
@@ -93,7 +96,7 @@ TEST_F(CloudFixture, GoneRecordsAreUnknownItems)
     EXPECT_EQ(saveWithOldTag.perRecord[0].second->code, CloudErrorCode::UnknownItem);
 }
 
-TEST_F(CloudFixture, ChangesArriveInPagesAndTheTokenResumesWhereTheLastPageEnded)
+TEST_P(CloudContract, ChangesArriveInPagesAndTheTokenResumesWhereTheLastPageEnded)
 {
     createZone(phone);
     for (int id = 1; id <= 5; ++id) ASSERT_FALSE(modify(phone, {favourite(id, id)}).error);
@@ -127,7 +130,7 @@ TEST_F(CloudFixture, ChangesArriveInPagesAndTheTokenResumesWhereTheLastPageEnded
     EXPECT_EQ(later.changed[0].objectForKey("date").getDate(), foundation::Date(99));
 }
 
-TEST_F(CloudFixture, OperationsFailWithoutNetworkOrAccount)
+TEST_P(CloudContract, OperationsFailWithoutNetworkOrAccount)
 {
     createZone(phone);
     phone->setNetworkAvailable(false);

@@ -1,15 +1,22 @@
-#include "platform/cloud/account_store.h"
+#include "platform/cloud/sqlite_account_store.h"
 
+#include <filesystem>
 #include <fstream>
-#include <random>
 #include <set>
 
+#include "platform/cloud/database_file_watcher.h"
+#include "platform/cloud/store_rules.h"
 #include "platform/foundation/atomic_write.h"
+#include "platform/foundation/file_manager.h"
+#include "platform/foundation/log.h"
 
 namespace cloud {
 
 using detail::SqliteStatement;
 using detail::SqliteTransaction;
+using detail::changeTagOf;
+using detail::randomHex;
+using detail::addToPage;
 
 namespace {
 
@@ -28,20 +35,9 @@ CREATE TABLE IF NOT EXISTS tombstones (zone_name TEXT NOT NULL, owner_name TEXT 
     seq INTEGER NOT NULL, PRIMARY KEY (zone_name, owner_name, record_name));
 )";
 
-std::string randomIdentity()
-{
-    std::random_device device;
-    std::uniform_int_distribution<int> digit(0, 15);
-    std::string out;
-    for (int i = 0; i < 32; ++i) out += "0123456789abcdef"[digit(device)];
-    return out;
-}
-
-std::string changeTagOf(std::int64_t sequence) { return std::to_string(sequence); }
-
 }  // namespace
 
-AccountStore::AccountStore(const std::string& path, int openWaitMilliseconds)
+SqliteAccountStore::SqliteAccountStore(const std::string& path, int openWaitMilliseconds)
     : path_(path), connection_(path, openWaitMilliseconds)
 {
     std::lock_guard lock(mutex_);
@@ -51,7 +47,7 @@ AccountStore::AccountStore(const std::string& path, int openWaitMilliseconds)
     SqliteTransaction transaction(connection_, true);
     connection_.execute(kSchema);
     SqliteStatement(connection_, "INSERT OR IGNORE INTO meta (key, value) VALUES ('identity', ?1)")
-        .bind(1, kept.empty() ? randomIdentity() : kept)
+        .bind(1, kept.empty() ? randomHex(32) : kept)
         .run();
     transaction.commit();
     connection_.setBusyTimeout(detail::SqliteConnection::kBusyMilliseconds);
@@ -61,14 +57,14 @@ AccountStore::AccountStore(const std::string& path, int openWaitMilliseconds)
     }
 }
 
-std::string AccountStore::identity()
+std::string SqliteAccountStore::identity()
 {
     std::lock_guard lock(mutex_);
     SqliteStatement query(connection_, "SELECT value FROM meta WHERE key = 'identity'");
     return query.step() ? query.text(0) : std::string();
 }
 
-std::int64_t AccountStore::latestSequence()
+std::int64_t SqliteAccountStore::latestSequence()
 {
     std::lock_guard lock(mutex_);
     SqliteStatement query(connection_, "SELECT COALESCE(MAX(seq), 0) FROM changes");
@@ -76,7 +72,7 @@ std::int64_t AccountStore::latestSequence()
     return query.integer(0);
 }
 
-bool AccountStore::hasZone(const ZoneID& zone)
+bool SqliteAccountStore::hasZone(const ZoneID& zone)
 {
     std::lock_guard lock(mutex_);
     SqliteStatement query(connection_, "SELECT 1 FROM zones WHERE zone_name = ?1 AND owner_name = ?2");
@@ -84,7 +80,7 @@ bool AccountStore::hasZone(const ZoneID& zone)
     return query.step();
 }
 
-void AccountStore::saveZone(const ZoneID& zone)
+void SqliteAccountStore::saveZone(const ZoneID& zone)
 {
     std::lock_guard lock(mutex_);
     SqliteStatement(connection_, "INSERT OR IGNORE INTO zones (zone_name, owner_name) VALUES (?1, ?2)")
@@ -93,7 +89,7 @@ void AccountStore::saveZone(const ZoneID& zone)
         .run();
 }
 
-std::vector<Subscription> AccountStore::subscriptions()
+std::vector<Subscription> SqliteAccountStore::subscriptions()
 {
     std::lock_guard lock(mutex_);
     std::vector<Subscription> out;
@@ -105,7 +101,7 @@ std::vector<Subscription> AccountStore::subscriptions()
     return out;
 }
 
-void AccountStore::saveSubscription(const Subscription& subscription)
+void SqliteAccountStore::saveSubscription(const Subscription& subscription)
 {
     std::lock_guard lock(mutex_);
     SqliteStatement(connection_, "INSERT OR REPLACE INTO subscriptions "
@@ -119,7 +115,7 @@ void AccountStore::saveSubscription(const Subscription& subscription)
         .run();
 }
 
-std::optional<Record> AccountStore::serverRecord(const RecordID& id)
+std::optional<Record> SqliteAccountStore::serverRecord(const RecordID& id)
 {
     SqliteStatement query(connection_, "SELECT record_type, fields, seq FROM records "
                                        "WHERE zone_name = ?1 AND owner_name = ?2 AND record_name = ?3");
@@ -131,7 +127,7 @@ std::optional<Record> AccountStore::serverRecord(const RecordID& id)
     return record;
 }
 
-std::int64_t AccountStore::appendChange(const ZoneID& zone, const std::string& deviceIdentifier)
+std::int64_t SqliteAccountStore::appendChange(const ZoneID& zone, const std::string& deviceIdentifier)
 {
     SqliteStatement(connection_, "INSERT INTO changes (zone_name, owner_name, device) VALUES (?1, ?2, ?3)")
         .bind(1, zone.zoneName)
@@ -143,37 +139,21 @@ std::int64_t AccountStore::appendChange(const ZoneID& zone, const std::string& d
     return query.integer(0);
 }
 
-AccountStore::ModifyResult AccountStore::modifyRecords(const std::vector<Record>& saves,
+AccountStore::ModifyResult SqliteAccountStore::modifyRecords(const std::vector<Record>& saves,
                                                        const std::vector<RecordID>& deletes,
                                                        const std::string& deviceIdentifier)
 {
     std::lock_guard lock(mutex_);
     SqliteTransaction transaction(connection_, true);
     ModifyResult result;
-    auto zoneExists = [&](const ZoneID& zone) {
-        SqliteStatement query(connection_, "SELECT 1 FROM zones WHERE zone_name = ?1 AND owner_name = ?2");
-        query.bind(1, zone.zoneName).bind(2, zone.ownerName);
-        return query.step();
-    };
-    for (const auto& record : saves) {
-        const std::string key = record.recordID().key();
-        if (!zoneExists(record.recordID().zoneID)) {
-            result.itemErrors[key] = CloudError::make(CloudErrorCode::ZoneNotFound, "Zone does not exist");
-            continue;
-        }
-        auto server = serverRecord(record.recordID());
-        if (server && server->recordChangeTag() != record.recordChangeTag()) {
-            CloudError error = CloudError::make(CloudErrorCode::ServerRecordChanged, "Record was changed on the server");
-            error.serverRecord = std::make_shared<const Record>(*server);
-            result.itemErrors[key] = std::move(error);
-        } else if (!server && record.recordChangeTag()) {
-            result.itemErrors[key] = CloudError::make(CloudErrorCode::UnknownItem, "Record no longer exists");
-        }
-    }
-    for (const auto& id : deletes) {
-        if (!serverRecord(id))
-            result.itemErrors[id.key()] = CloudError::make(CloudErrorCode::UnknownItem, "Record does not exist");
-    }
+    result.itemErrors = detail::modifyItemErrors(
+        saves, deletes,
+        [&](const ZoneID& zone) {
+            SqliteStatement query(connection_, "SELECT 1 FROM zones WHERE zone_name = ?1 AND owner_name = ?2");
+            query.bind(1, zone.zoneName).bind(2, zone.ownerName);
+            return query.step();
+        },
+        [&](const RecordID& id) { return serverRecord(id); });
     if (!result.itemErrors.empty()) return result;
 
     for (const auto& record : saves) {
@@ -219,7 +199,7 @@ AccountStore::ModifyResult AccountStore::modifyRecords(const std::vector<Record>
     return result;
 }
 
-std::optional<AccountStore::ChangePage> AccountStore::fetchChanges(const ZoneID& zone,
+std::optional<AccountStore::ChangePage> SqliteAccountStore::fetchChanges(const ZoneID& zone,
                                                                    std::optional<std::int64_t> since, int limit)
 {
     std::lock_guard lock(mutex_);
@@ -243,16 +223,8 @@ std::optional<AccountStore::ChangePage> AccountStore::fetchChanges(const ZoneID&
             page.moreComing = true;
             break;
         }
-        RecordID id{query.text(0), zone};
         page.token = query.integer(3);
-        if (query.integer(4) != 0) {
-            page.deleted.push_back(std::move(id));
-        } else {
-            Record record(query.text(1), std::move(id));
-            record.setEncodedFields(query.text(2));
-            record.setRecordChangeTag(changeTagOf(page.token));
-            page.changed.push_back(std::move(record));
-        }
+        addToPage(page, zone, query.text(0), query.integer(4) != 0, query.text(1), query.text(2), page.token);
     }
     if (!page.moreComing) {
         SqliteStatement latest(connection_, "SELECT COALESCE(MAX(seq), 0) FROM changes");
@@ -264,7 +236,7 @@ std::optional<AccountStore::ChangePage> AccountStore::fetchChanges(const ZoneID&
     return page;
 }
 
-std::vector<ZoneID> AccountStore::zonesChangedByOthers(std::int64_t since, const std::string& deviceIdentifier,
+std::vector<ZoneID> SqliteAccountStore::zonesChangedByOthers(std::int64_t since, const std::string& deviceIdentifier,
                                                        std::int64_t& latest)
 {
     std::lock_guard lock(mutex_);
@@ -278,6 +250,67 @@ std::vector<ZoneID> AccountStore::zonesChangedByOthers(std::int64_t since, const
         if (query.text(3) != deviceIdentifier) zones.insert(ZoneID{query.text(1), query.text(2)});
     }
     return {zones.begin(), zones.end()};
+}
+
+std::unique_ptr<ChangeWatcher> SqliteAccountStore::watchChanges(std::function<void()> changed)
+{
+    return std::make_unique<DatabaseFileWatcher>(path_, std::move(changed));
+}
+
+namespace {
+
+// An account name as a file name: letters, digits, "-", "_" and "." stay,
+// every other byte becomes "%XX", so no name reaches outside the directory.
+std::string fileNameOfAccount(const std::string& account)
+{
+    std::string out;
+    for (unsigned char c : account) {
+        bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
+                     c == '_' || (c == '.' && !out.empty());
+        if (plain) {
+            out += static_cast<char>(c);
+        } else {
+            static const char* hex = "0123456789ABCDEF";
+            out += '%';
+            out += hex[c >> 4];
+            out += hex[c & 15];
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+std::string SqliteBackend::pathOfAccount(const std::string& account) const
+{
+    return directory_ + "/" + fileNameOfAccount(account) + ".sqlite";
+}
+
+std::shared_ptr<AccountStore> SqliteBackend::open(const std::string& account) const
+{
+    foundation::Error error;
+    if (!foundation::createDirectory(directory_, &error))
+        foundation::logf(foundation::LogLevel::Error, "[Device open] %s", error.description().c_str());
+    const std::string path = pathOfAccount(account);
+    try {
+        return std::make_shared<SqliteAccountStore>(path);
+    } catch (const detail::SqliteError& failure) {
+        foundation::logf(foundation::LogLevel::Error, "[Device open] %s", failure.what());
+        if (!failure.isCorruption()) return nullptr;
+    }
+    for (const char* suffix : {"", "-wal", "-shm"}) {
+        std::error_code ec;
+        if (std::filesystem::exists(path + suffix, ec))
+            std::filesystem::rename(path + suffix, path + ".corrupt" + suffix, ec);
+    }
+    foundation::logf(foundation::LogLevel::Error, "[Device open] %s set aside as %s.corrupt", path.c_str(),
+                     path.c_str());
+    try {
+        return std::make_shared<SqliteAccountStore>(path);
+    } catch (const detail::SqliteError& failure) {
+        foundation::logf(foundation::LogLevel::Error, "[Device open] %s", failure.what());
+        return nullptr;
+    }
 }
 
 }  // namespace cloud
