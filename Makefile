@@ -4,7 +4,7 @@ BUILD_DIR ?= build
 GENERATOR := $(shell command -v ninja >/dev/null 2>&1 && echo "-G Ninja")
 JOBS ?= $(shell nproc)
 
-.PHONY: deps configure build test run sanitize clean
+.PHONY: deps configure build test run sanitize fuzz clean
 
 deps:
 	@scripts/install-deps
@@ -32,5 +32,10 @@ sanitize: deps
 	cmake --build $(BUILD_DIR)-$(SANITIZER) -j $(JOBS)
 	cd $(BUILD_DIR)-$(SANITIZER) && ctest --output-on-failure -j $(JOBS)
 
+# Builds the fuzz targets with clang and runs each for FUZZ_SECONDS (default
+# 600) under AddressSanitizer and UndefinedBehaviorSanitizer, FUZZ_JOBS (6) at once.
+fuzz: deps
+	FUZZ_BUILD_DIR=$(BUILD_DIR)-fuzz BUILD_JOBS=$(JOBS) scripts/fuzz
+
 clean:
-	rm -rf $(BUILD_DIR) $(BUILD_DIR)-address $(BUILD_DIR)-thread
+	rm -rf $(BUILD_DIR) $(BUILD_DIR)-address $(BUILD_DIR)-thread $(BUILD_DIR)-fuzz

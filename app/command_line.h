@@ -7,7 +7,7 @@
 namespace app {
 
 inline constexpr const char* kUsage =
-    "usage: ovl [--idiom phone|tablet] [--headless] [--screenshot FILE] [URL]\n"
+    "usage: ovl [--idiom phone|tablet] [--headless] [--screenshot FILE | --screenshot-at SECONDS FILE] [URL]\n"
     "       ovl --continue-activity [FILE]\n"
     "       ovl --search-result TEXT\n"
     "       ovl --developer-mode on|off\n"
@@ -17,7 +17,11 @@ inline constexpr const char* kUsage =
     "                           handed to the running instance, or opened by a new one\n"
     "  --idiom phone|tablet     the device idiom (phone by default)\n"
     "  --headless               draw off screen\n"
-    "  --screenshot FILE        write the screen as PNG after a second, then quit\n"
+    "  --screenshot FILE        write the screen as PNG once start-up has settled (the first\n"
+    "                           screen after loading shown, nothing moving; at most 60 s),\n"
+    "                           then quit\n"
+    "  --screenshot-at SECONDS FILE\n"
+    "                           write the screen as PNG at that time, then quit\n"
     "  --continue-activity [FILE]\n"
     "                           take up the user activity another instance published\n"
     "                           (FILE: its user-activity.json; this home's by default)\n"

@@ -2,10 +2,21 @@
 # test executable per library, the same warnings everywhere.
 
 set(OVL_SANITIZE "" CACHE STRING "Sanitizer to build with: address, thread or empty")
+# The fuzzing build (clang only): the libraries the fuzz targets need, built
+# for libFuzzer's coverage under AddressSanitizer and UndefinedBehaviorSanitizer.
+option(OVL_FUZZ "Build the libFuzzer targets of fuzz/ instead of the application and its tests" OFF)
+if(OVL_FUZZ AND NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+  message(FATAL_ERROR "OVL_FUZZ needs clang: -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_C_COMPILER=clang")
+endif()
 
 function(ovl_warnings target)
-  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow=local
-    -Wnon-virtual-dtor -Werror)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wnon-virtual-dtor -Werror)
+  # A local that hides another local: GCC's spelling, and clang's nearest one.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    target_compile_options(${target} PRIVATE -Wshadow-uncaptured-local)
+  else()
+    target_compile_options(${target} PRIVATE -Wshadow=local)
+  endif()
   # In an optimised sanitizer build GCC's flow analysis misreads the
   # instrumentation of library templates (std::function inside <regex>) as
   # reads of uninitialised members. Every other build keeps the warning.
@@ -31,7 +42,11 @@ endif()
 set(OVL_RUN_BUILT_TOOL ${CMAKE_COMMAND} -E env ${OVL_SANITIZER_ENVIRONMENT})
 
 function(ovl_sanitize target)
-  if(OVL_SANITIZE STREQUAL "address")
+  if(OVL_FUZZ)
+    target_compile_options(${target} PRIVATE -fsanitize=fuzzer-no-link,address,undefined
+      -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
+    target_link_options(${target} PRIVATE -fsanitize=address,undefined)
+  elseif(OVL_SANITIZE STREQUAL "address")
     target_compile_options(${target} PRIVATE -fsanitize=address,undefined -fno-omit-frame-pointer)
     target_link_options(${target} PRIVATE -fsanitize=address,undefined)
   elseif(OVL_SANITIZE STREQUAL "thread")

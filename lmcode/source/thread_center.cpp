@@ -6,13 +6,18 @@
 #include <vector>
 
 // Asio brackets handlers with memory fences, which ThreadSanitizer does not
-// model; its job queue is guarded by a mutex, which it does.
+// model; its job queue is guarded by a mutex, which it does. (GCC warns of
+// the fences; clang has no such warning.)
+#if !defined(__clang__)
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wtsan"
+#endif
 #include <boost/asio/executor_work_guard.hpp>
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/post.hpp>
+#if !defined(__clang__)
 #pragma GCC diagnostic pop
+#endif
 #include <boost/thread/thread.hpp>
 
 #include "lmcode/source/elapsed_time.h"

@@ -13,6 +13,7 @@ OVLDataSettings OVLDataSettings::fromMainBundle()
         settings.applicationGroupIdentifier = "group." + bundle.identifier();
     }
     if (!bundle.shortVersion().empty()) settings.applicationVersion = bundle.shortVersion();
+    if (const auto host = bundle.text("OVLChannelWebHost"); !host.empty()) settings.channelWebHost = host;
     return settings;
 }
 

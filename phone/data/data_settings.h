@@ -19,12 +19,13 @@ struct OVLDataSettings {
     // The application group shared with the watch extension and the
     // background session.
     std::string applicationGroupIdentifier = "group.com.orvandelyte.channel";
-    // Scheme, host and port of the channel's web service.
+    // Scheme, host and port of the channel's web service (the package's
+    // "OVLChannelWebHost" when it names one).
     std::string channelWebHost = "https://www.orvandelyte.example";
     OVLUserInterfaceIdiom userInterfaceIdiom = OVLUserInterfaceIdiom::Phone;
 
-    // Made on first use from the package's information (identifier and
-    // short version); the defaults above stand in for what it lacks.
+    // Made on first use from the package's information (identifier, short
+    // version, web host); the defaults above stand in for what it lacks.
     static OVLDataSettings& shared();
     static OVLDataSettings fromMainBundle();
 };

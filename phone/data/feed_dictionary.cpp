@@ -54,7 +54,7 @@ const foundation::ClassInfo& OVLFeedDictionary::staticClassInfo()
         for (const auto& [inputKey, entryKey, storage] : inputs) {
             b.property(
                 inputKey, [](const C&) { return Value(); },
-                [entryKey, storage](C& c, const Value& object) { c.setEntry(entryKey, c.*storage, object); });
+                [key = entryKey, member = storage](C& c, const Value& object) { c.setEntry(key, c.*member, object); });
         }
         b.property(
             "homeImagesFeedDictionary", [](const C& c) { return c.homeImagesFeedDictionary_; },

@@ -123,7 +123,7 @@ fs::path OVLLocalURLs::ovl_interstitialCacheDirectory()
                             "OVL_Interstitials");
 }
 
-fs::path OVLLocalURLs::ovl_cachedInterstitialAssetURLForVideoID(std::int32_t videoID)
+fs::path OVLLocalURLs::ovl_cachedInterstitialAssetURLForVideoID(std::int64_t videoID)
 {
     return ovl_interstitialCacheDirectory() / (std::to_string(videoID) + ".mp4");
 }

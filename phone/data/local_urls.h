@@ -37,7 +37,7 @@ struct OVLLocalURLs {
     static std::optional<std::filesystem::path> ovl_watchKitJSONDataURL();
 
     static std::filesystem::path ovl_interstitialCacheDirectory();
-    static std::filesystem::path ovl_cachedInterstitialAssetURLForVideoID(std::int32_t videoID);
+    static std::filesystem::path ovl_cachedInterstitialAssetURLForVideoID(std::int64_t videoID);
     static std::filesystem::path ovl_defaultInterstitialDirectory();
     static std::filesystem::path ovl_includedDefaultInterstitialDirectory();
     static std::filesystem::path ovl_defaultInterstitialURLForCategory(std::string_view category, bool included);

@@ -135,6 +135,11 @@ OperationQueue& OperationQueue::main()
     return *queue;
 }
 
+std::unique_ptr<OperationQueue> OperationQueue::makeOnMainRunLoop()
+{
+    return std::unique_ptr<OperationQueue>(new OperationQueue(true));
+}
+
 void OperationQueue::addOperation(std::shared_ptr<Operation> operation)
 {
     if (!operation) return;

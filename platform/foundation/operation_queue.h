@@ -26,6 +26,10 @@ public:
 
     // Runs its operations one at a time on the main run loop.
     static OperationQueue& main();
+    // A queue of its own whose operations run on the main run loop, one at a
+    // time: for serial work that starts there anyway (deterministic under a
+    // virtual clock).
+    static std::unique_ptr<OperationQueue> makeOnMainRunLoop();
 
     void addOperation(std::shared_ptr<Operation> operation);
     std::shared_ptr<Operation> addOperation(std::function<void()> block);

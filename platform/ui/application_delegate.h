@@ -38,6 +38,9 @@ public:
     using RestorationHandler = std::function<void(const std::vector<std::shared_ptr<void>>&)>;
     virtual bool continueUserActivity(const std::shared_ptr<UserActivity>&, RestorationHandler) { return false; }
     virtual std::shared_ptr<Window> window() const = 0;
+    // Whether start-up has come to rest (the first screen after any loading
+    // is shown): a settled screenshot waits for it.
+    virtual bool hasSettledAfterLaunch() const { return true; }
 };
 
 }  // namespace ui

@@ -1,8 +1,11 @@
 #include "platform/ui/application_main.h"
 
+#include <cmath>
+#include <cstdlib>
 #include <map>
 
 #include "platform/foundation/application_state.h"
+#include "platform/foundation/clock.h"
 #include "platform/foundation/log.h"
 #include "platform/foundation/run_loop.h"
 #include "platform/foundation/timer.h"
@@ -46,6 +49,19 @@ HostOptions parseHostOptions(int argc, char** argv)
             options.headless = true;
         } else if (arg == "--screenshot" && i + 1 < argc) {
             options.screenshotFile = argv[++i];
+        } else if (arg == "--screenshot-at" && i + 2 < argc) {
+            char* end = nullptr;
+            const double seconds = std::strtod(argv[i + 1], &end);
+            if (end == argv[i + 1] || *end != '\0' || !(seconds >= 0)) {
+                options.error = "--screenshot-at needs a number of seconds";
+                ++i;
+            } else {
+                options.screenshotDelay = seconds;
+                options.screenshotFile = argv[i + 2];
+                i += 2;
+            }
+        } else if (arg == "--screenshot-at") {
+            options.error = "--screenshot-at needs seconds and a file";
         } else if (arg == "--idiom" || arg == "--screenshot") {
             options.error = arg + " needs a value";
         } else if (arg.size() > 1 && arg[0] == '-') {
@@ -55,6 +71,17 @@ HostOptions parseHostOptions(int argc, char** argv)
         }
     }
     return options;
+}
+
+bool hasEndingAnimations(const Layer& root)
+{
+    for (const auto& key : root.animationKeys()) {
+        auto animation = root.animationForKey(key);
+        if (animation && std::isfinite(animation->activeDuration(0))) return true;
+    }
+    for (const auto& sublayer : root.sublayers())
+        if (hasEndingAnimations(*sublayer)) return true;
+    return false;
 }
 
 void ApplicationClasses::registerPrincipal(const std::string& name, PrincipalInstaller installer)
@@ -119,13 +146,31 @@ int applicationMain(int argc, char** argv, const std::string& principalClassName
     host.start();
     int status = 0;
     std::shared_ptr<foundation::Timer> screenshot;
-    if (!options.screenshotFile.empty()) {
-        screenshot = foundation::Timer::scheduled(options.screenshotDelay, false, [&](foundation::Timer&) {
-            if (!host.screenshot(options.screenshotFile)) {
-                foundation::log(foundation::LogLevel::Error, "cannot write " + options.screenshotFile);
-                status = 1;
+    int settledChecks = 0;
+    auto writeScreenshot = [&] {
+        if (!host.screenshot(options.screenshotFile)) {
+            foundation::log(foundation::LogLevel::Error, "cannot write " + options.screenshotFile);
+            status = 1;
+        }
+        foundation::RunLoop::main().stop();
+    };
+    if (!options.screenshotFile.empty() && options.screenshotDelay) {
+        screenshot = foundation::Timer::scheduled(*options.screenshotDelay, false,
+                                                  [&](foundation::Timer&) { writeScreenshot(); });
+    } else if (!options.screenshotFile.empty()) {
+        // Settled: the delegate's start-up has come to rest and nothing that
+        // ends is still moving, on two checks in a row (a frame apart).
+        const double started = foundation::sharedClock().now();
+        screenshot = foundation::Timer::scheduled(0.1, true, [&, started](foundation::Timer& timer) {
+            const bool settled = delegate->hasSettledAfterLaunch() && !hasEndingAnimations(*window->layer());
+            settledChecks = settled ? settledChecks + 1 : 0;
+            const bool late = foundation::sharedClock().now() - started >= HostOptions::kSettledScreenshotLimit;
+            if (settledChecks >= 2 || late) {
+                timer.invalidate();
+                foundation::log(late ? "start-up did not settle within 60 s: writing the screenshot as it is"
+                                     : "start-up settled: writing the screenshot");
+                writeScreenshot();
             }
-            foundation::RunLoop::main().stop();
         });
     }
     auto quitWatch = foundation::Timer::scheduled(0.1, true, [&](foundation::Timer&) {

@@ -7,24 +7,33 @@
 #include <vector>
 
 #include "platform/ui/application_delegate.h"
+#include "platform/ui/layer.h"
 #include "platform/ui/screen.h"
 
 namespace ui {
 
 // What the host was asked on the command line: `--idiom phone|tablet`,
-// `--headless`, `--screenshot FILE` (written after `screenshotDelay`
-// seconds, then the application quits); other arguments (a URL) are kept,
-// and any other switch is an error.
+// `--headless`, `--screenshot FILE` (written once start-up has settled: the
+// delegate says so and no animation with an end is running, at the latest
+// after `kSettledScreenshotLimit` seconds) or `--screenshot-at SECONDS FILE`
+// (written at that time), then the application quits; other arguments (a
+// URL) are kept, and any other switch is an error.
 struct HostOptions {
+    static constexpr double kSettledScreenshotLimit = 60;
     UserInterfaceIdiom idiom = UserInterfaceIdiom::Phone;
     bool headless = false;
     std::string screenshotFile;
-    double screenshotDelay = 1.0;
+    // Set for --screenshot-at; unset, the screenshot waits for start-up to settle.
+    std::optional<double> screenshotDelay;
     std::vector<std::string> arguments;
     std::string error;
 };
 
 HostOptions parseHostOptions(int argc, char** argv);
+
+// Whether a layer of the tree runs an animation that ends (endless ones,
+// such as a spinner, never settle and are not counted).
+bool hasEndingAnimations(const Layer& root);
 
 // Classes by name, as the platform's application main takes them: the
 // principal class (the application object's kind: it installs its input

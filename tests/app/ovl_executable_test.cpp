@@ -5,22 +5,35 @@
 #include <filesystem>
 #include <string>
 
+#include <fstream>
+#include <iterator>
+
 #include "phone/shell/theme_colors.h"
 #include "platform/ui/image.h"
+#include "tools/channel-service/channel_service_process.h"
 
 namespace {
 
 // Runs the built ovl with the arguments in a home folder of its own (one
 // instance runs per home); the exit status. Only called from tests of the
 // fixture below, which skip when the binary folder is unknown.
-int runOvl(const std::string& arguments)
+int runOvl(const std::string& arguments, const std::string& userDefaultsJSON = "", std::string* output = nullptr)
 {
     static int serial = 0;
     const auto home = std::filesystem::temp_directory_path() /
                       ("ovl-app-test-home-" + std::to_string(::getpid()) + "-" + std::to_string(++serial));
+    if (!userDefaultsJSON.empty()) {
+        std::filesystem::create_directories(home / "config");
+        std::ofstream(home / "config" / "user-defaults.json") << userDefaultsJSON;
+    }
     const std::string command = "OVL_HOME=" + home.string() + " " + std::string(std::getenv("OVL_BIN_DIR")) +
-                                "/ovl " + arguments + " >/dev/null 2>&1";
+                                "/ovl " + arguments + " >" + (home / "output.txt").string() + " 2>&1";
+    std::filesystem::create_directories(home);
     const int status = std::system(command.c_str());
+    if (output) {
+        std::ifstream in(home / "output.txt");
+        output->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
     std::filesystem::remove_all(home);
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
@@ -38,10 +51,18 @@ std::filesystem::path outputFile(const std::string& name)
     return std::filesystem::temp_directory_path() / ("ovl-app-test-" + std::to_string(::getpid()) + "-" + name);
 }
 
-TEST_F(OvlExecutableTest, ThePhoneInterfaceStartsHeadlessAndWritesItsEmptyRootScreen)
+// Against the demo service named by the feed settings, the settled
+// screenshot is the first screen after loading (the Featured screen on the
+// base black, the first-launch menu preview over), not the loading screen.
+TEST_F(OvlExecutableTest, ThePhoneInterfaceLoadsFromTheServiceAndSettlesOnItsFirstScreen)
 {
+    channel_service::ChannelServiceProcess service;
     const auto shot = outputFile("phone.png");
-    ASSERT_EQ(runOvl("--idiom phone --headless --screenshot " + shot.string()), 0);
+    std::string output;
+    ASSERT_EQ(runOvl("--idiom phone --headless --screenshot " + shot.string(),
+                     R"({"OVLFeedSettingsFeedDictionaryURL": ")" + service.dictionaryURL() + R"("})", &output),
+              0);
+    EXPECT_NE(output.find("start-up settled: writing the screenshot"), std::string::npos) << output;
     auto image = ui::Image::fromFile(shot);
     ASSERT_TRUE(image);
     EXPECT_EQ(image->pixelWidth(), 640);  // two pixels a point
@@ -59,7 +80,7 @@ TEST_F(OvlExecutableTest, ThePhoneInterfaceStartsHeadlessAndWritesItsEmptyRootSc
 TEST_F(OvlExecutableTest, TheTabletIdiomStartsItsPlaceholderAndAnUnknownIdiomIsRefused)
 {
     const auto shot = outputFile("tablet.png");
-    ASSERT_EQ(runOvl("--idiom tablet --headless --screenshot " + shot.string()), 0);
+    ASSERT_EQ(runOvl("--idiom tablet --headless --screenshot-at 0.5 " + shot.string()), 0);
     auto image = ui::Image::fromFile(shot);
     ASSERT_TRUE(image);
     EXPECT_EQ(image->pixelWidth(), 2048);

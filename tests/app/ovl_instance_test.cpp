@@ -129,7 +129,7 @@ TEST(OvlInstanceTest, HelpUnknownSwitchesAndDeveloperMode)
 
     // A settings link given at launch passes the developer-mode gate like any other.
     const std::vector<std::string> settingsLaunch{
-        "--headless", "--screenshot", (home.path / "shot.png").string(),
+        "--headless", "--screenshot-at", "0.5", (home.path / "shot.png").string(),
         "vodudozevivovorara://userDefaults/set?key=OVLShakeForContentEnabled&value=YES&type=bool"};
     EXPECT_EQ(run(binary("ovl"), settingsLaunch, home.path), 0);
     EXPECT_EQ(readText(home.path / "config/user-defaults.json").find("OVLShakeForContentEnabled"), std::string::npos);

@@ -22,6 +22,7 @@
 #include "tools/channel-service/channel_state.h"
 #include "tools/channel-service/picture_drawer.h"
 #include "tools/channel-service/service_paths.h"
+#include "tools/channel-service/tablet_routes.h"
 #include "tools/channel-service/video_file_answer.h"
 
 namespace channel_service {
@@ -198,6 +199,7 @@ private:
             if (auto it = responseOverrides_.find(path); it != responseOverrides_.end())
                 return res.set_content(it->second, kJsonType);
         }
+        if (answerTabletRequest(*state_, pictures_, req, path, res)) return;
         if (path == kPhoneDictionaryPath || path == kTabletIdiomDictionaryPath) {
             res.set_content(state_->dictionary(faults_.wrongChecksumPaths()), kJsonType);
         } else if (startsWith(path, kFeedDirectoryPath)) {

@@ -179,4 +179,16 @@ void ChannelState::setMinimumVersion(std::string version)
     minimumVersion_ = std::move(version);
 }
 
+Catalogue ChannelState::catalogue() const
+{
+    std::lock_guard lock(mutex_);
+    return catalogue_;
+}
+
+std::string ChannelState::minimumVersion() const
+{
+    std::lock_guard lock(mutex_);
+    return minimumVersion_;
+}
+
 }  // namespace channel_service

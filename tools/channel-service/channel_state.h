@@ -50,6 +50,9 @@ public:
     bool updateVideo(int videoId, std::optional<bool> disabled, std::optional<std::string> title,
                      std::optional<std::string> description);
     void setMinimumVersion(std::string version);
+    // Copies, for the tablet feeds, which render from the catalogue per request.
+    Catalogue catalogue() const;
+    std::string minimumVersion() const;
 
 private:
     void render();

@@ -36,7 +36,7 @@ std::optional<VideoLibrary::File> VideoLibrary::find(const std::string& urlPath)
     // File names are plain: no folder steps can reach outside the library.
     static const std::regex byVideo("/videos/(-?[0-9]{1,18})/([a-z0-9_]+\\.(m3u8|ts|vtt))");
     static const std::regex byClip("/videos/clips/([a-z0-9-]+)/([a-z0-9_]+\\.(m3u8|ts|vtt))");
-    static const std::regex packageMovie("/videos/package/((OVL_Included_Default_Interstitials/)?[A-Za-z0-9_-]+\\.mp4)");
+    static const std::regex packageMovie("/videos/package/((OVL_Included_Default_Interstitials/)?[A-Za-z0-9_&-]+\\.mp4)");
     std::smatch match;
     fs::path file;
     if (std::regex_match(urlPath, match, byVideo)) {

@@ -66,7 +66,7 @@ inline constexpr const char* kDefaultInterstitialFolder = "OVL_Included_Default_
 
 struct DefaultInterstitial {
     std::string category;  // the category's name as feeds give it
-    std::string fileName;  // the name made safe for a path, with ".mp4"
+    std::string fileName;  // the lower-cased name made safe for a path (the application's rule), with ".mp4"
     Rgb colour;
 };
 const std::vector<DefaultInterstitial>& defaultInterstitials();

@@ -1,0 +1,152 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <fstream>
+#include <sstream>
+#include <functional>
+#include <memory>
+#include <thread>
+
+#include "phone/data/data_api_client.h"
+#include "phone/data/data_store.h"
+#include "phone/data/user_data_provider.h"
+#include "phone/shell/app_delegate.h"
+#include "phone/shell/application_loading_view_controller.h"
+#include "phone/shell/entry_point.h"
+#include "phone/shell/sliding_view_controller.h"
+#include "platform/foundation/keychain.h"
+#include "platform/foundation/main_queue.h"
+#include "platform/sdk/analytics.h"
+#include "platform/ui/alert_test_hook.h"
+#include "platform/ui/progress_hud.h"
+#include "tests/phone/shell/shell_test_environment.h"
+#include "tools/channel-service/channel_service_process.h"
+
+namespace ovl::test {
+
+inline std::string readText(const std::filesystem::path& file)
+{
+    std::ifstream in(file);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// The phone launched against the demo channel service on a free port, on
+// virtual time: the network answers in real time while the run loop's
+// clock moves in small steps, so timers and animations are exact.
+class MainRoadTest : public ::testing::Test {
+protected:
+    MainRoadTest()
+    {
+        saved_ = OVLBaseAppDelegate::services();
+        OVLBaseAppDelegate::setServices({});
+        foundation::Keychain::resetShared();
+        startService();
+        OVLDataAPIClient::resetSharedAPIClient();
+        OVLDataStore::resetSharedDataStore();
+        OVLUserDataProvider::resetSharedUserDataProvider();
+        registerPhoneApplicationClasses();
+        OVLApplicationLoadingViewController::reachabilityFactory() = [this] { return scriptedReachability(networkUp); };
+        OVLAppDelegate::processTerminator() = [this](int status) { terminations.push_back(status); };
+    }
+    ~MainRoadTest() override
+    {
+        if (delegate) foundation::ApplicationLifecycle::shared().reset();
+        delegate.reset();
+        OVLDataStore::resetSharedDataStore();
+        OVLUserDataProvider::resetSharedUserDataProvider();
+        OVLDataAPIClient::resetSharedAPIClient();
+        ui::ProgressHUD::resetShared();
+        OVLApplicationLoadingViewController::reachabilityFactory() =
+            OVLApplicationLoadingViewController::channelWebHostReachability;
+        OVLAppDelegate::processTerminator() = [](int) {};
+        OVLBaseAppDelegate::setServices(saved_);
+    }
+
+    void startService(const std::vector<std::string>& flags = {})
+    {
+        service = std::make_unique<channel_service::ChannelServiceProcess>(flags);
+        OVLDataSettings::shared().channelWebHost = service->baseURL();
+    }
+
+    // A monitor whose first (and only) report is already in.
+    static std::shared_ptr<net::Reachability> scriptedReachability(bool up)
+    {
+        auto monitor = net::Reachability::withProbe([up] { return up; }, [](std::function<void()> block) {
+            foundation::MainQueue::async(std::move(block));
+        });
+        monitor->startNotifier(3600, {});
+        return monitor;
+    }
+    static std::shared_ptr<net::Reachability> settledReachability(bool up)
+    {
+        auto monitor = net::Reachability::withProbe([up] { return up; }, [](std::function<void()>) {});
+        monitor->startNotifier(3600, {});
+        for (int i = 0; i < 2000 && monitor->currentStatus() == net::Reachability::Status::Unknown; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        monitor->stopNotifier();
+        return monitor;
+    }
+
+    // Moves virtual time in steps of 10 ms until the predicate holds, for at
+    // most `realSeconds` of real time (the network answers in real time);
+    // answers whether it did.
+    bool advanceUntil(const std::function<bool()>& predicate, double realSeconds = 30)
+    {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(realSeconds);
+        while (!predicate()) {
+            if (std::chrono::steady_clock::now() >= end) return false;
+            environment.time.advance(0.01);
+            std::this_thread::sleep_for(std::chrono::microseconds(500));
+        }
+        return true;
+    }
+
+    void launch(const foundation::Dictionary& options = {})
+    {
+        delegate = std::make_shared<OVLAppDelegate>();
+        ui::Application::shared().setDelegate(delegate);
+        ASSERT_TRUE(delegate->didFinishLaunchingWithOptions(options));
+        foundation::ApplicationLifecycle::shared().moveTo(foundation::ApplicationState::Active);
+    }
+
+    std::shared_ptr<OVLApplicationLoadingViewController> loadingScreen() const
+    {
+        return std::dynamic_pointer_cast<OVLApplicationLoadingViewController>(delegate->window()->rootViewController());
+    }
+    std::shared_ptr<OVLSlidingViewController> container() const
+    {
+        return std::dynamic_pointer_cast<OVLSlidingViewController>(delegate->window()->rootViewController());
+    }
+    bool containerShown() const { return container() && container()->isVisible(); }
+
+    // Launches and waits for the container, with the menu preview already run.
+    void launchToContainer()
+    {
+        foundation::UserDefaults::standard().setBool(kOVLHasMenuBeenShownOnInitialOpenUserDefaultsKey, true);
+        launch();
+        ASSERT_TRUE(advanceUntil([this] { return containerShown(); }));
+    }
+
+    std::vector<std::string> actions() const
+    {
+        std::vector<std::string> names;
+        for (const auto& call : analytics.calls("trackAction")) names.push_back(call.name);
+        return names;
+    }
+
+    ShellTestEnvironment environment;
+    sdk::AnalyticsRecorder analytics;
+    std::unique_ptr<channel_service::ChannelServiceProcess> service;
+    bool networkUp = true;
+    std::shared_ptr<OVLAppDelegate> delegate;
+    std::vector<int> terminations;
+
+private:
+    OVLBaseAppDelegateServices saved_;
+};
+
+}  // namespace ovl::test

@@ -1,0 +1,182 @@
+#include <cmath>
+
+#include "tools/artwork/drawing.h"
+#include "tools/artwork/loading_layout.h"
+#include "tools/artwork/picture_groups.h"
+
+namespace artwork {
+
+namespace {
+
+struct Look {
+    const char* name;
+    Rgb base;
+};
+
+// The loading background of one look: the channel's colour deepening towards
+// the edges, a glow and faint rays behind the spot where the rotating sun
+// sits, and rolling hills along the bottom.
+void drawLoadingBackground(cairo_t* cr, const Rgb& base)
+{
+    const double w = kScreenWidth, h = kScreenHeight;
+    const Rgb light = mix(base, hex(0xffffff), 0.22);
+    const Rgb deep = mix(base, hex(0x000000), 0.45);
+    cairo_pattern_t* vertical = cairo_pattern_create_linear(0, 0, 0, h);
+    cairo_pattern_add_color_stop_rgb(vertical, 0, light.r, light.g, light.b);
+    cairo_pattern_add_color_stop_rgb(vertical, 0.55, base.r, base.g, base.b);
+    cairo_pattern_add_color_stop_rgb(vertical, 1, deep.r, deep.g, deep.b);
+    cairo_set_source(cr, vertical);
+    cairo_paint(cr);
+    cairo_pattern_destroy(vertical);
+
+    const double cx = w / 2, cy = kSunCentreY;
+    cairo_save(cr);
+    for (int i = 0; i < 24; ++i) {
+        const double a = 2 * M_PI * i / 24;
+        cairo_move_to(cr, cx, cy);
+        cairo_line_to(cr, cx + 900 * std::cos(a - 0.05), cy + 900 * std::sin(a - 0.05));
+        cairo_line_to(cr, cx + 900 * std::cos(a + 0.05), cy + 900 * std::sin(a + 0.05));
+        cairo_close_path(cr);
+    }
+    cairo_pattern_t* rays = cairo_pattern_create_radial(cx, cy, 20, cx, cy, 420);
+    cairo_pattern_add_color_stop_rgba(rays, 0, 1, 1, 1, 0.16);
+    cairo_pattern_add_color_stop_rgba(rays, 1, 1, 1, 1, 0);
+    cairo_set_source(cr, rays);
+    cairo_fill(cr);
+    cairo_pattern_destroy(rays);
+    cairo_restore(cr);
+
+    cairo_pattern_t* glow = cairo_pattern_create_radial(cx, cy, 0, cx, cy, 170);
+    cairo_pattern_add_color_stop_rgba(glow, 0, 1, 1, 1, 0.30);
+    cairo_pattern_add_color_stop_rgba(glow, 1, 1, 1, 1, 0);
+    cairo_set_source(cr, glow);
+    cairo_paint(cr);
+    cairo_pattern_destroy(glow);
+
+    // Two ranges of hills, the nearer one darker.
+    const struct {
+        double top, amplitude, phase, shade, alpha;
+    } ranges[] = {{h - 120, 16, 0.6, 0.30, 0.55}, {h - 78, 12, 2.1, 0.55, 0.8}};
+    for (const auto& range : ranges) {
+        cairo_move_to(cr, 0, h);
+        for (double x = 0; x <= w; x += 4)
+            cairo_line_to(cr, x, range.top + range.amplitude * std::sin(x / 53.0 + range.phase) +
+                                     range.amplitude * 0.5 * std::sin(x / 23.0 + range.phase * 2));
+        cairo_line_to(cr, w, h);
+        cairo_close_path(cr);
+        setColor(cr, mix(base, hex(0x000000), range.shade), range.alpha);
+        cairo_fill(cr);
+    }
+}
+
+// The word mark: "ORVANDELYTE" over "CHANNEL" between two rules.
+void drawLogo(cairo_t* cr, const Rgb& word, const Rgb& channel, bool channelOnBar)
+{
+    const double w = kLogoWidth;
+    TextStyle wordStyle{"Gotham-Medium", 31, 1.5, Align::Center};
+    setColor(cr, word);
+    drawText(cr, "ORVANDELYTE", w / 2, 0, wordStyle);
+    TextStyle channelStyle{"Gotham-Book", 12, 6, Align::Center};
+    const double channelWidth = textWidth(cr, "CHANNEL", channelStyle);
+    const double y = 44;
+    if (channelOnBar) {
+        setColor(cr, word);
+        roundedRectangle(cr, w / 2 - channelWidth / 2 - 12, y - 3, channelWidth + 24, 20, 3);
+        cairo_fill(cr);
+    } else {
+        setColor(cr, channel, 0.85);
+        cairo_set_line_width(cr, 1.5);
+        cairo_move_to(cr, 18, y + 7.5);
+        cairo_line_to(cr, w / 2 - channelWidth / 2 - 10, y + 7.5);
+        cairo_move_to(cr, w / 2 + channelWidth / 2 + 10, y + 7.5);
+        cairo_line_to(cr, w - 18, y + 7.5);
+        cairo_stroke(cr);
+    }
+    setColor(cr, channel);
+    // Letter spacing adds space after the last letter too: shift by half of it.
+    drawText(cr, "CHANNEL", w / 2 + channelStyle.letterSpacing / 2, y, channelStyle);
+}
+
+// One status line: a small pictogram in a ring and a line of text.
+void drawStatus(cairo_t* cr, int pictogram, const char* text)
+{
+    const double h = kStatusHeight;
+    setColor(cr, hex(0x000000), 0.22);
+    roundedRectangle(cr, 0, 0, kStatusWidth, h, h / 2);
+    cairo_fill(cr);
+    const double cx = h / 2 + 2, cy = h / 2;
+    setColor(cr, hex(0xffffff));
+    cairo_set_line_width(cr, 1.5);
+    cairo_arc(cr, cx, cy, h / 2 - 6, 0, 2 * M_PI);
+    cairo_stroke(cr);
+    switch (pictogram) {
+    case 1:  // a television
+        roundedRectangle(cr, cx - 7, cy - 5, 14, 10, 2);
+        cairo_fill(cr);
+        cairo_move_to(cr, cx - 3, cy - 9);
+        cairo_line_to(cr, cx, cy - 5);
+        cairo_line_to(cr, cx + 3, cy - 9);
+        cairo_stroke(cr);
+        break;
+    case 2:  // play
+        cairo_move_to(cr, cx - 3.5, cy - 6);
+        cairo_line_to(cr, cx + 6, cy);
+        cairo_line_to(cr, cx - 3.5, cy + 6);
+        cairo_close_path(cr);
+        cairo_fill(cr);
+        break;
+    default:  // a star
+        for (int i = 0; i < 10; ++i) {
+            const double r = i % 2 ? 3.2 : 7.5;
+            const double a = -M_PI / 2 + i * M_PI / 5;
+            if (i == 0) cairo_move_to(cr, cx + r * std::cos(a), cy + r * std::sin(a));
+            else cairo_line_to(cr, cx + r * std::cos(a), cy + r * std::sin(a));
+        }
+        cairo_close_path(cr);
+        cairo_fill(cr);
+        break;
+    }
+    drawText(cr, text, h + 6, h / 2 - 8.5, TextStyle{"Gotham-Book", 13, 0.2, Align::Left});
+}
+
+}  // namespace
+
+std::vector<Picture> loadingScreenPictures()
+{
+    std::vector<Picture> pictures;
+    const Look looks[] = {{"blue", hex(0x1d4f91)},
+                          {"burgundy", hex(0x6e1a3a)},
+                          {"green", hex(0x1e6b4c)},
+                          {"red", hex(0xb8281f)},
+                          {"yellow", hex(0xf0b41c)}};
+    for (const auto& look : looks) {
+        const Rgb base = look.base;
+        pictures.push_back({std::string("background_loading_") + look.name, kScreenWidth, kScreenHeight,
+                            [base](cairo_t* cr) { drawLoadingBackground(cr, base); }});
+    }
+    pictures.push_back({"logo_whiteWhite", kLogoWidth, kLogoHeight,
+                        [](cairo_t* cr) { drawLogo(cr, hex(0xffffff), hex(0xffffff), false); }});
+    pictures.push_back({"logo_whiteBlack", kLogoWidth, kLogoHeight,
+                        [](cairo_t* cr) { drawLogo(cr, hex(0x1b1b1b), hex(0xffffff), true); }});
+    // Drawn white: the screen shows it as a template tinted with the look's sun colour.
+    pictures.push_back({"logo_loadingSun", kSunSize, kSunSize, [](cairo_t* cr) {
+                            setColor(cr, hex(0xffffff));
+                            sunShape(cr, kSunSize / 2, kSunSize / 2, 17, 23, kSunSize / 2 - 1, 12, 0.16);
+                            cairo_fill(cr);
+                        }});
+    const char* lines[] = {"New episodes every night at 8/7c", "Full episodes of your favourite shows",
+                           "Save favourites and pick up where you left off"};
+    for (int i = 0; i < 3; ++i) {
+        const char* line = lines[i];
+        pictures.push_back({"status_image" + std::to_string(i + 1), kStatusWidth, kStatusHeight,
+                            [i, line](cairo_t* cr) { drawStatus(cr, i + 1, line); }});
+    }
+    pictures.push_back({"status_text_loading", kStatusWidth, 18, [](cairo_t* cr) {
+                            setColor(cr, hex(0xffffff), 0.9);
+                            drawText(cr, "LOADING TODAY'S LINE-UP", kStatusWidth / 2, 0,
+                                     TextStyle{"Gotham-Medium", 11, 2.5, Align::Center});
+                        }});
+    return pictures;
+}
+
+}  // namespace artwork

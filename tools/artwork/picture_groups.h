@@ -1,0 +1,14 @@
+#pragma once
+
+#include <vector>
+
+#include "tools/artwork/picture.h"
+
+namespace artwork {
+
+// The groups of pictures, one per file, each listed in allPictures().
+std::vector<Picture> loadingScreenPictures();  // backgrounds, logos, the sun, status pictures
+std::vector<Picture> noticePictures();         // "splash_internet", "splash_update"
+std::vector<Picture> controlPictures();        // the side-menu button
+
+}  // namespace artwork
