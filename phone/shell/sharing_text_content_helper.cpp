@@ -6,7 +6,7 @@ namespace ovl {
 
 namespace {
 
-constexpr const char* kSocialHandle = "@OrvandelyteTV";
+constexpr const char* kBreak = "<br//>";
 
 // Catalogue texts go into the mail's HTML as text, never as markup.
 std::string escapedHTML(const std::string& text)
@@ -26,6 +26,27 @@ std::string escapedHTML(const std::string& text)
     return out;
 }
 
+std::string withHandle(const char* before, const char* after)
+{
+    return std::string(before) + OVLSharingTextContentHelper::kSocialMediaHandle + after;
+}
+
+// "<inner text>: title<br//><br//>description<br//><br//>url", all three escaped.
+std::string innerText(const char* lead, const std::string& title, const std::string& description,
+                      const std::string& url)
+{
+    return std::string(lead) + escapedHTML(title) + kBreak + kBreak + escapedHTML(description) + kBreak + kBreak +
+           escapedHTML(url);
+}
+
+// The text of the item's sharing URL as a URL: its absolute text, or the
+// stored text when it does not parse.
+std::string sharingURLText(const OVLContentItem& item)
+{
+    auto url = item.sharingURL();
+    return url ? url->absoluteString() : item.sharingURLString();
+}
+
 }  // namespace
 
 OVLSharingTextContentHelper& OVLSharingTextContentHelper::sharedInstance()
@@ -36,49 +57,103 @@ OVLSharingTextContentHelper& OVLSharingTextContentHelper::sharedInstance()
 
 std::string OVLSharingTextContentHelper::appSharingURL() const { return sdk::RatingPrompt::shared().storePageURL(); }
 
-std::string OVLSharingTextContentHelper::twitterTextContentForAppSharing() const
+std::string OVLSharingTextContentHelper::appSharingEmailHTML() const
 {
-    return std::string("Watch full episodes, clips and tonight's line-up with the Orvandelyte Channel app from ") +
-           kSocialHandle + ".";
+    return "Check out the <a href=\"" + escapedHTML(appSharingURL()) +
+           "\">Orvandelyte Channel App</a> in the iTunes App Store.\u00A0<br//><br//> Orvandelyte Channel\u2122 is "
+           "home to bold ideas, deep histories and remarkable places. This is the place for gripping stories, rich "
+           "documentaries and memorable entertainment.<br//><br//>This is Orvandelyte Channel. It's worth a look.";
 }
 
-std::string OVLSharingTextContentHelper::facebookTextContentForAppSharing() const
+std::string OVLSharingTextContentHelper::twitterTextContentForAppSharing() const
 {
-    return "I'm watching the Orvandelyte Channel on my phone: full episodes, clips and the whole schedule in one app.";
+    return withHandle("Exploring the ", " App!");
 }
+
+std::string OVLSharingTextContentHelper::facebookTextContentForAppSharing() const { return "Orvandelyte Channel App"; }
 
 std::string OVLSharingTextContentHelper::emailSubjectTextContentForAppSharing() const
 {
-    return "Take a look at the Orvandelyte Channel app";
+    return "Check out the Orvandelyte Channel App in the iTunes App Store";
 }
 
 std::string OVLSharingTextContentHelper::emailContentTextContentForAppSharing() const
 {
-    return "<p>I've been using the Orvandelyte Channel app to catch up on full episodes, browse the schedule and "
-           "keep a list of favourite videos.</p><p>Get it here: <a href=\"" +
-           escapedHTML(appSharingURL()) + "\">Orvandelyte Channel</a></p>";
+    return "<html>" + appSharingEmailHTML() + "</html>";
+}
+
+std::string OVLSharingTextContentHelper::twitterTextContentForShowSharing(const OVLContentItem&) const
+{
+    return withHandle("Check out this show I just found in the ", " App!");
+}
+
+std::string OVLSharingTextContentHelper::facebookTextContentForShowSharing(const OVLContentItem&) const
+{
+    return "Check out this show from Orvandelyte Channel.";
+}
+
+std::string OVLSharingTextContentHelper::emailSubjectTextContentForShowSharing(const OVLContentItem&) const
+{
+    return "Check out this show from Orvandelyte Channel";
+}
+
+std::string OVLSharingTextContentHelper::emailContentTextContentForShowSharing(const OVLContentItem& showOrSeries,
+                                                                                const std::string& titleText) const
+{
+    auto inner = innerText("Hey, I thought you\u2019d enjoy this show from Orvandelyte Channel: ", titleText,
+                           showOrSeries.descriptionText(), sharingURLText(showOrSeries));
+    return "<html>" + inner + kBreak + kBreak + appSharingEmailHTML() + "</html>";
+}
+
+std::string OVLSharingTextContentHelper::twitterTextContentForGallerySharing(const OVLShowModel&) const
+{
+    return withHandle("Check out these photos I just found in the ", " App!");
+}
+
+std::string OVLSharingTextContentHelper::facebookTextContentForGallerySharing(const OVLShowModel& show) const
+{
+    return "Check out these photos from " + show.seriesShowPresentationTitle() + " on Orvandelyte Channel.";
+}
+
+std::string OVLSharingTextContentHelper::emailSubjectTextContentForGallerySharing(const OVLShowModel&) const
+{
+    return "Check out these photos from Orvandelyte Channel";
+}
+
+std::optional<foundation::Url> OVLSharingTextContentHelper::gallerySharingURLForShow(const OVLShowModel& show) const
+{
+    return foundation::Url::parse(sharingURLText(show) + "#images");
+}
+
+std::string OVLSharingTextContentHelper::emailContentTextContentForGallerySharing(const OVLShowModel& show) const
+{
+    auto gallery = gallerySharingURLForShow(show);
+    auto inner = innerText("Hey, I thought you\u2019d enjoy this image gallery from Orvandelyte Channel: Photos from ",
+                           show.seriesShowPresentationTitle(), show.descriptionText(),
+                           gallery ? gallery->absoluteString() : std::string());
+    return "<html>" + inner + kBreak + kBreak + appSharingEmailHTML() + "</html>";
 }
 
 std::string OVLSharingTextContentHelper::twitterTextContentForVideoSharing(const OVLVideoModel&) const
 {
-    return std::string("Watching this on the Orvandelyte Channel app from ") + kSocialHandle + ". Come watch along!";
+    return withHandle("Check out this video I just found in the ", " App!");
 }
 
 std::string OVLSharingTextContentHelper::facebookTextContentForVideoSharing(const OVLVideoModel&) const
 {
-    return "A video worth watching on the Orvandelyte Channel.";
+    return "Check out this video from Orvandelyte Channel.";
 }
 
 std::string OVLSharingTextContentHelper::emailSubjectTextContentForVideoSharing(const OVLVideoModel&) const
 {
-    return "A video from the Orvandelyte Channel";
+    return "Check out this video from Orvandelyte Channel";
 }
 
 std::string OVLSharingTextContentHelper::emailContentTextContentForVideoSharing(const OVLVideoModel& video) const
 {
-    const std::string url = escapedHTML(video.sharingURLString());
-    return "<p><b>" + escapedHTML(video.presentationTitle()) + "</b></p><p>" + escapedHTML(video.descriptionText()) +
-           "</p><p><a href=\"" + url + "\">" + url + "</a></p>" + emailContentTextContentForAppSharing();
+    auto inner = innerText("Hey, I thought you\u2019d enjoy this video from Orvandelyte Channel: ",
+                           video.presentationTitle(), video.descriptionText(), sharingURLText(video));
+    return "<html>" + inner + kBreak + kBreak + appSharingEmailHTML() + "</html>";
 }
 
 }  // namespace ovl
