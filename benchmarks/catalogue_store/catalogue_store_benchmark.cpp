@@ -124,9 +124,9 @@ void BM_CatalogueStoreLoad(benchmark::State& state)
         auto store = ovl::OVLDataStore::create(synchronizer, ovl::OVLUserDataProvider::init());
         state.ResumeTiming();
         store->loadLocalData();
-        benchmark::DoNotOptimize(store->videoModelIndex().size());
+        benchmark::ClobberMemory();
         state.PauseTiming();
-        state.counters["videos"] = static_cast<double>(store->videoModelIndex().size());
+        state.counters["videos"] = static_cast<double>(store->allVideoModels().size());
         store.reset();
         synchronizer.reset();
         state.ResumeTiming();

@@ -1,13 +1,12 @@
 #include "phone/data/data_store.h"
 
-#include <future>
 #include <mutex>
 
 #include "phone/data/data_settings.h"
 #include "phone/data/data_store_indexer.h"
+#include "phone/data/main_thread_call.h"
 #include "phone/data/user_data_provider.h"
 #include "platform/foundation/log.h"
-#include "platform/foundation/main_queue.h"
 #include "platform/foundation/object_class.h"
 
 namespace ovl {
@@ -57,11 +56,7 @@ std::shared_ptr<OVLDataStore> OVLDataStore::sharedDataStore()
         }
         return slot;
     };
-    if (foundation::MainQueue::isCurrent()) return make();
-    std::promise<std::shared_ptr<OVLDataStore>> made;
-    auto answer = made.get_future();
-    foundation::MainQueue::async([&made, make] { made.set_value(make()); });
-    return answer.get();
+    return callOnMainThread(make);
 }
 
 void OVLDataStore::resetSharedDataStore()
@@ -81,9 +76,11 @@ std::string OVLDataStore::errorDomain() { return OVLDataSettings::shared().bundl
 std::shared_ptr<OVLDataStore> OVLDataStore::create(std::shared_ptr<OVLDataAPISynchronizer> synchronizer,
                                                    std::shared_ptr<OVLUserDataProvider> userData)
 {
-    auto store = std::make_shared<OVLDataStore>();
-    store->setUp(std::move(synchronizer), std::move(userData));
-    return store;
+    return callOnMainThread([&] {
+        auto store = std::make_shared<OVLDataStore>();
+        store->setUp(std::move(synchronizer), std::move(userData));
+        return store;
+    });
 }
 
 void OVLDataStore::setUp(std::shared_ptr<OVLDataAPISynchronizer> synchronizer,
@@ -113,6 +110,26 @@ void OVLDataStore::setUp(std::shared_ptr<OVLDataAPISynchronizer> synchronizer,
 OVLDataStore::~OVLDataStore()
 {
     if (catalogueLookup() == this) setCatalogueLookup(nullptr);
+}
+
+std::shared_ptr<OVLDataStoreIndexing> OVLDataStore::dataIndexer() const
+{
+    return callOnMainThread([&] { return dataIndexer_; });
+}
+
+void OVLDataStore::setDataIndexer(std::shared_ptr<OVLDataStoreIndexing> indexer)
+{
+    callOnMainThread([&] { dataIndexer_ = std::move(indexer); });
+}
+
+bool OVLDataStore::videoDataLoaded() const
+{
+    return callOnMainThread([&] { return videoDataLoaded_; });
+}
+
+bool OVLDataStore::tagDataLoaded() const
+{
+    return callOnMainThread([&] { return tagDataLoaded_; });
 }
 
 OVLDataStore::GetterScope::GetterScope(OVLDataStore& owner, const char* name) : store(owner), key(name)

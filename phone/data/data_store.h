@@ -52,9 +52,11 @@ using PlaylistList = std::vector<std::shared_ptr<OVLPlaylistModel>>;
 // that needs it) and answers every catalogue query. Models are refreshed in
 // place by later loads, so screens holding one see it change.
 //
-// Main thread only: its collections are touched on the main thread, and a
-// call from another thread is handed to the main queue (waiting for its
-// answer), so the tablet's workers can call in.
+// Callable from any thread: the collections and the models are touched on
+// the main thread only, so every call made on another thread (the tablet's
+// data loader) is handed to the main queue and waits for its answer there
+// (main_thread_call.h). Change notifications therefore always come on the
+// main thread. The main thread must never wait for a thread that calls in.
 class OVLDataStore : public foundation::Object,
                      public OVLDataAPISynchronizerDelegate,
                      public OVLCatalogueLookup {
@@ -91,8 +93,8 @@ public:
     const std::shared_ptr<OVLUserDataProvider>& userData() const { return userData_; }
     // The search indexer; null while indexing is unavailable (then the
     // store's requests have no effect).
-    const std::shared_ptr<OVLDataStoreIndexing>& dataIndexer() const { return dataIndexer_; }
-    void setDataIndexer(std::shared_ptr<OVLDataStoreIndexing> indexer) { dataIndexer_ = std::move(indexer); }
+    std::shared_ptr<OVLDataStoreIndexing> dataIndexer() const;
+    void setDataIndexer(std::shared_ptr<OVLDataStoreIndexing> indexer);
 
     // Loading (feed files to models).
     void resetCachedModels();
@@ -178,7 +180,7 @@ public:
     VideoList videoModelsWithTagName(const std::string& tagName);
     std::set<std::int32_t> videoIdentifiersWithTagName(const std::string& tagName);
     ShowList showModelsWithTagName(const std::string& tagName);
-    const std::vector<std::shared_ptr<OVLArtifactModel>>& artifactModels();
+    std::vector<std::shared_ptr<OVLArtifactModel>> artifactModels();
 
     // Viewer's data.
     VideoList favoriteVideoModels();
@@ -192,9 +194,8 @@ public:
     void clearUserHistory();
     void updateWatchVideoCollectionAtURL(const std::filesystem::path& file, int maxVideoCount, WatchCompletion completion);
 
-    bool videoDataLoaded() const { return videoDataLoaded_; }
-    bool tagDataLoaded() const { return tagDataLoaded_; }
-    const std::map<std::int64_t, std::shared_ptr<OVLVideoModel>>& videoModelIndex() const { return videoModels_; }
+    bool videoDataLoaded() const;
+    bool tagDataLoaded() const;
 
     OVLDataStore() = default;
 

@@ -6,6 +6,7 @@
 #include "phone/data/feed_dictionary.h"
 #include "phone/data/feed_validation.h"
 #include "phone/data/local_urls.h"
+#include "phone/data/main_thread_call.h"
 #include "phone/data/model_values.h"
 #include "phone/data/user_data_provider.h"
 #include "platform/foundation/file_manager.h"
@@ -46,40 +47,34 @@ std::unordered_set<const Model*> loadedSet(const std::vector<std::shared_ptr<Mod
 }
 
 }  // namespace
-
 void OVLDataStore::resetCachedModels()
 {
-    artifactObservations_.unobserveAll();
-    videoDataLoaded_ = false;
-    tagDataLoaded_ = false;
-    videoModels_.clear();
-    showModels_.clear();
-    seriesModels_.clear();
-    tagModelsByID_.clear();
-    tagModelsByName_.clear();
-    playlistModels_.clear();
-    featuredVideosPlaylistModel_.reset();
-    mostPopularVideosPlaylistModel_.reset();
-    fullEpisodeVideosPlaylistModel_.reset();
-    featuredShowsAndSeriesCollection_.reset();
-    scheduleModel_.reset();
-    artifactModels_.reset();
-    failedLazyLoads_.clear();
+    return callOnMainThread([&]() -> void {
+        artifactObservations_.unobserveAll();
+        videoDataLoaded_ = false;
+        tagDataLoaded_ = false;
+        videoModels_.clear();
+        showModels_.clear();
+        seriesModels_.clear();
+        tagModelsByID_.clear();
+        tagModelsByName_.clear();
+        playlistModels_.clear();
+        featuredVideosPlaylistModel_.reset();
+        mostPopularVideosPlaylistModel_.reset();
+        fullEpisodeVideosPlaylistModel_.reset();
+        featuredShowsAndSeriesCollection_.reset();
+        scheduleModel_.reset();
+        artifactModels_.reset();
+        failedLazyLoads_.clear();
+    });
 }
 
 void OVLDataStore::purgeCachedData()
 {
-    if (!foundation::MainQueue::isCurrent()) {
-        // The tablet's data loader calls in from its worker: the collections
-        // are main-thread objects, so the purge runs there, in order.
-        std::weak_ptr<OVLDataStore> weak = std::static_pointer_cast<OVLDataStore>(shared_from_this());
-        foundation::MainQueue::async([weak] {
-            if (auto store = weak.lock()) store->purgeCachedData();
-        });
-        return;
-    }
-    resetCachedModels();
-    synchronizer_->purgeCachedData();
+    callOnMainThread([&] {
+        resetCachedModels();
+        synchronizer_->purgeCachedData();
+    });
 }
 
 std::shared_ptr<OVLFeedDictionary> OVLDataStore::feedDictionary() const { return synchronizer_->feedDictionary(); }
@@ -88,54 +83,56 @@ foundation::Error OVLDataStore::storeError(std::int64_t code, std::string messag
 {
     return foundation::Error::withDescription(errorDomain(), code, std::move(message));
 }
-
 void OVLDataStore::loadLocalData()
 {
-    auto dictionary = feedDictionary();
-    if (!dictionary) return;
-    for (const auto& entry : dictionary->feedListEntries()) {
-        foundation::Error error;
-        if (!loadDataForFeedListEntry(entry, &error)) foundation::log("Data Loading Error: " + error.description());
-    }
+    return callOnMainThread([&]() -> void {
+        auto dictionary = feedDictionary();
+        if (!dictionary) return;
+        for (const auto& entry : dictionary->feedListEntries()) {
+            foundation::Error error;
+            if (!loadDataForFeedListEntry(entry, &error)) foundation::log("Data Loading Error: " + error.description());
+        }
+    });
 }
-
 bool OVLDataStore::loadDataForFeedListEntry(const std::shared_ptr<OVLFeedListEntry>& entry, foundation::Error* error)
 {
-    static const std::pair<const char*, Loader> table[] = {
-        {"Orvandelyte Series List", &OVLDataStore::loadSeriesDataWithError},
-        {"Orvandelyte Episode List", &OVLDataStore::loadEpisodeDataWithError},
-        {"Orvandelyte Show List", &OVLDataStore::loadShowDataWithError},
-        {"Orvandelyte Video List", &OVLDataStore::loadVideoDataWithError},
-        {"Orvandelyte Editor's Pick Featured Videos", &OVLDataStore::loadFeaturedVideosPlaylistDataWithError},
-        {"Orvandelyte Most Popular Videos", &OVLDataStore::loadMostPopularPlaylistDataWithError},
-        {"Orvandelyte Full Episode Videos", &OVLDataStore::loadFullEpisodeVideosPlaylistDataWithError},
-        {"Orvandelyte Schedule", &OVLDataStore::loadScheduleDataWithError},
-        {"Orvandelyte Artifacts", &OVLDataStore::loadArtifactDataWithError},
-        {"Orvandelyte Editor's Pick ShowList", &OVLDataStore::loadFeaturedShowsAndSeriesCollectionDataWithError},
-        {"Orvandelyte Categories", nullptr},
-        {"Orvandelyte Tags", &OVLDataStore::loadTagDataWithError},
-        {"Orvandelyte Asset List", nullptr},
-        {"Orvandelyte Home Images", nullptr},
-        {"Orvandelyte Series", nullptr},
-        {"Orvandelyte Shows", nullptr},
-    };
-    const std::string name = entry ? entry->name().value_or("") : std::string();
-    for (const auto& [feedName, loader] : table)
-        if (name == feedName) return loader ? (this->*loader)(error) : true;
+    return callOnMainThread([&]() -> bool {
+        static const std::pair<const char*, Loader> table[] = {
+            {"Orvandelyte Series List", &OVLDataStore::loadSeriesDataWithError},
+            {"Orvandelyte Episode List", &OVLDataStore::loadEpisodeDataWithError},
+            {"Orvandelyte Show List", &OVLDataStore::loadShowDataWithError},
+            {"Orvandelyte Video List", &OVLDataStore::loadVideoDataWithError},
+            {"Orvandelyte Editor's Pick Featured Videos", &OVLDataStore::loadFeaturedVideosPlaylistDataWithError},
+            {"Orvandelyte Most Popular Videos", &OVLDataStore::loadMostPopularPlaylistDataWithError},
+            {"Orvandelyte Full Episode Videos", &OVLDataStore::loadFullEpisodeVideosPlaylistDataWithError},
+            {"Orvandelyte Schedule", &OVLDataStore::loadScheduleDataWithError},
+            {"Orvandelyte Artifacts", &OVLDataStore::loadArtifactDataWithError},
+            {"Orvandelyte Editor's Pick ShowList", &OVLDataStore::loadFeaturedShowsAndSeriesCollectionDataWithError},
+            {"Orvandelyte Categories", nullptr},
+            {"Orvandelyte Tags", &OVLDataStore::loadTagDataWithError},
+            {"Orvandelyte Asset List", nullptr},
+            {"Orvandelyte Home Images", nullptr},
+            {"Orvandelyte Series", nullptr},
+            {"Orvandelyte Shows", nullptr},
+        };
+        const std::string name = entry ? entry->name().value_or("") : std::string();
+        for (const auto& [feedName, loader] : table)
+            if (name == feedName) return loader ? (this->*loader)(error) : true;
 
-    // A recommended playlist: the very entry of the current dictionary, or an
-    // entry of the same name from a dictionary loaded before it (a download
-    // that finishes after a newer dictionary arrived is still handled).
-    if (auto dictionary = feedDictionary(); dictionary && dictionary->recommendedFeedEntries()) {
-        for (const auto& recommended : *dictionary->recommendedFeedEntries()) {
-            if (recommended == entry || (recommended && recommended->name() == entry->name())) {
-                std::shared_ptr<OVLPlaylistModel> playlist;
-                return loadRecommendedPlaylistDataForFeedListEntry(entry, &playlist, error);
+        // A recommended playlist: the very entry of the current dictionary, or an
+        // entry of the same name from a dictionary loaded before it (a download
+        // that finishes after a newer dictionary arrived is still handled).
+        if (auto dictionary = feedDictionary(); dictionary && dictionary->recommendedFeedEntries()) {
+            for (const auto& recommended : *dictionary->recommendedFeedEntries()) {
+                if (recommended == entry || (recommended && recommended->name() == entry->name())) {
+                    std::shared_ptr<OVLPlaylistModel> playlist;
+                    return loadRecommendedPlaylistDataForFeedListEntry(entry, &playlist, error);
+                }
             }
         }
-    }
-    if (error) *error = storeError(kUnhandledFeedEntryError, "Unhandled feed entry [" + name + "]");
-    return false;
+        if (error) *error = storeError(kUnhandledFeedEntryError, "Unhandled feed entry [" + name + "]");
+        return false;
+    });
 }
 
 bool OVLDataStore::readFeed(const std::shared_ptr<OVLFeedListEntry>& entry, Value& json, foundation::Error* error)
@@ -179,65 +176,67 @@ bool OVLDataStore::readFeed(const std::shared_ptr<OVLFeedListEntry>& entry, cons
     }
     return true;
 }
-
 std::vector<std::shared_ptr<OVLSeriesModel>> OVLDataStore::loadSeriesEntryDataFromJSONDictionary(const Value& json)
 {
-    std::optional<QueueMembership> queues;
-    std::vector<std::shared_ptr<OVLSeriesModel>> loaded;
-    for (const auto& element : elementsOf(json, "series", "series")) {
-        if (!element.isDictionary()) continue;
-        auto id = identifierOf(element);
-        std::shared_ptr<OVLSeriesModel> model;
-        if (auto it = id ? seriesModels_.find(*id) : seriesModels_.end(); it != seriesModels_.end()) {
-            model = it->second;
-            model->populateUsingDefaultKeymapWithDictionary(element);
-        } else {
-            model = OVLObjectModel::initWithDictionary<OVLSeriesModel>(element);
-            willChange(kAllSeriesModels);
-            seriesModels_[model->seriesID()] = model;
-            didChange(kAllSeriesModels);
+    return callOnMainThread([&]() -> std::vector<std::shared_ptr<OVLSeriesModel>> {
+        std::optional<QueueMembership> queues;
+        std::vector<std::shared_ptr<OVLSeriesModel>> loaded;
+        for (const auto& element : elementsOf(json, "series", "series")) {
+            if (!element.isDictionary()) continue;
+            auto id = identifierOf(element);
+            std::shared_ptr<OVLSeriesModel> model;
+            if (auto it = id ? seriesModels_.find(*id) : seriesModels_.end(); it != seriesModels_.end()) {
+                model = it->second;
+                model->populateUsingDefaultKeymapWithDictionary(element);
+            } else {
+                model = OVLObjectModel::initWithDictionary<OVLSeriesModel>(element);
+                willChange(kAllSeriesModels);
+                seriesModels_[model->seriesID()] = model;
+                didChange(kAllSeriesModels);
+            }
+            loaded.push_back(model);
+            if (model->disabled()) {
+                foundation::log("Series model with seriesID [" + std::to_string(model->seriesID()) +
+                                "] disabled, filtering from collection.");
+                seriesModels_.erase(model->seriesID());
+            } else if (!elementsOf(element, "videos", "video").empty()) {
+                if (!queues) queues = queueMembership();
+                loadVideoElements(element, *queues);
+            }
         }
-        loaded.push_back(model);
-        if (model->disabled()) {
-            foundation::log("Series model with seriesID [" + std::to_string(model->seriesID()) +
-                            "] disabled, filtering from collection.");
-            seriesModels_.erase(model->seriesID());
-        } else if (!elementsOf(element, "videos", "video").empty()) {
-            if (!queues) queues = queueMembership();
-            loadVideoElements(element, *queues);
-        }
-    }
-    return loaded;
+        return loaded;
+    });
 }
-
 std::vector<std::shared_ptr<OVLShowModel>> OVLDataStore::loadShowEntryDataFromJSONDictionary(const Value& json)
 {
-    std::optional<QueueMembership> queues;
-    std::vector<std::shared_ptr<OVLShowModel>> loaded;
-    for (const auto& element : elementsOf(json, "show", "episode")) {
-        if (!element.isDictionary()) continue;
-        auto id = identifierOf(element);
-        std::shared_ptr<OVLShowModel> model;
-        if (auto it = id ? showModels_.find(*id) : showModels_.end(); it != showModels_.end()) {
-            model = it->second;
-            model->populateUsingDefaultKeymapWithDictionary(element);
-        } else {
-            model = OVLObjectModel::initWithDictionary<OVLShowModel>(element);
-            willChange(kAllShowModels);
-            showModels_[model->showID()] = model;
-            didChange(kAllShowModels);
+    return callOnMainThread([&]() -> std::vector<std::shared_ptr<OVLShowModel>> {
+        std::optional<QueueMembership> queues;
+        std::vector<std::shared_ptr<OVLShowModel>> loaded;
+        for (const auto& element : elementsOf(json, "show", "episode")) {
+            if (!element.isDictionary()) continue;
+            auto id = identifierOf(element);
+            std::shared_ptr<OVLShowModel> model;
+            if (auto it = id ? showModels_.find(*id) : showModels_.end(); it != showModels_.end()) {
+                model = it->second;
+                model->populateUsingDefaultKeymapWithDictionary(element);
+            } else {
+                model = OVLObjectModel::initWithDictionary<OVLShowModel>(element);
+                willChange(kAllShowModels);
+                showModels_[model->showID()] = model;
+                didChange(kAllShowModels);
+            }
+            loaded.push_back(model);
+            if (model->disabled()) {
+                foundation::log("Show model with showID [" + std::to_string(model->showID()) +
+                                "] disabled, filtering from collection.");
+                showModels_.erase(model->showID());
+            } else if (!elementsOf(element, "videos", "video").empty()) {
+                if (!queues) queues = queueMembership();
+                loadVideoElements(element, *queues);
+            }
         }
-        loaded.push_back(model);
-        if (model->disabled()) {
-            foundation::log("Show model with showID [" + std::to_string(model->showID()) +
-                            "] disabled, filtering from collection.");
-            showModels_.erase(model->showID());
-        } else if (!elementsOf(element, "videos", "video").empty()) {
-            if (!queues) queues = queueMembership();
-            loadVideoElements(element, *queues);
-        }
-    }
-    return loaded;
+        return loaded;
+    });
 }
 
 OVLDataStore::QueueMembership OVLDataStore::queueMembership() const
@@ -246,11 +245,12 @@ OVLDataStore::QueueMembership OVLDataStore::queueMembership() const
     auto favoriteIDs = userData_->favoriteVideosQueue()->ascendingVideoModelIDs();
     return {{recentIDs.begin(), recentIDs.end()}, {favoriteIDs.begin(), favoriteIDs.end()}};
 }
-
 std::vector<std::shared_ptr<OVLVideoModel>> OVLDataStore::loadVideoEntryDataFromJSONDictionary(const Value& json)
 {
-    if (elementsOf(json, "videos", "video").empty()) return {};
-    return loadVideoElements(json, queueMembership());
+    return callOnMainThread([&]() -> std::vector<std::shared_ptr<OVLVideoModel>> {
+        if (elementsOf(json, "videos", "video").empty()) return {};
+        return loadVideoElements(json, queueMembership());
+    });
 }
 
 std::vector<std::shared_ptr<OVLVideoModel>> OVLDataStore::loadVideoElements(const Value& json,
@@ -282,28 +282,30 @@ std::vector<std::shared_ptr<OVLVideoModel>> OVLDataStore::loadVideoElements(cons
     }
     return loaded;
 }
-
 std::vector<std::shared_ptr<OVLTagModel>> OVLDataStore::loadTagEntryDataWithTagDictionaries(const foundation::Array& tags)
 {
-    std::vector<std::shared_ptr<OVLTagModel>> loaded;
-    for (const auto& element : tags) {
-        if (!element.isDictionary()) continue;
-        auto tag = OVLObjectModel::initWithDictionary<OVLTagModel>(element);
-        tagModelsByID_[tag->tagID()] = tag;
-        if (!tag->tagName().empty()) tagModelsByName_[foundation::lowercased(tag->tagName())] = tag;
-        loaded.push_back(tag);
-    }
-    return loaded;
+    return callOnMainThread([&]() -> std::vector<std::shared_ptr<OVLTagModel>> {
+        std::vector<std::shared_ptr<OVLTagModel>> loaded;
+        for (const auto& element : tags) {
+            if (!element.isDictionary()) continue;
+            auto tag = OVLObjectModel::initWithDictionary<OVLTagModel>(element);
+            tagModelsByID_[tag->tagID()] = tag;
+            if (!tag->tagName().empty()) tagModelsByName_[foundation::lowercased(tag->tagName())] = tag;
+            loaded.push_back(tag);
+        }
+        return loaded;
+    });
 }
-
 bool OVLDataStore::loadSeriesDataWithError(foundation::Error* error)
 {
-    auto dictionary = feedDictionary();
-    Value json;
-    if (!readFeed(dictionary ? dictionary->seriesFeed() : nullptr, feed_shapes::series, json, error)) return false;
-    const auto loaded = loadedSet(loadSeriesEntryDataFromJSONDictionary(json));
-    std::erase_if(seriesModels_, [&](const auto& item) { return !loaded.contains(item.second.get()); });
-    return true;
+    return callOnMainThread([&]() -> bool {
+        auto dictionary = feedDictionary();
+        Value json;
+        if (!readFeed(dictionary ? dictionary->seriesFeed() : nullptr, feed_shapes::series, json, error)) return false;
+        const auto loaded = loadedSet(loadSeriesEntryDataFromJSONDictionary(json));
+        std::erase_if(seriesModels_, [&](const auto& item) { return !loaded.contains(item.second.get()); });
+        return true;
+    });
 }
 
 bool OVLDataStore::loadShowList(bool episodes, foundation::Error* error)
@@ -319,58 +321,68 @@ bool OVLDataStore::loadShowList(bool episodes, foundation::Error* error)
     return true;
 }
 
-bool OVLDataStore::loadShowDataWithError(foundation::Error* error) { return loadShowList(false, error); }
-bool OVLDataStore::loadEpisodeDataWithError(foundation::Error* error) { return loadShowList(true, error); }
+bool OVLDataStore::loadShowDataWithError(foundation::Error* error)
+{
+    return callOnMainThread([&] { return loadShowList(false, error); });
+}
 
+bool OVLDataStore::loadEpisodeDataWithError(foundation::Error* error)
+{
+    return callOnMainThread([&] { return loadShowList(true, error); });
+}
 bool OVLDataStore::loadVideoDataWithError(foundation::Error* error)
 {
-    auto dictionary = feedDictionary();
-    Value json;
-    if (!readFeed(dictionary ? dictionary->videoFeed() : nullptr, feed_shapes::videos, json, error)) return false;
-    const auto loaded = loadedSet(loadVideoEntryDataFromJSONDictionary(json));
-    std::erase_if(videoModels_, [&](const auto& item) { return !loaded.contains(item.second.get()); });
-    return true;
+    return callOnMainThread([&]() -> bool {
+        auto dictionary = feedDictionary();
+        Value json;
+        if (!readFeed(dictionary ? dictionary->videoFeed() : nullptr, feed_shapes::videos, json, error)) return false;
+        const auto loaded = loadedSet(loadVideoEntryDataFromJSONDictionary(json));
+        std::erase_if(videoModels_, [&](const auto& item) { return !loaded.contains(item.second.get()); });
+        return true;
+    });
 }
-
 bool OVLDataStore::loadTagDataWithError(foundation::Error* error)
 {
-    auto dictionary = feedDictionary();
-    Value json;
-    if (!readFeed(dictionary ? dictionary->tagsFeed() : nullptr, feed_shapes::tags, json, error)) return false;
-    loadTagEntryDataWithTagDictionaries(*feedMainList(json, feed_shapes::tags));
-    willChangeValueForKey("tagDataLoaded");
-    tagDataLoaded_ = true;
-    didChangeValueForKey("tagDataLoaded");
-    return true;
+    return callOnMainThread([&]() -> bool {
+        auto dictionary = feedDictionary();
+        Value json;
+        if (!readFeed(dictionary ? dictionary->tagsFeed() : nullptr, feed_shapes::tags, json, error)) return false;
+        loadTagEntryDataWithTagDictionaries(*feedMainList(json, feed_shapes::tags));
+        willChangeValueForKey("tagDataLoaded");
+        tagDataLoaded_ = true;
+        didChangeValueForKey("tagDataLoaded");
+        return true;
+    });
 }
-
 bool OVLDataStore::loadPlaylistDataForFeedEntry(const std::shared_ptr<OVLFeedListEntry>& entry,
                                                 std::shared_ptr<OVLPlaylistModel>* playlist, foundation::Error* error)
 {
-    if (playlist) playlist->reset();
-    loadAllVideosIfEmpty();
-    Value json;
-    if (!readFeed(entry, feed_shapes::playlistVideos, json, error)) return false;
-    const std::optional<std::int32_t> playlistID = readableIdentifier(json["playlist"]["playlistId"]);
-    if (!playlistID) {
-        if (error)
-            *error = storeError(kMalformedFeedError, "The feed [" + entry->name().value_or("") +
-                                                         "] has no readable \"playlist.playlistId\": " +
-                                                         json["playlist"]["playlistId"].description());
-        return false;
-    }
+    return callOnMainThread([&]() -> bool {
+        if (playlist) playlist->reset();
+        loadAllVideosIfEmpty();
+        Value json;
+        if (!readFeed(entry, feed_shapes::playlistVideos, json, error)) return false;
+        const std::optional<std::int32_t> playlistID = readableIdentifier(json["playlist"]["playlistId"]);
+        if (!playlistID) {
+            if (error)
+                *error = storeError(kMalformedFeedError, "The feed [" + entry->name().value_or("") +
+                                                             "] has no readable \"playlist.playlistId\": " +
+                                                             json["playlist"]["playlistId"].description());
+            return false;
+        }
 
-    std::shared_ptr<OVLPlaylistModel> model;
-    if (auto it = playlistModels_.find(*playlistID); it != playlistModels_.end()) {
-        model = it->second;
-        model->populateUsingDefaultKeymapWithDictionary(json);
-    } else {
-        model = OVLObjectModel::initWithDictionary<OVLPlaylistModel>(json);
-        playlistModels_[model->playlistID()] = model;
-    }
-    if (playlist) *playlist = model;
-    loadVideoEntryDataFromJSONDictionary(json["playlist"]);
-    return true;
+        std::shared_ptr<OVLPlaylistModel> model;
+        if (auto it = playlistModels_.find(*playlistID); it != playlistModels_.end()) {
+            model = it->second;
+            model->populateUsingDefaultKeymapWithDictionary(json);
+        } else {
+            model = OVLObjectModel::initWithDictionary<OVLPlaylistModel>(json);
+            playlistModels_[model->playlistID()] = model;
+        }
+        if (playlist) *playlist = model;
+        loadVideoEntryDataFromJSONDictionary(json["playlist"]);
+        return true;
+    });
 }
 
 bool OVLDataStore::loadNamedPlaylist(const std::shared_ptr<OVLFeedListEntry>& entry,
@@ -383,83 +395,90 @@ bool OVLDataStore::loadNamedPlaylist(const std::shared_ptr<OVLFeedListEntry>& en
     didChange(key);
     return ok;
 }
-
 bool OVLDataStore::loadFeaturedVideosPlaylistDataWithError(foundation::Error* error)
 {
-    auto dictionary = feedDictionary();
-    return loadNamedPlaylist(dictionary ? dictionary->featuredVideosFeed() : nullptr, featuredVideosPlaylistModel_,
-                             "featuredPlaylistVideoModels", error);
+    return callOnMainThread([&]() -> bool {
+        auto dictionary = feedDictionary();
+        return loadNamedPlaylist(dictionary ? dictionary->featuredVideosFeed() : nullptr, featuredVideosPlaylistModel_,
+                                 "featuredPlaylistVideoModels", error);
+    });
 }
-
 bool OVLDataStore::loadMostPopularPlaylistDataWithError(foundation::Error* error)
 {
-    auto dictionary = feedDictionary();
-    return loadNamedPlaylist(dictionary ? dictionary->mostPopularFeed() : nullptr, mostPopularVideosPlaylistModel_,
-                             "mostPopularPlaylistVideoModels", error);
+    return callOnMainThread([&]() -> bool {
+        auto dictionary = feedDictionary();
+        return loadNamedPlaylist(dictionary ? dictionary->mostPopularFeed() : nullptr, mostPopularVideosPlaylistModel_,
+                                 "mostPopularPlaylistVideoModels", error);
+    });
 }
-
 bool OVLDataStore::loadFullEpisodeVideosPlaylistDataWithError(foundation::Error* error)
 {
-    auto dictionary = feedDictionary();
-    return loadNamedPlaylist(dictionary ? dictionary->fullEpisodeVideosFeed() : nullptr,
-                             fullEpisodeVideosPlaylistModel_, "fullEpisodePlaylistVideoModels", error);
+    return callOnMainThread([&]() -> bool {
+        auto dictionary = feedDictionary();
+        return loadNamedPlaylist(dictionary ? dictionary->fullEpisodeVideosFeed() : nullptr,
+                                 fullEpisodeVideosPlaylistModel_, "fullEpisodePlaylistVideoModels", error);
+    });
 }
-
 bool OVLDataStore::loadRecommendedPlaylistDataForFeedListEntry(const std::shared_ptr<OVLFeedListEntry>& entry,
                                                                std::shared_ptr<OVLPlaylistModel>* playlist,
                                                                foundation::Error* error)
 {
-    willChange("orderedRecommendedPlaylistModels");
-    bool ok = loadPlaylistDataForFeedEntry(entry, playlist, error);
-    if (playlist && *playlist) (*playlist)->setPlaylistType(1);
-    didChange("orderedRecommendedPlaylistModels");
-    return ok;
+    return callOnMainThread([&]() -> bool {
+        willChange("orderedRecommendedPlaylistModels");
+        bool ok = loadPlaylistDataForFeedEntry(entry, playlist, error);
+        if (playlist && *playlist) (*playlist)->setPlaylistType(1);
+        didChange("orderedRecommendedPlaylistModels");
+        return ok;
+    });
 }
-
 bool OVLDataStore::loadScheduleDataWithError(foundation::Error* error)
 {
-    auto dictionary = feedDictionary();
-    Value json;
-    if (!readFeed(dictionary ? dictionary->scheduleFeed() : nullptr, feed_shapes::schedule, json, error)) return false;
-    willChange("allScheduleTimeslotModels");
-    willChange("scheduleTimeSlotModelsGroupedByDay");
-    scheduleModel_ = OVLObjectModel::initWithDictionary<OVLScheduleModel>(json);
-    didChange("allScheduleTimeslotModels");
-    didChange("scheduleTimeSlotModelsGroupedByDay");
-    return true;
+    return callOnMainThread([&]() -> bool {
+        auto dictionary = feedDictionary();
+        Value json;
+        if (!readFeed(dictionary ? dictionary->scheduleFeed() : nullptr, feed_shapes::schedule, json, error)) return false;
+        willChange("allScheduleTimeslotModels");
+        willChange("scheduleTimeSlotModelsGroupedByDay");
+        scheduleModel_ = OVLObjectModel::initWithDictionary<OVLScheduleModel>(json);
+        didChange("allScheduleTimeslotModels");
+        didChange("scheduleTimeSlotModelsGroupedByDay");
+        return true;
+    });
 }
-
 bool OVLDataStore::loadArtifactDataWithError(foundation::Error* error)
 {
-    auto dictionary = feedDictionary();
-    Value json;
-    if (!readFeed(dictionary ? dictionary->artifactsFeed() : nullptr, feed_shapes::promotions, json, error)) return false;
-    const auto& answered = userData_->artifactsUserData()->answeredArtifactIDSet();
-    std::vector<std::shared_ptr<OVLArtifactModel>> artifacts;
-    artifactObservations_.unobserveAll();
-    for (const auto& element : *feedMainList(json, feed_shapes::promotions)) {
-        if (!element.isDictionary()) continue;
-        auto artifact = OVLObjectModel::initWithDictionary<OVLArtifactModel>(element);
-        artifact->setHasBeenAnswered(answered.count(artifact->artifactID()) > 0);
-        observeArtifact(artifact);
-        artifacts.push_back(artifact);
-    }
-    std::stable_sort(artifacts.begin(), artifacts.end(),
-                     [](const auto& a, const auto& b) { return a->sortOrderWeight() > b->sortOrderWeight(); });
-    willChange("artifactModels");
-    artifactModels_ = std::move(artifacts);
-    didChange("artifactModels");
-    return true;
+    return callOnMainThread([&]() -> bool {
+        auto dictionary = feedDictionary();
+        Value json;
+        if (!readFeed(dictionary ? dictionary->artifactsFeed() : nullptr, feed_shapes::promotions, json, error)) return false;
+        const auto& answered = userData_->artifactsUserData()->answeredArtifactIDSet();
+        std::vector<std::shared_ptr<OVLArtifactModel>> artifacts;
+        artifactObservations_.unobserveAll();
+        for (const auto& element : *feedMainList(json, feed_shapes::promotions)) {
+            if (!element.isDictionary()) continue;
+            auto artifact = OVLObjectModel::initWithDictionary<OVLArtifactModel>(element);
+            artifact->setHasBeenAnswered(answered.count(artifact->artifactID()) > 0);
+            observeArtifact(artifact);
+            artifacts.push_back(artifact);
+        }
+        std::stable_sort(artifacts.begin(), artifacts.end(),
+                         [](const auto& a, const auto& b) { return a->sortOrderWeight() > b->sortOrderWeight(); });
+        willChange("artifactModels");
+        artifactModels_ = std::move(artifacts);
+        didChange("artifactModels");
+        return true;
+    });
 }
-
 bool OVLDataStore::loadFeaturedShowsAndSeriesCollectionDataWithError(foundation::Error* error)
 {
-    auto dictionary = feedDictionary();
-    Value json;
-    if (!readFeed(dictionary ? dictionary->featuredShowsAndSeriesFeed() : nullptr, feed_shapes::promotions, json, error))
-        return false;
-    featuredShowsAndSeriesCollection_ = OVLObjectModel::initWithDictionary<OVLFeaturedShowsAndSeriesCollection>(json);
-    return true;
+    return callOnMainThread([&]() -> bool {
+        auto dictionary = feedDictionary();
+        Value json;
+        if (!readFeed(dictionary ? dictionary->featuredShowsAndSeriesFeed() : nullptr, feed_shapes::promotions, json, error))
+            return false;
+        featuredShowsAndSeriesCollection_ = OVLObjectModel::initWithDictionary<OVLFeaturedShowsAndSeriesCollection>(json);
+        return true;
+    });
 }
 
 bool OVLDataStore::lazyLoadFailed(Loader loader) const
@@ -478,79 +497,84 @@ void OVLDataStore::lazyLoad(bool needed, Loader loader, const char* logText)
 }
 
 void OVLDataStore::setVideoDataLoaded(bool loaded) { setProperty("videoDataLoaded", videoDataLoaded_, loaded); }
-
 void OVLDataStore::loadAllVideosIfEmpty()
 {
-    if (videoDataLoaded_ || lazyLoadFailed(&OVLDataStore::loadVideoDataWithError)) return;
-    lazyLoad(true, &OVLDataStore::loadVideoDataWithError, "Video data load error: ");
-    if (lazyLoadFailed(&OVLDataStore::loadVideoDataWithError)) return;
-    setVideoDataLoaded(true);
-    // The watch file is made on the next pass of the main loop: the first
-    // video query often comes in the middle of loading the other feeds, whose
-    // shows and series the watch representations name.
-    std::weak_ptr<OVLDataStore> weak = std::static_pointer_cast<OVLDataStore>(shared_from_this());
-    foundation::MainQueue::async([weak] {
-        auto store = weak.lock();
-        auto path = OVLLocalURLs::ovl_watchKitJSONDataURL();
-        if (store && path) store->updateWatchVideoCollectionAtURL(*path, kInitialWatchVideoCount, nullptr);
+    return callOnMainThread([&]() -> void {
+        if (videoDataLoaded_ || lazyLoadFailed(&OVLDataStore::loadVideoDataWithError)) return;
+        lazyLoad(true, &OVLDataStore::loadVideoDataWithError, "Video data load error: ");
+        if (lazyLoadFailed(&OVLDataStore::loadVideoDataWithError)) return;
+        setVideoDataLoaded(true);
+        // The watch file is made on the next pass of the main loop: the first
+        // video query often comes in the middle of loading the other feeds, whose
+        // shows and series the watch representations name.
+        std::weak_ptr<OVLDataStore> weak = std::static_pointer_cast<OVLDataStore>(shared_from_this());
+        foundation::MainQueue::async([weak] {
+            auto store = weak.lock();
+            auto path = OVLLocalURLs::ovl_watchKitJSONDataURL();
+            if (store && path) store->updateWatchVideoCollectionAtURL(*path, kInitialWatchVideoCount, nullptr);
+        });
+    });
+}
+void OVLDataStore::loadAllShowsIfEmpty()
+{
+    return callOnMainThread([&]() -> void {
+        if (!showModels_.empty()) return;
+        lazyLoad(true, &OVLDataStore::loadShowDataWithError, "Show load error: ");
+        lazyLoad(true, &OVLDataStore::loadEpisodeDataWithError, "Episode load error: ");
+    });
+}
+void OVLDataStore::loadAllSeriesIfEmpty()
+{
+    return callOnMainThread([&]() -> void {
+        lazyLoad(seriesModels_.empty(), &OVLDataStore::loadSeriesDataWithError, "Series load error: ");
+    });
+}
+std::vector<std::shared_ptr<OVLObjectModel>> OVLDataStore::allObjectModels()
+{
+    return callOnMainThread([&]() -> std::vector<std::shared_ptr<OVLObjectModel>> {
+        loadLocalData();
+        std::vector<std::shared_ptr<OVLObjectModel>> all;
+        for (auto& [id, m] : seriesModels_) all.push_back(m);
+        for (auto& [id, m] : showModels_) all.push_back(m);
+        for (auto& [id, m] : videoModels_) all.push_back(m);
+        for (auto& [id, m] : playlistModels_) all.push_back(m);
+        if (scheduleModel_)
+            for (auto& slot : scheduleModel_->allTimeslotModels()) all.push_back(slot);
+        return all;
     });
 }
 
-void OVLDataStore::loadAllShowsIfEmpty()
-{
-    if (!showModels_.empty()) return;
-    lazyLoad(true, &OVLDataStore::loadShowDataWithError, "Show load error: ");
-    lazyLoad(true, &OVLDataStore::loadEpisodeDataWithError, "Episode load error: ");
-}
-
-void OVLDataStore::loadAllSeriesIfEmpty()
-{
-    lazyLoad(seriesModels_.empty(), &OVLDataStore::loadSeriesDataWithError, "Series load error: ");
-}
-
-std::vector<std::shared_ptr<OVLObjectModel>> OVLDataStore::allObjectModels()
-{
-    loadLocalData();
-    std::vector<std::shared_ptr<OVLObjectModel>> all;
-    for (auto& [id, m] : seriesModels_) all.push_back(m);
-    for (auto& [id, m] : showModels_) all.push_back(m);
-    for (auto& [id, m] : videoModels_) all.push_back(m);
-    for (auto& [id, m] : playlistModels_) all.push_back(m);
-    if (scheduleModel_)
-        for (auto& slot : scheduleModel_->allTimeslotModels()) all.push_back(slot);
-    return all;
-}
-
 void OVLDataStore::synchronizerWillRemoveOrphanedData(OVLDataAPISynchronizer&) {}
-
 bool OVLDataStore::synchronizerDidSuccessfullyLoadFeedListEntry(OVLDataAPISynchronizer&, OVLFeedListEntry& entry)
 {
-    // A new copy of a feed: lazy loads that failed may work now.
-    failedLazyLoads_.clear();
-    auto shared = std::static_pointer_cast<OVLFeedListEntry>(entry.shared_from_this());
-    foundation::Error error;
-    if (!loadDataForFeedListEntry(shared, &error)) {
-        foundation::log("Feed loading error: " + error.description());
-        return false;
-    }
-    const std::string name = entry.name().value_or("");
-    if (!dataIndexer_) return true;
-    // Video keywords are tag names: a tags feed that loads after the videos
-    // (as on the first sync) re-indexes the videos.
-    if (name == "Orvandelyte Video List" || name == "Orvandelyte Tags") {
-        foundation::log("Requesting video indexing");
-        dataIndexer_->indexVideos();
-    } else if (name == "Orvandelyte Episode List") {
-        foundation::log("Requesting episode indexing");
-        dataIndexer_->indexEpisodes();
-    } else if (name == "Orvandelyte Show List") {
-        foundation::log("Requesting show indexing");
-        dataIndexer_->indexShows();
-    } else if (name == "Orvandelyte Series List") {
-        foundation::log("Requesting series indexing");
-        dataIndexer_->indexSeries();
-    }
-    return true;
+    return callOnMainThread([&]() -> bool {
+        // A new copy of a feed: lazy loads that failed may work now.
+        failedLazyLoads_.clear();
+        auto shared = std::static_pointer_cast<OVLFeedListEntry>(entry.shared_from_this());
+        foundation::Error error;
+        if (!loadDataForFeedListEntry(shared, &error)) {
+            foundation::log("Feed loading error: " + error.description());
+            return false;
+        }
+        const std::string name = entry.name().value_or("");
+        if (!dataIndexer_) return true;
+        // Video keywords are tag names: a tags feed that loads after the videos
+        // (as on the first sync) re-indexes the videos.
+        if (name == "Orvandelyte Video List" || name == "Orvandelyte Tags") {
+            foundation::log("Requesting video indexing");
+            dataIndexer_->indexVideos();
+        } else if (name == "Orvandelyte Episode List") {
+            foundation::log("Requesting episode indexing");
+            dataIndexer_->indexEpisodes();
+        } else if (name == "Orvandelyte Show List") {
+            foundation::log("Requesting show indexing");
+            dataIndexer_->indexShows();
+        } else if (name == "Orvandelyte Series List") {
+            foundation::log("Requesting series indexing");
+            dataIndexer_->indexSeries();
+        }
+        return true;
+    });
 }
 
 }  // namespace ovl

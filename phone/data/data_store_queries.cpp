@@ -2,6 +2,7 @@
 
 #include "phone/data/data_store.h"
 #include "phone/data/feed_dictionary.h"
+#include "phone/data/main_thread_call.h"
 #include "phone/data/model_values.h"
 #include "phone/data/random_collections.h"
 #include "platform/foundation/log.h"
@@ -42,95 +43,110 @@ bool containsIgnoringCase(const std::string& text, const std::string& part)
 }
 
 }  // namespace
-
 VideoList OVLDataStore::allVideoModels()
 {
-    loadAllVideosIfEmpty();
-    return valuesOf(videoModels_);
+    return callOnMainThread([&]() -> VideoList {
+        loadAllVideosIfEmpty();
+        return valuesOf(videoModels_);
+    });
 }
-
 std::shared_ptr<OVLVideoModel> OVLDataStore::videoModelWithID(std::int64_t videoID)
 {
-    loadAllVideosIfEmpty();
-    return lookUp(videoModels_, videoID, "No video model found for videoID: ");
+    return callOnMainThread([&]() -> std::shared_ptr<OVLVideoModel> {
+        loadAllVideosIfEmpty();
+        return lookUp(videoModels_, videoID, "No video model found for videoID: ");
+    });
 }
-
 VideoList OVLDataStore::videoModelsWithVideoIDs(const std::vector<std::int64_t>& ids)
 {
-    loadAllVideosIfEmpty();
-    VideoList videos;
-    for (auto id : ids) {
-        if (auto it = videoModels_.find(id); it != videoModels_.end())
-            videos.push_back(it->second);
-        else
-            foundation::log("Missing video with video ID: " + std::to_string(id));
-    }
-    return videos;
+    return callOnMainThread([&]() -> VideoList {
+        loadAllVideosIfEmpty();
+        VideoList videos;
+        for (auto id : ids) {
+            if (auto it = videoModels_.find(id); it != videoModels_.end())
+                videos.push_back(it->second);
+            else
+                foundation::log("Missing video with video ID: " + std::to_string(id));
+        }
+        return videos;
+    });
 }
-
 VideoList OVLDataStore::videoModelsWithVideoIDValues(const foundation::Array& ids)
 {
-    std::vector<std::int64_t> numbers;
-    numbers.reserve(ids.size());
-    for (const auto& id : ids) numbers.push_back(integerValue(id));
-    return videoModelsWithVideoIDs(numbers);
+    return callOnMainThread([&]() -> VideoList {
+        std::vector<std::int64_t> numbers;
+        numbers.reserve(ids.size());
+        for (const auto& id : ids) numbers.push_back(integerValue(id));
+        return videoModelsWithVideoIDs(numbers);
+    });
 }
 
-VideoList OVLDataStore::videoModelsForContentItem(const OVLContentItem& item) { return videoModelsWithVideoIDValues(item.videoIDs()); }
-
+VideoList OVLDataStore::videoModelsForContentItem(const OVLContentItem& item)
+{
+    return callOnMainThread([&] { return videoModelsWithVideoIDValues(item.videoIDs()); });
+}
 VideoList OVLDataStore::videoModelsForPlaylist(const OVLPlaylistModel& playlist)
 {
-    return videoModelsWithVideoIDValues(playlist.videoIDs().value_or(foundation::Array()));
+    return callOnMainThread([&]() -> VideoList {
+        return videoModelsWithVideoIDValues(playlist.videoIDs().value_or(foundation::Array()));
+    });
 }
-
 ShowList OVLDataStore::allShowModels()
 {
-    loadAllShowsIfEmpty();
-    return valuesOf(showModels_);
+    return callOnMainThread([&]() -> ShowList {
+        loadAllShowsIfEmpty();
+        return valuesOf(showModels_);
+    });
 }
-
 ShowList OVLDataStore::allStandaloneShowModels()
 {
-    auto shows = allShowModels();
-    std::erase_if(shows, [](const auto& show) { return show->hasSeries(); });
-    return shows;
+    return callOnMainThread([&]() -> ShowList {
+        auto shows = allShowModels();
+        std::erase_if(shows, [](const auto& show) { return show->hasSeries(); });
+        return shows;
+    });
 }
-
 ShowList OVLDataStore::allEpisodeShowModels()
 {
-    auto shows = allShowModels();
-    std::erase_if(shows, [](const auto& show) { return !show->hasSeries(); });
-    return shows;
+    return callOnMainThread([&]() -> ShowList {
+        auto shows = allShowModels();
+        std::erase_if(shows, [](const auto& show) { return !show->hasSeries(); });
+        return shows;
+    });
 }
-
 std::shared_ptr<OVLShowModel> OVLDataStore::showModelWithID(std::int64_t showID)
 {
-    loadAllShowsIfEmpty();
-    return lookUp(showModels_, showID, "No show model found for showID: ");
+    return callOnMainThread([&]() -> std::shared_ptr<OVLShowModel> {
+        loadAllShowsIfEmpty();
+        return lookUp(showModels_, showID, "No show model found for showID: ");
+    });
 }
-
 ShowList OVLDataStore::showModelsForSeriesModel(const OVLSeriesModel& series)
 {
-    auto shows = allShowModels();
-    std::erase_if(shows, [&](const auto& show) { return show->seriesID() != static_cast<std::int64_t>(series.seriesID()); });
-    return shows;
+    return callOnMainThread([&]() -> ShowList {
+        auto shows = allShowModels();
+        std::erase_if(shows, [&](const auto& show) { return show->seriesID() != static_cast<std::int64_t>(series.seriesID()); });
+        return shows;
+    });
 }
 
 std::shared_ptr<OVLShowModel> OVLDataStore::showModelForVideoModel(const OVLVideoModel& video)
 {
     return showModelWithID(video.showID());
 }
-
 SeriesList OVLDataStore::allSeriesModels()
 {
-    loadAllSeriesIfEmpty();
-    return valuesOf(seriesModels_);
+    return callOnMainThread([&]() -> SeriesList {
+        loadAllSeriesIfEmpty();
+        return valuesOf(seriesModels_);
+    });
 }
-
 std::shared_ptr<OVLSeriesModel> OVLDataStore::seriesModelWithID(std::int64_t seriesID)
 {
-    loadAllSeriesIfEmpty();
-    return lookUp(seriesModels_, seriesID, "No series model found for seriesID: ");
+    return callOnMainThread([&]() -> std::shared_ptr<OVLSeriesModel> {
+        loadAllSeriesIfEmpty();
+        return lookUp(seriesModels_, seriesID, "No series model found for seriesID: ");
+    });
 }
 
 std::shared_ptr<OVLSeriesModel> OVLDataStore::seriesModelForShowModel(const OVLShowModel& show)
@@ -142,192 +158,214 @@ std::shared_ptr<OVLSeriesModel> OVLDataStore::seriesModelForVideoModel(const OVL
 {
     return seriesModelWithID(video.seriesID());
 }
-
 std::shared_ptr<OVLFeaturedShowsAndSeriesCollection> OVLDataStore::featuredShowsAndSeriesCollection()
 {
-    lazyLoad(!featuredShowsAndSeriesCollection_, &OVLDataStore::loadFeaturedShowsAndSeriesCollectionDataWithError,
-             "Featured series and shows data loading error: ");
-    return featuredShowsAndSeriesCollection_;
+    return callOnMainThread([&]() -> std::shared_ptr<OVLFeaturedShowsAndSeriesCollection> {
+        lazyLoad(!featuredShowsAndSeriesCollection_, &OVLDataStore::loadFeaturedShowsAndSeriesCollectionDataWithError,
+                 "Featured series and shows data loading error: ");
+        return featuredShowsAndSeriesCollection_;
+    });
 }
-
 std::vector<std::shared_ptr<OVLContentItem>> OVLDataStore::featuredShowAndSeriesModels()
 {
-    auto collection = featuredShowsAndSeriesCollection();
-    return collection ? collection->featuredContentModels() : std::vector<std::shared_ptr<OVLContentItem>>{};
+    return callOnMainThread([&]() -> std::vector<std::shared_ptr<OVLContentItem>> {
+        auto collection = featuredShowsAndSeriesCollection();
+        return collection ? collection->featuredContentModels() : std::vector<std::shared_ptr<OVLContentItem>>{};
+    });
 }
 
-PlaylistList OVLDataStore::allPlaylistModels() const { return valuesOf(playlistModels_); }
-
+PlaylistList OVLDataStore::allPlaylistModels() const
+{
+    return callOnMainThread([&] { return valuesOf(playlistModels_); });
+}
 std::shared_ptr<OVLPlaylistModel> OVLDataStore::featuredVideosPlaylistModel()
 {
-    lazyLoad(!featuredVideosPlaylistModel_, &OVLDataStore::loadFeaturedVideosPlaylistDataWithError,
-             "Featured videos playlist data loading error: ");
-    return featuredVideosPlaylistModel_;
+    return callOnMainThread([&]() -> std::shared_ptr<OVLPlaylistModel> {
+        lazyLoad(!featuredVideosPlaylistModel_, &OVLDataStore::loadFeaturedVideosPlaylistDataWithError,
+                 "Featured videos playlist data loading error: ");
+        return featuredVideosPlaylistModel_;
+    });
 }
-
 std::shared_ptr<OVLPlaylistModel> OVLDataStore::mostPopularVideosPlaylistModel()
 {
-    lazyLoad(!mostPopularVideosPlaylistModel_, &OVLDataStore::loadMostPopularPlaylistDataWithError,
-             "Most popular videos playlist data loading error: ");
-    return mostPopularVideosPlaylistModel_;
+    return callOnMainThread([&]() -> std::shared_ptr<OVLPlaylistModel> {
+        lazyLoad(!mostPopularVideosPlaylistModel_, &OVLDataStore::loadMostPopularPlaylistDataWithError,
+                 "Most popular videos playlist data loading error: ");
+        return mostPopularVideosPlaylistModel_;
+    });
 }
-
 std::shared_ptr<OVLPlaylistModel> OVLDataStore::fullEpisodeVideosPlaylistModel()
 {
-    lazyLoad(!fullEpisodeVideosPlaylistModel_, &OVLDataStore::loadFullEpisodeVideosPlaylistDataWithError,
-             "Full episode videos playlist data loading error: ");
-    return fullEpisodeVideosPlaylistModel_;
+    return callOnMainThread([&]() -> std::shared_ptr<OVLPlaylistModel> {
+        lazyLoad(!fullEpisodeVideosPlaylistModel_, &OVLDataStore::loadFullEpisodeVideosPlaylistDataWithError,
+                 "Full episode videos playlist data loading error: ");
+        return fullEpisodeVideosPlaylistModel_;
+    });
 }
-
 VideoList OVLDataStore::featuredPlaylistVideoModels()
 {
-    GetterScope scope(*this, "featuredPlaylistVideoModels");
-    auto playlist = featuredVideosPlaylistModel();
-    return playlist ? videoModelsForPlaylist(*playlist) : VideoList{};
+    return callOnMainThread([&]() -> VideoList {
+        GetterScope scope(*this, "featuredPlaylistVideoModels");
+        auto playlist = featuredVideosPlaylistModel();
+        return playlist ? videoModelsForPlaylist(*playlist) : VideoList{};
+    });
 }
-
 VideoList OVLDataStore::mostPopularPlaylistVideoModels()
 {
-    GetterScope scope(*this, "mostPopularPlaylistVideoModels");
-    auto playlist = mostPopularVideosPlaylistModel();
-    return playlist ? videoModelsForPlaylist(*playlist) : VideoList{};
+    return callOnMainThread([&]() -> VideoList {
+        GetterScope scope(*this, "mostPopularPlaylistVideoModels");
+        auto playlist = mostPopularVideosPlaylistModel();
+        return playlist ? videoModelsForPlaylist(*playlist) : VideoList{};
+    });
 }
-
 VideoList OVLDataStore::fullEpisodePlaylistVideoModels()
 {
-    GetterScope scope(*this, "fullEpisodePlaylistVideoModels");
-    auto playlist = fullEpisodeVideosPlaylistModel();
-    return playlist ? videoModelsForPlaylist(*playlist) : VideoList{};
+    return callOnMainThread([&]() -> VideoList {
+        GetterScope scope(*this, "fullEpisodePlaylistVideoModels");
+        auto playlist = fullEpisodeVideosPlaylistModel();
+        return playlist ? videoModelsForPlaylist(*playlist) : VideoList{};
+    });
 }
-
 std::shared_ptr<OVLPlaylistModel> OVLDataStore::playlistModelWithID(std::int64_t playlistID) const
 {
-    if (auto it = playlistModels_.find(playlistID); it != playlistModels_.end()) return it->second;
-    foundation::log("No playlist model found for playlistID: " + std::to_string(playlistID));
-    return nullptr;
+    return callOnMainThread([&]() -> std::shared_ptr<OVLPlaylistModel> {
+        if (auto it = playlistModels_.find(playlistID); it != playlistModels_.end()) return it->second;
+        foundation::log("No playlist model found for playlistID: " + std::to_string(playlistID));
+        return nullptr;
+    });
 }
-
 std::shared_ptr<OVLPlaylistModel> OVLDataStore::playlistModelWithTitle(const std::string& title) const
 {
-    for (const auto& [id, playlist] : playlistModels_)
-        if (playlist->title() == title) return playlist;
-    return nullptr;
+    return callOnMainThread([&]() -> std::shared_ptr<OVLPlaylistModel> {
+        for (const auto& [id, playlist] : playlistModels_)
+            if (playlist->title() == title) return playlist;
+        return nullptr;
+    });
 }
-
 PlaylistList OVLDataStore::orderedRecommendedPlaylistModels()
 {
-    GetterScope scope(*this, "orderedRecommendedPlaylistModels");
-    PlaylistList taken;
-    auto dictionary = feedDictionary();
-    if (dictionary && dictionary->recommendedFeedEntries()) {
-        for (const auto& entry : *dictionary->recommendedFeedEntries()) {
-            if (auto playlist = playlistModelWithTitle(entry->name().value_or(""))) {
-                taken.push_back(playlist);
-                continue;
+    return callOnMainThread([&]() -> PlaylistList {
+        GetterScope scope(*this, "orderedRecommendedPlaylistModels");
+        PlaylistList taken;
+        auto dictionary = feedDictionary();
+        if (dictionary && dictionary->recommendedFeedEntries()) {
+            for (const auto& entry : *dictionary->recommendedFeedEntries()) {
+                if (auto playlist = playlistModelWithTitle(entry->name().value_or(""))) {
+                    taken.push_back(playlist);
+                    continue;
+                }
+                std::shared_ptr<OVLPlaylistModel> playlist;
+                foundation::Error error;
+                if (!loadRecommendedPlaylistDataForFeedListEntry(entry, &playlist, &error))
+                    foundation::log("Playlist loading error: " + error.description());
+                if (playlist) taken.push_back(playlist);
             }
-            std::shared_ptr<OVLPlaylistModel> playlist;
-            foundation::Error error;
-            if (!loadRecommendedPlaylistDataForFeedListEntry(entry, &playlist, &error))
-                foundation::log("Playlist loading error: " + error.description());
-            if (playlist) taken.push_back(playlist);
         }
-    }
-    std::erase_if(playlistModels_, [&](const auto& item) {
-        return item.second->playlistType() == 1 && std::find(taken.begin(), taken.end(), item.second) == taken.end();
+        std::erase_if(playlistModels_, [&](const auto& item) {
+            return item.second->playlistType() == 1 && std::find(taken.begin(), taken.end(), item.second) == taken.end();
+        });
+        return taken;
     });
-    return taken;
 }
-
 std::shared_ptr<OVLScheduleModel> OVLDataStore::scheduleModel()
 {
-    lazyLoad(!scheduleModel_, &OVLDataStore::loadScheduleDataWithError, "Schedule data loading error: ");
-    return scheduleModel_;
+    return callOnMainThread([&]() -> std::shared_ptr<OVLScheduleModel> {
+        lazyLoad(!scheduleModel_, &OVLDataStore::loadScheduleDataWithError, "Schedule data loading error: ");
+        return scheduleModel_;
+    });
 }
-
 TimeSlotList OVLDataStore::allScheduleTimeslotModels()
 {
-    GetterScope scope(*this, "allScheduleTimeslotModels");
-    auto schedule = scheduleModel();
-    return schedule ? schedule->allTimeslotModels() : TimeSlotList{};
+    return callOnMainThread([&]() -> TimeSlotList {
+        GetterScope scope(*this, "allScheduleTimeslotModels");
+        auto schedule = scheduleModel();
+        return schedule ? schedule->allTimeslotModels() : TimeSlotList{};
+    });
 }
-
 std::vector<TimeSlotList> OVLDataStore::scheduleTimeSlotModelsGroupedByDay()
 {
-    GetterScope scope(*this, "scheduleTimeSlotModelsGroupedByDay");
-    auto schedule = scheduleModel();
-    return schedule ? schedule->scheduleTimeSlotModelsGroupedByDay() : std::vector<TimeSlotList>{};
+    return callOnMainThread([&]() -> std::vector<TimeSlotList> {
+        GetterScope scope(*this, "scheduleTimeSlotModelsGroupedByDay");
+        auto schedule = scheduleModel();
+        return schedule ? schedule->scheduleTimeSlotModelsGroupedByDay() : std::vector<TimeSlotList>{};
+    });
 }
-
 std::shared_ptr<OVLTagModel> OVLDataStore::tagModelWithID(std::int64_t tagID) const
 {
-    auto it = tagModelsByID_.find(tagID);
-    return it == tagModelsByID_.end() ? nullptr : it->second;
+    return callOnMainThread([&]() -> std::shared_ptr<OVLTagModel> {
+        auto it = tagModelsByID_.find(tagID);
+        return it == tagModelsByID_.end() ? nullptr : it->second;
+    });
 }
-
 std::shared_ptr<OVLTagModel> OVLDataStore::tagModelWithName(const std::string& name) const
 {
-    auto it = tagModelsByName_.find(foundation::lowercased(name));
-    return it == tagModelsByName_.end() ? nullptr : it->second;
+    return callOnMainThread([&]() -> std::shared_ptr<OVLTagModel> {
+        auto it = tagModelsByName_.find(foundation::lowercased(name));
+        return it == tagModelsByName_.end() ? nullptr : it->second;
+    });
 }
-
 std::string OVLDataStore::tagNameWithTagID(std::int64_t tagID) const
 {
-    auto tag = tagModelWithID(tagID);
-    return tag ? tag->tagName() : std::string();
+    return callOnMainThread([&]() -> std::string {
+        auto tag = tagModelWithID(tagID);
+        return tag ? tag->tagName() : std::string();
+    });
 }
-
 std::vector<std::string> OVLDataStore::alphabeticallySortedTags()
 {
-    lazyLoad(!tagDataLoaded_, &OVLDataStore::loadTagDataWithError, "Tag loading error: ");
-    std::set<std::string> names;
-    for (const auto& [id, tag] : tagModelsByID_)
-        if (!tag->tagName().empty()) names.insert(tag->tagName());
-    for (const auto& [key, tag] : tagModelsByName_) names.insert(tag->tagName());
-    std::vector<std::string> sorted(names.begin(), names.end());
-    std::stable_sort(sorted.begin(), sorted.end(), [](const std::string& a, const std::string& b) {
-        return foundation::compareStrings(a, b, foundation::kCaseInsensitive) < 0;
+    return callOnMainThread([&]() -> std::vector<std::string> {
+        lazyLoad(!tagDataLoaded_, &OVLDataStore::loadTagDataWithError, "Tag loading error: ");
+        std::set<std::string> names;
+        for (const auto& [id, tag] : tagModelsByID_)
+            if (!tag->tagName().empty()) names.insert(tag->tagName());
+        for (const auto& [key, tag] : tagModelsByName_) names.insert(tag->tagName());
+        std::vector<std::string> sorted(names.begin(), names.end());
+        std::stable_sort(sorted.begin(), sorted.end(), [](const std::string& a, const std::string& b) {
+            return foundation::compareStrings(a, b, foundation::kCaseInsensitive) < 0;
+        });
+        return sorted;
     });
-    return sorted;
 }
-
 VideoList OVLDataStore::videoModelsWithTagName(const std::string& tagName)
 {
-    auto tag = tagModelWithName(tagName);
-    const std::string needle = "|" + std::to_string(tag ? tag->tagID() : 0) + "|";
-    auto videos = allVideoModels();
-    std::erase_if(videos, [&](const auto& video) { return !containsIgnoringCase(video->tagSearchString(), needle); });
-    return videos;
+    return callOnMainThread([&]() -> VideoList {
+        auto tag = tagModelWithName(tagName);
+        const std::string needle = "|" + std::to_string(tag ? tag->tagID() : 0) + "|";
+        auto videos = allVideoModels();
+        std::erase_if(videos, [&](const auto& video) { return !containsIgnoringCase(video->tagSearchString(), needle); });
+        return videos;
+    });
 }
-
 std::set<std::int32_t> OVLDataStore::videoIdentifiersWithTagName(const std::string& tagName)
 {
-    std::set<std::int32_t> ids;
-    for (const auto& video : videoModelsWithTagName(tagName)) ids.insert(video->videoID());
-    return ids;
+    return callOnMainThread([&]() -> std::set<std::int32_t> {
+        std::set<std::int32_t> ids;
+        for (const auto& video : videoModelsWithTagName(tagName)) ids.insert(video->videoID());
+        return ids;
+    });
 }
-
 ShowList OVLDataStore::showModelsWithTagName(const std::string& tagName)
 {
-    // Whole tag names only: "space" must not match a show tagged "outer space",
-    // so the name is matched between separators, not as a substring.
-    const std::string& name = tagName;
-    auto shows = allShowModels();
-    std::erase_if(shows, [&](const auto& show) {
-        for (const auto& tag : show->tags())
-            if (foundation::compareStrings(tag, name, foundation::kCaseInsensitive) == 0) return false;
-        return true;
+    return callOnMainThread([&]() -> ShowList {
+        // Whole tag names only: "space" must not match a show tagged "outer space",
+        // so the name is matched between separators, not as a substring.
+        const std::string& name = tagName;
+        auto shows = allShowModels();
+        std::erase_if(shows, [&](const auto& show) {
+            for (const auto& tag : show->tags())
+                if (foundation::compareStrings(tag, name, foundation::kCaseInsensitive) == 0) return false;
+            return true;
+        });
+        return shows;
     });
-    return shows;
 }
-
-const std::vector<std::shared_ptr<OVLArtifactModel>>& OVLDataStore::artifactModels()
+std::vector<std::shared_ptr<OVLArtifactModel>> OVLDataStore::artifactModels()
 {
-    static const std::vector<std::shared_ptr<OVLArtifactModel>> none;
-    {
+    return callOnMainThread([&] {
         GetterScope scope(*this, "artifactModels");
         lazyLoad(!artifactModels_, &OVLDataStore::loadArtifactDataWithError, "Artifact data loading error: ");
-    }
-    return artifactModels_ ? *artifactModels_ : none;
+        return artifactModels_.value_or(std::vector<std::shared_ptr<OVLArtifactModel>>{});
+    });
 }
 
 }  // namespace ovl

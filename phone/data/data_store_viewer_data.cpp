@@ -2,6 +2,7 @@
 #include <set>
 
 #include "phone/data/data_store.h"
+#include "phone/data/main_thread_call.h"
 #include "phone/data/random_collections.h"
 #include "phone/data/user_data_provider.h"
 #include "platform/foundation/application_state.h"
@@ -97,40 +98,44 @@ void OVLDataStore::observeArtifact(const std::shared_ptr<OVLArtifactModel>& arti
                                           answers->removeArtifactID(model->artifactID());
                                   });
 }
-
 VideoList OVLDataStore::favoriteVideoModels()
 {
-    auto ids = userData_->favoriteVideosQueue()->descendingVideoModelIDs();
-    return videoModelsWithVideoIDs(std::vector<std::int64_t>(ids.begin(), ids.end()));
+    return callOnMainThread([&]() -> VideoList {
+        auto ids = userData_->favoriteVideosQueue()->descendingVideoModelIDs();
+        return videoModelsWithVideoIDs(std::vector<std::int64_t>(ids.begin(), ids.end()));
+    });
 }
-
 VideoList OVLDataStore::recentlyWatchedVideoModels()
 {
-    auto ids = userData_->recentlyWatchedVideosQueue()->descendingVideoModelIDs();
-    return videoModelsWithVideoIDs(std::vector<std::int64_t>(ids.begin(), ids.end()));
+    return callOnMainThread([&]() -> VideoList {
+        auto ids = userData_->recentlyWatchedVideosQueue()->descendingVideoModelIDs();
+        return videoModelsWithVideoIDs(std::vector<std::int64_t>(ids.begin(), ids.end()));
+    });
 }
-
 void OVLDataStore::updateFavoriteForVideoID(bool favorite, std::int32_t videoID)
 {
-    auto queue = userData_->favoriteVideosQueue();
-    if (favorite)
-        queue->addVideoWithID(videoID);
-    else
-        queue->removeVideoWithID(videoID);
+    return callOnMainThread([&]() -> void {
+        auto queue = userData_->favoriteVideosQueue();
+        if (favorite)
+            queue->addVideoWithID(videoID);
+        else
+            queue->removeVideoWithID(videoID);
+    });
 }
 
 void OVLDataStore::updateFavoriteForVideoModel(bool favorite, const OVLVideoModel& video)
 {
     updateFavoriteForVideoID(favorite, video.videoID());
 }
-
 void OVLDataStore::updateRecentlyWatchedForVideoID(bool recentlyWatched, std::int32_t videoID)
 {
-    auto queue = userData_->recentlyWatchedVideosQueue();
-    if (recentlyWatched)
-        queue->addVideoWithID(videoID);
-    else
-        queue->removeVideoWithID(videoID);
+    return callOnMainThread([&]() -> void {
+        auto queue = userData_->recentlyWatchedVideosQueue();
+        if (recentlyWatched)
+            queue->addVideoWithID(videoID);
+        else
+            queue->removeVideoWithID(videoID);
+    });
 }
 
 void OVLDataStore::updateRecentlyWatchedForVideoModel(bool recentlyWatched, const OVLVideoModel& video)
@@ -138,53 +143,58 @@ void OVLDataStore::updateRecentlyWatchedForVideoModel(bool recentlyWatched, cons
     updateRecentlyWatchedForVideoID(recentlyWatched, video.videoID());
 }
 
-bool OVLDataStore::saveUserDataWithError(foundation::Error* error) { return userData_->saveUserDataWithError(error); }
-
+bool OVLDataStore::saveUserDataWithError(foundation::Error* error)
+{
+    return callOnMainThread([&] { return userData_->saveUserDataWithError(error); });
+}
 void OVLDataStore::clearUserHistory()
 {
-    for (const auto& video : favoriteVideoModels()) video->setFavorite(false);
-    userData_->favoriteVideosQueue()->removeAllVideoModels();
-    for (const auto& video : recentlyWatchedVideoModels()) video->setRecentlyWatched(false);
-    userData_->recentlyWatchedVideosQueue()->removeAllVideoModels();
-    userData_->artifactsUserData()->removeAllArtifactIDs();
-    auto& defaults = foundation::UserDefaults::standard();
-    for (const char* key : {"kOVLQuickPicksViewControllerSelectedTagIdentifier",
-                            "kOVLQuickPicksViewControllerActiveVideoModelIDs",
-                            "kOVLQuickPicksViewControllerContentOffset"})
-        defaults.removeObjectForKey(key);
-    foundation::Error error;
-    if (!saveUserDataWithError(&error)) foundation::log("User data save error: " + error.description());
+    return callOnMainThread([&]() -> void {
+        for (const auto& video : favoriteVideoModels()) video->setFavorite(false);
+        userData_->favoriteVideosQueue()->removeAllVideoModels();
+        for (const auto& video : recentlyWatchedVideoModels()) video->setRecentlyWatched(false);
+        userData_->recentlyWatchedVideosQueue()->removeAllVideoModels();
+        userData_->artifactsUserData()->removeAllArtifactIDs();
+        auto& defaults = foundation::UserDefaults::standard();
+        for (const char* key : {"kOVLQuickPicksViewControllerSelectedTagIdentifier",
+                                "kOVLQuickPicksViewControllerActiveVideoModelIDs",
+                                "kOVLQuickPicksViewControllerContentOffset"})
+            defaults.removeObjectForKey(key);
+        foundation::Error error;
+        if (!saveUserDataWithError(&error)) foundation::log("User data save error: " + error.description());
+    });
 }
-
 void OVLDataStore::updateWatchVideoCollectionAtURL(const std::filesystem::path& file, int maxVideoCount,
                                                    WatchCompletion completion)
 {
-    auto candidates = allVideoModels();
-    std::erase_if(candidates, [](const auto& video) {
-        return video->isFavorite() || video->isRecentlyWatched() || video->contentType() == 2 ||
-               video->contentType() == 3;
-    });
-    auto chosen = gvn_shuffledArray(
-        gvn_randomSubarrayWithMaxObjectCount(candidates, static_cast<std::size_t>(std::max(maxVideoCount, 0))));
-    // The representations are taken here, on the calling thread; only the
-    // write runs on the store's queue.
-    foundation::Array representations;
-    representations.reserve(chosen.size());
-    for (const auto& video : chosen) representations.push_back(video->watchKitRepresentation());
-    auto finish = [completion](bool ok, std::optional<foundation::Error> error) {
-        if (completion) completion(ok, error);
-    };
-    const std::string domain = errorDomain();
-    queue().addOperation([file, representations = std::move(representations), finish, domain]() {
-        Value document = Value::dictionary({{"videos", Value(representations)}});
-        if (!foundation::isValidJsonObject(document)) {
-            finish(false, foundation::Error::withDescription(
-                              domain, kWatchDataError, "Unable to generate WatchKit video dictionary representation data"));
-            return;
-        }
-        foundation::Error error;
-        bool written = foundation::writeFileAtomically(file.string(), foundation::writeJson(document, true), &error);
-        finish(written, written ? std::nullopt : std::optional<foundation::Error>(error));
+    return callOnMainThread([&]() -> void {
+        auto candidates = allVideoModels();
+        std::erase_if(candidates, [](const auto& video) {
+            return video->isFavorite() || video->isRecentlyWatched() || video->contentType() == 2 ||
+                   video->contentType() == 3;
+        });
+        auto chosen = gvn_shuffledArray(
+            gvn_randomSubarrayWithMaxObjectCount(candidates, static_cast<std::size_t>(std::max(maxVideoCount, 0))));
+        // The representations are taken here, on the calling thread; only the
+        // write runs on the store's queue.
+        foundation::Array representations;
+        representations.reserve(chosen.size());
+        for (const auto& video : chosen) representations.push_back(video->watchKitRepresentation());
+        auto finish = [completion](bool ok, std::optional<foundation::Error> error) {
+            if (completion) completion(ok, error);
+        };
+        const std::string domain = errorDomain();
+        queue().addOperation([file, representations = std::move(representations), finish, domain]() {
+            Value document = Value::dictionary({{"videos", Value(representations)}});
+            if (!foundation::isValidJsonObject(document)) {
+                finish(false, foundation::Error::withDescription(
+                                  domain, kWatchDataError, "Unable to generate WatchKit video dictionary representation data"));
+                return;
+            }
+            foundation::Error error;
+            bool written = foundation::writeFileAtomically(file.string(), foundation::writeJson(document, true), &error);
+            finish(written, written ? std::nullopt : std::optional<foundation::Error>(error));
+        });
     });
 }
 

@@ -370,9 +370,12 @@ void OVLVideoQueueCloudSync::videoQueueDidChange(const foundation::Change&)
     for (const auto& [videoID, seconds] : now)
         if (auto seen = seenEntrySeconds_.find(videoID); seen == seenEntrySeconds_.end() || seen->second != seconds)
             changes.emplace_back(videoID, OVLQueueEntryVersion{seconds, false});
+    // Entries a queue at its bound dropped are out of sight only: they stay
+    // queued in the merge and come back when a newer entry goes.
+    const bool trimmed = queue->maximumEntryCount() > 0 && now.size() >= queue->maximumEntryCount();
     const auto removalSeconds = wholeSeconds(foundation::Date::now());
     for (const auto& [videoID, seconds] : seenEntrySeconds_)
-        if (!now.contains(videoID)) changes.emplace_back(videoID, OVLQueueEntryVersion{removalSeconds, true});
+        if (!trimmed && !now.contains(videoID)) changes.emplace_back(videoID, OVLQueueEntryVersion{removalSeconds, true});
     seenEntrySeconds_ = std::move(now);
     if (changes.empty()) return;
     std::vector<std::int32_t> reverted;
@@ -567,10 +570,13 @@ void OVLVideoQueueCloudSync::modifyRecords()
 
 // Brings each entry to what the merge holds for its video: the pending
 // version when there is one, else the known one. Looked up when it runs, so a
-// local change made in between is never overwritten.
+// local change made in between is never overwritten. A bounded queue then
+// shows the latest entries of the merged versions (OVLVideoQueueMerge::
+// boundedEntries), so an entry it dropped comes back when a newer one goes.
 void OVLVideoQueueCloudSync::applyMergedVersionsOnMainQueue(std::vector<std::int32_t> videoIDs)
 {
-    if (videoIDs.empty()) return;
+    auto bounded = videoQueueModel_.lock();
+    if (videoIDs.empty() && (!bounded || bounded->maximumEntryCount() == 0)) return;
     std::weak_ptr<OVLVideoQueueCloudSync> weak = weak_from_this();
     foundation::MainQueue::async([weak, videoIDs = std::move(videoIDs)] {
         auto self = weak.lock();
@@ -590,6 +596,20 @@ void OVLVideoQueueCloudSync::applyMergedVersionsOnMainQueue(std::vector<std::int
             if (target->removed && date) queue->removeVideoWithID(videoID);
             else if (!target->removed && (!date || wholeSeconds(*date) != target->seconds))
                 queue->addVideoWithID(videoID, foundation::Date(static_cast<double>(target->seconds)));
+            self->ignoreVideoQueueModelUpdates_ = false;
+        }
+        if (queue->maximumEntryCount() == 0) return;
+        std::map<std::int32_t, std::int64_t> shown;
+        self->internalSyncDispatchQueue_.sync([&] {
+            if (!self->syncStateModel_) return;
+            shown = OVLVideoQueueMerge(*self->syncStateModel_, nullptr)
+                        .boundedEntries(static_cast<std::size_t>(queue->maximumEntryCount()));
+        });
+        for (const auto& [videoID, seconds] : shown) {
+            const auto date = queue->dateForID(videoID);
+            if (date && wholeSeconds(*date) == seconds) continue;
+            self->ignoreVideoQueueModelUpdates_ = true;
+            queue->addVideoWithID(videoID, foundation::Date(static_cast<double>(seconds)));
             self->ignoreVideoQueueModelUpdates_ = false;
         }
     });

@@ -1,5 +1,8 @@
 #include "phone/data/video_queue_merge.h"
 
+#include <algorithm>
+#include <set>
+
 namespace ovl {
 
 // A change dated before the device's own pending one (its clock went back)
@@ -90,6 +93,24 @@ void OVLVideoQueueMerge::pulledDeletion(std::int32_t videoID)
     const auto known = state_.knownVersion(videoID);
     state_.setKnownRecord(videoID, OVLQueueEntryVersion{known ? known->seconds : 0, true}, std::nullopt);
     settle(videoID);
+}
+
+std::map<std::int32_t, std::int64_t> OVLVideoQueueMerge::boundedEntries(std::size_t maximum) const
+{
+    std::set<std::int32_t> videoIDs;
+    for (const auto& [videoID, record] : state_.recordStates()) videoIDs.insert(videoID);
+    for (auto videoID : state_.pendingVideoIDs()) videoIDs.insert(videoID);
+    std::vector<std::pair<std::int64_t, std::int32_t>> queued;  // latest first
+    for (auto videoID : videoIDs) {
+        auto version = state_.pendingVersion(videoID);
+        if (!version) version = state_.knownVersion(videoID);
+        if (version && !version->removed) queued.emplace_back(version->seconds, videoID);
+    }
+    std::sort(queued.begin(), queued.end(), std::greater<>());
+    if (maximum > 0 && queued.size() > maximum) queued.resize(maximum);
+    std::map<std::int32_t, std::int64_t> entries;
+    for (const auto& [seconds, videoID] : queued) entries[videoID] = seconds;
+    return entries;
 }
 
 }  // namespace ovl

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -60,6 +61,13 @@ public:
     // A record deleted from the server: removed in the second of the last
     // known version (a removal wins in its own second).
     void pulledDeletion(std::int32_t videoID);
+
+    // What a queue bounded to `maximum` entries holds: the latest-dated of
+    // the videos the merged versions (the pending one, else the known one)
+    // hold queued, in the same second the higher video ID, as the queue
+    // trims. An entry beyond the bound is out of sight only, never removed:
+    // its version stays queued, so it comes back when a newer one goes.
+    std::map<std::int32_t, std::int64_t> boundedEntries(std::size_t maximum) const;
 
 private:
     void learn(std::int32_t videoID, const OVLQueueEntryVersion& version, std::optional<std::string> fields);

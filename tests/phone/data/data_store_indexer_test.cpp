@@ -117,6 +117,17 @@ TEST_F(DataStoreIndexerTest, AVideoFeedLoadRebuildsOnlyTheVideosDomainWithTagKey
 
 TEST_F(DataStoreIndexerTest, TheFirstSyncIndexesVideoKeywordsOnceTagsAreKnown)
 {
+    // The videos load and are indexed before the tags feed arrives.
+    constexpr const char* kTagsPath = "/feeds/ov/mobile/feeds/tags.json";
+    service.control(foundation::Dictionary{{"action", "setFault"}, {"path", kTagsPath}, {"status", 500}});
+    sync();
+    ASSERT_FALSE(store->tagDataLoaded());
+    const auto videos = sharingURLs(store->allVideoModels());
+    ASSERT_FALSE(videos.empty());
+    ASSERT_TRUE(settles([&] { return identifiers("videos") == videos; }));
+    for (const auto& item : items("videos")) ASSERT_TRUE(item.attributeSet.keywords.empty()) << item.uniqueIdentifier;
+
+    service.control(foundation::Dictionary{{"action", "clearFaults"}, {"path", kTagsPath}});
     sync();
     ASSERT_TRUE(store->tagDataLoaded());
     std::size_t tagged = 0;

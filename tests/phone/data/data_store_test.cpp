@@ -5,8 +5,10 @@
 #include <algorithm>
 
 #include "phone/data/feed_settings_utility.h"
+#include "phone/data/local_urls.h"
 #include "phone/data/user_data_provider.h"
 #include "platform/foundation/application_state.h"
+#include "platform/foundation/atomic_write.h"
 #include "platform/foundation/json.h"
 #include "platform/foundation/string_compare.h"
 #include "platform/foundation/key_value_observing.h"
@@ -92,7 +94,7 @@ TEST_F(DataStoreTest, AfterASyncEveryLookupAndCollectionAnswers)
 
     EXPECT_FALSE(store->allScheduleTimeslotModels().empty());
     EXPECT_FALSE(store->scheduleTimeSlotModelsGroupedByDay().empty());
-    auto& artifacts = store->artifactModels();
+    const auto artifacts = store->artifactModels();
     ASSERT_FALSE(artifacts.empty());
     EXPECT_TRUE(std::is_sorted(artifacts.begin(), artifacts.end(),
                                [](const auto& a, const auto& b) { return a->sortOrderWeight() > b->sortOrderWeight(); }));
@@ -234,7 +236,7 @@ TEST_F(DataStoreTest, QueuesKeepTheVideoFlagsInStepAndClearingHistoryEmptiesThem
     EXPECT_EQ(recentNotifications, 4);
 
     store->updateRecentlyWatchedForVideoID(true, b->videoID());
-    auto& artifact = store->artifactModels().front();
+    const auto artifact = store->artifactModels().front();
     artifact->setHasBeenAnswered(true);
     EXPECT_EQ(userData->artifactsUserData()->answeredArtifactIDSet().count(artifact->artifactID()), 1u);
     auto& defaults = foundation::UserDefaults::standard();
@@ -285,6 +287,39 @@ TEST_F(DataStoreTest, WatchFileHoldsNeitherFavouritesNorShortsAndIsWrittenWhole)
         EXPECT_NE(video->contentType(), 2);
         EXPECT_NE(video->contentType(), 3);
     }
+}
+
+TEST_F(DataStoreTest, TheWatchFileIsReplacedWholeSoTheWatchNeverReadsHalfOfIt)
+{
+    ASSERT_TRUE(sync());
+    const auto file = OVLLocalURLs::ovl_watchKitJSONDataURL();
+    ASSERT_TRUE(file);
+    ASSERT_EQ(file->filename(), "OVLWatchKitData.json");
+    auto write = [&](int count) {
+        std::optional<bool> written;
+        store->updateWatchVideoCollectionAtURL(*file, count,
+                                               [&](bool ok, const std::optional<foundation::Error>&) { written = ok; });
+        OVLDataStore::queue().waitUntilAllOperationsAreFinished();
+        EXPECT_EQ(written, std::optional<bool>(true));
+    };
+    write(3);
+    const std::string previous = test::readFile(*file);
+    ASSERT_TRUE(foundation::parseJson(previous));
+
+    // What the watch extension would read at the last moment of the next
+    // write, when every new byte is on disk but not yet in place.
+    std::vector<std::string> seenBeforeRename;
+    foundation::setAtomicWriteBeforeRenameHook([&](const std::string& temporary) {
+        EXPECT_EQ(std::filesystem::path(temporary).parent_path(), file->parent_path());
+        seenBeforeRename.push_back(test::readFile(*file));
+    });
+    write(20);
+    foundation::setAtomicWriteBeforeRenameHook({});
+    ASSERT_EQ(seenBeforeRename.size(), 1u);
+    EXPECT_EQ(seenBeforeRename.front(), previous);
+    auto replaced = foundation::parseJson(test::readFile(*file));
+    ASSERT_TRUE(replaced);
+    EXPECT_EQ((*replaced.value)["videos"].asArray().size(), 20u);
 }
 
 TEST_F(DataStoreTest, FailedLazyLoadsAreRememberedAndGettersDoNotNotifyThemselves)

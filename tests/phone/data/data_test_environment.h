@@ -11,6 +11,7 @@
 
 #include "phone/data/data_api_client.h"
 #include "phone/data/data_settings.h"
+#include "platform/foundation/clock.h"
 #include "platform/foundation/keychain.h"
 #include "platform/foundation/run_loop.h"
 #include "platform/foundation/user_defaults.h"
@@ -65,6 +66,16 @@ inline bool runUntil(const std::function<bool()>& predicate, double seconds = 15
 inline void runFor(double seconds)
 {
     foundation::RunLoop::main().runUntil([] { return false; }, seconds);
+}
+
+// Runs at once what the main loop has scheduled for the next `seconds`
+// (grace timers and the like): the loop moves a virtual clock that starts at
+// the real now, then the real clock is back.
+inline void skipAhead(double seconds)
+{
+    foundation::setSharedClock(std::make_shared<foundation::VirtualClock>(foundation::sharedClock().now()));
+    foundation::RunLoop::main().advance(seconds);
+    foundation::setSharedClock(nullptr);
 }
 
 inline std::string readFile(const std::filesystem::path& file)

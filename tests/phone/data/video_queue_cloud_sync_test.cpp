@@ -315,3 +315,28 @@ TEST_F(TwoDevicesTest, ARemovalAndAReAddDuringARunEndWithTheLaterOne)
     EXPECT_FALSE(tablet.favourites()->dateForID(8));
     EXPECT_FALSE(phone.favourites()->dateForID(8));
 }
+
+// The bound of the recently watched queue applies to the merged entries: an
+// entry a newer one pushed out is not removed, and comes back on every device
+// when that newer one is removed.
+TEST_F(TwoDevicesTest, AnEntryPushedOutOfTheBoundComesBackWhenANewerOneIsRemoved)
+{
+    enableBoth();
+    for (int id = 1; id <= 30; ++id) phone.watched()->addVideoWithID(id, Date(5000 + id));
+    ASSERT_TRUE(waitUntil([&] { return tablet.watched()->queueEntries().size() == 30; }));
+    ASSERT_TRUE(settle());
+    phone.watched()->addVideoWithID(31, Date(5031));
+    EXPECT_FALSE(phone.watched()->dateForID(1));
+    ASSERT_TRUE(waitUntil([&] { return tablet.watched()->dateForID(31).has_value(); }));
+    ASSERT_TRUE(settle());
+    EXPECT_FALSE(tablet.watched()->dateForID(1));
+
+    tablet.watched()->removeVideoWithID(31);
+    ASSERT_TRUE(waitUntil([&] { return !phone.watched()->dateForID(31); }));
+    ASSERT_TRUE(settle());
+    for (auto* installation : {&phone, &tablet}) {
+        EXPECT_EQ(installation->watched()->queueEntries().size(), 30u);
+        EXPECT_EQ(installation->watched()->dateForID(1), Date(5001));
+        EXPECT_FALSE(installation->watched()->dateForID(31));
+    }
+}

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <deque>
 #include <map>
 #include <random>
@@ -74,13 +75,34 @@ struct Device {
     int token = 0;
     std::deque<Answer> inbox;
     std::int64_t clockSkew = 0;
+    std::size_t maximum = 0;  // entries the queue keeps (0: no bound)
 
     OVLVideoQueueMerge merge()
     {
         return OVLVideoQueueMerge(*state, [this](std::int32_t videoID, const OVLQueueEntryVersion& version) {
             if (version.removed) queue.erase(videoID);
-            else queue[videoID] = version.seconds;
+            else put(videoID, version.seconds);
         });
+    }
+    // As the queue does: an entry beyond the bound drops the earliest (in the
+    // same second the lower video ID).
+    void put(std::int32_t videoID, std::int64_t seconds)
+    {
+        queue[videoID] = seconds;
+        while (maximum > 0 && queue.size() > maximum) {
+            auto earliest = std::min_element(queue.begin(), queue.end(), [](const auto& a, const auto& b) {
+                return std::pair(a.second, a.first) < std::pair(b.second, b.first);
+            });
+            queue.erase(earliest);
+        }
+    }
+    // As the syncer does after its changes: the queue shows the latest
+    // entries of the merged versions, so one pushed out comes back when a
+    // newer one goes.
+    void refill()
+    {
+        if (maximum == 0) return;
+        for (const auto& [videoID, seconds] : merge().boundedEntries(maximum)) put(videoID, seconds);
     }
     void receive(const Answer& answer)
     {
@@ -93,6 +115,7 @@ struct Device {
             for (const auto& [id, stored] : pulled.changed) m.pulled(id, stored.version, stored.tag);
             token = pulled.token;
         }
+        refill();
     }
     // Quit and launch again: the state goes through its file form; answers
     // on the way are lost.
@@ -111,6 +134,7 @@ struct Conditions {
     std::int64_t maximumSkew;  // seconds a device's clock may be off, either way
     bool flaky;                // reordered, repeated and lost answers
     bool restarts;
+    std::size_t maximum = 0;  // the queue's bound (0: none)
 };
 
 class Simulation {
@@ -118,8 +142,10 @@ public:
     Simulation(const Conditions& conditions, std::uint64_t seed) : conditions_(conditions), random_(seed)
     {
         devices_.resize(static_cast<std::size_t>(conditions.devices));
-        for (auto& device : devices_)
+        for (auto& device : devices_) {
+            device.maximum = conditions.maximum;
             if (conditions.maximumSkew) device.clockSkew = pick(-conditions.maximumSkew, conditions.maximumSkew);
+        }
     }
 
     void run(int changesPerDevice)
@@ -150,9 +176,14 @@ public:
 
     void expectConverged(std::uint64_t seed) const
     {
-        std::map<std::int32_t, std::int64_t> expected;
+        // The latest-dated queued videos, as many as the bound allows.
+        std::vector<std::pair<std::int64_t, std::int32_t>> queued;
         for (const auto& [videoID, version] : latest_)
-            if (!version.removed) expected[videoID] = version.seconds;
+            if (!version.removed) queued.emplace_back(version.seconds, videoID);
+        std::sort(queued.begin(), queued.end(), std::greater<>());
+        if (conditions_.maximum > 0 && queued.size() > conditions_.maximum) queued.resize(conditions_.maximum);
+        std::map<std::int32_t, std::int64_t> expected;
+        for (const auto& [seconds, videoID] : queued) expected[videoID] = seconds;
         for (std::size_t i = 0; i < devices_.size(); ++i) {
             const Device& device = devices_[i];
             EXPECT_EQ(device.queue, expected) << conditions_.name << " seed " << seed << " device " << i;
@@ -179,9 +210,11 @@ private:
         const auto videoID = static_cast<std::int32_t>(pick(1, 8));
         const std::int64_t date = now_ + device.clockSkew + pick(-2, 2);
         OVLQueueEntryVersion version{date, device.queue.contains(videoID) && pick(0, 1) == 0};
+        // An entry the bound pushes out is no change of its own.
         if (version.removed) device.queue.erase(videoID);
-        else device.queue[videoID] = date;
+        else device.put(videoID, date);
         device.merge().localChange(videoID, version);
+        device.refill();
         auto& latest = latest_[videoID];
         if (!latest_seen_[videoID] || version.supersedes(latest)) latest = version;
         latest_seen_[videoID] = true;
@@ -232,6 +265,9 @@ TEST(VideoQueueMerge, TheLaterDateOfEveryVideoWinsOnEveryDevice)
         {"two devices, flaky network", 2, 0, true, false},
         {"two devices, skew, flaky, restarts", 2, 90, true, true},
         {"three devices, skew, flaky, restarts", 3, 600, true, true},
+        {"two devices, bounded to 4", 2, 0, false, false, 4},
+        {"two devices, bounded to 3, skew, flaky, restarts", 2, 90, true, true, 3},
+        {"three devices, bounded to 5, skew, flaky, restarts", 3, 600, true, true, 5},
     };
     for (const auto& conditions : table) {
         for (std::uint64_t seed = 1; seed <= 200; ++seed) {

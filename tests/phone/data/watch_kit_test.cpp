@@ -289,7 +289,7 @@ TEST_F(WatchKitTest, EveryRequestGetsTheStatusAndMessageOfItsOutcome)
                                                 "vodudozevivovorara://select?contentType=videoID&contentID=42&source=WatchKit"}));
     EXPECT_EQ(favorited, std::vector<std::int32_t>{42});
     EXPECT_EQ(fetches, 6);  // the update and content-item requests only
-    test::runFor(2.2);      // the grace tasks' timers
+    test::skipAhead(2.2);  // the grace tasks' timers
     expectEveryTaskEndedOnce();
 }
 
@@ -326,7 +326,7 @@ TEST_F(WatchKitTest, ATimedOutRequestIsAnsweredOnceAndItsTasksEndOnce)
     EXPECT_EQ(replies.front(), reply(500, "request timeout"));
     ASSERT_TRUE(heldFetch);
     heldFetch(OVLBackgroundFetchResult::NewData);  // the work finishes late
-    test::runFor(2.2);
+    test::skipAhead(2.2);
     EXPECT_EQ(replies.size(), 1u);
     ASSERT_EQ(begun.size(), 2u);
     expectEveryTaskEndedOnce();
@@ -403,7 +403,7 @@ TEST(WatchKitStoreTest, RequestsThroughTheSocketReachTheSharedStore)
     EXPECT_EQ(Value(favorites[0]->videoID()), videos[1]["videoID"]);
 
     server.reset();
-    test::runFor(2.2);
+    test::skipAhead(2.2);
     EXPECT_EQ(foundation::BackgroundTasks::shared().openTaskCount(), 0u);
     OVLDataStore::resetSharedDataStore();
     OVLUserDataProvider::resetSharedUserDataProvider();
