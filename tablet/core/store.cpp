@@ -16,7 +16,8 @@ Store& Store::instance()
     return *store;
 }
 
-Store::Store(std::string documentsDirectory) : settingsPath(OVL::settingsPath), documents_(std::move(documentsDirectory))
+Store::Store(std::string documentsDirectory)
+    : feedDictionaryAddress(OVL::feedDictionaryURL), settingsPath(OVL::settingsPath), documents_(std::move(documentsDirectory))
 {
     database_ = std::make_unique<lm::Sqlite>();
 }
@@ -60,10 +61,16 @@ bool Store::loadCatalogue()
         std::lock_guard lock(databaseMutex_);
         database_->beginTransaction();
     }
+    postMode(1);
     loadStandaloneShows();
     loadSeries();
     loadTags();
     loadCategories();
+    migrateFavorites();
+    migrateRecentlyWatched();
+    installViewerDataMirrors();
+    postProgress(0.7f);
+    sortFullEpisodes();
     loadShowListPicks();
     loadFeaturedPlaylist();
     addFullEpisodesPlaylist();
@@ -71,18 +78,18 @@ bool Store::loadCatalogue()
     loadCustomPlaylists();
     loadHomeBackgrounds();
     loadArtifacts();
+    postProgress(0.9f);
+    std::string airings = feedMap_ && feedMap_->has(OVL::nextAiringsFeed) ? feedMap_->getString(OVL::nextAiringsFeed) : "";
+    schedule_ = std::make_unique<Schedule>(airings, *this);
+    schedule_->loadFile(dataFile(OVL::scheduleFeed));
+    if (!settings_) readSettings();
+    saveSettings();
+    postMode(2);
+    postProgress(1.0f);
     {
         std::lock_guard lock(databaseMutex_);
         database_->endTransaction();
     }
-    sortFullEpisodes();
-    std::string airings = feedMap_ && feedMap_->has(OVL::nextAiringsFeed) ? feedMap_->getString(OVL::nextAiringsFeed) : "";
-    schedule_ = std::make_unique<Schedule>(airings, *this);
-    schedule_->loadFile(dataFile(OVL::scheduleFeed));
-    readSettings();
-    migrateFavorites();
-    migrateRecentlyWatched();
-    installViewerDataMirrors();
     return true;
 }
 

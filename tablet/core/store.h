@@ -86,6 +86,22 @@ public:
     const lm::Dictionary* feedMap() const { return feedMap_.get(); }
     bool forceAppUpdate = false;
 
+    // The tablet data update, on the data loader's worker: the loading mode
+    // and progress messages, a refresh of the catalogue from the feeds at
+    // most every three hours (the mark is set only after a refresh that
+    // succeeded), then loadCatalogue.
+    void update();
+    // Fetches the feed dictionary into forceAppUpdate and the feed map; an
+    // answer that is no feed dictionary leaves no feed map.
+    void loadFeedDictionary();
+    // Runs the builder on the data folder with the feed map; false when a
+    // catalogue feed could not be read.
+    bool updateDatabase();
+    static void postProgress(float fraction);
+    static void postMode(int mode);
+    // Where loadFeedDictionary asks; the channel's address unless a test sets another.
+    std::string feedDictionaryAddress;
+
     // Loads the catalogue, promotion lists, schedule and settings of the data
     // folder into the store, and hands the viewer-data migration and mirrors
     // to the main queue. Runs once per process, on the data loader's worker.

@@ -8,7 +8,7 @@
 #include "phone/data/user_data_provider.h"
 #include "tablet/core/catalogue_schema.h"
 #include "tablet/core/store.h"
-#include "temp_folder.h"
+#include "tests/Shared/Utils/temp_folder.h"
 
 // A documents folder with a catalogue written row by row, the feed files the
 // test puts there, and a store over it with a user-data provider of its own.

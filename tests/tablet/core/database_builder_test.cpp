@@ -4,7 +4,7 @@
 #include "lmcode/source/sqlite.h"
 #include "tablet/core/database_builder.h"
 #include "tablet/core/globals.h"
-#include "temp_folder.h"
+#include "tests/Shared/Utils/temp_folder.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "tablet/core/globals.h"
 #include "tablet/core/service_request.h"
 #include "tablet/core/store.h"
-#include "temp_folder.h"
+#include "tests/Shared/Utils/temp_folder.h"
 #include "tools/channel-service/channel_service_process.h"
 #include "tools/channel-service/tablet_feeds.h"
 

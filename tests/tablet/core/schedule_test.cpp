@@ -2,7 +2,7 @@
 
 #include "fake_records.h"
 #include "platform/foundation/calendar.h"
-#include "temp_folder.h"
+#include "tests/Shared/Utils/temp_folder.h"
 #include "tablet/core/schedule.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include "phone/data/user_data_provider.h"
 #include "tablet/core/globals.h"
 #include "tablet/core/store.h"
-#include "temp_folder.h"
+#include "tests/Shared/Utils/temp_folder.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "tablet/core/viewer_settings.h"
+#include "Shared/Utils/viewer_settings.h"
 
 #include "lmcode/source/xml.h"
 

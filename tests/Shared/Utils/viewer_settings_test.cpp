@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "tablet/core/viewer_settings.h"
+#include "Shared/Utils/viewer_settings.h"
 #include "temp_folder.h"
 
 namespace {
