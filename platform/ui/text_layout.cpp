@@ -37,7 +37,9 @@ void addRunAttributes(PangoAttrList* list, const TextAttributes& a, TextRange ra
     if (a.foregroundColor) {
         const Color& c = *a.foregroundColor;
         insert(pango_attr_foreground_new(channel(c.red), channel(c.green), channel(c.blue)));
-        insert(pango_attr_foreground_alpha_new(channel(c.alpha)));
+        // Pango reads an alpha of 0 as "not set" (opaque): clear text takes the
+        // smallest alpha it draws, which leaves no visible ink.
+        insert(pango_attr_foreground_alpha_new(std::max<guint16>(1, channel(c.alpha))));
     }
     if (a.kerning) insert(pango_attr_letter_spacing_new(pangoUnits(*a.kerning)));
 }

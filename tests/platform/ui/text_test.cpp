@@ -167,6 +167,20 @@ TEST(TextTruncationTest, TheTruncatedLineEndsInAnEllipsis)
     }
 }
 
+TEST(TextColourTest, ClearTextLeavesNoInkAndTranslucentTextLeavesSome)
+{
+    // A clear title (the channel's navigation bar hides its title this way)
+    // must draw nothing; the renderer's own "no alpha" is not "transparent".
+    for (double alpha : {0.0, 0.5, 1.0}) {
+        ui::TextAttributes a;
+        a.font = ui::Font::named("Gotham-Medium", 24);
+        a.foregroundColor = ui::Color::white(0.0, alpha);
+        ui::TextLayout layout(ui::AttributedString("Featured"), a, ui::TextLayout::Limits{});
+        const text_ink::Drawn drawn(layout, 300, 60, {0, 10});
+        EXPECT_EQ(drawn.ink().empty(), alpha == 0.0) << "alpha " << alpha;
+    }
+}
+
 // Sets `text` in the face at 48 points; the ink box is relative to the
 // layout's own rectangle, which is drawn 30 points below the surface's top.
 struct SetText {
