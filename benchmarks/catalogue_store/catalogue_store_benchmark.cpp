@@ -20,17 +20,11 @@
 #include "platform/foundation/json.h"
 #include "platform/foundation/json_reader.h"
 #include "tools/channel-service/catalogue.h"
-#include "tools/channel-service/included_data_writer.h"
+#include "tools/channel-service/demo_package.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-int scale()
-{
-    const char* text = std::getenv("OVL_BENCHMARK_SCALE");
-    return text ? std::max(1, std::atoi(text)) : 100;
-}
 
 // A package whose IncludedData holds the demo feeds at the benchmark's scale,
 // and an empty installation beside it.
@@ -38,15 +32,7 @@ struct Fixture {
     Fixture()
     {
         root = fs::temp_directory_path() / ("ovl-benchmark-" + std::to_string(::getpid()));
-        fs::remove_all(root);
-        fs::create_directories(root / "resources" / "IncludedData");
-        channel_service::CatalogueOptions options;
-        options.scale = scale();
-        options.scheduleStart = foundation::Date::now();
-        channel_service::writeIncludedData((root / "resources" / "IncludedData").string(), options,
-                                           "http://127.0.0.1:8642");
-        ::setenv("OVL_HOME", (root / "home").c_str(), 1);
-        foundation::setResourceDirectory(root / "resources");
+        channel_service::installDemoPackage(root, channel_service::benchmarkScale());
         for (const auto& entry : fs::directory_iterator(root / "resources" / "IncludedData"))
             if (entry.path().filename() != "OVLFeed_Dictionary.json") feeds.push_back(entry.path());
         dictionary = *foundation::parseJson(read(root / "resources" / "IncludedData" / "OVLFeed_Dictionary.json")).value;

@@ -22,18 +22,12 @@
 #include "platform/foundation/json.h"
 #include "platform/searchindex/searchable_index.h"
 #include "tools/channel-service/catalogue.h"
-#include "tools/channel-service/included_data_writer.h"
+#include "tools/channel-service/demo_package.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using searchindex::SearchableItem;
-
-int scale()
-{
-    const char* text = std::getenv("OVL_BENCHMARK_SCALE");
-    return text ? std::max(1, std::atoi(text)) : 100;
-}
 
 template <typename Models, typename Attributes>
 void addItems(std::vector<SearchableItem>& items, const char* domain, const Models& models, Attributes attributes)
@@ -46,15 +40,7 @@ struct Fixture {
     Fixture()
     {
         root = fs::temp_directory_path() / ("ovl-search-benchmark-" + std::to_string(::getpid()));
-        fs::remove_all(root);
-        fs::create_directories(root / "resources" / "IncludedData");
-        channel_service::CatalogueOptions options;
-        options.scale = scale();
-        options.scheduleStart = foundation::Date::now();
-        channel_service::writeIncludedData((root / "resources" / "IncludedData").string(), options,
-                                           "http://127.0.0.1:8642");
-        ::setenv("OVL_HOME", (root / "home").c_str(), 1);
-        foundation::setResourceDirectory(root / "resources");
+        channel_service::installDemoPackage(root, channel_service::benchmarkScale());
         auto synchronizer = ovl::OVLDataAPISynchronizer::create();
         std::optional<foundation::Error> error;
         synchronizer->loadFeedDictionaryWithJSONObject(
