@@ -52,7 +52,9 @@ void PostgresChangeListener::State::run()
             if (!listening) {
                 connection.execute(("LISTEN " + channel).c_str());
                 listening = connection.handle();
-                if (wasLost && !tell()) return;
+                // Notices sent before this LISTEN (at the start, or while the
+                // connection was lost) are gone: look for changes once.
+                if (!tell()) return;
                 wasLost = false;
             }
             current = connection.handle();

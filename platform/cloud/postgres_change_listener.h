@@ -11,9 +11,10 @@
 namespace cloud {
 
 // Listens on one notification channel on a connection of its own and calls
-// `changed` (on its own thread) after each notice. A lost connection is
-// opened again, a few times a second, and `changed` is called once it is
-// back, since notices sent meanwhile are gone.
+// `changed` (on its own thread) after each notice. `changed` is also called
+// once whenever listening begins (at the start, and after a lost connection
+// is opened again, a few times a second), since notices sent before it are
+// gone.
 class PostgresChangeListener : public ChangeWatcher {
 public:
     PostgresChangeListener(detail::PostgresLogin login, std::string channel, std::function<void()> changed);
