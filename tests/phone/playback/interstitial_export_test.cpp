@@ -10,6 +10,8 @@
 #include "platform/foundation/json.h"
 #include "platform/foundation/run_loop.h"
 
+#include "tests/platform/media/ffprobe_json.h"
+
 namespace fs = std::filesystem;
 using namespace ovl;
 
@@ -17,15 +19,7 @@ namespace {
 
 std::string probe(const std::string& file)
 {
-    const std::string command = "ffprobe -v error -show_entries format=duration:stream=width,height,r_frame_rate -of json '" +
-                                file + "'";
-    std::string out;
-    if (FILE* pipe = popen(command.c_str(), "r")) {
-        char buffer[512];
-        while (std::fgets(buffer, sizeof buffer, pipe)) out += buffer;
-        pclose(pipe);
-    }
-    return out;
+    return media_test::ffprobeJson(file, "format=duration:stream=width,height,r_frame_rate");
 }
 
 class InterstitialExport : public ::testing::Test {

@@ -12,6 +12,8 @@
 #include "tools/demo-videos/demo_clips.h"
 
 namespace media {
+#include "tests/platform/media/ffprobe_json.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -23,16 +25,8 @@ std::string blankClip()
 
 std::string probe(const std::string& file)
 {
-    const std::string command = "ffprobe -v error -count_frames -show_entries "
-                                "format=format_name,duration:stream=codec_name,width,height,r_frame_rate,pix_fmt,nb_read_frames "
-                                "-of json '" + file + "'";
-    std::string out;
-    if (FILE* pipe = popen(command.c_str(), "r")) {
-        char buffer[512];
-        while (std::fgets(buffer, sizeof buffer, pipe)) out += buffer;
-        pclose(pipe);
-    }
-    return out;
+    return media_test::ffprobeJson(
+        file, "format=format_name,duration:stream=codec_name,width,height,r_frame_rate,pix_fmt,nb_read_frames", true);
 }
 
 class MovieExport : public ::testing::Test {
