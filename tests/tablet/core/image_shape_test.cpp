@@ -1,0 +1,213 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "lmcode/source/oval_shape.h"
+#include "lmcode/source/rect_shape.h"
+#include "picture_fixture.h"
+#include "tablet/core/globals.h"
+#include "tablet/core/image_shape.h"
+
+namespace {
+
+using lmtest::pixelNear;
+using lmtest::pixelOf;
+using OVL::ImageShape;
+
+const glview::Pixel kRed{255, 0, 0, 255};
+const glview::Pixel kBlue{0, 0, 255, 255};
+
+class ImageShapeTest : public PictureTest {
+protected:
+    ImageShape* addShape(int kind, float x, float y)
+    {
+        ImageShape* shape = add(new ImageShape(kind));
+        shape->position = lm::Point(x, y, 0);
+        return shape;
+    }
+    lm::Shape2D* pictureOf(ImageShape* shape)
+    {
+        return shape->kind == 1 ? static_cast<lm::Shape2D*>(shape->ovalImage) : shape->rectImage;
+    }
+    bool loaded(ImageShape* shape) { return !shape->isLoading(); }
+};
+
+TEST_F(ImageShapeTest, PlaceholderIsHalfTheHeightAndCentredOnWholePoints)
+{
+    struct Case {
+        int kind, width, height;
+        float x, y;
+    } cases[] = {
+        // 380 × 214: the 48-point logo becomes 107 tall, centred at (190, 107).
+        {0, 380, 214, 136, 53},
+        // An oval is centred on its origin.
+        {1, 380, 214, -53, -53},
+        // 225 / 2 is 112, so the logo centres on 112, not 112.5.
+        {0, 225, 214, 58, 53},
+        {0, 100, 60, 35, 15},
+    };
+    for (const Case& c : cases) {
+        ImageShape shape(c.kind);
+        shape.setSize(c.width, c.height);
+        SCOPED_TRACE(std::to_string(c.kind) + " " + std::to_string(c.width) + "x" + std::to_string(c.height));
+        EXPECT_NEAR(shape.placeholder->getScaledHeight(), c.height * 0.5f, 1e-3);
+        EXPECT_FLOAT_EQ(shape.placeholder->position.x, c.x);
+        EXPECT_FLOAT_EQ(shape.placeholder->position.y, c.y);
+        EXPECT_FLOAT_EQ(shape.placeholder->position.z, 1.0f);
+        const lm::Rect frame = c.kind == 1 ? shape.ovalFrame->getBounds() : shape.rectFrame->getBounds();
+        EXPECT_NEAR(frame.width, c.width, 1e-3);
+        EXPECT_NEAR(frame.height, c.height, 1e-3);
+        EXPECT_TRUE(pixelNear(pixelOf(c.kind == 1 ? shape.ovalFrame->fillColor : shape.rectFrame->fillColor),
+                              pixelOf(OVL::darkGrey), 0));
+    }
+}
+
+TEST_F(ImageShapeTest, ALoadedPictureFadesInOverTheFrame)
+{
+    servePicture("red.png", 100, 60, 255, 0, 0);
+    ImageShape* shape = addShape(0, 10, 10);
+    shape->loadImage("red.png", url("red.png"), 100, 60, 0);
+    EXPECT_TRUE(shape->isLoading());
+    ASSERT_TRUE(settle([&] { return loaded(shape); }));
+    EXPECT_TRUE(shape->hasImage());
+    EXPECT_EQ(shape->rectImage->getParent(), shape);
+    EXPECT_EQ(shape->getChild(shape->getNumChildren() - 1), shape->rectImage);
+    EXPECT_FLOAT_EQ(shape->rectImage->alpha, 0.0f);
+
+    advance(0.25);
+    EXPECT_GT(shape->rectImage->alpha, 0.5f);  // quadratic ease-out: three quarters at half time
+    EXPECT_LT(shape->rectImage->alpha, 0.9f);
+    advance(0.3);
+    EXPECT_FLOAT_EQ(shape->rectImage->alpha, 1.0f);
+    EXPECT_TRUE(pixelNear(frame().at(60, 40), kRed));
+    // The frame and the placeholder stay underneath.
+    EXPECT_TRUE(shape->rectFrame->visible);
+    EXPECT_EQ(shape->placeholder->getParent(), shape);
+}
+
+TEST_F(ImageShapeTest, TwoShapesLoadAtOnceAndBothFadeIn)
+{
+    servePicture("red.png", 40, 40, 255, 0, 0);
+    servePicture("blue.png", 40, 40, 0, 0, 255);
+    hold("red.png");
+    hold("blue.png");
+    ImageShape* left = addShape(0, 10, 10);
+    ImageShape* right = addShape(1, 120, 30);
+    left->loadImage("red.png", url("red.png"), 40, 40, 0);
+    right->loadImage("blue.png", url("blue.png"), 40, 40, 0);
+    // Both downloads are under way together before either is answered.
+    ASSERT_TRUE(waitForRequests("red.png", 1));
+    ASSERT_TRUE(waitForRequests("blue.png", 1));
+    releaseAll();
+    ASSERT_TRUE(settle([&] { return loaded(left) && loaded(right); }));
+    EXPECT_TRUE(left->hasImage());
+    EXPECT_TRUE(right->hasImage());
+    advance(0.6);
+    const glview::PixelImage image = frame();
+    EXPECT_TRUE(pixelNear(image.at(30, 30), kRed));
+    EXPECT_TRUE(pixelNear(image.at(120, 30), kBlue));
+}
+
+TEST_F(ImageShapeTest, UnloadingDuringALoadDropsTheResult)
+{
+    servePicture("slow.png", 40, 40, 255, 0, 0);
+    hold("slow.png");
+    ImageShape* shape = addShape(0, 10, 10);
+    shape->loadImage("slow.png", url("slow.png"), 40, 40, 0);
+    ASSERT_TRUE(waitForRequests("slow.png", 1));
+    shape->unloadImage();
+    EXPECT_FALSE(shape->isLoading());
+    release("slow.png");
+    // The worker's copy lands on disk; its texture is deleted, not shown.
+    ASSERT_TRUE(settle([&] { return std::filesystem::exists(documents.path() + "images/ShowImages/slow.png"); }));
+    settle([] { return false; }, 0.3);
+    EXPECT_FALSE(shape->hasImage());
+    EXPECT_EQ(shape->rectImage->getParent(), nullptr);
+    EXPECT_EQ(lm::Texture::totalMemory.load(), textureMemoryBefore);
+    EXPECT_TRUE(pixelNear(frame().at(20, 12), pixelOf(OVL::darkGrey)));
+}
+
+TEST_F(ImageShapeTest, AnUnloadedPictureGoesAndAnotherLoadWorks)
+{
+    servePicture("red.png", 40, 40, 255, 0, 0);
+    servePicture("blue.png", 40, 40, 0, 0, 255);
+    ImageShape* shape = addShape(0, 10, 10);
+    shape->loadImage("red.png", url("red.png"), 40, 40, 0);
+    ASSERT_TRUE(settle([&] { return loaded(shape); }));
+    shape->unloadImage();
+    EXPECT_FALSE(shape->hasImage());
+    EXPECT_EQ(lm::Texture::totalMemory.load(), textureMemoryBefore);
+    shape->loadImage("blue.png", url("blue.png"), 40, 40, 0);
+    ASSERT_TRUE(settle([&] { return loaded(shape); }));
+    advance(0.6);
+    EXPECT_TRUE(pixelNear(frame().at(30, 30), kBlue));
+}
+
+TEST_F(ImageShapeTest, AFailingAddressLeavesThePlaceholderAndEndsTheLoad)
+{
+    ImageShape* shape = addShape(0, 10, 10);
+    shape->loadImage("missing.png", url("missing.png"), 100, 60, 0);
+    ASSERT_TRUE(settle([&] { return loaded(shape); }));
+    EXPECT_FALSE(shape->hasImage());
+    EXPECT_TRUE(shape->placeholder->visible);
+    EXPECT_EQ(shape->placeholder->getParent(), shape);
+    EXPECT_FALSE(std::filesystem::exists(documents.path() + "images/ShowImages/missing.png"));
+    EXPECT_EQ(lm::Texture::totalMemory.load(), textureMemoryBefore);
+}
+
+TEST_F(ImageShapeTest, AFileNameThatLeavesThePictureFolderIsRefused)
+{
+    servePicture("red.png", 40, 40, 255, 0, 0);
+    ImageShape* shape = addShape(0, 10, 10);
+    for (const char* name : {"../red.png", "a/red.png", "..", "", "a\\b.png"}) {
+        shape->loadImage(name, url("red.png"), 40, 40, 0);
+        EXPECT_FALSE(shape->isLoading()) << name;
+    }
+    settle([] { return false; }, 0.2);
+    EXPECT_EQ(requestsFor("red.png"), 0);
+    EXPECT_FALSE(std::filesystem::exists(documents.path() + "images/red.png"));
+}
+
+TEST_F(ImageShapeTest, ACopyOnDiskIsShownWithoutADownload)
+{
+    ASSERT_TRUE(lmtest::writeSolidPng(documents.path() + "images/ShowImages/kept.png", 40, 40, 0, 0, 255));
+    ImageShape* shape = addShape(0, 10, 10);
+    shape->loadImage("kept.png", url("kept.png"), 40, 40, 0);
+    ASSERT_TRUE(settle([&] { return loaded(shape); }));
+    EXPECT_TRUE(shape->hasImage());
+    EXPECT_EQ(requestsFor("kept.png"), 0);
+}
+
+TEST_F(ImageShapeTest, TwoLoadsOfOneFileDownloadItOnce)
+{
+    servePicture("same.png", 40, 40, 255, 0, 0);
+    hold("same.png");
+    ImageShape* first = addShape(0, 10, 10);
+    ImageShape* second = addShape(0, 120, 10);
+    first->loadImage("same.png", url("same.png"), 40, 40, 0);
+    second->loadImage("same.png", url("same.png"), 40, 40, 0);
+    ASSERT_TRUE(waitForRequests("same.png", 1));
+    // The second load waits for the first one's copy instead of writing the same file.
+    EXPECT_FALSE(waitForRequests("same.png", 2, 0.3));
+    release("same.png");
+    ASSERT_TRUE(settle([&] { return loaded(first) && loaded(second); }));
+    EXPECT_TRUE(first->hasImage());
+    EXPECT_TRUE(second->hasImage());
+    EXPECT_EQ(requestsFor("same.png"), 1);
+}
+
+TEST_F(ImageShapeTest, AShapeDestroyedDuringALoadLeavesNoTexture)
+{
+    servePicture("slow.png", 40, 40, 255, 0, 0);
+    hold("slow.png");
+    ImageShape* shape = addShape(1, 40, 40);
+    shape->loadImage("slow.png", url("slow.png"), 40, 40, 0);
+    ASSERT_TRUE(waitForRequests("slow.png", 1));
+    delete shape;
+    release("slow.png");
+    ASSERT_TRUE(settle([&] { return std::filesystem::exists(documents.path() + "images/ShowImages/slow.png"); }));
+    settle([] { return false; }, 0.3);
+    EXPECT_EQ(lm::Texture::totalMemory.load(), textureMemoryBefore);
+}
+
+}  // namespace
