@@ -9,15 +9,16 @@
 #include "lmcode/source/file_path.h"
 #include "lmcode/source/image.h"
 #include "lmcode/source/message_center.h"
-#include "lmcode/source/platform.h"
 #include "lmcode/source/rect_shape.h"
 #include "lmcode/source/resource_store.h"
 #include "lmcode/source/text_box.h"
 #include "lmcode/source/text_helpers.h"
 #include "lmcode/source/texture.h"
+#include "tablet/core/bundle_path.h"
 #include "tablet/core/globals.h"
 #include "tablet/core/image_shape_upload.h"
 #include "tablet/core/records.h"
+#include "tablet/core/touch_flags.h"
 
 namespace OVL::HomeScreen {
 
@@ -104,11 +105,11 @@ Background::Background() : titleX(float(OVL::margin - 7)), titleY(float(OVL::mar
     picture->setAlignment(lm::LM_ALIGN_CENTER_CENTER);
 
     titleText = new lm::TextBox();
-    titleText->setFont(lm::getFont(lm::resourceDirectory() + "/" + OVL::medium15.file, 0), lm::LM_TEXT_STYLE_REGULAR);
+    titleText->setFont(lm::getFont(OVL::bundlePath(OVL::medium15.file), 0), lm::LM_TEXT_STYLE_REGULAR);
     titleText->setTextSize(OVL::medium15.size);
     titleText->textColor = OVL::white;
     titleText->useTextBounds(true);
-    arrow = new lm::RectShape(lm::resourceDirectory() + "/" + kArrowImage, 0, lm::LM_TEX_FIT_NONE, lm::LM_ALIGN_TOP_LEFT);
+    arrow = new lm::RectShape(OVL::bundlePath(kArrowImage), 0, lm::LM_TEX_FIT_NONE, lm::LM_ALIGN_TOP_LEFT);
     arrow->fillColor = OVL::white;
     arrow->position.y = float(arrowY);
     titleContent_ = new lm::Object();
@@ -291,7 +292,7 @@ void Background::messageHandler(const std::string& message, const lm::Dictionary
         lastChange = nowMillis();
         titleButton->visible = false;
     } else if (message == lm::UI::UI_BUTTON_RELEASED_MESSAGE && sender == titleButton) {
-        if (pictureOnScreen && picture->scale.x == zoom && index >= 0) {
+        if (OVL::touchIsTap && pictureOnScreen && picture->scale.x == zoom && index >= 0) {
             const std::vector<Data::HomeBackground> list = backgroundsSource();
             if (index < int(list.size())) {
                 if (Show* show = showSource(list[index].showId)) {

@@ -4,10 +4,10 @@
 #include "lmcode/source/elapsed_time.h"
 #include "lmcode/source/event.h"
 #include "lmcode/source/geometry_mask.h"
-#include "lmcode/source/platform.h"
 #include "lmcode/source/rect_shape.h"
 #include "lmcode/source/resource_store.h"
 #include "lmcode/source/text_box.h"
+#include "tablet/core/bundle_path.h"
 #include "tablet/core/records.h"
 #include "tablet/core/schedule.h"
 #include "tablet/core/store.h"
@@ -32,7 +32,7 @@ int clockSeconds() { return int(lm::getElapsedTime()); }
 lm::TextBox* makeText(const std::string& text, const OVL::FontSpec& spec)
 {
     auto* box = new lm::TextBox(1000);
-    box->setFont(lm::getFont(lm::resourceDirectory() + "/" + spec.file, 0), lm::LM_TEXT_STYLE_REGULAR);
+    box->setFont(lm::getFont(OVL::bundlePath(spec.file), 0), lm::LM_TEXT_STYLE_REGULAR);
     box->setTextSize(spec.size);
     box->setText(text);
     box->setCacheToTexture(true);
@@ -53,7 +53,7 @@ ScheduleScroller::ScheduleScroller()
       channelSource([] { return Data::Store::instance().channelFinderChannel(); }),
       now([] { return foundation::Date::now(); })
 {
-    onAirIcon = addChild(new lm::RectShape(lm::resourceDirectory() + "/" + onAirImage, 0, lm::LM_TEX_FIT_NONE,
+    onAirIcon = addChild(new lm::RectShape(OVL::bundlePath(onAirImage), 0, lm::LM_TEX_FIT_NONE,
                                            lm::LM_ALIGN_TOP_LEFT));
     const lm::Point linePosition(onAirIcon->getWidth() + float(iconGap), float(lineY), 0.0f);
 

@@ -7,9 +7,9 @@
 #include "lmcode/source/file_path.h"
 #include "lmcode/source/image.h"
 #include "lmcode/source/oval_shape.h"
-#include "lmcode/source/platform.h"
 #include "lmcode/source/rect_shape.h"
 #include "lmcode/source/texture.h"
+#include "tablet/core/bundle_path.h"
 #include "tablet/core/globals.h"
 #include "tablet/core/image_shape_upload.h"
 
@@ -77,7 +77,7 @@ ImageShape::ImageShape(int shapeKind) : kind(shapeKind)
         rectFrame->fillColor = darkGrey;
         rectImage = new lm::RectShape();
     }
-    placeholder = addChild(new lm::RectShape(lm::resourceDirectory() + "/" + kPlaceholderImage, 0,
+    placeholder = addChild(new lm::RectShape(OVL::bundlePath(kPlaceholderImage), 0,
                                              lm::LM_TEX_FIT_NONE, lm::LM_ALIGN_TOP_LEFT));
 }
 

@@ -4,16 +4,14 @@
 #include <filesystem>
 #include <set>
 
+#include "lmcode/source/lumora_code_view_controller.h"
 #include "lmcode/source/texture.h"
-#include "lmcode/source/texture_upload.h"
-#include "platform/glview/gl_view_controller.h"
+#include "tablet/core/main_view.h"
 #include "tablet/core/service_request.h"
 
 namespace OVL {
 
 namespace {
-
-glview::GLViewController* uploadView = nullptr;
 
 // The paths some load is bringing in right now.
 struct PathsInUse {
@@ -55,15 +53,12 @@ private:
 
 }  // namespace
 
-void setPictureUploadView(glview::GLViewController* view) { uploadView = view; }
-
-glview::GLViewController* pictureUploadView() { return uploadView; }
-
 void PictureUpload::prepare()
 {
     const std::lock_guard lock(mutex_);
-    if (!context_ && uploadView) {
-        context_ = uploadView->createUploadContext();
+    lumoraCodeViewController* controller = MainView::handedOverGLController();
+    if (!context_ && controller) {
+        context_ = controller->getContext().createUploadContext();
     }
 }
 

@@ -7,10 +7,6 @@
 
 #include "platform/glview/upload_context.h"
 
-namespace glview {
-class GLViewController;
-}  // namespace glview
-
 namespace lm {
 class Image;
 class Texture;
@@ -18,18 +14,14 @@ class Texture;
 
 namespace OVL {
 
-// The GL view whose share group the tablet's picture loaders upload into:
-// the application delegate's lumoraCodeViewController view, installed at
-// launch (tests install their own). Main thread.
-void setPictureUploadView(glview::GLViewController* view);
-glview::GLViewController* pictureUploadView();
-
-// One unit's upload context in the view's share group, and the mutex that
-// lets one of its workers at a time make it current. Made by the unit's
-// first object on the main thread and kept for the life of the process.
+// One unit's upload context in the share group of the GL view that the
+// application delegate handed to the main view (MainView::setGLController),
+// and the mutex that lets one of its workers at a time make it current.
+// Made by the unit's first object on the main thread and kept for the life
+// of the process.
 class PictureUpload {
 public:
-    // Main thread: makes the context once the view is installed.
+    // Main thread: makes the context once a GL view has been handed over.
     void prepare();
     // Worker thread: makes a texture of the image with the context current.
     // `keep` is asked once the texture exists; a texture that is not valid,

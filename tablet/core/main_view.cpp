@@ -84,6 +84,8 @@ void MainView::setGLController(lumoraCodeViewController* controller)
     handedOverController() = controller;
 }
 
+lumoraCodeViewController* MainView::handedOverGLController() { return handedOverController(); }
+
 void MainView::registerSceneMaker(int id, SceneMaker maker)
 {
     if (id == kShowPageScene || id == kPlayerScene || !isSceneId(id)) {

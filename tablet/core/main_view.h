@@ -58,6 +58,7 @@ public:
     // What the tablet delegate hands over when it makes its GL view
     // controller; a main view takes the one set when it is made.
     static void setGLController(lumoraCodeViewController* controller);
+    static lumoraCodeViewController* handedOverGLController();
 
     // Makers of the scenes of later units, by id (the show page and the
     // player have makers of their own kind). Registered before setup.

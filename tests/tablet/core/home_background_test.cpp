@@ -9,6 +9,7 @@
 #include "picture_fixture.h"
 #include "tablet/core/globals.h"
 #include "tablet/core/home_background.h"
+#include "tablet/core/touch_flags.h"
 #include "tests/lmcode/source/scene_fixture.h"
 
 namespace {
@@ -68,8 +69,9 @@ protected:
         }
         return shown;
     }
-    void releaseTitle()
+    void releaseTitle(bool tap = true)
     {
+        OVL::touchIsTap = tap;
         lm::MessageCenter::broadcastMessage(lm::UI::UI_BUTTON_RELEASED_MESSAGE, background->titleButton);
         frame();
     }
@@ -227,6 +229,9 @@ TEST_F(BackgroundTest, TheTitleOpensTheShowOnlyOnceTheZoomHasFinished)
     frame();
     EXPECT_TRUE(openedShows.empty());
     advance(0.5);
+    releaseTitle(false);  // the end of a drag
+    frame();
+    EXPECT_TRUE(openedShows.empty());
     releaseTitle();
     frame();
     ASSERT_EQ(openedShows.size(), 1u);

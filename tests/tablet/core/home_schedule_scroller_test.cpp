@@ -6,7 +6,7 @@
 #include "platform/foundation/calendar.h"
 #include "tablet/core/home_schedule_scroller.h"
 #include "tests/Shared/Utils/temp_folder.h"
-#include "tests/lmcode/source/draw_fixture.h"
+#include "tablet_scene_fixture.h"
 
 namespace {
 
@@ -31,20 +31,18 @@ std::vector<std::string> textsOf(const lm::Object* object)
 }
 
 // A strip on a schedule of one July day, at 6 pm US Eastern time.
-class ScheduleScrollerTest : public lmtest::DrawTest {
+class ScheduleScrollerTest : public TabletSceneTest {
 protected:
     void SetUp() override
     {
-        lmtest::DrawTest::SetUp();
-        lm::getElapsedTime();
-        window->setWindowHandle(&handle);
+        TabletSceneTest::SetUp();
         records.addShow(1, "Reef Nights");
         records.addSeries(2, "Harbour Lights");
         records.addShow(3, "Comet Hunters");
         records.addShow(4, "Deep Time");
         records.addShow(5, "Tidewater");
         records.addShow(6, "Q");
-        strip = add(new ScheduleScroller());
+        strip = root->addChild(new ScheduleScroller());
         strip->position = lm::Point(10, 100, 0);
         strip->scheduleSource = [this] { return &schedule; };
         strip->channelSource = [this] { return channel; };
@@ -67,9 +65,12 @@ protected:
     {
         for (double t = 0; t < seconds - 1e-9; t += 1.0 / 60.0) frame();
     }
+    void touch(int type, float x, float y)
+    {
+        queueInput(type, x, y);
+        frame();
+    }
 
-    int handle = 0;
-    int finger = 0;
     TempFolder folder;
     FakeRecords records;
     OVL::Data::Schedule schedule{"http://127.0.0.1:9/airings", records};
@@ -145,10 +146,10 @@ TEST_F(ScheduleScrollerTest, ATapSwitchesAtOnceAndTheScrollEndBringsTonightBack)
     strip->refresh();
     advance(2.0);
     // A touch that begins on the strip and ends off it still switches.
-    window->touchBegin(30, 108, &finger, 1);
+    touch(lm::LM_TOUCH_BEGAN_EVERYWHERE_EVENT, 30, 108);
     frame();
     frame();
-    window->touchEnd(600, 600, &finger, 1);
+    touch(lm::LM_TOUCH_ENDED_EVERYWHERE_EVENT, 600, 600);
     frame();
     EXPECT_EQ(strip->mode, 0);
     EXPECT_TRUE(strip->airingNowLine->visible);
@@ -157,10 +158,10 @@ TEST_F(ScheduleScrollerTest, ATapSwitchesAtOnceAndTheScrollEndBringsTonightBack)
     advance(6.1);
     EXPECT_EQ(strip->mode, 1);
     // Another tap switches back to airing now.
-    window->touchBegin(30, 108, &finger, 1);
+    touch(lm::LM_TOUCH_BEGAN_EVERYWHERE_EVENT, 30, 108);
     frame();
     frame();
-    window->touchEnd(30, 108, &finger, 1);
+    touch(lm::LM_TOUCH_ENDED_EVERYWHERE_EVENT, 30, 108);
     frame();
     EXPECT_EQ(strip->mode, 0);
 }
@@ -170,9 +171,9 @@ TEST_F(ScheduleScrollerTest, ATouchThatBeganElsewhereDoesNotSwitch)
     loadEvening();
     strip->refresh();
     frame();
-    window->touchBegin(600, 600, &finger, 1);
+    touch(lm::LM_TOUCH_BEGAN_EVERYWHERE_EVENT, 600, 600);
     frame();
-    window->touchEnd(30, 108, &finger, 1);
+    touch(lm::LM_TOUCH_ENDED_EVERYWHERE_EVENT, 30, 108);
     frame();
     EXPECT_EQ(strip->mode, 1);
 }

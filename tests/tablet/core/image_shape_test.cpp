@@ -79,7 +79,7 @@ TEST_F(ImageShapeTest, ALoadedPictureFadesInOverTheFrame)
     EXPECT_LT(shape->rectImage->alpha, 0.9f);
     advance(0.3);
     EXPECT_FLOAT_EQ(shape->rectImage->alpha, 1.0f);
-    EXPECT_TRUE(pixelNear(frame().at(60, 40), kRed));
+    EXPECT_TRUE(pixelNear(pixels().at(60, 40), kRed));
     // The frame and the placeholder stay underneath.
     EXPECT_TRUE(shape->rectFrame->visible);
     EXPECT_EQ(shape->placeholder->getParent(), shape);
@@ -103,7 +103,7 @@ TEST_F(ImageShapeTest, TwoShapesLoadAtOnceAndBothFadeIn)
     EXPECT_TRUE(left->hasImage());
     EXPECT_TRUE(right->hasImage());
     advance(0.6);
-    const glview::PixelImage image = frame();
+    const glview::PixelImage image = pixels();
     EXPECT_TRUE(pixelNear(image.at(30, 30), kRed));
     EXPECT_TRUE(pixelNear(image.at(120, 30), kBlue));
 }
@@ -124,7 +124,7 @@ TEST_F(ImageShapeTest, UnloadingDuringALoadDropsTheResult)
     EXPECT_FALSE(shape->hasImage());
     EXPECT_EQ(shape->rectImage->getParent(), nullptr);
     EXPECT_EQ(lm::Texture::totalMemory.load(), textureMemoryBefore);
-    EXPECT_TRUE(pixelNear(frame().at(20, 12), pixelOf(OVL::darkGrey)));
+    EXPECT_TRUE(pixelNear(pixels().at(20, 12), pixelOf(OVL::darkGrey)));
 }
 
 TEST_F(ImageShapeTest, AnUnloadedPictureGoesAndAnotherLoadWorks)
@@ -140,7 +140,7 @@ TEST_F(ImageShapeTest, AnUnloadedPictureGoesAndAnotherLoadWorks)
     shape->loadImage("blue.png", url("blue.png"), 40, 40, 0);
     ASSERT_TRUE(settle([&] { return loaded(shape); }));
     advance(0.6);
-    EXPECT_TRUE(pixelNear(frame().at(30, 30), kBlue));
+    EXPECT_TRUE(pixelNear(pixels().at(30, 30), kBlue));
 }
 
 TEST_F(ImageShapeTest, AFailingAddressLeavesThePlaceholderAndEndsTheLoad)

@@ -11,25 +11,28 @@
 #include <string>
 #include <thread>
 
+#include <GLES2/gl2.h>
+
 #include "lmcode/source/file_path.h"
 #include "lmcode/source/texture.h"
-#include "tablet/core/image_shape_upload.h"
+#include "tablet/core/main_view.h"
+#include "tablet_scene_fixture.h"
 #include "tests/Shared/Utils/temp_folder.h"
 #include "tests/lmcode/source/draw_fixture.h"
 #include "tests/lmcode/source/picture_files.h"
 #include "tests/platform/net/loopback_server.h"
 
 // Pictures on a loopback server for the tablet's picture loaders, drawn into
-// the framework's test GL view. "/pictures/<name>" answers the PNG the test
+// the tablet's test GL view. "/pictures/<name>" answers the PNG the test
 // gave for the name (404 otherwise); a held name waits until released, so a
 // test can act while a load is under way. The documents folder is a fresh
 // one with the picture folders the installer makes.
-class PictureTest : public lmtest::DrawTest {
+class PictureTest : public TabletSceneTest {
 protected:
     void SetUp() override
     {
-        lmtest::DrawTest::SetUp();
-        OVL::setPictureUploadView(&lmtest::glView());
+        TabletSceneTest::SetUp();
+        OVL::MainView::setGLController(&testGLController());
         lm::setDocumentsDirectory(documents.path());
         std::filesystem::create_directories(documents.path() + "images/ShowImages");
         std::filesystem::create_directories(documents.path() + "images/BackgroundImages");
@@ -54,7 +57,8 @@ protected:
         releaseAll();
         settle([] { return false; }, 0.2);
         server.stop();
-        lmtest::DrawTest::TearDown();
+        OVL::MainView::setGLController(nullptr);
+        TabletSceneTest::TearDown();
         lm::setDocumentsDirectory("");
     }
 
@@ -112,9 +116,9 @@ protected:
     {
         const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
         while (std::chrono::steady_clock::now() < end) {
-            lmtest::glView();
-            window->update();
-            window->draw();
+            testGLController();
+            runUpdate();
+            runDraw();
             if (done()) return true;
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
         }
@@ -124,6 +128,20 @@ protected:
     void advance(double seconds)
     {
         for (double t = 0; t < seconds - 1e-9; t += 1.0 / 60.0) frame();
+    }
+    // One draw over black, read back (top row first).
+    glview::PixelImage pixels()
+    {
+        testGLController();
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+        runDraw();
+        return testGLController().getContext().readPixels();
+    }
+    template <typename T>
+    T* add(T* object)
+    {
+        return root->addChild(object);
     }
 
     TempFolder documents;
