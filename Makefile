@@ -19,11 +19,13 @@ test: deps
 	@$(MAKE) --no-print-directory build
 	cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
 
-# The demo: the channel service and the phone interface pointed at it
-# (OVL_ARGS passes more switches to ovl, e.g. OVL_ARGS=--headless).
+# The demo: the channel service and the phone interface pointed at it, or
+# the tablet interface with IDIOM=tablet (OVL_ARGS passes more switches to
+# ovl, e.g. OVL_ARGS="--headless --screenshot home.png").
+IDIOM ?= phone
 run: deps
 	@$(MAKE) --no-print-directory build
-	BUILD_DIR=$(BUILD_DIR) scripts/run-demo $(OVL_ARGS)
+	BUILD_DIR=$(BUILD_DIR) IDIOM=$(IDIOM) scripts/run-demo $(OVL_ARGS)
 
 # Builds and runs every test under AddressSanitizer (SANITIZER=thread for ThreadSanitizer).
 SANITIZER ?= address
