@@ -80,6 +80,16 @@ Scene::Scene()
     addEvent(lm::LM_TOUCH_ENDED_EVERYWHERE_EVENT);
 }
 
+Scene::~Scene()
+{
+    // A button owns the look it shows; the other one is the scene's.
+    for (lm::UI::Button* button : {watchButton, findButton, createButton, settingsButton}) {
+        for (lm::Object* look : {button->image, button->pressedImage}) {
+            if (look != nullptr && look->getParent() != button) delete look;
+        }
+    }
+}
+
 lm::UI::Button* Scene::makeLink(const std::string& title)
 {
     auto* link = new lm::UI::Button();

@@ -25,6 +25,7 @@ class ScheduleScroller;
 class Scene : public OVL::Scene {
 public:
     Scene();
+    ~Scene() override;
 
     void update() override;
     void eventHandler(lm::Event& event) override;
