@@ -1,12 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
+#include <thread>
 
+#include "lmcode/source/image.h"
 #include "lmcode/source/oval_shape.h"
 #include "lmcode/source/rect_shape.h"
 #include "picture_fixture.h"
 #include "tablet/core/globals.h"
 #include "tablet/core/image_shape.h"
+#include "tablet/core/image_shape_upload.h"
 
 namespace {
 
@@ -208,6 +212,34 @@ TEST_F(ImageShapeTest, AShapeDestroyedDuringALoadLeavesNoTexture)
     ASSERT_TRUE(settle([&] { return std::filesystem::exists(documents.path() + "images/ShowImages/slow.png"); }));
     settle([] { return false; }, 0.3);
     EXPECT_EQ(lm::Texture::totalMemory.load(), textureMemoryBefore);
+}
+
+TEST_F(ImageShapeTest, UploadsOnOneContextTakeTurns)
+{
+    OVL::PictureUpload upload;
+    upload.prepare();
+    const lm::Image image(8, 8, 3, nullptr);
+    std::atomic<int> inside{0};
+    std::atomic<int> most{0};
+    const auto keep = [&] {
+        most = std::max(most.load(), ++inside);
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        --inside;
+        return true;
+    };
+    lm::Texture* first = nullptr;
+    lm::Texture* second = nullptr;
+    std::thread a([&] { first = upload.upload(image, keep); });
+    std::thread b([&] { second = upload.upload(image, keep); });
+    a.join();
+    b.join();
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    EXPECT_NE(first->getUid(), second->getUid());
+    EXPECT_EQ(most.load(), 1);
+    testGLController();
+    delete first;
+    delete second;
 }
 
 }  // namespace
