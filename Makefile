@@ -25,7 +25,7 @@ test: deps
 IDIOM ?= phone
 run: deps
 	@$(MAKE) --no-print-directory build
-	BUILD_DIR=$(BUILD_DIR) IDIOM=$(IDIOM) scripts/run-demo $(OVL_ARGS)
+	BUILD_DIR=$(BUILD_DIR) OVL_IDIOM=$(IDIOM) scripts/run-demo $(OVL_ARGS)
 
 # Builds and runs every test under AddressSanitizer (SANITIZER=thread for ThreadSanitizer).
 SANITIZER ?= address
