@@ -7,6 +7,7 @@
 #include "lmcode/source/message_center.h"
 #include "lmcode/source/rect_shape.h"
 #include "tablet/core/bundle_path.h"
+#include "tablet/core/button_looks.h"
 #include "tablet/core/globals.h"
 #include "tablet/core/touch_flags.h"
 
@@ -49,9 +50,7 @@ Bug::Bug()
 
 Bug::~Bug()
 {
-    for (lm::Object* look : {image, pressedImage}) {
-        if (look != nullptr && look->getParent() != this) delete look;
-    }
+    deleteDetachedLooks(*this);
 }
 
 void Bug::eventHandler(lm::Event& event)

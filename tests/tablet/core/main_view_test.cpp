@@ -134,6 +134,45 @@ TEST_F(MainViewTest, ThePlayerGetsTheListTheNameAndTheSceneItCameFrom)
     EXPECT_EQ(player->closeCount, 1);
 }
 
+TEST_F(MainViewTest, APlayRequestTakesItsOptionsAndDeletesAHandedOverList)
+{
+    step("show 3");
+    auto* groups = new std::vector<OVL::Data::PlaylistGroup>(4);
+    lm::MessageCenter::broadcastMessage(
+        OVL::playVideoMessage, nullptr,
+        lm::Dictionary().set("playlist", static_cast<void*>(groups)).set("group", 2).set("delete_playlist", 1));
+    runUpdate();
+    const auto* player = scene<OVL::PlayerScene>(8);
+    ASSERT_EQ(player->playRequests.size(), 1u);
+    EXPECT_EQ(player->playRequests[0].groups.size(), 4u) << "the player plays a copy";
+    EXPECT_EQ(player->playRequests[0].playlistName, "0");
+    EXPECT_EQ(player->playRequests[0].startGroup, 2);
+    EXPECT_EQ(player->playRequests[0].startVideo, 0);
+    EXPECT_EQ(player->playRequests[0].fromScene, "FIND A SHOW");
+}
+
+// Under AddressSanitizer a list dropped with the request shows as a leak.
+TEST_F(MainViewTest, APlayRequestWhilePlayingIsDroppedWithItsList)
+{
+    step("play");
+    auto* groups = new std::vector<OVL::Data::PlaylistGroup>(2);
+    view->messageHandler(OVL::playVideoMessage,
+                         lm::Dictionary().set("playlist", static_cast<void*>(groups)).set("delete_playlist", 1),
+                         nullptr);
+    view->messageHandler(OVL::playVideoMessage, lm::Dictionary().set("video", static_cast<void*>(nullptr)), nullptr);
+    EXPECT_EQ(scene<OVL::PlayerScene>(8)->playRequests.size(), 1u);
+}
+
+TEST_F(MainViewTest, APlayRequestWithoutListOrVideoChangesNothing)
+{
+    step("show 3");
+    transitions.clear();
+    view->messageHandler(OVL::playVideoMessage, lm::Dictionary(), nullptr);
+    EXPECT_FALSE(view->isVideoPlaying());
+    EXPECT_TRUE(transitions.empty());
+    EXPECT_TRUE(scene<OVL::PlayerScene>(8)->playRequests.empty());
+}
+
 TEST_F(MainViewTest, ASceneRequestWithoutASceneIsIgnored)
 {
     step("show 3");
