@@ -12,7 +12,7 @@ const Rgb kWhite = hex(0xffffff);
 const Rgb kYellow = hex(0xfdb715);
 const Rgb kShadow = hex(0x05070b);
 
-constexpr double kLogoWidth = 132;
+constexpr double kLogoWidth = 150;
 constexpr double kLogoHeight = 40;
 constexpr double kCircle = 53;
 constexpr double kIcon = 27;
