@@ -117,6 +117,21 @@ TEST_F(MainViewLinks, AShowLinkOpensTheShowPageOverHome)
     EXPECT_EQ(calls[0].data.at("ov.season").asString(), std::to_string(data().showForId(50)->seasonNum));
 }
 
+TEST_F(MainViewLinks, AShowPageRequestTakesItsBackLabelOrTheCurrentScenesTitle)
+{
+    step("show 3");
+    view->messageHandler(OVL::viewShowPageMessage,
+                         lm::Dictionary().set("show", static_cast<void*>(data().showForId(60))).set("sceneName", "Search"),
+                         nullptr);
+    EXPECT_EQ(showPage().backLabel, "Search");
+    step("back");
+    view->messageHandler(OVL::viewShowPageMessage, lm::Dictionary(), nullptr);
+    EXPECT_EQ(view->history, History({2, 3, 4})) << "shown with what it showed before";
+    EXPECT_EQ(showPage().backLabel, "FIND A SHOW");
+    EXPECT_EQ(showPage().currentShow, data().showForId(60));
+    EXPECT_EQ(view->userActivity, nullptr) << "nothing to hand off";
+}
+
 TEST_F(MainViewLinks, ASeriesLinkOpensTheSeries)
 {
     data().setPendingDeepLink(1, 5, "handoff");

@@ -1,3 +1,4 @@
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -8,6 +9,7 @@
 #include "main_thread_clock.h"
 #include "platform/ui/color.h"
 #include "platform/ui/image.h"
+#include "platform/ui/renderer.h"
 #include "tablet/core/share_view.h"
 #include "tests/lmcode/source/scene_fixture.h"
 
@@ -132,6 +134,44 @@ TEST_F(ShareViewTest, ShareButtonsTellTheDelegateWithoutASharingMessage)
     tap(bar->twitterButton);
     tap(bar->emailButton);
     EXPECT_EQ(options, (std::vector<std::string>{"facebook", "twitter", "email"}));
+}
+
+// The bar drawn by the toolkit's renderer over the dark stage it lies on;
+// with OVL_PICTURE_DIR set, also written there.
+ui::ImageRef picture(const std::shared_ptr<OVLShareView>& bar, const std::string& name)
+{
+    const auto stage = ui::View::make(bar->frame());
+    stage->setBackgroundColor(ui::Color::rgba(0.25, 0.32, 0.45));
+    stage->addSubview(bar);
+    stage->layoutIfNeeded();
+    bar->layoutIfNeeded();
+    for (const auto& button : bar->subviews()) button->layoutIfNeeded();
+    ui::ImageRef drawn = ui::Renderer::renderImage(*stage->layer(), 2);
+    if (const char* folder = std::getenv("OVL_PICTURE_DIR")) drawn->writePng(std::string(folder) + "/" + name + ".png");
+    return drawn;
+}
+
+// Whether the point (in points) is drawn in the accent yellow.
+bool lit(const ui::Image& image, double x, double y)
+{
+    const ui::Color colour = image.pixel(int(x * 2), int(y * 2));
+    return colour.alpha > 0.9 && colour.red > 0.9 && colour.green > 0.6 && colour.blue < 0.2;
+}
+
+TEST_F(ShareViewTest, TheToggleIsLitWhileTheShareButtonsAreOut)
+{
+    time.runMainQueue();
+    const ui::ImageRef hidden = picture(bar, "share-bar-hidden");
+    EXPECT_FALSE(lit(*hidden, 259 + 6, 26.5)) << "the toggle's plain circle";
+    EXPECT_TRUE(hidden->pixel(2 * (194 + 26), 2 * 15).alpha > 0.5) << "the heart's outline";
+    bar->showButtons(false);
+    bar->setFavorite(true);
+    time.runMainQueue();
+    foundation::RunLoop::main().advance(1.0);
+    const ui::ImageRef shown = picture(bar, "share-bar-shown");
+    EXPECT_TRUE(lit(*shown, 260 + 6, 26.5)) << "the toggle's lit circle";
+    EXPECT_FALSE(lit(*shown, 65 + 6, 26.5)) << "a share button's plain circle";
+    EXPECT_TRUE(lit(*shown, 26.5, 26.5)) << "the filled heart";
 }
 
 class ShareViewBroadcast : public lmtest::SceneTest {};
