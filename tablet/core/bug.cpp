@@ -62,6 +62,8 @@ void Bug::eventHandler(lm::Event& event)
         break;
     case lm::LM_TOUCH_BEGAN_INSIDE_EVENT:
     case lm::LM_TOUCH_ENDED_EVERYWHERE_EVENT:
+    // A touch the platform took over must not leave the logo pressed for
+    // the end of the next touch, wherever that is.
     case lm::LM_TOUCH_CANCELLED_EVENT:
         lm::UI::Button::eventHandler(event);
         break;
