@@ -1,3 +1,4 @@
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,33 @@ TEST_F(MainViewTest, StartsOnTheHomeSceneWithTheLogoDisabled)
     EXPECT_TRUE(controller().isPaused()) << "the frame loop starts after the frame's work";
     runMainQueue();
     EXPECT_FALSE(controller().isPaused());
+}
+
+TEST_F(MainViewTest, TheScenesAreMadeInTheirOrderEachWithItsLogLine)
+{
+    std::vector<int> made;
+    for (int id : {0, 1, 2, 3, 5, 6, 7}) {
+        OVL::MainView::registerSceneMaker(id, [&made, id] {
+            made.push_back(id);
+            return new OVL::NamedScene(OVL::MainView::sceneDefaultTitle(id));
+        });
+    }
+    OVL::MainView second;
+    ::testing::internal::CaptureStdout();
+    second.setup();
+    const std::string printed = ::testing::internal::GetCapturedStdout();
+    EXPECT_EQ(made, (std::vector<int>{2, 1, 3, 5, 6, 0, 7}));
+    // The lines "<name>: <milliseconds>", in the order printed.
+    std::vector<std::string> names;
+    std::istringstream lines(printed);
+    for (std::string line; std::getline(lines, line);) {
+        const std::size_t colon = line.find(": ");
+        const std::string rest = colon == std::string::npos ? "" : line.substr(colon + 2);
+        if (!rest.empty() && rest.find_first_not_of("0123456789") == std::string::npos) names.push_back(line.substr(0, colon));
+    }
+    EXPECT_EQ(names, (std::vector<std::string>{"Home", "Featured", "Find a Show", "Show Page", "Channel Finder",
+                                               "Schedule", "Live Layer", "Settings", "Video Player",
+                                               "Total App startup"}));
 }
 
 TEST_F(MainViewTest, TheLogoSitsThreePointsInsideTheBottomRightCorner)
