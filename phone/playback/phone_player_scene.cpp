@@ -1,5 +1,6 @@
 // The phone player's storyboard scene: its layout, outlets and connections.
 #include "phone/playback/cast_button.h"
+#include "phone/playback/phone_player_scene.h"
 #include "phone/playback/phone_player_screen.h"
 #include "phone/shell/storyboard_iphone.h"
 #include "phone/shell/theme_colors.h"
@@ -239,11 +240,16 @@ std::vector<ui::ViewRef> OVLVideoPlayerViewController::auxillaryViews() const
     return views;
 }
 
+void addOVLVideoPlayerSegues(ui::Storyboard& board)
+{
+    if (!board.segue(kOVLVideoPlayerSceneIdentifier, kOVLCloseVideoPlayerSegue))
+        board.addUnwindSegue(kOVLVideoPlayerSceneIdentifier, kOVLCloseVideoPlayerSegue, kOVLCloseVideoPlayerSegue);
+}
+
 void registerOVLVideoPlayerScene()
 {
     registerOVLStoryboardIPhoneScene(kOVLVideoPlayerSceneIdentifier, [](ui::Storyboard& board) -> ui::ViewControllerRef {
-        if (!board.segue(kOVLVideoPlayerSceneIdentifier, kOVLCloseVideoPlayerSegue))
-            board.addUnwindSegue(kOVLVideoPlayerSceneIdentifier, kOVLCloseVideoPlayerSegue, kOVLCloseVideoPlayerSegue);
+        addOVLVideoPlayerSegues(board);
         return std::make_shared<OVLVideoPlayerViewController>();
     });
 }

@@ -202,8 +202,4 @@ private:
     std::weak_ptr<OVLCastButton> castButtonView_;
 };
 
-// Registers the player's scene "OVLVideoPlayerViewController" in the phone
-// storyboard, with its close segue: tiles, deep links and the watch open it.
-void registerOVLVideoPlayerScene();
-
 }  // namespace ovl

@@ -331,9 +331,13 @@ void OVLBaseVideoPlayerViewController::presentNativeInterstitial(OVLVideoPlaybac
                                                                  const OVLInterstitialAttributesRef& attributes,
                                                                  std::function<void()> completionHandler)
 {
-    forward([&](OVLVideoPlaybackManagerDelegate& host) {
-        if (host.presentNativeInterstitial) host.presentNativeInterstitial(engine, animated, entry, attributes, completionHandler);
-    });
+    // A host that draws no interstitial of its own must not leave the engine waiting.
+    auto host = forwardDelegate.lock();
+    if (host && host->presentNativeInterstitial) {
+        host->presentNativeInterstitial(engine, animated, entry, attributes, std::move(completionHandler));
+    } else if (completionHandler) {
+        completionHandler();
+    }
 }
 
 void OVLBaseVideoPlayerViewController::willBeginRenderedInterstitial(OVLVideoPlaybackManager& engine, Entry entry)
