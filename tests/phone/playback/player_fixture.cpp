@@ -11,16 +11,15 @@
 #include "platform/media/external_output.h"
 #include "platform/media/system_volume.h"
 #include "platform/ui/progress_hud.h"
+#include "platform/ui/resource_directory.h"
 #include "platform/ui/screen.h"
 
 namespace ovl::test {
 
 PlayerTest::PlayerTest()
 {
-    // The package's faces, pictures, information and the interstitial's layout.
-    const auto package = std::filesystem::path(std::getenv("OVL_SOURCE_DIR")) / "resources";
-    for (const char* entry : {"fonts", "images", "Info.json", "interstitial_configuration.json"})
-        std::filesystem::create_symlink(package / entry, environment.home() / "resources" / entry);
+    // The package itself: its faces, pictures and the interstitial's layout.
+    ui::setResourceDirectory(std::filesystem::path(std::getenv("OVL_SOURCE_DIR")) / "resources");
     media::setMediaBackend(backend);
     media::ExternalOutput::shared().reset();
     media::SystemVolume::shared().reset();
