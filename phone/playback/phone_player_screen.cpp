@@ -234,19 +234,29 @@ void OVLVideoPlayerViewController::loadNextAvailableVideoModelOrCloseVideoPlayer
 
 // A failing video is tried again at once, up to four times in a row; the
 // retry drops the failed item and loads the entry afresh (moving to the
-// current entry would do nothing), then the failure is shown.
+// current entry would do nothing) and resumes at the noted time once the
+// new item is ready (it cannot be sought before); then the failure is shown.
 void OVLVideoPlayerViewController::failVideo(Entry entry, const std::optional<foundation::Error>& error)
 {
     handleVideoCompletion();
     if (retryCount_ <= kMaximumRetries) {
         const double noted = currentPlaybackTime();
         ++retryCount_;
+        retryResumeTime_.reset();
+        if (noted > kRetrySeekThreshold) retryResumeTime_ = noted;
         playbackManager()->reloadPlaybackEntry(entry);
-        if (noted > kRetrySeekThreshold) setCurrentPlaybackTime(noted);
         return;
     }
     videoModelDidFailWithError(videoModelForPlaybackEntry(entry), error.value_or(foundation::Error()),
                                "[OVLVideoPlayerViewController playbackManager:failedToFinishVideoForPlaybackEntry:error:]");
+}
+
+void OVLVideoPlayerViewController::playerItemDidBecomeReady()
+{
+    if (!retryResumeTime_) return;
+    const double resumeAt = *retryResumeTime_;
+    retryResumeTime_.reset();
+    setCurrentPlaybackTime(resumeAt);
 }
 
 std::string OVLVideoPlayerViewController::failureMessageForError(const foundation::Error& error)

@@ -158,6 +158,9 @@ public:
     std::shared_ptr<ui::Button> favoriteButton() const { return favoriteButton_.lock(); }
     std::shared_ptr<ui::Button> closeButton() const { return closeButton_.lock(); }
 
+protected:
+    void playerItemDidBecomeReady() override;
+
 private:
     friend struct OVLVideoPlayerScene;
     void beginVideo(Entry entry);
@@ -177,6 +180,8 @@ private:
     std::shared_ptr<OVLVideoInterstitialsViewController> interstitialViewController_;
     int initialPanDirection_ = PanDirectionNone;
     int retryCount_ = 0;
+    // Where a retried video resumes once its new item is ready.
+    std::optional<double> retryResumeTime_;
     int lastActiveVideoIndex_ = 0;
     std::shared_ptr<OVLVideoModel> initialVideoModel_;
     std::shared_ptr<ui::PanGestureRecognizer> panGestureRecognizer_;

@@ -364,6 +364,7 @@ void OVLBaseVideoPlayerViewController::playerItemStatusDidChange()
                 if (self->preparedForPlaybackBlock) self->preparedForPlaybackBlock(true);
             });
         }
+        playerItemDidBecomeReady();
     } else {
         if (itemStatus == media::PlayerItemStatus::Unknown) removePlayerTimeObserver();
         if (controls) {

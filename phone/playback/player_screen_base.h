@@ -213,6 +213,8 @@ public:
     const std::shared_ptr<OVLVideoPlaybackManagerDatasource>& engineDatasource() const { return engineDatasource_; }
 
 protected:
+    // The current item has become ready to play (after the screen's own handling).
+    virtual void playerItemDidBecomeReady() {}
     // Sets the outlets from the views a layout made.
     struct Outlets {
         ui::ViewRef videoPlayerHostingView;
