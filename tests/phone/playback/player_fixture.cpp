@@ -16,8 +16,9 @@
 
 namespace ovl::test {
 
-PlayerTest::PlayerTest()
+PlayerTest::PlayerTest(bool virtualClock)
 {
+    if (virtualClock) time.emplace();
     // The package itself: its faces, pictures and the interstitial's layout.
     ui::setResourceDirectory(std::filesystem::path(std::getenv("OVL_SOURCE_DIR")) / "resources");
     media::setMediaBackend(backend);
@@ -62,9 +63,10 @@ PlayerTest::~PlayerTest()
 }
 
 std::shared_ptr<OVLVideoModel> PlayerTest::video(std::int64_t identifier, const std::string& name,
-                                                 media::SimulatedManifest manifest, const std::string& category)
+                                                 media::SimulatedManifest manifest, const std::string& category,
+                                                 const std::optional<std::string>& address)
 {
-    const std::string url = "sim://" + name + "/master.m3u8";
+    const std::string url = address.value_or("sim://" + name + "/master.m3u8");
     using foundation::Value;
     const Value feed = Value::dictionary(
         {{"videos", Value(foundation::Array{Value::dictionary(
@@ -80,8 +82,8 @@ std::shared_ptr<OVLVideoModel> PlayerTest::video(std::int64_t identifier, const 
     EXPECT_EQ(loaded.size(), 1u);
     auto made = loaded.empty() ? nullptr : loaded.front();
     if (made) {
-        const auto address = OVLVideoPlaybackEntry::generateAnalyticsURL(made->videoURL()->absoluteString());
-        backend->simulated.addAsset(address->absoluteString(), manifest);
+        const auto played = OVLVideoPlaybackEntry::generateAnalyticsURL(made->videoURL()->absoluteString());
+        backend->simulated.addAsset(played->absoluteString(), manifest);
     }
     return made;
 }

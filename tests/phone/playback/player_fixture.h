@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,17 +23,19 @@ namespace ovl::test {
 // virtual clock. The catalogue store holds the demo videos the test adds.
 class PlayerTest : public ::testing::Test {
 protected:
-    PlayerTest();
+    // On the virtual clock, or on the real one for tests that talk to other processes.
+    explicit PlayerTest(bool virtualClock = true);
     ~PlayerTest() override;
 
-    // A catalogue video playing "sim://<name>" with the manifest.
+    // A catalogue video playing "sim://<name>" (or the address) with the manifest.
     std::shared_ptr<OVLVideoModel> video(std::int64_t identifier, const std::string& name,
-                                         media::SimulatedManifest manifest = {}, const std::string& category = "History");
+                                         media::SimulatedManifest manifest = {}, const std::string& category = "History",
+                                         const std::optional<std::string>& address = std::nullopt);
     // Hands the collection to the player and presents it.
     void present(const std::vector<std::shared_ptr<OVLVideoModel>>& collection, std::size_t start = 0);
     // Lets the interstitial animation run out and the video start.
     void passInterstitial();
-    void advance(double seconds) { time.advance(seconds); }
+    void advance(double seconds) { foundation::RunLoop::main().advance(seconds); }
     std::string playhead() const;
     std::string remaining() const;
     // The analytics actions reported so far.
@@ -40,7 +43,7 @@ protected:
     int finishNotices(OVLVideoPlayerFinishReason reason) const;
 
     DataTestEnvironment environment;
-    foundation::ScopedVirtualTime time;
+    std::optional<foundation::ScopedVirtualTime> time;
     std::shared_ptr<TestBackend> backend = std::make_shared<TestBackend>();
     std::shared_ptr<OVLVideoPlaybackManager> engine;
     std::shared_ptr<OVLCastDeviceController> cast;
