@@ -72,6 +72,7 @@ struct OVLVideoPlaybackControlsInterfaceFile {
             host->addSubview(view);
 
         auto width = [&host](const ui::ViewRef& view) {
+            view->setClipsToBounds(true);  // a collapsed button shows nothing
             auto constraint = ui::LayoutConstraint::make(view, ui::LayoutAttribute::Width, 0);
             host->addConstraint(constraint);
             return constraint;
