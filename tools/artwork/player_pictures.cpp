@@ -37,8 +37,8 @@ void drawPlay(cairo_t* cr, const Rgb& colour)
 void drawPause(cairo_t* cr, const Rgb& colour)
 {
     setColor(cr, colour);
-    cairo_rectangle(cr, 15, 13, 5, 18);
-    cairo_rectangle(cr, 24, 13, 5, 18);
+    roundedRectangle(cr, 15, 13, 5, 18, 1.5);
+    roundedRectangle(cr, 24, 13, 5, 18, 1.5);
     cairo_fill(cr);
 }
 
@@ -178,12 +178,16 @@ void drawArrow(cairo_t* cr, bool left)
     cairo_stroke(cr);
 }
 
-// A track of the scrub or volume slider: a thin rounded bar.
+// A track of the scrub or volume slider: a thin rounded bar, lit from above.
 void drawTrack(cairo_t* cr, double width, double height, const Rgb& colour, double alpha)
 {
     roundedRectangle(cr, 0, height / 2 - 1.5, width, 3, 1.5);
-    setColor(cr, colour, alpha);
+    cairo_pattern_t* light = cairo_pattern_create_linear(0, height / 2 - 1.5, 0, height / 2 + 1.5);
+    cairo_pattern_add_color_stop_rgba(light, 0, colour.r, colour.g, colour.b, alpha);
+    cairo_pattern_add_color_stop_rgba(light, 1, colour.r * 0.75, colour.g * 0.75, colour.b * 0.75, alpha * 0.8);
+    cairo_set_source(cr, light);
     cairo_fill(cr);
+    cairo_pattern_destroy(light);
 }
 
 void drawHandle(cairo_t* cr)
