@@ -1,8 +1,7 @@
 #include <gtest/gtest.h>
 
-#include <utility>
-
 #include <functional>
+#include <utility>
 
 #include "platform/foundation/run_loop_virtual_time.h"
 #include "platform/ui/navigation_controller.h"
