@@ -151,6 +151,13 @@ struct OVLVideoPlayerScene {
             self->handlePan(pan.state(), pan.translationIn(root), pan.velocityIn(root), pan.locationIn(root));
         });
         screen.view()->addGestureRecognizer(screen.panGestureRecognizer_);
+        // The information screen covers the player: the picture stops unless it plays elsewhere.
+        screen.showOVLVideoInfoViewController = [weak](ui::StoryboardSegue&, const ui::ViewController::Sender&) {
+            auto self = weak.lock();
+            if (!self || self->isExternalPlaybackActive()) return;
+            if (auto view = self->videoPlayerView()) view->setPlayer(nullptr);
+            self->pause();
+        };
     }
 };
 
