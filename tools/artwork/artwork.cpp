@@ -10,7 +10,8 @@ const std::vector<Picture>& allPictures()
 {
     static const std::vector<Picture> pictures = [] {
         std::vector<Picture> all;
-        for (auto group : {loadingScreenPictures, noticePictures, controlPictures, castPictures, tabletScenePictures}) {
+        for (auto group : {loadingScreenPictures, noticePictures, controlPictures, castPictures, tabletScenePictures,
+                           playerPictures}) {
             auto members = group();
             all.insert(all.end(), members.begin(), members.end());
         }
