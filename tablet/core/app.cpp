@@ -17,6 +17,7 @@
 #include "tablet/core/data_loader.h"
 #include "tablet/core/globals.h"
 #include "tablet/core/intro_scene.h"
+#include "tablet/core/main_view.h"
 #include "tablet/core/package_folder.h"
 #include "tablet/core/reachability.h"
 #include "tablet/core/touch_flags.h"
@@ -71,7 +72,9 @@ App::App() : lm::Object("App")
 App::~App()
 {
     if (currentApp == this) currentApp = nullptr;
-    // Children go while the camera they are drawn under still exists.
+    // The main view is the process's (MainView::instance) and outlives the
+    // root; the other children go while their camera still exists.
+    if (mainView) removeChild(mainView, false);
     removeModifier(camera_.get(), false);
     removeAllChildren(true);
 }
