@@ -28,6 +28,8 @@ void drawNotice(cairo_t* cr, const char* title, const char* body, Pictogram pict
     setColor(cr, hex(0xffffff), 0.75);
     drawText(cr, "ORVANDELYTE CHANNEL", w / 2, top + 106, TextStyle{"Gotham-Medium", 11, 3, Align::Center});
 
+    // The text leaves a current point behind: the pictogram starts afresh.
+    cairo_new_path(cr);
     pictogram(cr, w / 2, top + 226);
 
     setColor(cr, hex(0xffffff));
