@@ -124,6 +124,38 @@ TEST_F(AppTest, OfflineItAsksEveryFrameAndStartsTheInstallerOnceTheNetworkAnswer
     EXPECT_EQ(app->intro->getMode(), 0);
 }
 
+TEST_F(AppTest, TheProbeRunsOffTheMainThreadAndFramesGoOnWhileItHasNoAnswer)
+{
+    const auto mainThread = std::this_thread::get_id();
+    std::atomic<bool> release{false};
+    std::atomic<int> probesOnMain{0};
+    OVL::InternetReachability::reset();
+    OVL::InternetReachability::factory() = [&] {
+        return net::Reachability::withProbe([&] {
+            if (std::this_thread::get_id() == mainThread) ++probesOnMain;
+            // At most a second: a probe the frames waited for would answer by then.
+            const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+            while (!release && std::chrono::steady_clock::now() < until)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            return true;
+        });
+    };
+    ModeListener listener;
+    makeApp();
+    for (int i = 0; i < 5; ++i) frame();
+    EXPECT_TRUE(listener.modes.empty()) << "no answer yet is no missing network";
+    EXPECT_EQ(installersStarted, 0);
+    release = true;
+    probeAnswers(true);
+    frame();
+    frame();
+    EXPECT_EQ(listener.modes, std::vector<int>{0});
+    EXPECT_EQ(probesOnMain.load(), 0);
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (installersDone.load() == 0 && std::chrono::steady_clock::now() < limit)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+}
+
 TEST_F(AppTest, ATouchIsATapUntilItMovesMoreThanTenPoints)
 {
     probeAnswers(false);
