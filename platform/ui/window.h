@@ -62,7 +62,6 @@ public:
     void typeReturn();
 
 private:
-    std::shared_ptr<GLContentProvider> glContent_;
     void deliver(TouchPhase phase, TouchEvent& event);
     void settleArena();
 
@@ -78,6 +77,7 @@ private:
     Point lastTapLocation_;
     double lastTapTime_ = -1e9;
     int tapCount_ = 0;
+    std::shared_ptr<GLContentProvider> glContent_;
 };
 
 using WindowRef = std::shared_ptr<Window>;

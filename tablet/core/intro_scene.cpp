@@ -1,5 +1,6 @@
 #include "tablet/core/intro_scene.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
