@@ -42,7 +42,8 @@ const std::vector<Picture>& allPictures()
 {
     static const std::vector<Picture> pictures = [] {
         std::vector<Picture> all;
-        for (auto group : {loadingScreenPictures, noticePictures, controlPictures, castPictures, tabletStartPictures}) {
+        for (auto group : {loadingScreenPictures, noticePictures, controlPictures, castPictures, tabletScenePictures,
+                           playerPictures, tabletStartPictures}) {
             auto members = group();
             all.insert(all.end(), members.begin(), members.end());
         }
@@ -82,6 +83,7 @@ bool writeAll(const std::filesystem::path& folder, std::string* error)
     for (const auto& picture : allPictures()) {
         for (double scale : kScales) {
             const auto file = folder / fileNameForScale(picture.name, scale);
+            // A name may hold a subfolder of the package ("1_Global/...").
             std::filesystem::create_directories(file.parent_path(), code);
             cairo_surface_t* surface = render(picture, scale);
             const auto temporary = file.string() + ".partial";

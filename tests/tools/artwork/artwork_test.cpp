@@ -107,7 +107,7 @@ TEST(ArtworkTest, TheCommittedPicturesAreWhatTheToolDraws)
     }
     for (const auto& entry : std::filesystem::recursive_directory_iterator(committedImages())) {
         if (entry.is_directory()) continue;
-        const std::string name = std::filesystem::relative(entry.path(), committedImages()).string();
+        const std::string name = entry.path().lexically_relative(committedImages()).string();
         EXPECT_TRUE(expected.count(name)) << name << " is no picture of the tool";
     }
 }
