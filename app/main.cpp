@@ -4,7 +4,6 @@
 #include <iostream>
 
 #include "app/command_line.h"
-#include "app/tablet_delegate_placeholder.h"
 #include "phone/data/data_store_indexer.h"
 #include "phone/data/settings_url.h"
 #include "phone/playback/cast_device_controller.h"
@@ -20,6 +19,7 @@
 #include "platform/sdk/url_opening.h"
 #include "platform/ui/application_main.h"
 #include "platform/ui/user_activity.h"
+#include "tablet/core/app_delegate.h"
 
 namespace {
 
@@ -137,6 +137,6 @@ int main(int argc, char** argv)
     };
     ovl::registerPhoneApplicationClasses();
     ovl::registerOVLVideoPlayerScene();
-    app::registerTabletDelegatePlaceholder();
+    OVL::registerTabletApplicationDelegate();
     return ovl::ovlMain(hostArgc, hostArgv.data());
 }

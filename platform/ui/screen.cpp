@@ -9,7 +9,16 @@ UserInterfaceIdiom& currentIdiom()
     return idiom;
 }
 
+int& currentOrientation()
+{
+    static int orientation = 3;
+    return orientation;
+}
+
 }  // namespace
+
+int Device::orientation() { return currentOrientation(); }
+void Device::setOrientation(int orientation) { currentOrientation() = orientation; }
 
 UserInterfaceIdiom Device::idiom() { return currentIdiom(); }
 
