@@ -1,15 +1,20 @@
 #pragma once
 
+#include <string>
+
 #include "platform/ui/geometry.h"
 
 namespace ui {
 
 enum class UserInterfaceIdiom { Unspecified = -1, Phone = 0, Pad = 1, TV = 2 };
 
-// The device: its idiom (from `--idiom`, phone by default).
+// The device: its idiom (from `--idiom`, phone by default), its model (the
+// machine's hardware name) and its system's version (the kernel release).
 struct Device {
     static UserInterfaceIdiom idiom();
     static void setIdiom(UserInterfaceIdiom idiom);
+    static std::string model();
+    static std::string systemVersion();
 };
 
 // The main screen: bounds in points (portrait 320 × 568 on a phone,
