@@ -5,6 +5,7 @@
 
 #include "app/command_line.h"
 #include "app/tablet_delegate_placeholder.h"
+#include "phone/browse/more_screens_scenes.h"
 #include "phone/data/data_store_indexer.h"
 #include "phone/data/settings_url.h"
 #include "phone/playback/cast_device_controller.h"
@@ -134,6 +135,7 @@ int main(int argc, char** argv)
     ovl::OVLBaseAppDelegate::services().clearPreviousCastSession = [] {
         ovl::OVLCastDeviceController::sharedInstance()->clearPreviousSession();
     };
+    ovl::registerOVLMoreScreensScenes();
     ovl::registerPhoneApplicationClasses();
     app::registerTabletDelegatePlaceholder();
     return ovl::ovlMain(hostArgc, hostArgv.data());

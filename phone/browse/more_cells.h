@@ -1,0 +1,50 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/ui/label.h"
+#include "platform/ui/table_view_cell.h"
+
+namespace ovl {
+
+inline constexpr const char* kOVLMoreMenuItemTableViewCellIdentifier = "kOVLMoreMenuItemTableViewCellIdentifier";
+inline constexpr const char* kOVLMoreMenuSectionTableViewCellIdentifier = "kOVLMoreMenuSectionTableViewCellIdentifier";
+
+// A row of the More screen: its title and the code of its item.
+class OVLMoreMenuItemTableViewCell : public ui::TableViewCell {
+public:
+    static constexpr double kTitleInset = 24;
+
+    explicit OVLMoreMenuItemTableViewCell(std::string reuseIdentifier = kOVLMoreMenuItemTableViewCellIdentifier);
+
+    const std::shared_ptr<ui::Label>& titleLabel() const { return titleLabel_; }
+    int menuItemType = 0;
+
+    void setSelected(bool selected, bool animated = false) override;
+    void setHighlighted(bool highlighted, bool animated = false) override;
+    void prepareForReuse() override;
+    void layoutSubviews() override;
+
+private:
+    void updateTitleColor();
+    std::shared_ptr<ui::Label> titleLabel_;
+};
+
+// A section title of the More screen, shown as the section's header view;
+// the title sits low, near the rows it heads.
+class OVLMoreMenuSectionTableViewCell : public ui::TableViewCell {
+public:
+    static constexpr double kTitleHeight = 30;
+
+    explicit OVLMoreMenuSectionTableViewCell(std::string reuseIdentifier = kOVLMoreMenuSectionTableViewCellIdentifier);
+
+    const std::shared_ptr<ui::Label>& titleLabel() const { return titleLabel_; }
+    void prepareForReuse() override;
+    void layoutSubviews() override;
+
+private:
+    std::shared_ptr<ui::Label> titleLabel_;
+};
+
+}  // namespace ovl
