@@ -197,6 +197,9 @@ void OVLTableOfContentsMenu::centreShortList()
 
 void OVLTableOfContentsMenu::configureMenuOpened(bool open, bool animated, bool userDriven)
 {
+    // The list's height comes from the layout the superview gives the menu.
+    if (auto parent = superview()) parent->layoutIfNeeded();
+    layoutIfNeeded();
     const double slideOffset = open ? 0 : -(tableView_->frame().height() + 1);
     tableView_->reloadData();
     centreShortList();
