@@ -281,19 +281,27 @@ void OVLTableOfContentsMenu::setNeedsSelectedIndexUpdate()
     const double now = foundation::sharedClock().now();
     const double elapsed = lastSelectedIndexUpdateTime_ ? now - *lastSelectedIndexUpdateTime_ : 0;
     if (!lastSelectedIndexUpdateTime_ || elapsed > kSelectedIndexUpdateInterval) {
-        awaitingSelectedIndexUpdate_ = false;
-        lastSelectedIndexUpdateTime_ = now;
-        foundation::RunLoop::main().cancelPerforms(delayedCallTarget_.get(), kDelayedSelectedIndexUpdate);
-        updateSelectedItem();
+        runSelectedIndexUpdate(now);
         return;
     }
     if (awaitingSelectedIndexUpdate_) return;
     std::weak_ptr<OVLTableOfContentsMenu> weak = std::static_pointer_cast<OVLTableOfContentsMenu>(shared_from_this());
+    // The trailing query runs when its time has come, without asking the
+    // clock again (which may read a hair short of the interval).
     foundation::RunLoop::main().perform(delayedCallTarget_, kDelayedSelectedIndexUpdate,
                                         kSelectedIndexUpdateInterval - elapsed, [weak] {
-                                            if (auto self = weak.lock()) self->setNeedsSelectedIndexUpdate();
+                                            if (auto self = weak.lock())
+                                                self->runSelectedIndexUpdate(foundation::sharedClock().now());
                                         });
     awaitingSelectedIndexUpdate_ = true;
+}
+
+void OVLTableOfContentsMenu::runSelectedIndexUpdate(double now)
+{
+    awaitingSelectedIndexUpdate_ = false;
+    lastSelectedIndexUpdateTime_ = now;
+    foundation::RunLoop::main().cancelPerforms(delayedCallTarget_.get(), kDelayedSelectedIndexUpdate);
+    updateSelectedItem();
 }
 
 void OVLTableOfContentsMenu::updateSelectedItem()

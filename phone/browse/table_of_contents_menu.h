@@ -101,6 +101,7 @@ private:
     void configureMenuOpened(bool open, bool animated, bool userDriven);
     void configureTitleLabel();
     void centreShortList();
+    void runSelectedIndexUpdate(double now);
     void updateSelectedItem();
     void handleSelectedIndexPath(ui::IndexPath indexPath);
     long numberOfItems();
