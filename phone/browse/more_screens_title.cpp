@@ -20,6 +20,8 @@ std::shared_ptr<ui::Label> makeOVLScreenTitleLabel(const ui::ViewRef& root)
     auto label = ui::View::make<ui::Label>(
         ui::Rect::make(kTitleSideInset, kStatusBarHeight, bounds.width() - 2 * kTitleSideInset, kTitleHeight));
     label->setTextAlignment(ui::TextAlignment::Center);
+    // Centred lines need the label's width as their wrapping width.
+    label->setNumberOfLines(2);
     root->addSubview(label);
     return label;
 }

@@ -70,7 +70,7 @@ void OVLMoreViewController::loadView()
     auto root = ui::View::make<ui::View>(bounds);
     root->setBackgroundColor(ovlBaseBlackColor());
     moreTableView_ = ui::View::make<ui::TableView>(
-        ui::Rect::make(0, kTableTop, bounds.width(), bounds.height() - kTableTop), ui::TableViewStyle::Plain);
+        ui::Rect::make(0, kTableTop, bounds.width(), bounds.height() - kTableTop), ui::TableViewStyle::Grouped);
     moreTableView_->setBackgroundColor(ui::Color::clear());
     moreTableView_->separatorStyle = ui::TableViewCellSeparatorStyle::None;
     moreTableView_->setAutoresizingMask(ui::AutoresizingFlexibleWidth | ui::AutoresizingFlexibleHeight);
@@ -83,6 +83,8 @@ void OVLMoreViewController::viewDidLoad()
 {
     OVLViewController::viewDidLoad();
     injectOVLMenuBarButtonItem(*this);
+    // The list already starts below the bar.
+    automaticallyAdjustsScrollViewInsets = false;
     setTitle("More...");
     showOVLScreenTitle(*titleLabel_, title());
 

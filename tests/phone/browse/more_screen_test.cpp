@@ -100,6 +100,7 @@ protected:
 
 TEST_F(MoreScreenTest, ListsTheThreeSectionsOfActions)
 {
+    host->screenshot("more.png");
     EXPECT_EQ(screen->titleLabel()->text(), "MORE...");
     EXPECT_EQ(rowTitles(0), (std::vector<std::string>{"CLEAR HISTORY", "RESET TOOLTIPS"}));
     EXPECT_EQ(rowTitles(1), (std::vector<std::string>{"REVIEW APP", "BUG REPORT", "REQUEST", "GENERAL HELP"}));
@@ -113,7 +114,6 @@ TEST_F(MoreScreenTest, ListsTheThreeSectionsOfActions)
     const auto pages = home.analytics.calls("trackState");
     ASSERT_FALSE(pages.empty());
     EXPECT_EQ(pages.back().name, OVLAnalyticsUtility::pageNameForSectionName(std::string("Settings"), std::string("More")));
-    host->screenshot("more.png");
 }
 
 TEST_F(MoreScreenTest, OnlyTheFeedbackRowsAreDimmedWithoutMailEvenInAReusedCell)
@@ -124,6 +124,7 @@ TEST_F(MoreScreenTest, OnlyTheFeedbackRowsAreDimmedWithoutMailEvenInAReusedCell)
     for (int section : {0, 2})
         for (int i = 0; i < screen->numberOfRowsInSection(section); ++i)
             EXPECT_EQ(row(section, i)->titleLabel()->alpha(), 1.0) << section << "/" << i;
+    screen->moreTableView()->setContentOffset({0, 0});
     host->screenshot("more-without-mail.png");
 
     // A cell that showed a feedback row and is then given a legal row.
