@@ -18,7 +18,11 @@ namespace ovl {
 
 namespace {
 
-constexpr double kTextTop = 72;
+// The bar holds the two buttons and the menu button, so the title sits
+// below it, above the text.
+constexpr double kTitleTop = 68;
+constexpr double kTitleHeight = 36;
+constexpr double kTextTop = kTitleTop + kTitleHeight + 4;
 constexpr const char* kDelayedCheck = "delayedRunIntegrityCheck";
 constexpr const char* kDelayedKickoff = "kickoffDownload";
 
@@ -57,6 +61,7 @@ void OVLDataIntegrityReportViewController::loadView()
     textScrollView_->addSubview(textView_);
     root->addSubview(textScrollView_);
     titleLabel_ = makeOVLScreenTitleLabel(root);
+    titleLabel_->setFrame(ui::Rect::make(0, kTitleTop, bounds.width(), kTitleHeight));
     setView(root);
 }
 
