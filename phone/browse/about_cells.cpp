@@ -53,6 +53,12 @@ OVLAboutLabelTableViewCell::OVLAboutLabelTableViewCell(std::string reuseIdentifi
     content->addConstraint(pin(content, LayoutAttribute::Bottom, label_, bottomInset));
 }
 
+void OVLAboutLabelTableViewCell::prepareForReuse()
+{
+    ui::TableViewCell::prepareForReuse();
+    label_->setText("");
+}
+
 OVLAboutTitleTableViewCell::OVLAboutTitleTableViewCell(std::string reuseIdentifier)
     : OVLAboutLabelTableViewCell(std::move(reuseIdentifier), kVerticalInset)
 {
@@ -60,23 +66,11 @@ OVLAboutTitleTableViewCell::OVLAboutTitleTableViewCell(std::string reuseIdentifi
     label_->setTextColor(ovlTitleColor());
 }
 
-void OVLAboutTitleTableViewCell::prepareForReuse()
-{
-    OVLAboutLabelTableViewCell::prepareForReuse();
-    label_->setText("");
-}
-
 OVLAboutTextTableViewCell::OVLAboutTextTableViewCell(std::string reuseIdentifier)
     : OVLAboutLabelTableViewCell(std::move(reuseIdentifier), kBottomInset)
 {
     if (auto font = ovlAboutTextFont()) label_->setFont(*font);
     label_->setTextColor(ovlDescriptionColor());
-}
-
-void OVLAboutTextTableViewCell::prepareForReuse()
-{
-    OVLAboutLabelTableViewCell::prepareForReuse();
-    label_->setText("");
 }
 
 }  // namespace ovl

@@ -41,6 +41,8 @@ public:
     static constexpr double kHorizontalInset = 20;
     static constexpr double kVerticalInset = 8;
 
+    void prepareForReuse() override;
+
 protected:
     OVLAboutLabelTableViewCell(std::string reuseIdentifier, double bottomInset);
     std::shared_ptr<ui::Label> label_;
@@ -51,7 +53,6 @@ class OVLAboutTitleTableViewCell : public OVLAboutLabelTableViewCell {
 public:
     explicit OVLAboutTitleTableViewCell(std::string reuseIdentifier = kOVLAboutTitleTableViewCellIdentifier);
     const std::shared_ptr<ui::Label>& aboutTitleLabel() const { return label_; }
-    void prepareForReuse() override;
 };
 
 // A section's body text.
@@ -61,7 +62,6 @@ public:
 
     explicit OVLAboutTextTableViewCell(std::string reuseIdentifier = kOVLAboutTextTableViewCellIdentifier);
     const std::shared_ptr<ui::Label>& aboutTextLabel() const { return label_; }
-    void prepareForReuse() override;
 };
 
 }  // namespace ovl

@@ -17,43 +17,9 @@ ui::ViewRef clearView()
 }  // namespace
 
 OVLMoreMenuItemTableViewCell::OVLMoreMenuItemTableViewCell(std::string reuseIdentifier)
-    : ui::TableViewCell(std::move(reuseIdentifier)), titleLabel_(std::make_shared<ui::Label>())
+    : OVLTitleRowTableViewCell(std::move(reuseIdentifier), ovlMoreMenuItemTitleFont(), ovlMoreMenuItemTextColor(),
+                               kTitleInset)
 {
-    setBackgroundColor(ui::Color::clear());
-    setSelectedBackgroundView(clearView());
-    if (auto font = ovlMoreMenuItemTitleFont()) titleLabel_->setFont(*font);
-    titleLabel_->setTextColor(ovlMoreMenuItemTextColor());
-    contentView()->addSubview(titleLabel_);
-}
-
-void OVLMoreMenuItemTableViewCell::setSelected(bool selected, bool animated)
-{
-    ui::TableViewCell::setSelected(selected, animated);
-    updateTitleColor();
-}
-
-void OVLMoreMenuItemTableViewCell::setHighlighted(bool highlighted, bool animated)
-{
-    ui::TableViewCell::setHighlighted(highlighted, animated);
-    updateTitleColor();
-}
-
-void OVLMoreMenuItemTableViewCell::updateTitleColor()
-{
-    titleLabel_->setTextColor(isSelected() || isHighlighted() ? ovlMenuItemSelectedTextColor() : ovlMoreMenuItemTextColor());
-}
-
-void OVLMoreMenuItemTableViewCell::prepareForReuse()
-{
-    ui::TableViewCell::prepareForReuse();
-    titleLabel_->setText("");
-}
-
-void OVLMoreMenuItemTableViewCell::layoutSubviews()
-{
-    ui::TableViewCell::layoutSubviews();
-    const ui::Rect bounds = contentView()->bounds();
-    titleLabel_->setFrame(ui::Rect::make(kTitleInset, 0, bounds.width() - 2 * kTitleInset, bounds.height()));
 }
 
 OVLMoreMenuSectionTableViewCell::OVLMoreMenuSectionTableViewCell(std::string reuseIdentifier)

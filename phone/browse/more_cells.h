@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "phone/browse/more_screens_title_cell.h"
 #include "platform/ui/label.h"
 #include "platform/ui/table_view_cell.h"
 
@@ -12,23 +13,13 @@ inline constexpr const char* kOVLMoreMenuItemTableViewCellIdentifier = "kOVLMore
 inline constexpr const char* kOVLMoreMenuSectionTableViewCellIdentifier = "kOVLMoreMenuSectionTableViewCellIdentifier";
 
 // A row of the More screen: its title and the code of its item.
-class OVLMoreMenuItemTableViewCell : public ui::TableViewCell {
+class OVLMoreMenuItemTableViewCell : public OVLTitleRowTableViewCell {
 public:
     static constexpr double kTitleInset = 24;
 
     explicit OVLMoreMenuItemTableViewCell(std::string reuseIdentifier = kOVLMoreMenuItemTableViewCellIdentifier);
 
-    const std::shared_ptr<ui::Label>& titleLabel() const { return titleLabel_; }
     int menuItemType = 0;
-
-    void setSelected(bool selected, bool animated = false) override;
-    void setHighlighted(bool highlighted, bool animated = false) override;
-    void prepareForReuse() override;
-    void layoutSubviews() override;
-
-private:
-    void updateTitleColor();
-    std::shared_ptr<ui::Label> titleLabel_;
 };
 
 // A section title of the More screen, shown as the section's header view;
