@@ -326,7 +326,7 @@ void OVLAboutViewController::tableOfContentsMenuDidSelectItemAtIndex(std::size_t
 
 void OVLAboutViewController::closeTableOfContentsMenu()
 {
-    foundation::RunLoop::main().cancelPerforms(this);
+    foundation::RunLoop::main().cancelPerforms(shared_from_this().get());
     if (auto menu = tableOfContentsMenu()) menu->setOpen(false, true);
 }
 
