@@ -173,15 +173,17 @@ void drawAboutLumora(cairo_t* cr)
     }
 }
 
-// The studio's word mark: a crescent over a dot, and "lumora".
+// The studio's word mark: a crescent around a dot, and "lumora"; the
+// crescent's hollow is transparent, so the mark sits on any ground.
 void drawLumoraLogo(cairo_t* cr)
 {
     setColor(cr, hex(0xf3efe6));
     cairo_arc(cr, 26, 30, 16, 0, 2 * M_PI);
     cairo_fill(cr);
-    setColor(cr, hex(0x000000));
+    cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
     cairo_arc(cr, 33, 25, 13, 0, 2 * M_PI);
     cairo_fill(cr);
+    cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
     setColor(cr, kSunGold);
     cairo_arc(cr, 33, 25, 4, 0, 2 * M_PI);
     cairo_fill(cr);

@@ -116,6 +116,7 @@ TEST_F(AboutScreenTest, TheSelectedSectionFollowsScrolling)
     scrollBy(table()->rectForSection(2).minY());
     home.time.advance(0.31);
     EXPECT_EQ(closedMenuText(), "LUMORA  ");
+    host.screenshot("about-lumora.png");
     scrollBy(0);
     home.time.advance(0.31);
     EXPECT_EQ(closedMenuText(), "THE APP  ");
