@@ -10,8 +10,8 @@ const std::vector<Picture>& allPictures()
 {
     static const std::vector<Picture> pictures = [] {
         std::vector<Picture> all;
-        for (auto group :
-             {loadingScreenPictures, noticePictures, controlPictures, castPictures, tabletScenePictures, aboutPictures}) {
+        for (auto group : {loadingScreenPictures, noticePictures, controlPictures, castPictures, tabletScenePictures,
+                           playerPictures, aboutPictures}) {
             auto members = group();
             all.insert(all.end(), members.begin(), members.end());
         }
