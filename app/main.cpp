@@ -4,6 +4,7 @@
 #include <iostream>
 
 #include "app/command_line.h"
+#include "phone/browse/more_screens_scenes.h"
 #include "phone/data/data_store_indexer.h"
 #include "phone/data/settings_url.h"
 #include "phone/playback/cast_device_controller.h"
@@ -135,6 +136,7 @@ int main(int argc, char** argv)
     ovl::OVLBaseAppDelegate::services().clearPreviousCastSession = [] {
         ovl::OVLCastDeviceController::sharedInstance()->clearPreviousSession();
     };
+    ovl::registerOVLMoreScreensScenes();
     ovl::registerPhoneApplicationClasses();
     ovl::registerOVLVideoPlayerScene();
     OVL::registerTabletApplicationDelegate();

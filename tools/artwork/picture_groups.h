@@ -14,5 +14,6 @@ std::vector<Picture> castPictures();           // the cast button's states, the 
 std::vector<Picture> tabletScenePictures();    // the tablet scenes' gradient, channel logo, back arrow, share bar
 std::vector<Picture> playerPictures();         // the player's buttons, slider tracks and swipe arrows
 std::vector<Picture> tabletStartPictures();    // the tablet's splash, loading scene, notices and background
+std::vector<Picture> aboutPictures();          // the About screen's pictures, the jump menu's arrows
 
 }  // namespace artwork
