@@ -4,7 +4,7 @@
 #include <iostream>
 
 #include "app/command_line.h"
-#include "app/tablet_delegate_placeholder.h"
+#include "phone/browse/more_screens_scenes.h"
 #include "phone/data/data_store_indexer.h"
 #include "phone/data/settings_url.h"
 #include "phone/playback/cast_device_controller.h"
@@ -20,6 +20,7 @@
 #include "platform/sdk/url_opening.h"
 #include "platform/ui/application_main.h"
 #include "platform/ui/user_activity.h"
+#include "tablet/core/app_delegate.h"
 
 namespace {
 
@@ -135,8 +136,9 @@ int main(int argc, char** argv)
     ovl::OVLBaseAppDelegate::services().clearPreviousCastSession = [] {
         ovl::OVLCastDeviceController::sharedInstance()->clearPreviousSession();
     };
+    ovl::registerOVLMoreScreensScenes();
     ovl::registerPhoneApplicationClasses();
     ovl::registerOVLVideoPlayerScene();
-    app::registerTabletDelegatePlaceholder();
+    OVL::registerTabletApplicationDelegate();
     return ovl::ovlMain(hostArgc, hostArgv.data());
 }
