@@ -25,6 +25,7 @@
 #include "platform/ui/window.h"
 #include "tablet/core/app.h"
 #include "tablet/core/channel_host.h"
+#include "tablet/core/home_scene.h"
 #include "tablet/core/main_view.h"
 #include "tablet/core/reachability.h"
 #include "tablet/core/root_view_controller.h"
@@ -79,6 +80,7 @@ bool AppDelegate::didFinishLaunchingWithOptions(const foundation::Dictionary& la
 
     appDelegateInstance = this;
     installPlatformFunctions();
+    OVL::HomeScreen::registerHomeScene();
     OVL::useChannelWebHost(OVL::Data::Store::instance());
     // The probe starts now, so that its answer is there by the first
     // activation. Every answer while active counts: the network's return is

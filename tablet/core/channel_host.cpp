@@ -2,13 +2,24 @@
 
 #include "lmcode/source/url.h"
 #include "phone/data/data_settings.h"
+#include "phone/data/feed_settings_utility.h"
 #include "platform/foundation/url.h"
 #include "tablet/core/globals.h"
 #include "tablet/core/store.h"
 
 namespace OVL {
 
-std::string channelWebHost() { return ovl::OVLDataSettings::shared().channelWebHost; }
+std::string channelWebHost()
+{
+    // A developer's feed settings (the test homes' too) name the dictionary of
+    // another service: the tablet asks that service's origin.
+    if (const auto configured = ovl::OVLFeedSettingsUtility::feedDictionaryURL()) {
+        if (const auto url = foundation::Url::parse(*configured); url && !url->host().empty()) {
+            return foundation::Url::build(url->scheme(), url->host(), url->port(), "").absoluteString();
+        }
+    }
+    return ovl::OVLDataSettings::shared().channelWebHost;
+}
 
 void useChannelWebHost(Data::Store& store)
 {

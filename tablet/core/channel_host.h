@@ -7,7 +7,8 @@ namespace Data {
 class Store;
 }
 
-// Scheme, host and port of the channel's web service: the package's
+// Scheme, host and port of the channel's web service: those of the feed
+// dictionary a developer set in the feed settings, else the package's
 // "OVLChannelWebHost" (the demo service's address in the shipped package).
 std::string channelWebHost();
 
