@@ -10,13 +10,19 @@ const std::vector<Picture>& allPictures()
 {
     static const std::vector<Picture> pictures = [] {
         std::vector<Picture> all;
-        for (auto group : {loadingScreenPictures, noticePictures, controlPictures, castPictures}) {
+        for (auto group : {loadingScreenPictures, noticePictures, controlPictures, castPictures, interstitialPictures}) {
             auto members = group();
             all.insert(all.end(), members.begin(), members.end());
         }
         return all;
     }();
     return pictures;
+}
+
+std::vector<double> scalesOf(const Picture& picture)
+{
+    if (picture.singleScale) return {1.0};
+    return {std::begin(kScales), std::end(kScales)};
 }
 
 std::string fileNameForScale(const std::string& name, double scale)
@@ -45,7 +51,7 @@ bool writeAll(const std::filesystem::path& folder, std::string* error)
     std::error_code code;
     std::filesystem::create_directories(folder, code);
     for (const auto& picture : allPictures()) {
-        for (double scale : kScales) {
+        for (double scale : scalesOf(picture)) {
             const auto file = folder / fileNameForScale(picture.name, scale);
             cairo_surface_t* surface = render(picture, scale);
             const auto temporary = file.string() + ".partial";
