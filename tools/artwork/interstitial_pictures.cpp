@@ -7,12 +7,13 @@ namespace artwork {
 
 namespace {
 
-// Sizes in points: the phone and tablet backdrop (a phone shows its middle,
-// scaled down), the television backdrop of the rendered 1920 by 1080 movie,
-// and the corner logos of the screen and of the movie.
-constexpr double kBackdropWidth = 1024, kBackdropHeight = 768;
+// Sizes in points: the backdrops of the phone's and the tablet's screens (the
+// tablet takes its "~ipad" files) and of the rendered 1920 by 1080 movie, and
+// the corner logos of the screen and of the movie.
+constexpr double kPhoneWidth = 568, kPhoneHeight = 320;
+constexpr double kTabletWidth = 1024, kTabletHeight = 768;
 constexpr double kMovieWidth = 1920, kMovieHeight = 1080;
-constexpr double kLogoWidth = 124, kLogoHeight = 30;
+constexpr double kLogoWidth = 150, kLogoHeight = 30;
 constexpr double kMovieLogoScale = 2.5;
 
 struct Category {
@@ -120,14 +121,17 @@ std::vector<Picture> interstitialPictures()
     for (const auto& category : kCategories) {
         const Rgb base = category.base;
         const std::string name = std::string("OVL_background_") + category.colour;
-        pictures.push_back({name, kBackdropWidth, kBackdropHeight,
-                            [base](cairo_t* cr) { drawBackdrop(cr, kBackdropWidth, kBackdropHeight, base); }});
+        pictures.push_back({name, kPhoneWidth, kPhoneHeight,
+                            [base](cairo_t* cr) { drawBackdrop(cr, kPhoneWidth, kPhoneHeight, base); }});
+        pictures.push_back({name + "~ipad", kTabletWidth, kTabletHeight,
+                            [base](cairo_t* cr) { drawBackdrop(cr, kTabletWidth, kTabletHeight, base); }});
         Picture movie{name + "_1080", kMovieWidth, kMovieHeight,
                       [base](cairo_t* cr) { drawBackdrop(cr, kMovieWidth, kMovieHeight, base); }};
         movie.singleScale = true;
         pictures.push_back(std::move(movie));
     }
-    pictures.push_back({"OVL_horizonline", kBackdropWidth, 14, [](cairo_t* cr) { drawHorizonLine(cr, kBackdropWidth, 14); }});
+    pictures.push_back({"OVL_horizonline", kPhoneWidth, 8, [](cairo_t* cr) { drawHorizonLine(cr, kPhoneWidth, 8); }});
+    pictures.push_back({"OVL_horizonline~ipad", kTabletWidth, 14, [](cairo_t* cr) { drawHorizonLine(cr, kTabletWidth, 14); }});
     pictures.push_back({"OVL_horizonline_1080", kMovieWidth, 26, [](cairo_t* cr) { drawHorizonLine(cr, kMovieWidth, 26); }});
     pictures.push_back({"logo_interstitial", kLogoWidth, kLogoHeight, [](cairo_t* cr) { drawCornerLogo(cr, 1); }});
     pictures.push_back({"logo_interstitial_1080", kLogoWidth * kMovieLogoScale, kLogoHeight * kMovieLogoScale,
