@@ -2,6 +2,8 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <optional>
+#include <stdexcept>
 #include <unistd.h>
 
 #include "phone/data/local_urls.h"
@@ -27,8 +29,8 @@ class StagedPackage {
 public:
     StagedPackage(const fs::path& packageFolder, const fs::path& resources)
     {
-        char pattern[] = "/tmp/interstitial-movies-XXXXXX";
-        if (!::mkdtemp(pattern)) throw std::runtime_error("cannot make a temporary folder");
+        std::string pattern = (fs::temp_directory_path() / "interstitial-movies-XXXXXX").string();
+        if (!::mkdtemp(pattern.data())) throw std::runtime_error("cannot make a temporary folder in " + pattern);
         folder_ = pattern;
         resources_ = folder_ / "resources";
         fs::create_directories(resources_);
