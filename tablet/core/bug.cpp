@@ -7,6 +7,7 @@
 #include "lmcode/source/message_center.h"
 #include "lmcode/source/rect_shape.h"
 #include "tablet/core/bundle_path.h"
+#include "tablet/core/button_looks.h"
 #include "tablet/core/globals.h"
 #include "tablet/core/touch_flags.h"
 
@@ -49,9 +50,7 @@ Bug::Bug()
 
 Bug::~Bug()
 {
-    for (lm::Object* look : {image, pressedImage}) {
-        if (look != nullptr && look->getParent() != this) delete look;
-    }
+    deleteDetachedLooks(*this);
 }
 
 void Bug::eventHandler(lm::Event& event)
@@ -63,6 +62,8 @@ void Bug::eventHandler(lm::Event& event)
         break;
     case lm::LM_TOUCH_BEGAN_INSIDE_EVENT:
     case lm::LM_TOUCH_ENDED_EVERYWHERE_EVENT:
+    // A touch the platform took over must not leave the logo pressed for
+    // the end of the next touch, wherever that is.
     case lm::LM_TOUCH_CANCELLED_EVENT:
         lm::UI::Button::eventHandler(event);
         break;

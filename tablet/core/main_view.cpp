@@ -5,7 +5,10 @@
 #include "lmcode/source/elapsed_time.h"
 #include "lmcode/source/lumora_code_view_controller.h"
 #include "lmcode/source/message_center.h"
+#include "phone/playback/video_playback_manager.h"
+#include "platform/foundation/dispatch_queue.h"
 #include "platform/foundation/main_queue.h"
+#include "platform/ui/user_activity.h"
 #include "tablet/core/bug.h"
 #include "tablet/core/globals.h"
 #include "tablet/core/player_scene.h"
@@ -125,6 +128,7 @@ MainView::MainView(Data::Store* store)
 
 MainView::~MainView()
 {
+    endUserActivity();
     if (sharedView() == this) sharedView() = nullptr;
 }
 
@@ -142,6 +146,10 @@ void MainView::setup()
         lm::MessageCenter::addSubscriber(*name, this);
     }
     showScene(kHomeScene);
+
+    restoreObserver_ = foundation::NotificationCenter::defaultCenter().addObserver(
+        ovl::kOVLVideoPlaybackManagerRestoreFromPictureInPictureNotification, nullptr,
+        [this](const foundation::Notification&) { restoreFromPictureInPicture(); }, &foundation::DispatchQueue::main());
 }
 
 Scene* MainView::makeScene(int id)
@@ -188,15 +196,6 @@ void MainView::stopFrameLoopLater()
     lumoraCodeViewController* controller = glController;
     if (controller == nullptr) return;
     foundation::MainQueue::async([controller] { controller->stopAnimation(); });
-}
-
-void MainView::update()
-{
-    if (accelerometerChanged) {
-        lm::MessageCenter::broadcastMessage(accelerometerUpdateMessage, this,
-                                            lm::Dictionary().set("offset", accelerometerOffset));
-        accelerometerChanged = false;
-    }
 }
 
 void MainView::eventHandler(lm::Event&) {}

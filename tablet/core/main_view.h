@@ -8,9 +8,14 @@
 
 #include "lmcode/source/object.h"
 #include "lmcode/source/point.h"
+#include "platform/foundation/notification_center.h"
 #include "tablet/core/records.h"
 
 class lumoraCodeViewController;
+
+namespace ui {
+class UserActivity;
+}
 
 namespace OVL {
 
@@ -93,6 +98,16 @@ public:
     bool isVideoPlaying() const { return videoPlaying; }
     void postSceneChanged(int id);
 
+    // Publishes the hand-off activity of a show page; nothing when either is missing.
+    void createUserActivity(const std::string* title, const std::string* address);
+    // Reopens the player with the shared playback engine's list when its
+    // picture in picture asks to restore it.
+    void restoreFromPictureInPicture();
+    // The player with the known videos of these ids, from the current one
+    // (0: none); nothing when no id is known or a video is playing.
+    void restorePlayback(const std::vector<std::int64_t>& videoIds, std::int64_t currentId,
+                         const std::string& collectionTitle);
+
     // The scene on screen: the last entry of the history.
     Scene* currentScene() const;
     ShowPageScene* showPage() const { return showPage_; }
@@ -106,6 +121,7 @@ public:
     lm::Object* container = nullptr;
     Bug* bug = nullptr;
     lumoraCodeViewController* glController = nullptr;
+    std::shared_ptr<ui::UserActivity> userActivity;
 
 private:
     void makeScenes();
@@ -113,9 +129,15 @@ private:
     // On the main queue, after the current frame's work.
     void startFrameLoopLater();
     void stopFrameLoopLater();
+    void endUserActivity();
+    // The show page's activity from its current show or series.
+    void publishShowPageActivity();
+    // The routing message of the pending deep link, when there is one.
+    void followPendingDeepLink();
 
     Data::Store* store_;
     ShowPageScene* showPage_ = nullptr;
+    foundation::NotificationToken restoreObserver_;
 };
 
 }  // namespace OVL

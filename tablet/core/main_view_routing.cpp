@@ -89,6 +89,9 @@ bool MainView::hideVideo()
 
 void MainView::messageHandler(const std::string& message, const lm::Dictionary& dictionary, lm::Object*)
 {
+    // Whatever the request, the show page's hand-off ends here; the requests
+    // that stay on (or return to) a show page publish it again.
+    endUserActivity();
     if (message == showSceneMessage) {
         // Every sender names the scene; a message without one changes nothing.
         if (!dictionary.has("scene")) return;
@@ -104,10 +107,12 @@ void MainView::messageHandler(const std::string& message, const lm::Dictionary& 
         if (auto* show = static_cast<Show*>(pointerUnder(dictionary, "show"))) {
             showPage_->currentShow = show;
             showPage_->currentSeries = nullptr;
+            publishShowPageActivity();
             showPage_->openShow(show);
         } else if (auto* series = static_cast<Series*>(pointerUnder(dictionary, "series"))) {
             showPage_->currentShow = nullptr;
             showPage_->currentSeries = series;
+            publishShowPageActivity();
             showPage_->openSeries(series);
         }
         showPage_->setBackLabel(backLabel);
@@ -128,6 +133,18 @@ void MainView::messageHandler(const std::string& message, const lm::Dictionary& 
         }
     } else if (message == hideVideoMessage) {
         hideVideo();
+        if (currentScene() == showPage_) publishShowPageActivity();
+    } else if (message == createUserActivityMessage) {
+        std::printf("Create User Activity Message\n");
+        if (auto* show = static_cast<Show*>(pointerUnder(dictionary, "show"))) {
+            showPage_->currentShow = show;
+            showPage_->currentSeries = nullptr;
+            publishShowPageActivity();
+        } else if (auto* series = static_cast<Series*>(pointerUnder(dictionary, "series"))) {
+            showPage_->currentShow = nullptr;
+            showPage_->currentSeries = series;
+            publishShowPageActivity();
+        }
     }
 }
 

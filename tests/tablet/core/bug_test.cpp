@@ -64,6 +64,21 @@ TEST_F(LogoTouch, ADisabledLogoNeitherGlowsNorSends)
     EXPECT_EQ(view->history, History({2, 3}));
 }
 
+TEST_F(LogoTouch, ACancelledTouchLeavesNoPressForTheNextOne)
+{
+    touch(lm::LM_TOUCH_BEGAN_EVERYWHERE_EVENT);
+    ASSERT_TRUE(glowing());
+    touch(lm::LM_TOUCH_CANCELLED_EVENT);
+    EXPECT_FALSE(glowing());
+    queueInput(lm::LM_TOUCH_BEGAN_EVERYWHERE_EVENT, 500, 400);
+    frame();
+    queueInput(lm::LM_TOUCH_ENDED_EVERYWHERE_EVENT, 500, 400);
+    frame();
+    frame();
+    frame();
+    EXPECT_EQ(view->history, History({2, 3})) << "a touch elsewhere does not take the viewer home";
+}
+
 struct DragCase {
     const char* name;
     float move;

@@ -1,3 +1,4 @@
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,33 @@ TEST_F(MainViewTest, StartsOnTheHomeSceneWithTheLogoDisabled)
     EXPECT_TRUE(controller().isPaused()) << "the frame loop starts after the frame's work";
     runMainQueue();
     EXPECT_FALSE(controller().isPaused());
+}
+
+TEST_F(MainViewTest, TheScenesAreMadeInTheirOrderEachWithItsLogLine)
+{
+    std::vector<int> made;
+    for (int id : {0, 1, 2, 3, 5, 6, 7}) {
+        OVL::MainView::registerSceneMaker(id, [&made, id] {
+            made.push_back(id);
+            return new OVL::NamedScene(OVL::MainView::sceneDefaultTitle(id));
+        });
+    }
+    OVL::MainView second;
+    ::testing::internal::CaptureStdout();
+    second.setup();
+    const std::string printed = ::testing::internal::GetCapturedStdout();
+    EXPECT_EQ(made, (std::vector<int>{2, 1, 3, 5, 6, 0, 7}));
+    // The lines "<name>: <milliseconds>", in the order printed.
+    std::vector<std::string> names;
+    std::istringstream lines(printed);
+    for (std::string line; std::getline(lines, line);) {
+        const std::size_t colon = line.find(": ");
+        const std::string rest = colon == std::string::npos ? "" : line.substr(colon + 2);
+        if (!rest.empty() && rest.find_first_not_of("0123456789") == std::string::npos) names.push_back(line.substr(0, colon));
+    }
+    EXPECT_EQ(names, (std::vector<std::string>{"Home", "Featured", "Find a Show", "Show Page", "Channel Finder",
+                                               "Schedule", "Live Layer", "Settings", "Video Player",
+                                               "Total App startup"}));
 }
 
 TEST_F(MainViewTest, TheLogoSitsThreePointsInsideTheBottomRightCorner)
@@ -132,6 +160,45 @@ TEST_F(MainViewTest, ThePlayerGetsTheListTheNameAndTheSceneItCameFrom)
     EXPECT_EQ(player->closeCount, 0);
     step("home");
     EXPECT_EQ(player->closeCount, 1);
+}
+
+TEST_F(MainViewTest, APlayRequestTakesItsOptionsAndDeletesAHandedOverList)
+{
+    step("show 3");
+    auto* groups = new std::vector<OVL::Data::PlaylistGroup>(4);
+    lm::MessageCenter::broadcastMessage(
+        OVL::playVideoMessage, nullptr,
+        lm::Dictionary().set("playlist", static_cast<void*>(groups)).set("group", 2).set("delete_playlist", 1));
+    runUpdate();
+    const auto* player = scene<OVL::PlayerScene>(8);
+    ASSERT_EQ(player->playRequests.size(), 1u);
+    EXPECT_EQ(player->playRequests[0].groups.size(), 4u) << "the player plays a copy";
+    EXPECT_EQ(player->playRequests[0].playlistName, "0");
+    EXPECT_EQ(player->playRequests[0].startGroup, 2);
+    EXPECT_EQ(player->playRequests[0].startVideo, 0);
+    EXPECT_EQ(player->playRequests[0].fromScene, "FIND A SHOW");
+}
+
+// Under AddressSanitizer a list dropped with the request shows as a leak.
+TEST_F(MainViewTest, APlayRequestWhilePlayingIsDroppedWithItsList)
+{
+    step("play");
+    auto* groups = new std::vector<OVL::Data::PlaylistGroup>(2);
+    view->messageHandler(OVL::playVideoMessage,
+                         lm::Dictionary().set("playlist", static_cast<void*>(groups)).set("delete_playlist", 1),
+                         nullptr);
+    view->messageHandler(OVL::playVideoMessage, lm::Dictionary().set("video", static_cast<void*>(nullptr)), nullptr);
+    EXPECT_EQ(scene<OVL::PlayerScene>(8)->playRequests.size(), 1u);
+}
+
+TEST_F(MainViewTest, APlayRequestWithoutListOrVideoChangesNothing)
+{
+    step("show 3");
+    transitions.clear();
+    view->messageHandler(OVL::playVideoMessage, lm::Dictionary(), nullptr);
+    EXPECT_FALSE(view->isVideoPlaying());
+    EXPECT_TRUE(transitions.empty());
+    EXPECT_TRUE(scene<OVL::PlayerScene>(8)->playRequests.empty());
 }
 
 TEST_F(MainViewTest, ASceneRequestWithoutASceneIsIgnored)
