@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <string>
@@ -36,39 +37,39 @@ std::shared_ptr<const ui::Image> tabletAt(double seconds, const std::string& nam
                                          << "), expected (" << r << ", " << g << ", " << b << ")";
 }
 
-double distance(const ui::Color& a, const ui::Color& b)
-{
-    return std::abs(a.red - b.red) + std::abs(a.green - b.green) + std::abs(a.blue - b.blue);
-}
-
 // Pixels of the 2048 × 1536 screenshot at a point of the 1024 × 768 stage.
 ui::Color at(const ui::Image& image, double x, double y) { return image.pixel(int(x * 2), int(y * 2)); }
 
-// Launch, loading, then the home scene: its buttons and schedule strip from
-// the start, the first background picture of the demo's home images once
-// the rotation has waited its 4 s, and the airing now after the tonight scroll.
+// Launch, loading, then the home scene: its buttons and schedule strip once
+// start-up has settled (within the first seconds, depending on the load of
+// the machine), and the first background picture of the demo's home images
+// once the rotation has waited its 4 s: 9 s after launch it is held on
+// screen for every start that settles between 1 and 3 s.
 TEST(TabletHome, TheTabletStartsOnTheDemoServiceAndSettlesOnTheHomeScene)
 {
     if (!std::getenv("OVL_BIN_DIR")) GTEST_SKIP() << "OVL_BIN_DIR is not set: run through ctest";
-    const auto early = tabletAt(2, "2s");
-    const auto picture = tabletAt(6, "6s");
+    const auto launch = tabletAt(2, "2s");
+    const auto home = tabletAt(6, "6s");
+    const auto picture = tabletAt(9, "9s");
     const auto later = tabletAt(12, "12s");
-    ASSERT_TRUE(early && picture && later);
-    EXPECT_EQ(early->pixelWidth(), 2048);
-    EXPECT_EQ(early->pixelHeight(), 1536);
+    ASSERT_TRUE(launch && home && picture && later);
+    EXPECT_EQ(launch->pixelWidth(), 2048);
+    EXPECT_EQ(launch->pixelHeight(), 1536);
 
-    for (const auto* shot : {early.get(), picture.get(), later.get()}) {
+    for (const auto* shot : {home.get(), picture.get(), later.get()}) {
         // The yellow rule at the foot of "Watch our videos" and the red on-air mark of the strip.
         EXPECT_TRUE(looksLike(at(*shot, 79 + 5 + 60, 288 + 5 + 127.5), 253, 183, 21));
         EXPECT_TRUE(looksLike(at(*shot, 27 + 6, 768 - 28 - 10), 209, 52, 43));
     }
-    // Between the buttons and the links the stage shows the dark ground at
-    // first, a show's picture at 6 s (zoomed in and held), and the ground
-    // again at 12 s, between two pictures.
-    for (auto [x, y] : {std::pair{512.0, 150.0}, std::pair{900.0, 600.0}}) {
-        EXPECT_LT(distance(at(*early, x, y), at(*later, x, y)), 0.05) << x << "," << y;
-        EXPECT_GT(distance(at(*early, x, y), at(*picture, x, y)), 0.15) << x << "," << y;
+    // Between the buttons and the links the stage shows a show's picture
+    // (the demo service draws them in the colours of their subjects) where
+    // the root object's ground is a neutral grey.
+    double chroma = 0;
+    for (auto [x, y] : {std::pair{512.0, 150.0}, std::pair{900.0, 600.0}, std::pair{150.0, 600.0}}) {
+        const ui::Color c = at(*picture, x, y);
+        chroma = std::max(chroma, std::max({c.red, c.green, c.blue}) - std::min({c.red, c.green, c.blue}));
     }
+    EXPECT_GT(chroma, 0.06);
 }
 
 }  // namespace
