@@ -5,6 +5,7 @@
 
 #include "app/command_line.h"
 #include "app/tablet_delegate_placeholder.h"
+#include "phone/browse/watch_scenes.h"
 #include "phone/data/data_store_indexer.h"
 #include "phone/data/settings_url.h"
 #include "phone/playback/cast_device_controller.h"
@@ -135,6 +136,7 @@ int main(int argc, char** argv)
         ovl::OVLCastDeviceController::sharedInstance()->clearPreviousSession();
     };
     ovl::registerPhoneApplicationClasses();
+    ovl::registerOVLWatchScenes();
     app::registerTabletDelegatePlaceholder();
     return ovl::ovlMain(hostArgc, hostArgv.data());
 }

@@ -10,7 +10,7 @@ const std::vector<Picture>& allPictures()
 {
     static const std::vector<Picture> pictures = [] {
         std::vector<Picture> all;
-        for (auto group : {loadingScreenPictures, noticePictures, controlPictures, castPictures}) {
+        for (auto group : {loadingScreenPictures, noticePictures, controlPictures, castPictures, watchPictures}) {
             auto members = group();
             all.insert(all.end(), members.begin(), members.end());
         }

@@ -11,5 +11,6 @@ std::vector<Picture> loadingScreenPictures();  // backgrounds, logos, the sun, s
 std::vector<Picture> noticePictures();         // "splash_internet", "splash_update"
 std::vector<Picture> controlPictures();        // the side-menu button
 std::vector<Picture> castPictures();           // the cast button's states, the device picker's rows (templates)
+std::vector<Picture> watchPictures();          // video tiles' placeholders and buttons, empty states, share sheet
 
 }  // namespace artwork
