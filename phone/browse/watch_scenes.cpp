@@ -2,6 +2,9 @@
 
 #include "phone/browse/sharing_view_controller.h"
 #include "phone/browse/video_collection_view_controller.h"
+#include "phone/browse/video_info_view_controller.h"
+#include "phone/browse/video_list_table_view_controller.h"
+#include "phone/shell/app_menu_table.h"
 #include "phone/shell/storyboard_iphone.h"
 
 namespace ovl {
@@ -29,6 +32,8 @@ void registerOVLWatchScenes()
         videoCollectionStyleInfo(OVLVideoCollectionStyle::Favorites).sceneIdentifier);
     registerScene<OVLRecentlyWatchedVideosCollectionViewController>(
         videoCollectionStyleInfo(OVLVideoCollectionStyle::RecentlyWatched).sceneIdentifier);
+    registerScene<OVLVideoListTableViewController>(ovlDestinationSceneForSegueIdentifier(kOVLRecommendedSegueIdentifier));
+    registerScene<OVLVideoInfoViewController>(kOVLVideoInfoViewControllerScene);
     registerScene<OVLSharingViewController>(kOVLSharingViewControllerScene);
     registerScene<OVLSharingViewController>(kOVLModalSharingViewControllerIdentifier);
 }
