@@ -186,8 +186,11 @@ void OVLVideoCollectionViewController::viewWillAppear(bool animated)
     if (auto navigation = navigationController()) navigation->setNavigationBarHidden(false, animated);
     reloadData();
     const double top = topHeaderView->bounds().height() + contentInsetTopOffset;
+    // A grid resting at its top keeps resting there, below the header.
+    const bool atTop = collectionView_->contentOffset().y <= -collectionView_->contentInset().top + 0.5;
     collectionView_->setContentInset({top, 0, 0, 0});
     collectionView_->setScrollIndicatorInsets({top, 0, 0, 0});
+    if (atTop) collectionView_->setContentOffset({0, -top});
     showTitle();
 }
 

@@ -126,6 +126,7 @@ void OVLVideoInfoViewController::viewDidLoad()
     collectionSizingCell_ =
         std::dynamic_pointer_cast<ui::TableViewCell>(ui::Nib::first(kOVLVideoCollectionTableViewCellIdentifier));
     tableView_->setContentInset({kTopInset, 0, 0, 0});
+    tableView_->setContentOffset({0, -kTopInset});
     expandVideoDescription_ = false;
 
     auto weak = weakSelf();

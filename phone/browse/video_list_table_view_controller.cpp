@@ -122,6 +122,7 @@ void OVLVideoListTableViewController::viewDidLoad()
     };
     tableView_->setContentInset({kHeaderHeight, 0, 0, 0});
     tableView_->setScrollIndicatorInsets({kHeaderHeight, 0, 0, 0});
+    tableView_->setContentOffset({0, -kHeaderHeight});
     setGvn_minimumNanosecondsBetweenThrottledReloads(tableView_, kMinimumNanosecondsBetweenReloads);
     automaticallyAdjustsScrollViewInsets = false;
     injectOVLMenuBarButtonItem(*this);
