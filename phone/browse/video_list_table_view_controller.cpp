@@ -84,11 +84,13 @@ void OVLVideoListTableViewController::viewDidLoad()
         auto self = weak.lock();
         return self ? static_cast<int>(self->playlistDatasources_.size()) : 0;
     };
-    tableView_->dataSource.cellForRowAtIndexPath = [weak](ui::TableView& table, ui::IndexPath) -> ui::TableViewCellRef {
+    tableView_->dataSource.cellForRowAtIndexPath = [weak](ui::TableView& table, ui::IndexPath indexPath) -> ui::TableViewCellRef {
         auto cell = table.dequeueReusableCellWithIdentifier(kOVLVideoCollectionTableViewCellIdentifier);
         auto self = weak.lock();
-        if (auto strip = std::dynamic_pointer_cast<OVLVideoCollectionTableViewCell>(cell); strip && self)
+        if (auto strip = std::dynamic_pointer_cast<OVLVideoCollectionTableViewCell>(cell); strip && self) {
+            self->stripRows_[strip.get()] = static_cast<std::size_t>(std::max(0, indexPath.row));
             self->configureStrip(*strip);
+        }
         return cell;
     };
     tableView_->tableDelegate.heightForRowAtIndexPath = [weak](ui::TableView&, ui::IndexPath indexPath) {
@@ -183,7 +185,13 @@ void OVLVideoListTableViewController::viewDidAppear(bool animated)
     tableView_->flashScrollIndicators();
     OVLAnalyticsUtility::trackStateForPage(
         pageName(), OVLAnalyticsUtility::screenLoadDictionaryWithSectionName(std::string("Watch"), std::string("Recommended")));
+    showTitle();
+}
+
+void OVLVideoListTableViewController::showTitle()
+{
     titleLabel->setText(foundation::uppercased(title()));
+    topHeaderView->setNeedsLayout();
 }
 
 void OVLVideoListTableViewController::viewWillDisappear(bool animated)
@@ -213,6 +221,7 @@ void OVLVideoListTableViewController::reloadData()
     }
     scrollPositionDictionary_.clear();
     gvn_throttledReloadData(tableView_);
+    showTitle();
 }
 
 void OVLVideoListTableViewController::setPlaylistModels(std::vector<std::shared_ptr<OVLPlaylistModel>> playlists)
@@ -253,10 +262,9 @@ std::shared_ptr<OVLPlaylistDatasource> OVLVideoListTableViewController::recordFo
     OVLVideoCollectionTableViewCell& strip) const
 {
     if (playlistDatasources_.empty()) return nullptr;
-    const auto indexPath = tableView_->indexPathForCell(&strip);
-    if (!indexPath) return playlistDatasources_.front();
-    const auto row = static_cast<std::size_t>(std::max(0, indexPath->row));
-    return row < playlistDatasources_.size() ? playlistDatasources_[row] : nullptr;
+    const auto made = stripRows_.find(&strip);
+    if (made == stripRows_.end()) return playlistDatasources_.front();
+    return made->second < playlistDatasources_.size() ? playlistDatasources_[made->second] : nullptr;
 }
 
 void OVLVideoListTableViewController::configureStrip(OVLVideoCollectionTableViewCell& strip)

@@ -72,10 +72,13 @@ private:
     void stripWillDisplay(ui::TableViewCell& cell, ui::IndexPath indexPath);
     void stripDidEndDisplaying(ui::TableViewCell& cell, ui::IndexPath indexPath);
     void setRowsInteractive(bool interactive);
+    void showTitle();
 
     std::vector<std::shared_ptr<OVLPlaylistModel>> playlistModels_;
     std::vector<std::shared_ptr<OVLPlaylistDatasource>> playlistDatasources_;
     std::map<ui::IndexPath, ui::Point> scrollPositionDictionary_;
+    // The row each strip on screen was last made for (a strip being made is not in the table yet).
+    std::map<const OVLVideoCollectionTableViewCell*, std::size_t> stripRows_;
     std::shared_ptr<OVLVideoCollectionTableViewCell> sizingCell_;
     std::shared_ptr<ui::TableView> tableView_;
     std::shared_ptr<const OVLVideoCollectionTableViewCellDataSource> stripSource_;

@@ -51,6 +51,7 @@ TEST_F(PlaylistRowsTest, EachPlaylistIsATitledStripStartingAlternatelyAtTheEdgeA
     const auto playlists = store->orderedRecommendedPlaylistModels();
     ASSERT_EQ(screen->playlistDatasources().size(), playlists.size());
     EXPECT_EQ(screen->title(), "Recommended");
+    EXPECT_EQ(screen->titleLabel->text(), "RECOMMENDED");
     auto first = strip(0);
     ASSERT_TRUE(first);
     EXPECT_EQ(first->titleLabel->text(), foundation::uppercased(playlists[0]->title()));
@@ -58,13 +59,21 @@ TEST_F(PlaylistRowsTest, EachPlaylistIsATitledStripStartingAlternatelyAtTheEdgeA
     EXPECT_GE(screen->tableView()->rectForRowAtIndexPath(ui::IndexPath::forRow(0, 0)).height(),
               OVLVideoListTableViewController::kMinimumRowHeight);
     EXPECT_EQ(first->collectionView->contentOffset().x, 0);
+    const auto placeholder = ui::Image::named("loading_594x336")->size();
     ASSERT_TRUE(advanceUntil([&] {
-        auto tile = std::dynamic_pointer_cast<OVLMediumVideoCollectionViewCell>(
-            first->collectionView->cellForItemAtIndexPath(ui::IndexPath::forItem(0, 0)));
-        return tile && tile->imageView->image() && tile->favoriteButton->isHidden();
+        for (int item = 0; item < 2; ++item) {
+            auto tile = std::dynamic_pointer_cast<OVLMediumVideoCollectionViewCell>(
+                first->collectionView->cellForItemAtIndexPath(ui::IndexPath::forItem(item, 0)));
+            if (!tile || !tile->favoriteButton->isHidden() || !tile->imageView->image() ||
+                tile->imageView->image()->size() == placeholder)
+                return false;
+        }
+        return true;
     }));
     screenshot("recommended");
-    EXPECT_EQ(visibleStrip(1)->collectionView->contentOffset().x, OVLVideoListTableViewController::kOddRowOffset);
+    auto second = visibleStrip(1);
+    EXPECT_EQ(second->titleLabel->text(), foundation::uppercased(playlists[1]->title()));
+    EXPECT_EQ(second->collectionView->contentOffset().x, OVLVideoListTableViewController::kOddRowOffset);
     EXPECT_EQ(visibleStrip(2)->collectionView->contentOffset().x, 0);
 }
 
