@@ -198,3 +198,39 @@ TEST_F(WatchScreensTest, TheShareSheetMailsTheVideoWithItsShortLinkAndReportsThe
 
 }  // namespace
 }  // namespace ovl
+
+namespace ovl {
+namespace {
+
+using test::WatchScreensTest;
+
+TEST_F(WatchScreensTest, RecentlyWatchedShowsItsInstructionsWhenEmptyAndItsOverlayOnceWhenNot)
+{
+    openMenuItem(2, 2);
+    auto recent = grid();
+    ASSERT_TRUE(recent);
+    EXPECT_EQ(recent->style(), OVLVideoCollectionStyle::RecentlyWatched);
+    EXPECT_FALSE(recent->instructionsView->isHidden());
+    EXPECT_TRUE(recent->recentlyWatchedOverlayView->isHidden());
+    EXPECT_EQ(recent->titleLabelYConstantOffset, -21);
+    EXPECT_EQ(recent->collectionView()->contentInset().top, OVLVideoCollectionViewController::kHeaderHeight + 26);
+
+    store->updateRecentlyWatchedForVideoModel(true, *store->featuredPlaylistVideoModels()[0]);
+    environment.time.advance(0.1);
+    EXPECT_EQ(recent->videos().size(), 1u);
+    EXPECT_TRUE(recent->instructionsView->isHidden());
+    auto overlay = recent->recentlyWatchedOverlayView;
+    EXPECT_FALSE(overlay->isHidden());
+    environment.time.advance(0.35);
+    EXPECT_DOUBLE_EQ(overlay->alpha(), 1.0);
+    EXPECT_FALSE(foundation::UserDefaults::standard().boolForKey(kOVLRecentlyWatchedOverlayShownUserDefaultsKey));
+    environment.time.advance(5.4);
+    EXPECT_TRUE(overlay->isHidden());
+    EXPECT_TRUE(foundation::UserDefaults::standard().boolForKey(kOVLRecentlyWatchedOverlayShownUserDefaultsKey));
+    openMenuItem(0, 0);
+    openMenuItem(2, 2);
+    EXPECT_TRUE(grid()->recentlyWatchedOverlayView->isHidden());
+}
+
+}  // namespace
+}  // namespace ovl
