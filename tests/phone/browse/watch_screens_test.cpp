@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "phone/browse/favorite_added_overlay_view.h"
+#include "phone/browse/link_shortener_settings.h"
 #include "phone/browse/sharing_view_controller.h"
 #include "phone/browse/video_tile.h"
 #include "platform/net/image_cache.h"
@@ -230,6 +231,38 @@ TEST_F(WatchScreensTest, RecentlyWatchedShowsItsInstructionsWhenEmptyAndItsOverl
     openMenuItem(0, 0);
     openMenuItem(2, 2);
     EXPECT_TRUE(grid()->recentlyWatchedOverlayView->isHidden());
+}
+
+TEST_F(WatchScreensTest, TheMenusShareEntryShowsTheSheetForTheAppThatStaysOpen)
+{
+    openMenuItem(3, 1);
+    auto sheet = std::dynamic_pointer_cast<OVLSharingViewController>(navigation()->topViewController());
+    ASSERT_TRUE(sheet);
+    EXPECT_EQ(sheet->shareButtonsLabel->text(), "SHARE THE APP");
+    EXPECT_FALSE(sheet->allowDismiss());
+    const auto views = analytics.calls("trackState");
+    EXPECT_TRUE(std::any_of(views.begin(), views.end(),
+                            [](const auto& call) { return call.name == "iPhone | Settings | Share"; }));
+    screenshot("share-the-app");
+    ASSERT_TRUE(advanceUntil([&] { return sheet->shortenedSharingURL().has_value(); }));
+    tap(*sheet->copyLinkButton);
+    environment.time.advance(0.5);
+    EXPECT_EQ(ui::Pasteboard::general().string(), sheet->shortenedSharingURL());
+    EXPECT_EQ(navigation()->topViewController(), sheet);
+}
+
+TEST_F(WatchScreensTest, AKeyTheShortenerRefusesLeavesTheLongLinkAndLogsTheServicesAnswer)
+{
+    OVLLinkShortenerSettings::shared().apiKey = "not-a-key";
+    auto tile = tileAt(0);
+    ASSERT_TRUE(tile);
+    tap(*tile->shareButton);
+    auto sheet = std::dynamic_pointer_cast<OVLSharingViewController>(navigation()->presentedViewController());
+    ASSERT_TRUE(sheet);
+    ASSERT_TRUE(advanceUntil([&] { return environment.logged("status code: 500, status text: INVALID_APIKEY"); }));
+    EXPECT_FALSE(sheet->shortenedSharingURL());
+    EXPECT_EQ(sheet->determinePostURL(), sheet->sharingURL());
+    OVLLinkShortenerSettings::resetShared();
 }
 
 }  // namespace
