@@ -1,6 +1,7 @@
 #include "phone/browse/video_collection_view_controller.h"
 
 #include "phone/browse/favorite_added_overlay_view.h"
+#include "phone/browse/screen_header.h"
 #include "phone/browse/sharing_view_controller.h"
 #include "phone/browse/video_tile_filling.h"
 #include "phone/data/data_store.h"
@@ -118,19 +119,10 @@ void OVLVideoCollectionViewController::loadView()
     };
     root->addSubview(collectionView_);
 
-    topHeaderView = ui::View::make(ui::Rect::make(0, 0, bounds.width(), kHeaderHeight));
-    topHeaderView->setBackgroundColor(ovlOverlayDefaultColor());
-    topHeaderView->setClipsToBounds(true);
-    titleLabel = ui::View::make<ui::Label>(ui::Rect::make(49, 0, bounds.width() - 98, 36));
-    titleLabel->setTextAlignment(ui::TextAlignment::Center);
-    topHeaderView->addSubview(titleLabel);
-    titleLabelCenterYLayoutConstraint =
-        ui::LayoutConstraint::make(titleLabel, ui::LayoutAttribute::CenterY, ui::LayoutRelation::Equal, topHeaderView,
-                                   ui::LayoutAttribute::CenterY, 1, titleLabelYConstantOffset);
-    topHeaderView->addConstraint(ui::LayoutConstraint::make(titleLabel, ui::LayoutAttribute::CenterX,
-                                                            ui::LayoutRelation::Equal, topHeaderView,
-                                                            ui::LayoutAttribute::CenterX, 1, 0));
-    topHeaderView->addConstraint(titleLabelCenterYLayoutConstraint);
+    auto header = makeOVLScreenHeader(bounds.width(), kHeaderHeight, titleLabelYConstantOffset);
+    topHeaderView = header.view;
+    titleLabel = header.titleLabel;
+    titleLabelCenterYLayoutConstraint = header.titleLabelCenterYLayoutConstraint;
     root->addSubview(topHeaderView);
 
     instructionsView = ui::View::make(bounds);
@@ -174,9 +166,7 @@ void OVLVideoCollectionViewController::viewDidLoad()
     tiles->shareButtonTapped = [weak](OVLVideoCollectionViewCell& tile, ui::Button&) {
         if (auto self = weak.lock()) self->shareButtonTapped(tile);
     };
-    tiles->playButtonTapped = [weak](OVLVideoCollectionViewCell& tile, ui::Button&) {
-        if (auto self = weak.lock()) self->playButtonTapped(tile);
-    };
+    tiles->playButtonTapped = ovlPlayTapTo(weak);
     tileDelegate_ = tiles;
 }
 
@@ -441,8 +431,8 @@ void OVLVideoCollectionViewController::hideRecentlyWatchedOverlayView()
 
 void OVLVideoCollectionViewController::gridDidScroll()
 {
-    const double d = collectionView_->contentOffset().y + collectionView_->contentInset().top;
-    titleLabelCenterYLayoutConstraint->setConstant(d > 0 ? d + titleLabelYConstantOffset : titleLabelYConstantOffset);
+    titleLabelCenterYLayoutConstraint->setConstant(ovlHeaderTitleConstant(
+        collectionView_->contentOffset().y, collectionView_->contentInset().top, titleLabelYConstantOffset));
     topHeaderView->layoutIfNeeded();
 }
 

@@ -185,9 +185,7 @@ void OVLVideoInfoViewController::viewDidLoad()
     stripSource_ = source;
     stripDelegate_ = std::make_shared<OVLVideoCollectionTableViewCellDelegate>();
     auto tiles = std::make_shared<OVLVideoCollectionViewCellDelegate>();
-    tiles->playButtonTapped = [weak](OVLVideoCollectionViewCell& tile, ui::Button&) {
-        if (auto self = weak.lock()) self->playButtonTapped(tile);
-    };
+    tiles->playButtonTapped = ovlPlayTapTo(weak);
     tileDelegate_ = tiles;
 }
 

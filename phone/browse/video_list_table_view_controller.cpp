@@ -2,6 +2,7 @@
 
 #include <set>
 
+#include "phone/browse/screen_header.h"
 #include "phone/browse/video_tile_filling.h"
 #include "phone/data/data_store.h"
 #include "phone/data/object_model.h"
@@ -55,18 +56,10 @@ void OVLVideoListTableViewController::loadView()
     tableView_->setBackgroundColor(ui::Color::clear());
     tableView_->separatorStyle = ui::TableViewCellSeparatorStyle::None;
     root->addSubview(tableView_);
-    topHeaderView = ui::View::make(ui::Rect::make(0, 0, bounds.width(), kHeaderHeight));
-    topHeaderView->setBackgroundColor(ovlOverlayDefaultColor());
-    topHeaderView->setClipsToBounds(true);
-    titleLabel = ui::View::make<ui::Label>(ui::Rect::make(49, 0, bounds.width() - 98, 36));
-    titleLabel->setTextAlignment(ui::TextAlignment::Center);
-    topHeaderView->addSubview(titleLabel);
-    topHeaderView->addConstraint(ui::LayoutConstraint::make(titleLabel, ui::LayoutAttribute::CenterX,
-                                                            ui::LayoutRelation::Equal, topHeaderView,
-                                                            ui::LayoutAttribute::CenterX, 1, 0));
-    titleLabelCenterYLayoutConstraint = ui::LayoutConstraint::make(
-        titleLabel, ui::LayoutAttribute::CenterY, ui::LayoutRelation::Equal, topHeaderView, ui::LayoutAttribute::CenterY, 1, -10);
-    topHeaderView->addConstraint(titleLabelCenterYLayoutConstraint);
+    auto header = makeOVLScreenHeader(bounds.width(), kHeaderHeight, -10);
+    topHeaderView = header.view;
+    titleLabel = header.titleLabel;
+    titleLabelCenterYLayoutConstraint = header.titleLabelCenterYLayoutConstraint;
     root->addSubview(topHeaderView);
     setView(root);
 }
@@ -109,8 +102,8 @@ void OVLVideoListTableViewController::viewDidLoad()
     tableView_->delegate.didScroll = [weak](ui::ScrollView& scroll) {
         auto self = weak.lock();
         if (!self) return;
-        const double d = scroll.contentOffset().y + scroll.contentInset().top;
-        self->titleLabelCenterYLayoutConstraint->setConstant(d > 0 ? d - 10 : -10);
+        self->titleLabelCenterYLayoutConstraint->setConstant(
+            ovlHeaderTitleConstant(scroll.contentOffset().y, scroll.contentInset().top, -10));
         self->topHeaderView->layoutIfNeeded();
     };
     tableView_->delegate.willBeginDragging = [weak](ui::ScrollView&) {
@@ -166,9 +159,7 @@ void OVLVideoListTableViewController::viewDidLoad()
     stripSource_ = source;
     stripDelegate_ = std::make_shared<OVLVideoCollectionTableViewCellDelegate>();
     auto tiles = std::make_shared<OVLVideoCollectionViewCellDelegate>();
-    tiles->playButtonTapped = [weak](OVLVideoCollectionViewCell& tile, ui::Button&) {
-        if (auto self = weak.lock()) self->playButtonTapped(tile);
-    };
+    tiles->playButtonTapped = ovlPlayTapTo(weak);
     tileDelegate_ = tiles;
 }
 

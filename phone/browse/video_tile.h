@@ -26,6 +26,15 @@ struct OVLVideoCollectionViewCellDelegate {
     ButtonTapped playButtonTapped;
 };
 
+// A play-tap slot that hands the tile to the screen's playButtonTapped, holding the screen weakly.
+template <class Screen>
+OVLVideoCollectionViewCellDelegate::ButtonTapped ovlPlayTapTo(std::weak_ptr<Screen> screen)
+{
+    return [screen](OVLVideoCollectionViewCell& tile, ui::Button&) {
+        if (auto target = screen.lock()) target->playButtonTapped(tile);
+    };
+}
+
 inline constexpr const char* kOVLLargeVideoCollectionViewCellNib = "OVLLargeVideoCollectionViewCell";
 inline constexpr const char* kOVLMediumSquareVideoCollectionViewCellNib = "OVLMediumSquareVideoCollectionViewCell";
 inline constexpr const char* kOVLMediumVideoCollectionViewCellNib = "OVLMediumVideoCollectionViewCell";

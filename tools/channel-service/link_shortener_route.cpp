@@ -1,6 +1,7 @@
 #include "tools/channel-service/link_shortener_route.h"
 
-#include <regex>
+#include <algorithm>
+#include <cctype>
 
 #include <httplib.h>
 
@@ -19,18 +20,30 @@ void answer(httplib::Response& response, long code, const std::string& text, fou
         "application/json");
 }
 
+// A letter, "_" and 32 lower-case hexadecimal digits.
+bool isKey(const std::string& key)
+{
+    return key.size() == 34 && std::isalpha(static_cast<unsigned char>(key[0])) && key[1] == '_' &&
+           std::all_of(key.begin() + 2, key.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)) || (c >= 'a' && c <= 'f'); });
+}
+
+bool isWebAddress(const std::string& url)
+{
+    const std::size_t start = url.rfind("https://", 0) == 0 ? 8 : url.rfind("http://", 0) == 0 ? 7 : 0;
+    return start > 0 && url.size() > start &&
+           std::none_of(url.begin(), url.end(), [](char c) { return std::isspace(static_cast<unsigned char>(c)); });
+}
+
 }  // namespace
 
 void answerShortenRequest(const httplib::Request& request, httplib::Response& response)
 {
-    static const std::regex keyForm("[A-Za-z]_[0-9a-f]{32}");
-    static const std::regex urlForm("https?://[^\\s]+");
     const std::string login = request.get_param_value("login");
     const std::string key = request.get_param_value("apiKey");
     const std::string longURL = request.get_param_value("longUrl");
     if (login.empty()) return answer(response, 500, "MISSING_ARG_LOGIN", foundation::Value());
-    if (!std::regex_match(key, keyForm)) return answer(response, 500, "INVALID_APIKEY", foundation::Value());
-    if (!std::regex_match(longURL, urlForm)) return answer(response, 500, "INVALID_URI", foundation::Value());
+    if (!isKey(key)) return answer(response, 500, "INVALID_APIKEY", foundation::Value());
+    if (!isWebAddress(longURL)) return answer(response, 500, "INVALID_URI", foundation::Value());
     const std::string shortURL = std::string(kShortLinkHost) + foundation::md5Hex(longURL).substr(0, 7);
     answer(response, 200, "OK", foundation::Value::dictionary({{"url", shortURL}, {"long_url", longURL}}));
 }
