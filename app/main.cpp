@@ -9,6 +9,7 @@
 #include "phone/data/data_store_indexer.h"
 #include "phone/data/settings_url.h"
 #include "phone/playback/cast_device_controller.h"
+#include "phone/playback/phone_player_scene.h"
 #include "phone/shell/base_app_delegate.h"
 #include "phone/shell/entry_point.h"
 #include "platform/foundation/main_queue.h"
@@ -136,6 +137,7 @@ int main(int argc, char** argv)
         ovl::OVLCastDeviceController::sharedInstance()->clearPreviousSession();
     };
     ovl::registerPhoneApplicationClasses();
+    ovl::registerOVLVideoPlayerScene();
     ovl::registerOVLWatchScenes();
     app::registerTabletDelegatePlaceholder();
     return ovl::ovlMain(hostArgc, hostArgv.data());

@@ -13,7 +13,7 @@ namespace {
 
 constexpr double kAccentBarHeight = 4;
 constexpr double kPlayButtonSide = 64;
-constexpr double kSmallButtonSide = 40;
+constexpr double kSmallButtonSide = 44;
 
 // Lays the label out at (x, y) in its width, as high as its text needs
 // (within its number of lines); returns the y below it.

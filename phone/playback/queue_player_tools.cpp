@@ -51,11 +51,13 @@ bool ovl_versionAtLeast(std::string_view version, std::string_view minimum)
     return true;
 }
 
-bool ovl_supportsMixedContentSources()
+bool ovl_systemVersionAtLeast(std::string_view minimum)
 {
     std::lock_guard lock(versionMutex);
-    return ovl_versionAtLeast(systemVersion, "9.0");
+    return ovl_versionAtLeast(systemVersion, minimum);
 }
+
+bool ovl_supportsMixedContentSources() { return ovl_systemVersionAtLeast("9.0"); }
 
 void ovl_removeItemsAfterItem(media::QueuePlayer& player, const std::shared_ptr<media::PlayerItem>& item)
 {

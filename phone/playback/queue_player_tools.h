@@ -18,6 +18,8 @@ bool ovl_supportsMixedContentSources();
 // The system version the check above compares (numerically, part by part).
 void ovl_setSystemVersion(std::string_view version);
 bool ovl_versionAtLeast(std::string_view version, std::string_view minimum);
+// The system version is the minimum or later.
+bool ovl_systemVersionAtLeast(std::string_view minimum);
 // Removes every item after the given one; none, or an item not queued, removes nothing.
 void ovl_removeItemsAfterItem(media::QueuePlayer& player, const std::shared_ptr<media::PlayerItem>& item);
 // Inserts after `after` (none: at the end); false with error code 4 when the player refuses.

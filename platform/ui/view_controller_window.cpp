@@ -6,8 +6,9 @@
 namespace ui {
 
 // The window shows its root controller's view filling it (turned to an
-// orientation it allows); the controller's appearance follows the view into
-// and out of the window.
+// orientation the screen on top allows: a screen the root presented while
+// appearing, such as a player opened by a link at launch, keeps its turn);
+// the controller's appearance follows the view into and out of the window.
 void Window::setRootViewController(std::shared_ptr<ViewController> controller)
 {
     if (controller == rootViewController_) return;
@@ -19,7 +20,9 @@ void Window::setRootViewController(std::shared_ptr<ViewController> controller)
     view->setFrame(bounds());
     view->setAutoresizingMask(AutoresizingFlexibleWidth | AutoresizingFlexibleHeight);
     insertSubview(view, 0);
-    turnToSupport(*rootViewController_);
+    const ViewController* top = rootViewController_.get();
+    while (auto presented = top->presentedViewController()) top = presented.get();
+    turnToSupport(*top);
 }
 
 void Window::turnToSupport(const ViewController& top)

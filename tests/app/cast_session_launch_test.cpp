@@ -18,12 +18,9 @@ TEST(CastSessionAtLaunch, TheReceiverUsedLastIsForgottenAndItsSessionKept)
 {
     if (!std::getenv("OVL_BIN_DIR")) GTEST_SKIP() << "OVL_BIN_DIR is not set: run through ctest or set it to build/bin";
     TemporaryHome home("cast-launch");
-    std::filesystem::create_directories(home.path / "config");
     const auto defaults = home.path / "config" / "user-defaults.json";
-    {
-        std::ofstream out(defaults);
-        out << R"({"OVLCastDeviceControllerLastCastDeviceID": "living-1", "lastSessionID": "7d2c41a0b9e35f18"})";
-    }
+    std::ofstream(defaults) << apptest::userDefaultsJSON(
+        R"("OVLCastDeviceControllerLastCastDeviceID": "living-1", "lastSessionID": "7d2c41a0b9e35f18")");
     const auto shot = home.path / "shot.png";
     const std::string command = "OVL_HOME=" + home.path.string() + " " + binary("ovl") +
                                 " --idiom phone --headless --screenshot " + shot.string() + " >/dev/null 2>&1";

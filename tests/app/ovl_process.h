@@ -16,11 +16,31 @@
 #include <thread>
 #include <vector>
 
+#include "tools/channel-service/channel_service_process.h"
+
 extern char** environ;
 
 namespace apptest {
 
-// A temporary home folder (OVL_HOME) of its own for one test.
+// The demo service of this test executable, started on first use: the homes
+// below name it in their feed settings, so an instance never reaches for the
+// bundled default address, where no server of this test listens.
+inline const channel_service::ChannelServiceProcess& testService()
+{
+    static const channel_service::ChannelServiceProcess service;
+    return service;
+}
+
+// The user defaults of a test home: the feed settings naming the test's own
+// service, then the given entries (JSON members, without braces).
+inline std::string userDefaultsJSON(const std::string& entries = "")
+{
+    return R"({"OVLFeedSettingsFeedDictionaryURL": ")" + testService().dictionaryURL() + "\"" +
+           (entries.empty() ? "" : ", " + entries) + "}";
+}
+
+// A temporary home folder (OVL_HOME) of its own for one test, its user
+// defaults naming the test's own service.
 struct TemporaryHome {
     std::filesystem::path path;
     explicit TemporaryHome(const std::string& name)
@@ -28,7 +48,8 @@ struct TemporaryHome {
                ("ovl-app-test-" + std::to_string(::getpid()) + "-" + name))
     {
         std::filesystem::remove_all(path);
-        std::filesystem::create_directories(path);
+        std::filesystem::create_directories(path / "config");
+        std::ofstream(path / "config" / "user-defaults.json") << userDefaultsJSON();
     }
     ~TemporaryHome() { std::filesystem::remove_all(path); }
 };

@@ -10,7 +10,8 @@ const std::vector<Picture>& allPictures()
 {
     static const std::vector<Picture> pictures = [] {
         std::vector<Picture> all;
-        for (auto group : {loadingScreenPictures, noticePictures, controlPictures, castPictures, watchPictures}) {
+        for (auto group : {loadingScreenPictures, noticePictures, controlPictures, castPictures, tabletScenePictures,
+                           playerPictures, watchPictures}) {
             auto members = group();
             all.insert(all.end(), members.begin(), members.end());
         }
@@ -47,6 +48,8 @@ bool writeAll(const std::filesystem::path& folder, std::string* error)
     for (const auto& picture : allPictures()) {
         for (double scale : kScales) {
             const auto file = folder / fileNameForScale(picture.name, scale);
+            // A name may hold a subfolder of the package ("1_Global/...").
+            std::filesystem::create_directories(file.parent_path(), code);
             cairo_surface_t* surface = render(picture, scale);
             const auto temporary = file.string() + ".partial";
             const bool written = cairo_surface_write_to_png(surface, temporary.c_str()) == CAIRO_STATUS_SUCCESS;

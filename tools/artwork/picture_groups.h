@@ -11,6 +11,8 @@ std::vector<Picture> loadingScreenPictures();  // backgrounds, logos, the sun, s
 std::vector<Picture> noticePictures();         // "splash_internet", "splash_update"
 std::vector<Picture> controlPictures();        // the side-menu button
 std::vector<Picture> castPictures();           // the cast button's states, the device picker's rows (templates)
+std::vector<Picture> tabletScenePictures();    // the tablet scenes' gradient, channel logo, back arrow, share bar
+std::vector<Picture> playerPictures();         // the player's buttons, slider tracks and swipe arrows
 std::vector<Picture> watchPictures();          // video tiles' placeholders and buttons, empty states, share sheet
 
 }  // namespace artwork

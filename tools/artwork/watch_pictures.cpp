@@ -51,41 +51,6 @@ void heartPath(cairo_t* cr, double cx, double cy, double size)
     cairo_close_path(cr);
 }
 
-void drawFavoriteButton(cairo_t* cr, bool selected)
-{
-    heartPath(cr, 20, 21, 20);
-    if (selected) {
-        setColor(cr, kGold);
-        cairo_fill(cr);
-    } else {
-        setColor(cr, kWhite);
-        cairo_set_line_width(cr, 1.8);
-        cairo_stroke(cr);
-    }
-}
-
-// A box with an arrow leaving it upwards.
-void drawShareButton(cairo_t* cr, const Rgb& color)
-{
-    setColor(cr, color);
-    cairo_set_line_width(cr, 1.8);
-    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-    cairo_move_to(cr, 15, 17);
-    cairo_line_to(cr, 12, 17);
-    cairo_line_to(cr, 12, 31);
-    cairo_line_to(cr, 28, 31);
-    cairo_line_to(cr, 28, 17);
-    cairo_line_to(cr, 25, 17);
-    cairo_stroke(cr);
-    cairo_move_to(cr, 20, 24);
-    cairo_line_to(cr, 20, 8);
-    cairo_move_to(cr, 15.5, 12.5);
-    cairo_line_to(cr, 20, 8);
-    cairo_line_to(cr, 24.5, 12.5);
-    cairo_stroke(cr);
-}
-
 void drawWatchedBadge(cairo_t* cr)
 {
     setColor(cr, hex(0x000000), 0.7);
@@ -186,10 +151,6 @@ std::vector<Picture> watchPictures()
         {"loading_594x336", 297, 168, [](cairo_t* cr) { drawLoadingPicture(cr, 297, 168); }},
         {"button_playSmall", 48, 48, [](cairo_t* cr) { drawPlayButton(cr, kWhite); }},
         {"button_playSmall_active", 48, 48, [](cairo_t* cr) { drawPlayButton(cr, kGold); }},
-        {"button_favorite", 40, 40, [](cairo_t* cr) { drawFavoriteButton(cr, false); }},
-        {"button_favorite_active", 40, 40, [](cairo_t* cr) { drawFavoriteButton(cr, true); }},
-        {"button_share", 40, 40, [](cairo_t* cr) { drawShareButton(cr, kWhite); }},
-        {"button_share_active", 40, 40, [](cairo_t* cr) { drawShareButton(cr, kGold); }},
         {"icon_watched", 72, 22, drawWatchedBadge},
         {"overlay_favoriteAdded", 120, 110,
          [](cairo_t* cr) {

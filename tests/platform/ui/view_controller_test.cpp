@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <utility>
 
 #include "platform/foundation/run_loop_virtual_time.h"
 #include "platform/ui/navigation_controller.h"
@@ -362,6 +363,38 @@ TEST(OrientationTest, ALandscapeOnlyScreenTurnsTheWindowAndItsDismissalTurnsItBa
     EXPECT_EQ(list->view()->bounds().size, (ui::Size{320, 568}));
     EXPECT_EQ(*journal, (Journal{"player willDisappear [d]", "list willAppear 568", "list turns to 320", "player turns to 320", "list layout 320",
                                  "player didDisappear [d]", "list didAppear"}));
+    ui::Screen::main().setBounds(screenBefore);
+}
+
+// A portrait screen that presents a landscape one as it appears (a link
+// handled when the screen first shows).
+class PresentingOnAppearance : public SizedScreen {
+public:
+    using SizedScreen::SizedScreen;
+    std::shared_ptr<ui::ViewController> toPresent;
+    void viewDidAppear(bool animated) override
+    {
+        SizedScreen::viewDidAppear(animated);
+        if (toPresent) presentViewController(std::exchange(toPresent, nullptr), false);
+    }
+};
+
+TEST(OrientationTest, ARootThatPresentsALandscapeScreenAsItAppearsLeavesTheWindowTurned)
+{
+    foundation::ScopedVirtualTime time;
+    const ui::Rect screenBefore = ui::Screen::main().bounds();
+    ui::Screen::main().setBounds(ui::Rect::make(0, 0, 320, 568));
+    auto journal = std::make_shared<Journal>();
+    auto window = ui::View::make<ui::Window>(ui::Rect::make(0, 0, 320, 568));
+    window->setRootViewController(std::make_shared<SizedScreen>("loading", journal, ui::InterfaceOrientationMaskPortrait));
+    auto root = std::make_shared<PresentingOnAppearance>("root", journal, ui::InterfaceOrientationMaskPortrait);
+    auto player = std::make_shared<SizedScreen>("player", journal, ui::InterfaceOrientationMaskLandscape);
+    root->toPresent = player;
+    window->setRootViewController(root);
+    ASSERT_EQ(root->presentedViewController(), player);
+    EXPECT_EQ(window->interfaceOrientation(), ui::InterfaceOrientation::LandscapeRight);
+    EXPECT_EQ(window->bounds().size, (ui::Size{568, 320}));
+    EXPECT_EQ(player->view()->frame().size, (ui::Size{568, 320}));
     ui::Screen::main().setBounds(screenBefore);
 }
 

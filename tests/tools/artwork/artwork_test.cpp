@@ -59,9 +59,11 @@ TEST(ArtworkTest, TheCommittedPicturesAreWhatTheToolDraws)
             cairo_surface_destroy(committed);
         }
     }
-    for (const auto& entry : std::filesystem::directory_iterator(committedImages()))
-        EXPECT_TRUE(expected.count(entry.path().filename().string()))
-            << entry.path().filename() << " is no picture of the tool";
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(committedImages())) {
+        if (entry.is_directory()) continue;
+        const std::string name = entry.path().lexically_relative(committedImages()).string();
+        EXPECT_TRUE(expected.count(name)) << name << " is no picture of the tool";
+    }
 }
 
 // No placeholder: every picture has real drawing in it (many distinct

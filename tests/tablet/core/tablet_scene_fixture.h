@@ -1,0 +1,62 @@
+#pragma once
+
+#include <cstdlib>
+#include <string>
+
+#include "lmcode/source/lumora_code_view_controller.h"
+#include "lmcode/source/platform.h"
+#include "platform/foundation/run_loop.h"
+#include "platform/glview/driver_pin.h"
+#include "tests/lmcode/source/scene_fixture.h"
+
+// The one headless GL view controller of the test executable: the framework's
+// drawing state keeps its programs in the context it was made in, so every
+// tablet scene test draws with this one. Its context is current on return.
+inline lumoraCodeViewController& testGLController()
+{
+    static lumoraCodeViewController* controller = [] {
+        glview::keepDriverLoaded();
+        glview::GLViewOptions options;
+        options.headless = true;
+        return new lumoraCodeViewController(options);
+    }();
+    controller->getContext().makeCurrent();
+    return *controller;
+}
+
+// Frames of tablet scenes on the virtual clock: the framework's resources are
+// the source tree's, the GL context is current and the main queue runs only
+// when the test says so.
+class TabletSceneTest : public lmtest::SceneTest {
+protected:
+    void SetUp() override
+    {
+        testGLController();
+        previous_ = lm::getPlatform();
+        lm::Platform platform = previous_;
+        platform.resourceDirectory = [] {
+            const char* source = std::getenv("OVL_SOURCE_DIR");
+            return std::string(source != nullptr ? source : ".") + "/resources";
+        };
+        lm::setPlatform(platform);
+        lmtest::SceneTest::SetUp();
+    }
+    void TearDown() override
+    {
+        lmtest::SceneTest::TearDown();
+        foundation::RunLoop::main().reset();
+        lm::setPlatform(previous_);
+    }
+    // Runs the blocks the main queue holds now.
+    static void runMainQueue() { foundation::RunLoop::main().advance(0); }
+    // Advances the clock to the moment given (seconds after now) in one step
+    // and runs one update pass.
+    void after(double seconds)
+    {
+        clock->advance(seconds);
+        runUpdate();
+    }
+
+private:
+    lm::Platform previous_;
+};
