@@ -7,6 +7,7 @@
 #include "phone/browse/link_shortener_settings.h"
 #include "phone/browse/sharing_view_controller.h"
 #include "phone/browse/video_tile.h"
+#include "platform/foundation/md5.h"
 #include "platform/net/image_cache.h"
 #include "tests/phone/browse/watch_fixture.h"
 
@@ -263,6 +264,20 @@ TEST_F(WatchScreensTest, AKeyTheShortenerRefusesLeavesTheLongLinkAndLogsTheServi
     EXPECT_FALSE(sheet->shortenedSharingURL());
     EXPECT_EQ(sheet->determinePostURL(), sheet->sharingURL());
     OVLLinkShortenerSettings::resetShared();
+}
+
+TEST_F(WatchScreensTest, TheShortenerIsSentTheWholeLongLinkEvenWithItsOwnQuery)
+{
+    auto& account = social::LinkShortenerConfiguration::shared();
+    account.serviceURL = OVLLinkShortenerSettings::shared().effectiveServiceURL();
+    account.login = OVLLinkShortenerSettings::shared().login;
+    account.apiKey = OVLLinkShortenerSettings::shared().apiKey;
+    const std::string longURL = "https://www.orvandelyte.example/videos/night-shift?from=grid&apiKey=X_0#top";
+    std::string shortURL;
+    social::LinkShortener shortener({[&](const std::string&, const std::string& link) { shortURL = link; }, nullptr});
+    shortener.shortenURL(longURL);
+    ASSERT_TRUE(advanceUntil([&] { return !shortURL.empty(); }));
+    EXPECT_EQ(shortURL, "https://ovl.to/" + foundation::md5Hex(longURL).substr(0, 7));
 }
 
 }  // namespace
