@@ -4,7 +4,7 @@
 #include <iostream>
 
 #include "app/command_line.h"
-#include "app/tablet_delegate_placeholder.h"
+#include "phone/browse/more_screens_scenes.h"
 #include "phone/browse/watch_scenes.h"
 #include "phone/data/data_store_indexer.h"
 #include "phone/data/settings_url.h"
@@ -21,6 +21,7 @@
 #include "platform/sdk/url_opening.h"
 #include "platform/ui/application_main.h"
 #include "platform/ui/user_activity.h"
+#include "tablet/core/app_delegate.h"
 
 namespace {
 
@@ -136,9 +137,10 @@ int main(int argc, char** argv)
     ovl::OVLBaseAppDelegate::services().clearPreviousCastSession = [] {
         ovl::OVLCastDeviceController::sharedInstance()->clearPreviousSession();
     };
+    ovl::registerOVLMoreScreensScenes();
     ovl::registerPhoneApplicationClasses();
     ovl::registerOVLVideoPlayerScene();
     ovl::registerOVLWatchScenes();
-    app::registerTabletDelegatePlaceholder();
+    OVL::registerTabletApplicationDelegate();
     return ovl::ovlMain(hostArgc, hostArgv.data());
 }

@@ -45,10 +45,13 @@ public:
     // Sent when the device turns; nothing to do.
     void rotationEvent() {}
 
+    // Touches in points of the view, as the view reports them (also from a
+    // host that reads the input itself).
+    void touches(glview::TouchPhase phase, const std::vector<glview::Touch>& touches);
+
 private:
     void update();
     void draw();
-    void touches(glview::TouchPhase phase, const std::vector<glview::Touch>& touches);
 
     std::unique_ptr<glview::GLViewController> view_;
     std::unique_ptr<lm::Window> window_;

@@ -13,6 +13,7 @@
 #include "phone/playback/player_item.h"
 #include "phone/playback/queue_player_tools.h"
 #include "phone/playback/video_player_view.h"
+#include "phone/shell/user_activity_keys.h"
 #include "platform/foundation/error.h"
 #include "platform/foundation/key_value_observing.h"
 #include "platform/foundation/notification_center.h"
@@ -31,8 +32,6 @@ using OVLInterstitialAttributesRef = std::shared_ptr<OVLInterstitialAPIAttribute
 // player back and no delegate can take it.
 inline constexpr const char* kOVLVideoPlaybackManagerRestoreFromPictureInPictureNotification =
     "kOVLVideoPlaybackManagerRestoreFromPictureInPictureNotification";
-// The hand-off activity's user-info key of the video's deep link.
-inline constexpr const char* kOVLUserActivityUserInfoDeepLink = "kOVLUserActivityUserInfoDeepLink";
 
 // What the engine asks the screen that plays; an empty slot is a question
 // the screen does not answer.

@@ -63,10 +63,7 @@ OVLApplicationLoadingViewController::ReachabilityFactory& OVLApplicationLoadingV
 std::shared_ptr<net::Reachability> OVLApplicationLoadingViewController::channelWebHostReachability()
 {
     // The host of the feed dictionary the synchroniser asks for.
-    const auto url = foundation::Url::parse(feedDictionaryAddress());
-    const std::string host = url ? url->host() : "";
-    const int port = url && url->port() ? *url->port() : (url && url->scheme() == "http" ? 80 : 443);
-    return net::Reachability::forHost(host, port);
+    return net::Reachability::forURL(feedDictionaryAddress());
 }
 
 OVLApplicationLoadingViewController::~OVLApplicationLoadingViewController()

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "phone/shell/user_activity_keys.h"
 #include "platform/foundation/notification_center.h"
 #include "platform/foundation/url.h"
 #include "platform/foundation/value.h"
@@ -20,7 +21,6 @@ namespace ovl {
 
 inline constexpr const char* kOVLPushNotificationTokenKey = "PushNotificationToken";
 inline constexpr const char* kOVLShakeForContentEnabledKey = "OVLShakeForContentEnabled";
-inline constexpr const char* kOVLUserActivityUserInfoDeepLink = "kOVLUserActivityUserInfoDeepLink";
 inline constexpr const char* kOVLPushNotificationSource = "Push Notification";
 inline constexpr const char* kOVLShakeSource = "Test";
 inline constexpr const char* kOVLLaunchOptionsRemoteNotificationKey = "UIApplicationLaunchOptionsRemoteNotificationKey";

@@ -1,5 +1,7 @@
 #include "platform/net/reachability.h"
 
+#include "platform/foundation/url.h"
+
 #include <fcntl.h>
 #include <netdb.h>
 #include <poll.h>
@@ -54,6 +56,14 @@ std::shared_ptr<Reachability> Reachability::forHost(std::string host, int port, 
     return withProbe([host = std::move(host), port, connectTimeoutSeconds] {
         return canConnect(host, port, connectTimeoutSeconds);
     });
+}
+
+std::shared_ptr<Reachability> Reachability::forURL(const std::string& address)
+{
+    const auto url = foundation::Url::parse(address);
+    const std::string host = url ? url->host() : "";
+    const int port = url && url->port() ? *url->port() : (url && url->scheme() == "http" ? 80 : 443);
+    return forHost(host, port);
 }
 
 std::shared_ptr<Reachability> Reachability::withProbe(Probe probe, HandBack handBack)

@@ -31,6 +31,9 @@ public:
 
     // Reachable when a TCP connection to host:port opens within the time-out.
     static std::shared_ptr<Reachability> forHost(std::string host, int port, double connectTimeoutSeconds = 2.0);
+    // The same for the host and port of an address (80 for http, else 443
+    // unless it names one); an address that does not parse is never reachable.
+    static std::shared_ptr<Reachability> forURL(const std::string& address);
     static std::shared_ptr<Reachability> withProbe(Probe probe, HandBack handBack = {});
     ~Reachability();
 

@@ -39,6 +39,11 @@ public:
     std::shared_ptr<Window> keyWindow() const { return keyWindow_.lock(); }
     void setKeyWindow(const std::shared_ptr<Window>& window);
 
+    // Whether the application main shows the window off screen (--headless):
+    // views that make GL views of their own make them off screen too.
+    bool isHeadless() const { return headless_; }
+    void setHeadless(bool headless) { headless_ = headless; }
+
     StatusBarStyle statusBarStyle() const { return statusBarStyle_; }
     void setStatusBarStyle(StatusBarStyle style) { statusBarStyle_ = style; }
     bool isStatusBarHidden() const { return statusBarHidden_; }
@@ -79,6 +84,7 @@ private:
     StatusBarStyle statusBarStyle_ = StatusBarStyle::Default;
     bool statusBarHidden_ = false;
     bool networkActivity_ = false;
+    bool headless_ = false;
     URLOpener opener_;
     std::vector<std::function<void(MotionSubtype)>> motionObservers_;
     std::vector<std::function<void(const TouchEvent&)>> touchesEndedObservers_;

@@ -104,6 +104,7 @@ int applicationMain(int argc, char** argv, const std::string& principalClassName
         foundation::log(foundation::LogLevel::Error, options.error);
         return 2;
     }
+    Application::shared().setHeadless(options.headless);
     if (auto it = principals().find(principalClassName); it != principals().end()) it->second();
     auto factory = delegates().find(delegateClassName);
     if (factory == delegates().end()) {

@@ -1,7 +1,16 @@
 #include "platform/ui/screen.h"
 
+#include <sys/utsname.h>
+
 namespace ui {
 namespace {
+
+utsname machineNames()
+{
+    utsname names{};
+    if (::uname(&names) != 0) return utsname{};
+    return names;
+}
 
 UserInterfaceIdiom& currentIdiom()
 {
@@ -9,7 +18,16 @@ UserInterfaceIdiom& currentIdiom()
     return idiom;
 }
 
+int& currentOrientation()
+{
+    static int orientation = 3;
+    return orientation;
+}
+
 }  // namespace
+
+int Device::orientation() { return currentOrientation(); }
+void Device::setOrientation(int orientation) { currentOrientation() = orientation; }
 
 UserInterfaceIdiom Device::idiom() { return currentIdiom(); }
 
@@ -18,6 +36,10 @@ void Device::setIdiom(UserInterfaceIdiom idiom)
     currentIdiom() = idiom;
     Screen::main().setBounds(Screen::defaultBounds(idiom));
 }
+
+std::string Device::model() { return machineNames().machine; }
+
+std::string Device::systemVersion() { return machineNames().release; }
 
 Screen& Screen::main()
 {

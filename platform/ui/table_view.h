@@ -146,6 +146,8 @@ protected:
     // Where a section header stands: floating at the top of the visible area
     // while its section is on screen. Subclasses may place it otherwise.
     virtual Rect frameForHeaderInSection(int section);
+    // The section headers on the table now, by section, without a layout pass.
+    const std::map<int, ViewRef>& displayedHeaderViews() const { return headers_; }
 
 private:
     struct Section {

@@ -55,6 +55,7 @@ void View::setFrame(const Rect& frame)
     layer_->setPosition(newCenter);
     layer_->setBounds(newBounds);
     if (oldSize != frame.size) resizeSubviews(oldSize);
+    frameDidChange();
 }
 
 void View::setBounds(const Rect& bounds)
@@ -69,6 +70,7 @@ void View::setCenter(Point center)
 {
     animateChange("position", center);
     layer_->setPosition(center);
+    frameDidChange();
 }
 
 void View::setTransform(const AffineTransform& transform) { setTransform3D(Transform3D::fromAffine(transform)); }

@@ -188,6 +188,9 @@ public:
     virtual void willMoveToSuperview(View*) {}
     virtual void didMoveToSuperview() {}
     virtual void didMoveToWindow() {}
+    // After the frame or the centre was set (views that keep something
+    // else in step with their place hook in here).
+    virtual void frameDidChange() {}
     std::shared_ptr<ViewOwner> owner() const { return owner_.lock(); }
     void setOwner(std::weak_ptr<ViewOwner> owner) { owner_ = std::move(owner); }
 

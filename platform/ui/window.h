@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/ui/gl_content_provider.h"
 #include "platform/ui/interface_orientation.h"
 #include "platform/ui/screen.h"
 #include "platform/ui/view.h"
@@ -22,6 +23,12 @@ class ViewController;
 class Window : public View {
 public:
     std::shared_ptr<Window> window() const override;
+
+    // A GL view under the window's views (the tablet's scene graph): the
+    // window host shows it from its next frame on and composes the views
+    // over it. Null: the views alone.
+    void setGLContent(std::shared_ptr<GLContentProvider> content) { glContent_ = std::move(content); }
+    const std::shared_ptr<GLContentProvider>& glContent() const { return glContent_; }
 
     void makeKeyAndVisible();
     // The controller whose view fills the window (view_controller_window.cpp).
@@ -70,6 +77,7 @@ private:
     Point lastTapLocation_;
     double lastTapTime_ = -1e9;
     int tapCount_ = 0;
+    std::shared_ptr<GLContentProvider> glContent_;
 };
 
 using WindowRef = std::shared_ptr<Window>;

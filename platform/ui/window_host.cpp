@@ -74,8 +74,14 @@ void WindowHost::stop()
     timer_.reset();
 }
 
+void WindowHost::adoptWindowGLContent()
+{
+    if (window_->glContent() && window_->glContent() != glContent_) setGLContent(window_->glContent());
+}
+
 void WindowHost::frame()
 {
+    adoptWindowGLContent();
     if (videoStarted_) {
         SDL_Event event;
         while (SDL_PollEvent(&event)) handle(event);
@@ -111,6 +117,7 @@ void WindowHost::updateOverlay()
 
 ImageRef WindowHost::renderFrame()
 {
+    adoptWindowGLContent();
     window_->layoutIfNeeded();
     if (glContent_) {
         updateOverlay();

@@ -51,7 +51,8 @@ public:
     const std::string& error() const { return error_; }
 
     // The GL content under the views; the host's own window closes, as the
-    // GL view shows the composed frames.
+    // GL view shows the composed frames. The window's own GL content
+    // (Window::setGLContent) is taken up so at the next frame.
     void setGLContent(std::shared_ptr<GLContentProvider> content);
 
     // Starts and stops the frame timer.
@@ -79,6 +80,7 @@ private:
     // since the last one.
     void updateOverlay();
     void closeOwnWindow();
+    void adoptWindowGLContent();
 
     std::shared_ptr<Window> window_;
     WindowHostOptions options_;

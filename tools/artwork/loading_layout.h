@@ -8,8 +8,6 @@ inline constexpr double kScreenWidth = 320;
 inline constexpr double kScreenHeight = 568;
 inline constexpr double kSunSize = 92;
 inline constexpr double kSunCentreY = 170;
-inline constexpr double kLogoWidth = 250;
-inline constexpr double kLogoHeight = 66;
 inline constexpr double kStatusWidth = 280;
 inline constexpr double kStatusHeight = 34;
 

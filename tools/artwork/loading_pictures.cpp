@@ -1,6 +1,7 @@
 #include <cmath>
 
 #include "tools/artwork/drawing.h"
+#include "tools/artwork/loading_drawings.h"
 #include "tools/artwork/loading_layout.h"
 #include "tools/artwork/picture_groups.h"
 
@@ -12,90 +13,6 @@ struct Look {
     const char* name;
     Rgb base;
 };
-
-// The loading background of one look: the channel's colour deepening towards
-// the edges, a glow and faint rays behind the spot where the rotating sun
-// sits, and rolling hills along the bottom.
-void drawLoadingBackground(cairo_t* cr, const Rgb& base)
-{
-    const double w = kScreenWidth, h = kScreenHeight;
-    const Rgb light = mix(base, hex(0xffffff), 0.22);
-    const Rgb deep = mix(base, hex(0x000000), 0.45);
-    cairo_pattern_t* vertical = cairo_pattern_create_linear(0, 0, 0, h);
-    cairo_pattern_add_color_stop_rgb(vertical, 0, light.r, light.g, light.b);
-    cairo_pattern_add_color_stop_rgb(vertical, 0.55, base.r, base.g, base.b);
-    cairo_pattern_add_color_stop_rgb(vertical, 1, deep.r, deep.g, deep.b);
-    cairo_set_source(cr, vertical);
-    cairo_paint(cr);
-    cairo_pattern_destroy(vertical);
-
-    const double cx = w / 2, cy = kSunCentreY;
-    cairo_save(cr);
-    for (int i = 0; i < 24; ++i) {
-        const double a = 2 * M_PI * i / 24;
-        cairo_move_to(cr, cx, cy);
-        cairo_line_to(cr, cx + 900 * std::cos(a - 0.05), cy + 900 * std::sin(a - 0.05));
-        cairo_line_to(cr, cx + 900 * std::cos(a + 0.05), cy + 900 * std::sin(a + 0.05));
-        cairo_close_path(cr);
-    }
-    cairo_pattern_t* rays = cairo_pattern_create_radial(cx, cy, 20, cx, cy, 420);
-    cairo_pattern_add_color_stop_rgba(rays, 0, 1, 1, 1, 0.16);
-    cairo_pattern_add_color_stop_rgba(rays, 1, 1, 1, 1, 0);
-    cairo_set_source(cr, rays);
-    cairo_fill(cr);
-    cairo_pattern_destroy(rays);
-    cairo_restore(cr);
-
-    cairo_pattern_t* glow = cairo_pattern_create_radial(cx, cy, 0, cx, cy, 170);
-    cairo_pattern_add_color_stop_rgba(glow, 0, 1, 1, 1, 0.30);
-    cairo_pattern_add_color_stop_rgba(glow, 1, 1, 1, 1, 0);
-    cairo_set_source(cr, glow);
-    cairo_paint(cr);
-    cairo_pattern_destroy(glow);
-
-    // Two ranges of hills, the nearer one darker.
-    const struct {
-        double top, amplitude, phase, shade, alpha;
-    } ranges[] = {{h - 120, 16, 0.6, 0.30, 0.55}, {h - 78, 12, 2.1, 0.55, 0.8}};
-    for (const auto& range : ranges) {
-        cairo_move_to(cr, 0, h);
-        for (double x = 0; x <= w; x += 4)
-            cairo_line_to(cr, x, range.top + range.amplitude * std::sin(x / 53.0 + range.phase) +
-                                     range.amplitude * 0.5 * std::sin(x / 23.0 + range.phase * 2));
-        cairo_line_to(cr, w, h);
-        cairo_close_path(cr);
-        setColor(cr, mix(base, hex(0x000000), range.shade), range.alpha);
-        cairo_fill(cr);
-    }
-}
-
-// The word mark: "ORVANDELYTE" over "CHANNEL" between two rules.
-void drawLogo(cairo_t* cr, const Rgb& word, const Rgb& channel, bool channelOnBar)
-{
-    const double w = kLogoWidth;
-    TextStyle wordStyle{"Gotham-Medium", 31, 1.5, Align::Center};
-    setColor(cr, word);
-    drawText(cr, "ORVANDELYTE", w / 2, 0, wordStyle);
-    TextStyle channelStyle{"Gotham-Book", 12, 6, Align::Center};
-    const double channelWidth = textWidth(cr, "CHANNEL", channelStyle);
-    const double y = 44;
-    if (channelOnBar) {
-        setColor(cr, word);
-        roundedRectangle(cr, w / 2 - channelWidth / 2 - 12, y - 3, channelWidth + 24, 20, 3);
-        cairo_fill(cr);
-    } else {
-        setColor(cr, channel, 0.85);
-        cairo_set_line_width(cr, 1.5);
-        cairo_move_to(cr, 18, y + 7.5);
-        cairo_line_to(cr, w / 2 - channelWidth / 2 - 10, y + 7.5);
-        cairo_move_to(cr, w / 2 + channelWidth / 2 + 10, y + 7.5);
-        cairo_line_to(cr, w - 18, y + 7.5);
-        cairo_stroke(cr);
-    }
-    setColor(cr, channel);
-    // Letter spacing adds space after the last letter too: shift by half of it.
-    drawText(cr, "CHANNEL", w / 2 + channelStyle.letterSpacing / 2, y, channelStyle);
-}
 
 // One status line: a small pictogram in a ring and a line of text.
 void drawStatus(cairo_t* cr, int pictogram, const char* text)
@@ -152,12 +69,12 @@ std::vector<Picture> loadingScreenPictures()
     for (const auto& look : looks) {
         const Rgb base = look.base;
         pictures.push_back({std::string("background_loading_") + look.name, kScreenWidth, kScreenHeight,
-                            [base](cairo_t* cr) { drawLoadingBackground(cr, base); }});
+                            [base](cairo_t* cr) { drawLoadingBackground(cr, base, kScreenWidth, kScreenHeight, {kScreenWidth / 2, kSunCentreY}); }});
     }
-    pictures.push_back({"logo_whiteWhite", kLogoWidth, kLogoHeight,
-                        [](cairo_t* cr) { drawLogo(cr, hex(0xffffff), hex(0xffffff), false); }});
-    pictures.push_back({"logo_whiteBlack", kLogoWidth, kLogoHeight,
-                        [](cairo_t* cr) { drawLogo(cr, hex(0x1b1b1b), hex(0xffffff), true); }});
+    pictures.push_back({"logo_whiteWhite", kWordMarkWidth, kWordMarkHeight,
+                        [](cairo_t* cr) { drawWordMark(cr, hex(0xffffff), hex(0xffffff), false); }});
+    pictures.push_back({"logo_whiteBlack", kWordMarkWidth, kWordMarkHeight,
+                        [](cairo_t* cr) { drawWordMark(cr, hex(0x1b1b1b), hex(0xffffff), true); }});
     // Drawn white: the screen shows it as a template tinted with the look's sun colour.
     pictures.push_back({"logo_loadingSun", kSunSize, kSunSize, [](cairo_t* cr) {
                             setColor(cr, hex(0xffffff));

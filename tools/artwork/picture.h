@@ -10,7 +10,9 @@
 namespace artwork {
 
 // One picture of the application package: its name (the file stem that
-// ui::Image::named asks for), its size in points and the drawing, made in
+// ui::Image::named asks for, below resources/images, possibly in a
+// subfolder: "2_Loading/sun_1"; a name ending in ".jpg" is written as an
+// opaque JPEG instead of a PNG), its size in points and the drawing, made in
 // point units on a context already scaled to the output's pixels.
 struct Picture {
     std::string name;
@@ -23,9 +25,11 @@ struct Picture {
 // their own here (artwork.cpp).
 const std::vector<Picture>& allPictures();
 
-// The scales written for each picture: 1 ("name.png") and 2 ("name@2x.png").
+// The scales written for each picture: 1 ("name.png") and 2 ("name@2x.png";
+// "name@2x.jpg" for "name.jpg").
 inline constexpr double kScales[] = {1.0, 2.0};
 
+bool isJpeg(const std::string& name);
 std::string fileNameForScale(const std::string& name, double scale);
 
 // Draws the picture at the scale into an ARGB32 surface (the caller destroys it).

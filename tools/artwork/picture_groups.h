@@ -13,6 +13,8 @@ std::vector<Picture> controlPictures();        // the side-menu button
 std::vector<Picture> castPictures();           // the cast button's states, the device picker's rows (templates)
 std::vector<Picture> tabletScenePictures();    // the tablet scenes' gradient, channel logo, back arrow, share bar
 std::vector<Picture> playerPictures();         // the player's buttons, slider tracks and swipe arrows
+std::vector<Picture> tabletStartPictures();    // the tablet's splash, loading scene, notices and background
+std::vector<Picture> aboutPictures();          // the About screen's pictures, the jump menu's arrows
 std::vector<Picture> watchPictures();          // video tiles' placeholders and buttons, empty states, share sheet
 
 }  // namespace artwork

@@ -39,6 +39,28 @@ TEST(Reachability, FollowsAHostGoingAway)
     reachability->stopNotifier();
 }
 
+// The status the first probe of an address gives.
+Reachability::Status firstAnswer(const std::string& address)
+{
+    auto reachability = Reachability::forURL(address);
+    reachability->startNotifier(1, {});
+    foundation::RunLoop::main().runUntil(
+        [&] { return reachability->currentStatus() != Reachability::Status::Unknown; }, 5);
+    reachability->stopNotifier();
+    return reachability->currentStatus();
+}
+
+TEST(Reachability, AnAddressIsProbedAtItsHostAndPort)
+{
+    net::testing::LoopbackServer server;
+    server.start();
+    const std::string port = std::to_string(server.port());
+    EXPECT_EQ(firstAnswer("http://127.0.0.1:" + port + "/feeds/dictionary.json"), Reachability::Status::Reachable);
+    EXPECT_EQ(firstAnswer("http://127.0.0.1:" + std::to_string(server.port() == 1 ? 2 : 1)),
+              Reachability::Status::NotReachable);
+    EXPECT_EQ(firstAnswer("not an address"), Reachability::Status::NotReachable);
+}
+
 TEST(Reachability, NothingArrivesAfterStop)
 {
     std::atomic<bool> up{false};

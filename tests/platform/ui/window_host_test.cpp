@@ -98,6 +98,18 @@ TEST_F(WindowHostTest, TheGLViewComposesTheViewsOverItsFrameOnTheGPU)
     EXPECT_TRUE(host.screenshot(file));
 }
 
+TEST_F(WindowHostTest, AWindowsOwnGLContentIsShownFromTheHostsNextFrame)
+{
+    ui::WindowHost host(window, {});
+    controller->startAnimation();
+    frame(host);
+    EXPECT_EQ(host.renderFrame()->pixel(400, 600), Color::clear()) << "no GL content yet";
+    window->setGLContent(content);
+    frame(host);
+    EXPECT_EQ(host.renderFrame()->pixel(400, 600), Color::rgb255(200, 0, 0));
+    EXPECT_EQ(host.renderFrame()->pixel(50, 1010), Color::hex(0x3996BD));
+}
+
 TEST_F(WindowHostTest, TheViewsAreDrawnAndUploadedOnlyWhenTheyChanged)
 {
     auto label = View::make<ui::Label>(Rect::make(20, 100, 200, 30));

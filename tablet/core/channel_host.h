@@ -1,0 +1,18 @@
+#pragma once
+
+#include <string>
+
+namespace OVL {
+namespace Data {
+class Store;
+}
+
+// Scheme, host and port of the channel's web service: the package's
+// "OVLChannelWebHost" (the demo service's address in the shipped package).
+std::string channelWebHost();
+
+// Points the store's feed dictionary and the URL loader's login host at
+// the channel's web service.
+void useChannelWebHost(Data::Store& store);
+
+}  // namespace OVL
