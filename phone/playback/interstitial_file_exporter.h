@@ -32,6 +32,9 @@ public:
     media::TimeRange videoTimeRange() const { return {0, std::round(overallDuration * 30) / 30}; }
 
     const OVLInterstitialLayerDrawerRef& layerDrawer() const { return layerDrawer_; }
+    // The blank video track and what composites the layers over it; none until an export built them.
+    const std::shared_ptr<media::MutableComposition>& composition() const { return composition_; }
+    const std::optional<media::VideoComposition>& videoComposition() const { return videoComposition_; }
     double overallDuration = 0;
 
     // The package's blank clip: blank_1080p.mp4 of the resource directory.

@@ -1,5 +1,6 @@
 #include "phone/playback/interstitials_view_controller.h"
 
+#include <algorithm>
 #include <mutex>
 
 #include "phone/playback/interstitial_colors.h"

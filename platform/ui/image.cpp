@@ -5,7 +5,9 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <string>
 #include <utility>
+#include <vector>
 
 #include "platform/net/image.h"
 #include "platform/ui/resource_directory.h"
@@ -69,17 +71,22 @@ ImageRef Image::named(std::string_view name)
     const std::string extension = asked.has_extension() ? asked.extension().string() : ".png";
     const auto folder = resourceDirectory() / "images" / asked.parent_path();
     const std::string stem = asked.stem().string();
-    const std::filesystem::path plain = folder / (stem + extension);
-    const std::filesystem::path retina = folder / (stem + "@2x" + extension);
+    // A tablet takes the "~ipad" files of a name first.
+    std::vector<std::string> stems{stem};
+    if (Device::idiom() == UserInterfaceIdiom::Pad) stems.insert(stems.begin(), stem + "~ipad");
     // The file of the screen's scale first, then the other one.
     const bool retinaScreen = Screen::main().scale() >= 2;
-    const std::pair<std::filesystem::path, double> candidates[] = {
-        retinaScreen ? std::pair{retina, 2.0} : std::pair{plain, 1.0},
-        retinaScreen ? std::pair{plain, 1.0} : std::pair{retina, 2.0},
-    };
-    for (const auto& [file, scale] : candidates) {
-        std::error_code error;
-        if (std::filesystem::is_regular_file(file, error)) return fromFile(file, scale);
+    for (const auto& variant : stems) {
+        const std::filesystem::path plain = folder / (variant + extension);
+        const std::filesystem::path retina = folder / (variant + "@2x" + extension);
+        const std::pair<std::filesystem::path, double> candidates[] = {
+            retinaScreen ? std::pair{retina, 2.0} : std::pair{plain, 1.0},
+            retinaScreen ? std::pair{plain, 1.0} : std::pair{retina, 2.0},
+        };
+        for (const auto& [file, scale] : candidates) {
+            std::error_code error;
+            if (std::filesystem::is_regular_file(file, error)) return fromFile(file, scale);
+        }
     }
     return nullptr;
 }

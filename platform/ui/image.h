@@ -38,7 +38,8 @@ public:
     // An image of the package, resources/images/<name> (".png" unless the
     // name has an extension): at the main screen's scale the "@2x" file at
     // scale 2 is taken first, at scale 1 the plain file first, each falling
-    // back to the other; null when there is neither.
+    // back to the other; on a tablet the name's "~ipad" files come before
+    // these; null when there is none.
     static ImageRef named(std::string_view name);
     // A blank (transparent) image of the size in points.
     static ImageRef blank(Size size, double scale);

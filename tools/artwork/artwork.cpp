@@ -43,7 +43,7 @@ const std::vector<Picture>& allPictures()
     static const std::vector<Picture> pictures = [] {
         std::vector<Picture> all;
         for (auto group : {loadingScreenPictures, noticePictures, controlPictures, castPictures, tabletScenePictures,
-                           playerPictures, tabletStartPictures, aboutPictures, watchPictures}) {
+                           playerPictures, tabletStartPictures, aboutPictures, interstitialPictures, watchPictures}) {
             auto members = group();
             all.insert(all.end(), members.begin(), members.end());
         }
@@ -53,6 +53,12 @@ const std::vector<Picture>& allPictures()
 }
 
 bool isJpeg(const std::string& name) { return std::filesystem::path(name).extension() == ".jpg"; }
+
+std::vector<double> scalesOf(const Picture& picture)
+{
+    if (picture.singleScale) return {1.0};
+    return {std::begin(kScales), std::end(kScales)};
+}
 
 std::string fileNameForScale(const std::string& name, double scale)
 {
@@ -81,7 +87,7 @@ bool writeAll(const std::filesystem::path& folder, std::string* error)
 {
     std::error_code code;
     for (const auto& picture : allPictures()) {
-        for (double scale : kScales) {
+        for (double scale : scalesOf(picture)) {
             const auto file = folder / fileNameForScale(picture.name, scale);
             // A name may hold a subfolder of the package ("1_Global/...").
             std::filesystem::create_directories(file.parent_path(), code);

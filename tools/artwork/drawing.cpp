@@ -21,6 +21,18 @@ Rgb mix(const Rgb& a, const Rgb& b, double t)
 
 void setColor(cairo_t* cr, const Rgb& color, double alpha) { cairo_set_source_rgba(cr, color.r, color.g, color.b, alpha); }
 
+void paintVerticalGradient(cairo_t* cr, double height, const Rgb& top, double middleStop, const Rgb& middle,
+                           const Rgb& bottom)
+{
+    cairo_pattern_t* vertical = cairo_pattern_create_linear(0, 0, 0, height);
+    cairo_pattern_add_color_stop_rgb(vertical, 0, top.r, top.g, top.b);
+    cairo_pattern_add_color_stop_rgb(vertical, middleStop, middle.r, middle.g, middle.b);
+    cairo_pattern_add_color_stop_rgb(vertical, 1, bottom.r, bottom.g, bottom.b);
+    cairo_set_source(cr, vertical);
+    cairo_paint(cr);
+    cairo_pattern_destroy(vertical);
+}
+
 void roundedRectangle(cairo_t* cr, double x, double y, double width, double height, double radius)
 {
     cairo_new_sub_path(cr);

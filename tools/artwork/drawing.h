@@ -17,6 +17,11 @@ Rgb hex(unsigned value);
 Rgb mix(const Rgb& a, const Rgb& b, double t);
 void setColor(cairo_t* cr, const Rgb& color, double alpha = 1.0);
 
+// Paints the whole context with a gradient from `top` at y 0 through
+// `middle` at the fraction `middleStop` of `height` to `bottom` at `height`.
+void paintVerticalGradient(cairo_t* cr, double height, const Rgb& top, double middleStop, const Rgb& middle,
+                           const Rgb& bottom);
+
 void roundedRectangle(cairo_t* cr, double x, double y, double width, double height, double radius);
 // A sun: a disc and `rays` tapering rays around it, centred on (cx, cy).
 void sunShape(cairo_t* cr, double cx, double cy, double discRadius, double innerRayRadius, double outerRayRadius,

@@ -94,13 +94,7 @@ void drawLoadingBackground(cairo_t* cr, const Rgb& base, double width, double he
     const double w = width, h = height;
     const Rgb light = mix(base, hex(0xffffff), 0.22);
     const Rgb deep = mix(base, hex(0x000000), 0.45);
-    cairo_pattern_t* vertical = cairo_pattern_create_linear(0, 0, 0, h);
-    cairo_pattern_add_color_stop_rgb(vertical, 0, light.r, light.g, light.b);
-    cairo_pattern_add_color_stop_rgb(vertical, 0.55, base.r, base.g, base.b);
-    cairo_pattern_add_color_stop_rgb(vertical, 1, deep.r, deep.g, deep.b);
-    cairo_set_source(cr, vertical);
-    cairo_paint(cr);
-    cairo_pattern_destroy(vertical);
+    paintVerticalGradient(cr, h, light, 0.55, base, deep);
 
     const double cx = sun.x, cy = sun.y;
     cairo_save(cr);

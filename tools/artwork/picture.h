@@ -19,6 +19,9 @@ struct Picture {
     double width = 0;
     double height = 0;
     std::function<void(cairo_t*)> draw;
+    // Written at scale 1 only: a picture as large as a 1920 by 1080 movie
+    // frame, which is drawn into the movie pixel for point.
+    bool singleScale = false;
 };
 
 // Every picture the tool draws. Screens add theirs by listing a group of
@@ -28,6 +31,8 @@ const std::vector<Picture>& allPictures();
 // The scales written for each picture: 1 ("name.png") and 2 ("name@2x.png";
 // "name@2x.jpg" for "name.jpg").
 inline constexpr double kScales[] = {1.0, 2.0};
+// The scales of one picture: kScales, or 1 alone for a single-scale picture.
+std::vector<double> scalesOf(const Picture& picture);
 
 bool isJpeg(const std::string& name);
 std::string fileNameForScale(const std::string& name, double scale);

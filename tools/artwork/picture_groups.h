@@ -15,6 +15,7 @@ std::vector<Picture> tabletScenePictures();    // the tablet scenes' gradient, c
 std::vector<Picture> playerPictures();         // the player's buttons, slider tracks and swipe arrows
 std::vector<Picture> tabletStartPictures();    // the tablet's splash, loading scene, notices and background
 std::vector<Picture> aboutPictures();          // the About screen's pictures, the jump menu's arrows
+std::vector<Picture> interstitialPictures();   // category backdrops, horizon lines, corner logos
 std::vector<Picture> watchPictures();          // video tiles' placeholders and buttons, empty states, share sheet
 
 }  // namespace artwork

@@ -59,19 +59,4 @@ std::vector<ProbePoint> probePoints(const DemoClip& clip)
             {clip.width - clip.width / 20, clip.height / 12, clip.background}};
 }
 
-const std::vector<DefaultInterstitial>& defaultInterstitials()
-{
-    static const std::vector<DefaultInterstitial> list{
-        {"Sky & Space", "sky_&_space.mp4", {0x39, 0x96, 0xBD}},
-        {"Science & Nature", "science_&_nature.mp4", {0x4C, 0x9A, 0x4A}},
-        {"History", "history.mp4", {0x9C, 0xA3, 0xA8}},
-        {"Culture", "culture.mp4", {0xC8, 0x9B, 0x3C}},
-        {"Featured", "featured.mp4", {0xC0, 0x39, 0x2B}},
-        {"Tropical", "tropical.mp4", {0x7D, 0x3C, 0x6E}},
-        {"Playlist", "playlist.mp4", {0x7D, 0x3C, 0x6E}},
-        {"Default", "default.mp4", {0x2D, 0x75, 0x94}},
-    };
-    return list;
-}
-
 }  // namespace demo_videos

@@ -61,15 +61,5 @@ std::vector<ProbePoint> probePoints(const DemoClip& clip);
 // The short black clip the movie exporter repeats under its layers.
 inline constexpr const char* kBlankClipFile = "blank_1080p.mp4";
 inline constexpr double kBlankClipSeconds = 2.0;
-// Folder, in the application package, of the category default interstitial movies.
-inline constexpr const char* kDefaultInterstitialFolder = "OVL_Included_Default_Interstitials";
-
-struct DefaultInterstitial {
-    std::string category;  // the category's name as feeds give it
-    std::string fileName;  // the lower-cased name made safe for a path (the application's rule), with ".mp4"
-    Rgb colour;
-};
-const std::vector<DefaultInterstitial>& defaultInterstitials();
-inline constexpr double kDefaultInterstitialSeconds = 3.0;
 
 }  // namespace demo_videos

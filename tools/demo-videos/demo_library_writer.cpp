@@ -66,22 +66,15 @@ void writeMp4(const std::string& path, int width, int height, double seconds, bo
 
 void writePackageMovies(const fs::path& package)
 {
-    fs::create_directories(package / kDefaultInterstitialFolder);
+    fs::create_directories(package);
     constexpr int kWidth = 1920, kHeight = 1080;
     cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kWidth, kHeight);
     cairo_t* cairo = cairo_create(surface);
-    paintCard(cairo, kWidth, kHeight, {0, 0, 0}, "", "");
+    cairo_set_source_rgb(cairo, 0, 0, 0);
+    cairo_paint(cairo);
     cairo_surface_flush(surface);
     writeMp4((package / kBlankClipFile).string(), kWidth, kHeight, kBlankClipSeconds, false,
              [&](int) { return surface; });
-    for (const auto& interstitial : defaultInterstitials()) {
-        std::string upper = interstitial.category;
-        for (auto& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-        paintCard(cairo, kWidth, kHeight, interstitial.colour, "NOW", upper);
-        cairo_surface_flush(surface);
-        writeMp4((package / kDefaultInterstitialFolder / interstitial.fileName).string(), kWidth, kHeight,
-                 kDefaultInterstitialSeconds, true, [&](int) { return surface; });
-    }
     cairo_destroy(cairo);
     cairo_surface_destroy(surface);
 }

@@ -9,8 +9,8 @@ namespace demo_videos {
 // Writes every demo movie under `directory`:
 //   clips/<name>/master.m3u8   HLS VOD: video.m3u8 (2 s MPEG-TS segments), and
 //                              subtitles_<language>.m3u8 with one WebVTT file each
-//   package/blank_1080p.mp4    the exporter's blank clip
-//   package/OVL_Included_Default_Interstitials/<category>.mp4
+//   package/blank_1080p.mp4    the exporter's blank clip (the interstitial-movies
+//                              tool renders the default interstitials beside it)
 // Throws std::runtime_error on failure.
 void writeDemoLibrary(const std::string& directory);
 

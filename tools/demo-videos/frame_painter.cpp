@@ -110,14 +110,4 @@ void FramePainter::paintClock(double seconds)
     centredText(text, clip_.height * 0.07, clip_.height * 0.93);
 }
 
-void paintCard(cairo_t* cairo, int width, int height, Rgb colour, const std::string& upper, const std::string& lower)
-{
-    setColour(cairo, colour);
-    cairo_paint(cairo);
-    if (upper.empty()) return;
-    cairo_set_source_rgb(cairo, 237 / 255.0, 239 / 255.0, 239 / 255.0);
-    showCentred(cairo, upper, height * 0.06, width / 2.0, height * 0.45);
-    showCentred(cairo, lower, height * 0.1, width / 2.0, height * 0.58);
-}
-
 }  // namespace demo_videos

@@ -31,8 +31,4 @@ private:
     cairo_t* cairo_;
 };
 
-// A plain card: a solid colour with one line of text in the middle (the blank
-// clip is black without text).
-void paintCard(cairo_t* cairo, int width, int height, Rgb colour, const std::string& upper, const std::string& lower);
-
 }  // namespace demo_videos

@@ -9,6 +9,7 @@
 #include "tests/phone/data/data_test_environment.h"
 #include "tools/channel-service/channel_service_process.h"
 #include "tools/demo-videos/demo_clips.h"
+#include "tools/interstitial-movies/default_interstitial_movies.h"
 
 namespace ovl::test {
 namespace {
@@ -30,10 +31,10 @@ TEST(DemoServicePlaybackTest, AQueueOfThreeVideosWithTheirDefaultInterstitialsPl
     DataTestEnvironment environment;
     const std::filesystem::path movies =
         std::filesystem::path(std::getenv("OVL_BIN_DIR")) / ".." / "demo-videos" / "package" /
-        demo_videos::kDefaultInterstitialFolder;
+        interstitial_movies::kFolder;
     ASSERT_TRUE(std::filesystem::exists(movies / "history.mp4")) << movies;
     std::filesystem::create_directory_symlink(std::filesystem::canonical(movies),
-                                              ui::resourceDirectory() / demo_videos::kDefaultInterstitialFolder);
+                                              ui::resourceDirectory() / interstitial_movies::kFolder);
     channel_service::ChannelServiceProcess service;
     media::setMediaBackend(nullptr);
     media::ExternalOutput::shared().reset();

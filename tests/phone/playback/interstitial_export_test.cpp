@@ -67,8 +67,13 @@ protected:
         drawer->setApiProvidedAttributes(attributes, false);
         int outcomes = 0;
         bool succeeded = false;
+        std::weak_ptr<OVLVideoInterstitialFileExporter> weak = exporter;
         exporter->composeVideoToURL(
-            target.string(), [&](const std::string&) { ++outcomes, succeeded = true; },
+            target.string(),
+            [&](const std::string&) {
+                ++outcomes, succeeded = true;
+                if (auto finished = weak.lock()) composited = finished->videoComposition();
+            },
             [&](const foundation::Error& error) {
                 ++outcomes;
                 if (failure) *failure = error.description();
@@ -86,6 +91,8 @@ protected:
         return std::distance(fs::directory_iterator(directory), fs::directory_iterator());
     }
 
+    // What composited the layers of the last export that succeeded.
+    std::optional<media::VideoComposition> composited;
     const fs::path folder = fs::temp_directory_path() / ("interstitial-export-" + std::to_string(::getpid()));
     const fs::path package = folder / "package";
     const fs::path cache = folder / "cache";
@@ -120,4 +127,16 @@ TEST_F(InterstitialExport, ACompositionThatCannotBeBuiltFailsAndCachesNothing)
     EXPECT_FALSE(exportMovie(configuration(7.0), cache / "42.mp4", &why));
     EXPECT_NE(why.find("blank clip"), std::string::npos) << why;
     EXPECT_EQ(filesIn(cache), 0u);
+}
+
+TEST_F(InterstitialExport, NoCompositedLayerPaintsABackgroundColour)
+{
+    fs::create_directories(cache);
+    ASSERT_TRUE(exportMovie(configuration(1.0), cache / "42.mp4"));
+    ASSERT_TRUE(composited);
+    // The parent holds the blank picture and the drawing: where neither covers it, nothing purple shows.
+    EXPECT_FALSE(composited->parentLayer->backgroundColor());
+    EXPECT_FALSE(composited->videoLayer->backgroundColor());
+    ASSERT_EQ(composited->parentLayer->sublayers().size(), 2u);
+    EXPECT_FALSE(composited->parentLayer->sublayers()[1]->backgroundColor());
 }

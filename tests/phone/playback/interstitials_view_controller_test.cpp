@@ -50,6 +50,32 @@ protected:
             std::nullopt);
     }
 
+    // A still of the video as the image fetch hands it over: a glacier valley under a pale sky.
+    static ui::ImageRef videoStill()
+    {
+        return ui::Image::draw({1136, 640}, 1, [](cairo_t* cr) {
+            cairo_pattern_t* sky = cairo_pattern_create_linear(0, 0, 0, 640);
+            cairo_pattern_add_color_stop_rgb(sky, 0, 0.55, 0.72, 0.88);
+            cairo_pattern_add_color_stop_rgb(sky, 1, 0.9, 0.94, 0.97);
+            cairo_set_source(cr, sky);
+            cairo_paint(cr);
+            cairo_pattern_destroy(sky);
+            cairo_set_source_rgb(cr, 0.32, 0.38, 0.45);
+            cairo_move_to(cr, 0, 640);
+            for (const auto& [x, y] : {std::pair{0, 420}, {220, 180}, {430, 360}, {640, 140}, {900, 380}, {1136, 260}})
+                cairo_line_to(cr, x, y);
+            cairo_line_to(cr, 1136, 640);
+            cairo_close_path(cr);
+            cairo_fill(cr);
+            cairo_set_source_rgb(cr, 0.95, 0.97, 1.0);
+            cairo_move_to(cr, 560, 640);
+            cairo_line_to(cr, 640, 300);
+            cairo_line_to(cr, 720, 640);
+            cairo_close_path(cr);
+            cairo_fill(cr);
+        });
+    }
+
     void tapBackButton()
     {
         const auto area = screen->backButtonHostView();
@@ -161,6 +187,37 @@ TEST_F(InterstitialsScreen, LeavingTheScreenResetsTheDrawer)
     EXPECT_TRUE(screen->interstitialLayerDrawer()->layerDictionary().empty());
     time.advance(20);
     EXPECT_EQ(completions, 0);
+}
+
+TEST_F(InterstitialsScreen, TheCardPlaysOverTheBarsWithTheLogoInItsCorner)
+{
+    show();
+    screen->setBackButtonTitle("SCIENCE");
+    screen->setApiProvidedAttributes(attributes());
+    screen->startPlayingWithCompletion({});
+    const auto folder = std::filesystem::path(OVL_TEST_OUTPUT_DIR) / "screenshots";
+    std::filesystem::create_directories(folder);
+    // The video's still arrives 1.2 s into the loading phase and starts the main animation.
+    time.advance(1.2);
+    screen->interstitialLayerDrawer()->videoImageFetched(videoStill(), true);
+    ASSERT_TRUE(screen->interstitialLayerDrawer()->interstitialPlaying());
+    double played = 0;
+    for (double moment : {0.5, 2.0, 5.0}) {
+        time.advance(moment - played);
+        played = moment;
+        window->layoutIfNeeded();
+        const auto picture = ui::Renderer::renderImage(*window->layer(), 2);
+        ASSERT_TRUE(picture->writePng(folder / ("interstitials_screen_" + std::to_string(int(moment * 10)) + ".png")));
+        if (moment < 2) continue;
+        SCOPED_TRACE(moment);
+        // The edge bar, grown to the full height by 1.2 s, in the category's green.
+        EXPECT_EQ(picture->pixel(72, 500), ovlInterstitialGreenColor());
+        // The logo's sun, 18 points in from the right and bottom edges.
+        const auto logo = screen->logoImageView()->frame();
+        const auto sun = picture->pixel(int((logo.minX() + 15) * 2), int((logo.minY() + 15) * 2));
+        EXPECT_GT(sun.red, 0.9);
+        EXPECT_GT(sun.blue, 0.9);
+    }
 }
 
 TEST_F(InterstitialsScreen, TheBackButtonAndLogoKeepTheDistancesOfTheDeviceKind)

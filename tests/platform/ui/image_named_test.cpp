@@ -17,6 +17,7 @@ struct ImagesFixture : ::testing::Test {
     std::filesystem::path folder = std::filesystem::temp_directory_path() / ("ovl-images-" + std::to_string(::getpid()));
     std::filesystem::path previousResources = ui::resourceDirectory();
     double previousScale = ui::Screen::main().scale();
+    ui::UserInterfaceIdiom previousIdiom = ui::Device::idiom();
 
     ImagesFixture()
     {
@@ -26,12 +27,15 @@ struct ImagesFixture : ::testing::Test {
         write("plain-only.png", {8, 8}, 1, ui::Color::rgba(0, 1, 0));
         write("retina-only@2x.png", {4, 4}, 2, ui::Color::rgba(1, 1, 0));
         write("icons/play@2x.png", {12, 12}, 2, ui::Color::rgba(0, 1, 1));
+        write("backdrop@2x.png", {6, 4}, 2, ui::Color::rgba(1, 0, 1));
+        write("backdrop~ipad.png", {12, 9}, 1, ui::Color::rgba(0.5, 0.5, 0.5));
         ui::setResourceDirectory(folder);
     }
     ~ImagesFixture() override
     {
         ui::setResourceDirectory(previousResources);
         ui::Screen::main().setScale(previousScale);
+        ui::Device::setIdiom(previousIdiom);
         std::filesystem::remove_all(folder);
     }
 
@@ -72,6 +76,27 @@ TEST_F(ImagesFixture, ANamedImageIsTheFileOfTheScreenScaleFallingBackToTheOther)
         EXPECT_NEAR(pixel.blue, c.color.blue, 0.01) << c.name << " at " << c.screenScale;
     }
     for (const char* missing : {"", "absent", "badge@3x", "icons"}) EXPECT_FALSE(ui::Image::named(missing)) << missing;
+}
+
+TEST_F(ImagesFixture, ATabletTakesTheTabletFilesOfANameFirst)
+{
+    ui::Screen::main().setScale(2);
+    const struct {
+        ui::UserInterfaceIdiom idiom;
+        const char* name;
+        ui::Size size;
+    } cases[] = {
+        {ui::UserInterfaceIdiom::Pad, "backdrop", {12, 9}},
+        {ui::UserInterfaceIdiom::Phone, "backdrop", {6, 4}},
+        {ui::UserInterfaceIdiom::TV, "backdrop", {6, 4}},
+        {ui::UserInterfaceIdiom::Pad, "badge", {10, 6}},
+    };
+    for (const auto& c : cases) {
+        ui::Device::setIdiom(c.idiom);
+        const auto image = ui::Image::named(c.name);
+        ASSERT_TRUE(image) << c.name;
+        EXPECT_EQ(image->size(), c.size) << c.name << " on idiom " << static_cast<int>(c.idiom);
+    }
 }
 
 }  // namespace

@@ -89,7 +89,7 @@ TEST(ArtworkTest, TheCommittedPicturesAreWhatTheToolDraws)
 {
     std::set<std::string> expected;
     for (const auto& picture : allPictures()) {
-        for (double scale : kScales) {
+        for (double scale : scalesOf(picture)) {
             const std::string name = fileNameForScale(picture.name, scale);
             expected.insert(name);
             const auto file = committedImages() / name;
@@ -113,7 +113,8 @@ TEST(ArtworkTest, TheCommittedPicturesAreWhatTheToolDraws)
 }
 
 // No placeholder: every picture has real drawing in it (many distinct
-// colours or shades) and the @2x file holds twice the pixels each way.
+// colours or shades) and the @2x file holds twice the pixels each way
+// (single-scale pictures have none).
 TEST(ArtworkTest, EveryPictureIsDrawnAtBothScales)
 {
     const std::set<std::string> named = {"background_loading_blue", "background_loading_burgundy",
@@ -123,14 +124,17 @@ TEST(ArtworkTest, EveryPictureIsDrawnAtBothScales)
                                          "splash_internet", "splash_update", "button_menu", "button_menu_active",
                                          "Default-Landscape~ipad", "2_Loading/splashscreen",
                                          "2_Loading/OVL_background_plum.jpg", "2_Loading/sun_1",
-                                         "2_Loading/circle_3", "2_Loading/text_3", "1_Global/BGgradient_black.jpg"};
+                                         "2_Loading/circle_3", "2_Loading/text_3", "1_Global/BGgradient_black.jpg",
+                                         "OVL_background_blue", "OVL_background_plum_1080", "OVL_horizonline",
+                                         "OVL_horizonline_1080", "logo_interstitial", "logo_interstitial_1080"};
     std::set<std::string> found;
     for (const auto& picture : allPictures()) {
         found.insert(picture.name);
         cairo_surface_t* one = render(picture, 1);
-        cairo_surface_t* two = render(picture, 2);
-        EXPECT_EQ(cairo_image_surface_get_width(two), 2 * cairo_image_surface_get_width(one)) << picture.name;
-        EXPECT_EQ(cairo_image_surface_get_height(two), 2 * cairo_image_surface_get_height(one)) << picture.name;
+        const double largest = scalesOf(picture).back();
+        cairo_surface_t* two = render(picture, largest);
+        EXPECT_EQ(cairo_image_surface_get_width(two), largest * cairo_image_surface_get_width(one)) << picture.name;
+        EXPECT_EQ(cairo_image_surface_get_height(two), largest * cairo_image_surface_get_height(one)) << picture.name;
         std::set<std::uint32_t> colours;
         const int width = cairo_image_surface_get_width(two), height = cairo_image_surface_get_height(two);
         for (int y = 0; y < height; ++y) {

@@ -6,6 +6,7 @@
 #include "service_fixture.h"
 #include "tools/channel-service/service_paths.h"
 #include "tools/demo-videos/demo_clips.h"
+#include "tools/interstitial-movies/default_interstitial_movies.h"
 
 namespace channel_service {
 namespace {
@@ -77,10 +78,11 @@ TEST_F(VideoServing, PackageMoviesAreServedAsMp4)
     ASSERT_TRUE(blank && blank->status == 200);
     EXPECT_EQ(blank->get_header_value("Content-Type"), "video/mp4");
     EXPECT_EQ(blank->body.substr(4, 4), "ftyp");
-    for (const auto& interstitial : demo_videos::defaultInterstitials()) {
-        const auto movie = get(*service, std::string("/videos/package/") + demo_videos::kDefaultInterstitialFolder +
-                                             "/" + interstitial.fileName);
-        ASSERT_TRUE(movie && movie->status == 200) << interstitial.fileName;
+    for (const auto& interstitial : interstitial_movies::defaultInterstitialMovies()) {
+        const auto movie = get(*service, std::string("/videos/package/") + interstitial_movies::kFolder + "/" +
+                                             interstitial.fileName());
+        ASSERT_TRUE(movie && movie->status == 200) << interstitial.fileName();
+        EXPECT_EQ(movie->body.substr(4, 4), "ftyp") << interstitial.fileName();
     }
 }
 

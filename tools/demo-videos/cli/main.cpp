@@ -1,6 +1,6 @@
 // demo-videos: draws and encodes the demo channel's movies into a folder
-// (HLS clips for the channel service, the blank clip and the default
-// interstitial movies of the application package).
+// (HLS clips for the channel service and the blank clip of the application
+// package).
 
 #include <cairo.h>
 #include <fontconfig/fontconfig.h>
