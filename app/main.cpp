@@ -5,6 +5,7 @@
 
 #include "app/command_line.h"
 #include "phone/browse/more_screens_scenes.h"
+#include "phone/browse/watch_scenes.h"
 #include "phone/data/data_store_indexer.h"
 #include "phone/data/settings_url.h"
 #include "phone/playback/cast_device_controller.h"
@@ -139,6 +140,7 @@ int main(int argc, char** argv)
     ovl::registerOVLMoreScreensScenes();
     ovl::registerPhoneApplicationClasses();
     ovl::registerOVLVideoPlayerScene();
+    ovl::registerOVLWatchScenes();
     OVL::registerTabletApplicationDelegate();
     return ovl::ovlMain(hostArgc, hostArgv.data());
 }

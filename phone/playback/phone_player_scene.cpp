@@ -2,6 +2,7 @@
 #include "phone/playback/cast_button.h"
 #include "phone/playback/phone_player_scene.h"
 #include "phone/playback/phone_player_screen.h"
+#include "phone/shell/neighbour_screens.h"
 #include "phone/shell/storyboard_iphone.h"
 #include "phone/shell/theme_colors.h"
 #include "phone/shell/theme_fonts.h"
@@ -13,6 +14,12 @@
 namespace ovl {
 
 namespace {
+
+constexpr const char* kOVLVideoInfoScene = "OVLVideoInfoViewController";
+constexpr const char* kOVLVideoInfoBackUnwind = "unwindOVLVideoInfoViewController_back";
+constexpr const char* kOVLVideoInfoSelectedVideoUnwind = "unwindOVLVideoInfoViewController_selectedVideo";
+
+
 
 constexpr double kButtonSide = 44;
 constexpr double kMargin = 8;
@@ -152,12 +159,28 @@ struct OVLVideoPlayerScene {
         });
         screen.view()->addGestureRecognizer(screen.panGestureRecognizer_);
         // The information screen covers the player: the picture stops unless it plays elsewhere.
-        screen.showOVLVideoInfoViewController = [weak](ui::StoryboardSegue&, const ui::ViewController::Sender&) {
+        screen.showOVLVideoInfoViewController = [weak](ui::StoryboardSegue& segue, const ui::ViewController::Sender&) {
             auto self = weak.lock();
-            if (!self || self->isExternalPlaybackActive()) return;
+            if (!self) return;
+            if (auto* info = dynamic_cast<OVLVideoInfoScreen*>(segue.destinationViewController().get()))
+                info->setCurrentVideoModel(self->videoModel(), self->videoCollection());
+            if (self->isExternalPlaybackActive()) return;
             if (auto view = self->videoPlayerView()) view->setPlayer(nullptr);
             self->pause();
         };
+        // The information screen's way back, with or without an Up Next video chosen.
+        screen.addUnwindAction(kOVLVideoInfoBackUnwind, [weak](ui::StoryboardSegue&) {
+            if (auto self = weak.lock()) self->unwindFromVideoInfoBack();
+        });
+        screen.addUnwindAction(kOVLVideoInfoSelectedVideoUnwind, [weak](ui::StoryboardSegue& segue) {
+            auto self = weak.lock();
+            auto* info = dynamic_cast<OVLVideoInfoScreen*>(segue.sourceViewController().get());
+            if (!self || !info) return;
+            if (auto video = info->newlySelectedVideoModel())
+                self->unwindFromVideoInfoSelectedVideo(video);
+            else
+                self->unwindFromVideoInfoBack();
+        });
     }
 };
 
@@ -251,6 +274,11 @@ void addOVLVideoPlayerSegues(ui::Storyboard& board)
 {
     if (!board.segue(kOVLVideoPlayerSceneIdentifier, kOVLCloseVideoPlayerSegue))
         board.addUnwindSegue(kOVLVideoPlayerSceneIdentifier, kOVLCloseVideoPlayerSegue, kOVLCloseVideoPlayerSegue);
+    // The information screen, when the storyboard has one.
+    if (!board.hasScene(kOVLVideoInfoScene) || board.segue(kOVLVideoPlayerSceneIdentifier, kOVLShowVideoInfoSegue)) return;
+    board.addModalSegue(kOVLVideoPlayerSceneIdentifier, kOVLShowVideoInfoSegue, kOVLVideoInfoScene);
+    for (const char* unwind : {kOVLVideoInfoBackUnwind, kOVLVideoInfoSelectedVideoUnwind})
+        board.addUnwindSegue(kOVLVideoInfoScene, unwind, unwind);
 }
 
 void registerOVLVideoPlayerScene()

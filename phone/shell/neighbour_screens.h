@@ -34,6 +34,17 @@ public:
                                       const std::string& backButtonTitle) = 0;
 };
 
+// The player's video information screen, scene "OVLVideoInfoViewController":
+// the playing video and its list go in; the Up Next video the viewer chose
+// (none when it went back) comes out.
+class OVLVideoInfoScreen {
+public:
+    virtual ~OVLVideoInfoScreen() = default;
+    virtual void setCurrentVideoModel(const std::shared_ptr<OVLVideoModel>& video,
+                                      const std::vector<std::shared_ptr<OVLVideoModel>>& videoCollection) = 0;
+    virtual std::shared_ptr<OVLVideoModel> newlySelectedVideoModel() const = 0;
+};
+
 // The share sheet, scene "OVLSharingViewController".
 class OVLSharingScreen {
 public:

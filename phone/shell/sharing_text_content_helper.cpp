@@ -8,24 +8,6 @@ namespace {
 
 constexpr const char* kBreak = "<br//>";
 
-// Catalogue texts go into the mail's HTML as text, never as markup.
-std::string escapedHTML(const std::string& text)
-{
-    std::string out;
-    out.reserve(text.size());
-    for (char c : text) {
-        switch (c) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '"': out += "&quot;"; break;
-        case '\'': out += "&#39;"; break;
-        default: out += c;
-        }
-    }
-    return out;
-}
-
 std::string withHandle(const char* before, const char* after)
 {
     return std::string(before) + OVLSharingTextContentHelper::kSocialMediaHandle + after;
@@ -48,6 +30,23 @@ std::string sharingURLText(const OVLContentItem& item)
 }
 
 }  // namespace
+
+std::string escapedHTML(const std::string& text)
+{
+    std::string out;
+    out.reserve(text.size());
+    for (char c : text) {
+        switch (c) {
+        case '&': out += "&amp;"; break;
+        case '<': out += "&lt;"; break;
+        case '>': out += "&gt;"; break;
+        case '"': out += "&quot;"; break;
+        case '\'': out += "&#39;"; break;
+        default: out += c;
+        }
+    }
+    return out;
+}
 
 OVLSharingTextContentHelper& OVLSharingTextContentHelper::sharedInstance()
 {

@@ -10,6 +10,9 @@
 
 namespace ovl {
 
+// The text as HTML text, never markup: & < > " and ' become entities.
+std::string escapedHTML(const std::string& text);
+
 // The texts the share sheet offers for the application, a show or series,
 // a show's photo gallery and a video: a Twitter text, a Facebook text, a
 // mail subject and an HTML mail body each. Keeps no state: every call

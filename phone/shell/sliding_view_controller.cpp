@@ -8,6 +8,7 @@
 #include "phone/shell/neighbour_screens.h"
 #include "phone/shell/storyboard_iphone.h"
 #include "phone/shell/theme_colors.h"
+#include "phone/shell/video_player_presentation.h"
 #include "platform/foundation/log.h"
 #include "platform/foundation/main_queue.h"
 #include "platform/foundation/run_loop.h"
@@ -27,7 +28,6 @@ namespace {
 constexpr const char* kOpenPreview = "openMenuPreview";
 constexpr const char* kClosePreview = "closeMenuPreview";
 constexpr const char* kShowInfoScene = "OVLShowInfoViewController";
-constexpr const char* kVideoPlayerScene = "OVLVideoPlayerViewController";
 
 // The integer value of a deep link's identifier: a number, or the leading
 // integer of a text.
@@ -268,19 +268,6 @@ void OVLSlidingViewController::showContentPage(const std::shared_ptr<OVLContentI
                                   [nav, page] { nav->setViewControllers({page}, false); });
 }
 
-void OVLSlidingViewController::presentPlayer(const std::shared_ptr<OVLVideoModel>& video,
-                                             const std::vector<std::shared_ptr<OVLVideoModel>>& list)
-{
-    auto board = ui::Storyboard::named(kOVLStoryboardIPhoneName);
-    auto player = board ? board->instantiateViewControllerWithIdentifier(kVideoPlayerScene) : nullptr;
-    if (!player) return;
-    if (auto* screen = dynamic_cast<OVLVideoPlayerScreen*>(player.get()))
-        screen->setCurrentVideoModel(video, list, std::nullopt, foundation::uppercased("Back"));
-    player->modalPresentationStyle = ui::ModalPresentationStyle::FullScreen;
-    player->modalTransitionStyle = ui::ModalTransitionStyle::CrossDissolve;
-    presentViewController(player, false);
-}
-
 void OVLSlidingViewController::handleDeepLinkNavigationRequestAfterCleanupWithInfo(const foundation::Dictionary& info)
 {
     const OptionalText source = textOf(info, "source");
@@ -306,7 +293,7 @@ void OVLSlidingViewController::handleDeepLinkNavigationRequestAfterCleanupWithIn
     if (auto it = info.find("videoID"); it != info.end()) {
         auto video = store->videoModelWithID(integerOf(it->second));
         if (!video) return;
-        presentPlayer(video, {video});
+        presentOVLVideoPlayer(*this, video, {video}, std::nullopt, foundation::uppercased("Back"), false);
         OVLAnalyticsUtility::trackAction(
             "Play Video", OVLAnalyticsUtility::selectVideoDictionaryWithParentPage(
                               parentPage, source, video, store->showModelForVideoModel(*video),
@@ -322,7 +309,8 @@ void OVLSlidingViewController::handleDeepLinkNavigationRequestAfterCleanupWithIn
         std::stringstream pieces(it->second.asString());
         for (std::string piece; std::getline(pieces, piece, ',');)
             if (auto video = store->videoModelWithID(foundation::integerValue(piece))) videos.push_back(video);
-        if (!videos.empty()) presentPlayer(videos.front(), videos);
+        if (!videos.empty())
+            presentOVLVideoPlayer(*this, videos.front(), videos, std::nullopt, foundation::uppercased("Back"), false);
     }
 }
 

@@ -64,7 +64,6 @@ public:
 
 private:
     std::weak_ptr<OVLSlidingViewController> weakSelf();
-    void presentPlayer(const std::shared_ptr<OVLVideoModel>& video, const std::vector<std::shared_ptr<OVLVideoModel>>& list);
     void showContentPage(const std::shared_ptr<OVLContentItem>& item);
 
     std::shared_ptr<ui::NavigationController> primary_;

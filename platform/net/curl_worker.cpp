@@ -151,10 +151,28 @@ struct CurlWorker::Transfer {
     }
 };
 
+namespace {
+
+// Set once the shared worker's destructor has begun; trivially destructible,
+// so it can still be read by destructors that run after it.
+std::atomic<bool> sharedWorkerEnded{false};
+
+struct SharedWorker {
+    CurlWorker worker;
+    ~SharedWorker() { sharedWorkerEnded = true; }
+};
+
+}  // namespace
+
 CurlWorker& CurlWorker::shared()
 {
-    static CurlWorker worker;
-    return worker;
+    static SharedWorker shared;
+    return shared.worker;
+}
+
+void CurlWorker::cancelShared(TransferId id)
+{
+    if (!sharedWorkerEnded) shared().cancel(id);
 }
 
 CurlWorker::CurlWorker()

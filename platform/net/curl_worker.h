@@ -22,6 +22,10 @@ public:
     using TransferId = std::uint64_t;
 
     static CurlWorker& shared();
+    // Cancels a transfer of the shared worker; nothing once the shared worker
+    // has ended at process exit (a session destroyed by a later static's
+    // destructor still cancels its transfers).
+    static void cancelShared(TransferId id);
 
     CurlWorker();
     ~CurlWorker();

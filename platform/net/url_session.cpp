@@ -47,7 +47,7 @@ URLSession::URLSession(URLSessionConfiguration configuration, URLSessionDelegate
 URLSession::~URLSession()
 {
     for (auto& [identifier, task] : running_)
-        if (task->transferId_) CurlWorker::shared().cancel(task->transferId_);
+        if (task->transferId_) CurlWorker::cancelShared(task->transferId_);
 }
 
 std::shared_ptr<URLSessionTask> URLSession::makeTask(URLSessionTask::Kind kind, URLRequest request,
@@ -140,7 +140,7 @@ void URLSession::start(const std::shared_ptr<URLSessionTask>& task, std::optiona
 void URLSession::cancel(const std::shared_ptr<URLSessionTask>& task)
 {
     if (task->transferId_) {
-        CurlWorker::shared().cancel(task->transferId_);
+        CurlWorker::cancelShared(task->transferId_);
         return;
     }
     // Suspended, or waiting for the answer to a challenge.

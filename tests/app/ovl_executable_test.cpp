@@ -52,8 +52,9 @@ std::filesystem::path outputFile(const std::string& name)
 }
 
 // Against the demo service named by the feed settings, the settled
-// screenshot is the first screen after loading (the Featured screen on the
-// base black, the first-launch menu preview over), not the loading screen.
+// screenshot is the first screen after loading (the Featured grid on the
+// base black, its first tile showing the catalogue's picture), not the
+// loading screen.
 TEST_F(OvlExecutableTest, ThePhoneInterfaceLoadsFromTheServiceAndSettlesOnItsFirstScreen)
 {
     channel_service::ChannelServiceProcess service;
@@ -68,12 +69,16 @@ TEST_F(OvlExecutableTest, ThePhoneInterfaceLoadsFromTheServiceAndSettlesOnItsFir
     EXPECT_EQ(image->pixelWidth(), 640);  // two pixels a point
     EXPECT_EQ(image->pixelHeight(), 1136);
     const ui::Color expected = ovl::ovlBaseBlackColor();
-    for (auto [x, y] : {std::pair{320, 568}, std::pair{10, 1100}, std::pair{630, 200}}) {
+    // The gaps around the tiles' texts, and below the header band.
+    for (auto [x, y] : {std::pair{20, 680}, std::pair{10, 1050}, std::pair{600, 1050}, std::pair{630, 120}}) {
         const ui::Color c = image->pixel(x, y);
         EXPECT_NEAR(c.red, expected.red, 0.02) << x << "," << y;
         EXPECT_NEAR(c.green, expected.green, 0.02);
         EXPECT_NEAR(c.blue, expected.blue, 0.02);
     }
+    // The first tile's picture, which the demo service draws in colour.
+    const ui::Color picture = image->pixel(40, 400);
+    EXPECT_GT(std::abs(picture.green - expected.green) + std::abs(picture.blue - expected.blue), 0.2);
     std::filesystem::remove(shot);
 }
 

@@ -149,14 +149,16 @@ TEST(OvlInstanceTest, ASearchResultOpensTheItemItsSharingURLNames)
     RunningInstance instance("search");
     ASSERT_TRUE(instance.ready());
     {
-        // The device's index as the indexer leaves it: the identifier is the item's sharing URL.
+        // An item as the indexer writes them (the identifier is the item's
+        // sharing URL), in a domain of the test's own: the instance's
+        // re-indexing after its sync replaces the catalogue's domains.
         const char* previous = std::getenv("OVL_HOME");
         const std::string saved = previous ? previous : "";
         ::setenv("OVL_HOME", instance.home.path.c_str(), 1);
         searchindex::SearchableIndex index("kOVLDataStoreIndexerIndex", searchindex::FileProtection::None);
         searchindex::SearchableItem item;
         item.uniqueIdentifier = "https://www.orvandelyte.example/shows/winter-harbour/tide-keepers/4410";
-        item.domainIdentifier = "shows";
+        item.domainIdentifier = "test-items";
         item.attributeSet.title = "The Tide Keepers";
         std::promise<void> indexed;
         index.indexSearchableItems({item}, [&](const auto&) { indexed.set_value(); });

@@ -43,7 +43,7 @@ const std::vector<Picture>& allPictures()
     static const std::vector<Picture> pictures = [] {
         std::vector<Picture> all;
         for (auto group : {loadingScreenPictures, noticePictures, controlPictures, castPictures, tabletScenePictures,
-                           playerPictures, tabletStartPictures, aboutPictures, interstitialPictures,
+                           playerPictures, tabletStartPictures, aboutPictures, interstitialPictures, watchPictures,
                            tabletHomePictures}) {
             auto members = group();
             all.insert(all.end(), members.begin(), members.end());

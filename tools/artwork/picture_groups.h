@@ -16,6 +16,7 @@ std::vector<Picture> playerPictures();         // the player's buttons, slider t
 std::vector<Picture> tabletStartPictures();    // the tablet's splash, loading scene, notices and background
 std::vector<Picture> aboutPictures();          // the About screen's pictures, the jump menu's arrows
 std::vector<Picture> interstitialPictures();   // category backdrops, horizon lines, corner logos
+std::vector<Picture> watchPictures();          // video tiles' placeholders and buttons, empty states, share sheet
 std::vector<Picture> tabletHomePictures();     // the tablet home's buttons, gear, on-air mark, arrow and placeholder
 
 }  // namespace artwork

@@ -20,6 +20,7 @@
 #include "platform/foundation/base64.h"
 #include "platform/foundation/json.h"
 #include "tools/channel-service/channel_state.h"
+#include "tools/channel-service/link_shortener_route.h"
 #include "tools/channel-service/picture_drawer.h"
 #include "tools/channel-service/service_paths.h"
 #include "tools/channel-service/tablet_routes.h"
@@ -211,6 +212,8 @@ private:
             airings(req, res);
         } else if (path == kGalleryPath) {
             gallery(req, res);
+        } else if (path == kLinkShortenerPath) {
+            answerShortenRequest(req, res);
         } else if (startsWith(path, kImageDirectoryPath)) {
             picture(path, res);
         } else if (startsWith(path, kVideoDirectoryPath)) {
