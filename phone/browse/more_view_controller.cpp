@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "phone/browse/mail_availability.h"
 #include "phone/browse/more_screens_title.h"
 #include "phone/data/data_settings.h"
 #include "phone/data/data_store.h"
@@ -290,13 +291,7 @@ std::string OVLMoreViewController::feedbackEmailBody()
 
 void OVLMoreViewController::sendFeedbackEmailWithSubject(const std::string& subject)
 {
-    if (!mail::MailComposeViewController::canSendMail()) {
-        auto alert = std::make_shared<ui::AlertView>("Email not available",
-                                                     "You must enable email on this device before using this option");
-        alert->setCancelButtonTitle("Dismiss");
-        alert->show();
-        return;
-    }
+    if (!ovlCanSendMailOrExplain()) return;
     auto composer = std::make_shared<mail::MailComposeViewController>();
     composer->setToRecipients({feedbackAddress()});
     composer->setSubject(subject);

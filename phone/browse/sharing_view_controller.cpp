@@ -1,6 +1,7 @@
 #include "phone/browse/sharing_view_controller.h"
 
 #include "phone/browse/link_shortener_settings.h"
+#include "phone/browse/mail_availability.h"
 #include "phone/shell/analytics_utility.h"
 #include "phone/shell/sharing_text_content_helper.h"
 #include "phone/shell/theme_attributes.h"
@@ -231,13 +232,7 @@ void OVLSharingViewController::composePostWithText(const std::string& text, soci
 
 void OVLSharingViewController::composeEmail()
 {
-    if (!mail::MailComposeViewController::canSendMail()) {
-        auto alert = std::make_shared<ui::AlertView>("Email not available",
-                                                     "You must enable email on this device before using this option");
-        alert->setCancelButtonTitle("Dismiss");
-        alert->show();
-        return;
-    }
+    if (!ovlCanSendMailOrExplain()) return;
     const auto postURL = determinePostURL();
     if (postURL && sharingURL_ && *postURL != *sharingURL_) {
         // The body holds the link as HTML text.

@@ -245,6 +245,7 @@ protected:
     void tearDown();
 
 private:
+    void fadeAuxillaryUI(const std::shared_ptr<OVLVideoPlaybackControlsView>& controls, bool shown);
     void makeEngineCallbacks();
     void observePlayer();
     void unobservePlayer();

@@ -30,6 +30,23 @@ void OVLBaseVideoPlayerViewController::delayedHideAuxillaryUI()
     performSoon(kHideAuxillaryUI, kControlsHideDelay, &OVLBaseVideoPlayerViewController::hideAuxillaryUI);
 }
 
+// Fades the control bar and the screen's extra buttons in or out; they take
+// touches again only once shown and stop taking them once hidden.
+void OVLBaseVideoPlayerViewController::fadeAuxillaryUI(const std::shared_ptr<OVLVideoPlaybackControlsView>& controls,
+                                                       bool shown)
+{
+    auto views = auxillaryViews();
+    views.push_back(controls);
+    ui::ViewAnimation::animate(
+        kFadeDuration,
+        [views, shown] {
+            for (const auto& view : views) view->setAlpha(shown ? 1 : 0);
+        },
+        [views, shown](bool) {
+            for (const auto& view : views) view->setUserInteractionEnabled(shown);
+        });
+}
+
 void OVLBaseVideoPlayerViewController::hideAuxillaryUI()
 {
     foundation::RunLoop::main().cancelPerforms(performTarget().get(), kHideAuxillaryUI);
@@ -39,16 +56,7 @@ void OVLBaseVideoPlayerViewController::hideAuxillaryUI()
     }
     auto controls = videoPlaybackControlsView();
     if (!controls) return;
-    auto views = auxillaryViews();
-    views.push_back(controls);
-    ui::ViewAnimation::animate(
-        kFadeDuration,
-        [views] {
-            for (const auto& view : views) view->setAlpha(0);
-        },
-        [views](bool) {
-            for (const auto& view : views) view->setUserInteractionEnabled(false);
-        });
+    fadeAuxillaryUI(controls, false);
     controls->hideVolumeSliderUI();
 }
 
@@ -57,16 +65,7 @@ void OVLBaseVideoPlayerViewController::showAuxillaryUI()
     foundation::RunLoop::main().cancelPerforms(performTarget().get(), kHideAuxillaryUI);
     auto controls = videoPlaybackControlsView();
     if (!controls) return;
-    auto views = auxillaryViews();
-    views.push_back(controls);
-    ui::ViewAnimation::animate(
-        kFadeDuration,
-        [views] {
-            for (const auto& view : views) view->setAlpha(1);
-        },
-        [views](bool) {
-            for (const auto& view : views) view->setUserInteractionEnabled(true);
-        });
+    fadeAuxillaryUI(controls, true);
     delayedHideAuxillaryUI();
 }
 
