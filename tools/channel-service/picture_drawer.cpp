@@ -26,7 +26,9 @@ Rgb hsv(double h, double s, double v)
     return {t.r + m, t.g + m, t.b + m};
 }
 
-void drawText(cairo_t* cr, const std::string& text, double size, int width, double y, double alpha)
+// Draws the text centred across the picture with its top at `top`; the
+// height it took.
+int drawText(cairo_t* cr, const std::string& text, double size, int width, double top, double alpha)
 {
     PangoLayout* layout = pango_cairo_create_layout(cr);
     PangoFontDescription* font = pango_font_description_from_string("DejaVu Sans Bold");
@@ -41,10 +43,22 @@ void drawText(cairo_t* cr, const std::string& text, double size, int width, doub
     int textWidth = 0, textHeight = 0;
     pango_layout_get_pixel_size(layout, &textWidth, &textHeight);
     cairo_set_source_rgba(cr, 1, 1, 1, alpha);
-    cairo_move_to(cr, width * 0.07, y - textHeight / 2.0);
+    cairo_move_to(cr, width * 0.07, top);
     pango_cairo_show_layout(cr, layout);
     pango_font_description_free(font);
     g_object_unref(layout);
+    return textHeight;
+}
+
+// The height the text would take, measured on a scratch layout of the same context.
+int textHeight(cairo_t* cr, const std::string& text, double size, int width)
+{
+    cairo_save(cr);
+    cairo_push_group(cr);
+    const int height = drawText(cr, text, size, width, 0, 0);
+    cairo_pattern_destroy(cairo_pop_group(cr));
+    cairo_restore(cr);
+    return height;
 }
 
 std::string encodeJpeg(cairo_surface_t* surface, int width, int height)
@@ -104,10 +118,13 @@ std::string PictureDrawer::draw(const PictureSubject& subject, int width, int he
     }
 
     const double titleSize = std::max(6.0, std::min(width / 14.0, height / 5.0));
-    drawText(cr, subject.title, titleSize, width, height * 0.45, 0.95);
-    drawText(cr, subject.subtitle, titleSize * 0.5, width, height * 0.45 + titleSize * 1.6, 0.8);
-    drawText(cr, std::to_string(width) + " x " + std::to_string(height), titleSize * 0.4, width, height - titleSize * 0.5,
-             0.6);
+    // The title and, below it, the subtitle, as one block around the middle.
+    const double gap = titleSize * 0.35;
+    const double block = textHeight(cr, subject.title, titleSize, width) + gap +
+                         textHeight(cr, subject.subtitle, titleSize * 0.5, width);
+    const double blockTop = std::max(0.0, height * 0.5 - block / 2);
+    const int titleHeight = drawText(cr, subject.title, titleSize, width, blockTop, 0.95);
+    drawText(cr, subject.subtitle, titleSize * 0.5, width, blockTop + titleHeight + gap, 0.8);
     return encodeJpeg(surface.get(), width, height);
 }
 
