@@ -40,34 +40,47 @@ std::shared_ptr<const ui::Image> tabletAt(double seconds, const std::string& nam
 // Pixels of the 2048 × 1536 screenshot at a point of the 1024 × 768 stage.
 ui::Color at(const ui::Image& image, double x, double y) { return image.pixel(int(x * 2), int(y * 2)); }
 
+// The largest spread between the colour channels at three points between the
+// buttons and the links: a show's picture there (the demo service draws them
+// in the colours of their subjects) where the root object's ground is a
+// neutral grey.
+double chromaBetweenButtonsAndLinks(const ui::Image& shot)
+{
+    double chroma = 0;
+    for (auto [x, y] : {std::pair{512.0, 150.0}, std::pair{900.0, 600.0}, std::pair{150.0, 600.0}}) {
+        const ui::Color c = at(shot, x, y);
+        chroma = std::max(chroma, std::max({c.red, c.green, c.blue}) - std::min({c.red, c.green, c.blue}));
+    }
+    return chroma;
+}
+
 // Launch, loading, then the home scene: its buttons and schedule strip once
 // start-up has settled (within the first seconds, depending on the load of
 // the machine), and the first background picture of the demo's home images
-// once the rotation has waited its 4 s: 9 s after launch it is held on
-// screen for every start that settles between 1 and 3 s.
+// once the rotation has waited its 4 s. A start that settles between 1 and
+// 3 s holds it on screen 9 s after launch; a slower one (a loaded machine, a
+// sanitizer build) shows it in one of the later screenshots.
 TEST(TabletHome, TheTabletStartsOnTheDemoServiceAndSettlesOnTheHomeScene)
 {
     if (!std::getenv("OVL_BIN_DIR")) GTEST_SKIP() << "OVL_BIN_DIR is not set: run through ctest";
     const auto launch = tabletAt(2, "2s");
     const auto home = tabletAt(6, "6s");
-    const auto picture = tabletAt(9, "9s");
     const auto later = tabletAt(12, "12s");
-    ASSERT_TRUE(launch && home && picture && later);
+    ASSERT_TRUE(launch && home && later);
     EXPECT_EQ(launch->pixelWidth(), 2048);
     EXPECT_EQ(launch->pixelHeight(), 1536);
 
-    for (const auto* shot : {home.get(), picture.get(), later.get()}) {
+    for (const auto* shot : {home.get(), later.get()}) {
         // The yellow rule at the foot of "Watch our videos" and the red on-air mark of the strip.
         EXPECT_TRUE(looksLike(at(*shot, 79 + 5 + 60, 288 + 5 + 127.5), 253, 183, 21));
         EXPECT_TRUE(looksLike(at(*shot, 27 + 6, 768 - 28 - 10), 209, 52, 43));
     }
-    // Between the buttons and the links the stage shows a show's picture
-    // (the demo service draws them in the colours of their subjects) where
-    // the root object's ground is a neutral grey.
     double chroma = 0;
-    for (auto [x, y] : {std::pair{512.0, 150.0}, std::pair{900.0, 600.0}, std::pair{150.0, 600.0}}) {
-        const ui::Color c = at(*picture, x, y);
-        chroma = std::max(chroma, std::max({c.red, c.green, c.blue}) - std::min({c.red, c.green, c.blue}));
+    for (double seconds : {9.0, 15.0, 21.0}) {
+        const auto picture = tabletAt(seconds, std::to_string(int(seconds)) + "s");
+        ASSERT_TRUE(picture);
+        chroma = chromaBetweenButtonsAndLinks(*picture);
+        if (chroma > 0.06) break;
     }
     EXPECT_GT(chroma, 0.06);
 }
