@@ -1,7 +1,11 @@
 #include "lmcode/source/thread_center.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <deque>
+#include <chrono>
+#include <condition_variable>
+#include <thread>
 #include <mutex>
 #include <vector>
 
@@ -18,7 +22,6 @@
 #if !defined(__clang__)
 #pragma GCC diagnostic pop
 #endif
-#include <boost/thread/thread.hpp>
 
 #include "lmcode/source/elapsed_time.h"
 #include "lmcode/source/message_center.h"
@@ -32,7 +35,11 @@ constexpr int kWorkerThreads = 4;
 struct Pool {
     boost::asio::io_context service;
     boost::asio::executor_work_guard<boost::asio::io_context::executor_type> guard{service.get_executor()};
-    boost::thread_group threads;
+    std::vector<std::thread> threads;
+    // Threads still inside the job loop; guarded by exitLock.
+    std::mutex exitLock;
+    std::condition_variable threadEnded;
+    int runningThreads = 0;
     // Guards `finished` only; never taken together with the message lock.
     std::mutex finishedLock;
     std::deque<ThreadCenter::Worker*> finished;
@@ -47,10 +54,38 @@ Pool& pool() {
 
 // libcurl initialises itself on the first download (lm::URL), and OpenSSL 3
 // needs no locking callbacks, so the threads are all there is to start.
-void startThreads(Pool& workers) {
-    for (int i = 0; i < kWorkerThreads; ++i) {
-        workers.threads.create_thread([&service = workers.service] { service.run(); });
+// At exit the jobs still queued are dropped and the running ones are given a
+// few seconds to end, before the statics they read are destroyed (the
+// handler is registered after them, so it runs first).
+void stopWorkersAtExit() {
+    Pool& workers = pool();
+    workers.service.stop();
+    std::unique_lock lock(workers.exitLock);
+    const bool ended =
+        workers.threadEnded.wait_for(lock, std::chrono::seconds(10), [&] { return workers.runningThreads == 0; });
+    lock.unlock();
+    for (auto& thread : workers.threads) {
+        if (ended) {
+            thread.join();
+        } else {
+            thread.detach();
+        }
     }
+}
+
+void startThreads(Pool& workers) {
+    workers.runningThreads = kWorkerThreads;
+    for (int i = 0; i < kWorkerThreads; ++i) {
+        workers.threads.emplace_back([&workers] {
+            workers.service.run();
+            {
+                const std::lock_guard lock(workers.exitLock);
+                --workers.runningThreads;
+            }
+            workers.threadEnded.notify_all();
+        });
+    }
+    std::atexit(stopWorkersAtExit);
 }
 
 void runJob(Pool& workers, ThreadCenter::Worker* worker, std::uint64_t* lastBroadcastSerial) {
