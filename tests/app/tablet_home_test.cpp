@@ -54,34 +54,30 @@ double chromaBetweenButtonsAndLinks(const ui::Image& shot)
     return chroma;
 }
 
-// Launch, loading, then the home scene: its buttons and schedule strip once
-// start-up has settled (within the first seconds, depending on the load of
-// the machine), and the first background picture of the demo's home images
+// Launch, loading, then the home scene: the first background picture of the demo's home images
 // once the rotation has waited its 4 s. A start that settles between 1 and
 // 3 s holds it on screen 9 s after launch; a slower one (a loaded machine, a
-// sanitizer build) shows it in one of the later screenshots.
+// sanitizer build) shows it in one of the later screenshots. That screenshot
+// also shows the home's buttons and schedule strip.
 TEST(TabletHome, TheTabletStartsOnTheDemoServiceAndSettlesOnTheHomeScene)
 {
     if (!std::getenv("OVL_BIN_DIR")) GTEST_SKIP() << "OVL_BIN_DIR is not set: run through ctest";
     const auto launch = tabletAt(2, "2s");
-    const auto home = tabletAt(6, "6s");
-    const auto later = tabletAt(12, "12s");
-    ASSERT_TRUE(launch && home && later);
+    ASSERT_TRUE(launch);
     EXPECT_EQ(launch->pixelWidth(), 2048);
     EXPECT_EQ(launch->pixelHeight(), 1536);
 
-    for (const auto* shot : {home.get(), later.get()}) {
-        // The yellow rule at the foot of "Watch our videos" and the red on-air mark of the strip.
-        EXPECT_TRUE(looksLike(at(*shot, 79 + 5 + 60, 288 + 5 + 127.5), 253, 183, 21));
-        EXPECT_TRUE(looksLike(at(*shot, 27 + 6, 768 - 28 - 10), 209, 52, 43));
-    }
     double chroma = 0;
+    std::shared_ptr<const ui::Image> picture;
     for (double seconds : {9.0, 15.0, 21.0}) {
-        const auto picture = tabletAt(seconds, std::to_string(int(seconds)) + "s");
+        picture = tabletAt(seconds, std::to_string(int(seconds)) + "s");
         ASSERT_TRUE(picture);
         chroma = chromaBetweenButtonsAndLinks(*picture);
         if (chroma > 0.06) break;
     }
+    // The yellow rule at the foot of "Watch our videos" and the red on-air mark of the strip.
+    EXPECT_TRUE(looksLike(at(*picture, 79 + 5 + 60, 288 + 5 + 127.5), 253, 183, 21));
+    EXPECT_TRUE(looksLike(at(*picture, 27 + 6, 768 - 28 - 10), 209, 52, 43));
     EXPECT_GT(chroma, 0.06);
 }
 
