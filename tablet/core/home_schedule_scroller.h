@@ -75,9 +75,9 @@ private:
     std::unique_ptr<lm::GeometryMask> mask_;
 };
 
-// A text of the strip: a 1000-point box of automatic height in the
-// specification's regular face and size, cached to a texture, its bounds
-// following the laid-out text.
+// A text of the strip: a 1000-point box of automatic height in the regular
+// face and size of the given font, cached to a texture, its bounds following
+// the laid-out text.
 lm::TextBox* makeText(const std::string& text, const OVL::FontSpec& spec);
 
 // The airing's name on the home screen: the show's full presentation title,
