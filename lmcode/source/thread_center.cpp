@@ -24,6 +24,7 @@
 #endif
 
 #include "lmcode/source/elapsed_time.h"
+#include "lmcode/source/log.h"
 #include "lmcode/source/message_center.h"
 
 namespace lm {
@@ -52,27 +53,29 @@ Pool& pool() {
     return *instance;
 }
 
-// libcurl initialises itself on the first download (lm::URL), and OpenSSL 3
-// needs no locking callbacks, so the threads are all there is to start.
-// At exit the jobs still queued are dropped and the running ones are given a
-// few seconds to end, before the statics they read are destroyed (the
-// handler is registered after them, so it runs first).
-void stopWorkersAtExit() {
+// Stops the job loop and, once the running jobs have ended (within 10 s),
+// joins the threads and makes the loop ready for the next start; jobs still
+// queued then run after that start. A job that runs on leaves its threads
+// as they are (and the loop stopped).
+void stopWorkers() {
     Pool& workers = pool();
+    if (workers.threads.empty()) return;
     workers.service.stop();
     std::unique_lock lock(workers.exitLock);
-    const bool ended =
-        workers.threadEnded.wait_for(lock, std::chrono::seconds(10), [&] { return workers.runningThreads == 0; });
-    lock.unlock();
-    for (auto& thread : workers.threads) {
-        if (ended) {
-            thread.join();
-        } else {
-            thread.detach();
-        }
+    if (!workers.threadEnded.wait_for(lock, std::chrono::seconds(10), [&] { return workers.runningThreads == 0; })) {
+        log("ThreadCenter: a job still runs 10 s after the workers were stopped");
+        return;
     }
+    lock.unlock();
+    for (auto& thread : workers.threads) thread.join();
+    workers.threads.clear();
+    workers.service.restart();
 }
 
+// libcurl initialises itself on the first download (lm::URL), and OpenSSL 3
+// needs no locking callbacks, so the threads are all there is to start. The
+// workers are stopped at exit before the statics the jobs read are destroyed
+// (the handler is registered after them, so it runs first).
 void startThreads(Pool& workers) {
     workers.runningThreads = kWorkerThreads;
     for (int i = 0; i < kWorkerThreads; ++i) {
@@ -85,7 +88,8 @@ void startThreads(Pool& workers) {
             workers.threadEnded.notify_all();
         });
     }
-    std::atexit(stopWorkersAtExit);
+    static const bool stopsAtExit = std::atexit(stopWorkers) == 0;
+    (void)stopsAtExit;
 }
 
 void runJob(Pool& workers, ThreadCenter::Worker* worker, std::uint64_t* lastBroadcastSerial) {
@@ -108,7 +112,7 @@ void ThreadCenter::Worker::setupWorker(Object* notifyObject, const std::string& 
 
 void ThreadCenter::addItem(Worker* worker, Object* notify, const std::string& message, const Dictionary& dictionary) {
     Pool& workers = pool();
-    if (workers.threads.size() == 0) {
+    if (workers.threads.empty()) {
         startThreads(workers);
     }
     worker->setupWorker(notify, message, dictionary);
@@ -116,6 +120,8 @@ void ThreadCenter::addItem(Worker* worker, Object* notify, const std::string& me
     boost::asio::post(workers.service,
                       [&workers, worker] { runJob(workers, worker, &worker->lastBroadcastSerial_); });
 }
+
+void ThreadCenter::stop() { stopWorkers(); }
 
 void ThreadCenter::update() {
     Pool& workers = pool();

@@ -62,7 +62,11 @@ public:
                         const Dictionary& dictionary = Dictionary());
     // Main thread, once per frame after message delivery: hands finished workers back.
     static void update();
-    // Threads started so far: 0 before the first job, then 4.
+    // Main thread: lets the running jobs end and stops the worker threads
+    // (the next job starts them again). Called at exit, and by an owner of
+    // what the jobs reach before it goes.
+    static void stop();
+    // Threads running: 0 before the first job and after stop, then 4.
     static int getNumThreads();
     // Clears the notify slot of every worker not yet handed back that names
     // the object; called by the object's destructor.

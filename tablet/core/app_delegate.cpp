@@ -5,6 +5,7 @@
 #include "lmcode/source/elapsed_time.h"
 #include "lmcode/source/lumora_code_view_controller.h"
 #include "lmcode/source/platform.h"
+#include "lmcode/source/thread_center.h"
 #include "lmcode/source/window.h"
 #include "phone/data/data_api_synchronizer.h"
 #include "phone/data/user_data_provider.h"
@@ -51,6 +52,8 @@ AppDelegate::AppDelegate() = default;
 
 AppDelegate::~AppDelegate()
 {
+    // The framework's jobs reach the window through this delegate: they end first.
+    lm::ThreadCenter::stop();
     if (appDelegateInstance == this) appDelegateInstance = nullptr;
     if (lmcodeVC_) lmcodeVC_->stopAnimation();
     if (window_) window_->setGLContent(nullptr);

@@ -121,6 +121,28 @@ TEST_F(ThreadCenterTest, FourThreadsServeOneQueue) {
     EXPECT_EQ(ids.count(mainThread), 0u);
 }
 
+// What the tablet delegate relies on when it goes: stop returns only after
+// the running job has ended, and a later job starts the threads again.
+TEST_F(ThreadCenterTest, StopWaitsForTheRunningJobAndTheNextJobStartsTheThreadsAgain) {
+    Gate started;
+    std::atomic<bool> ended{false};
+    lm::ThreadCenter::addItem(new TestWorker([&](TestWorker&) {
+                                  started.open();
+                                  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+                                  ended = true;
+                              }),
+                              receiver, "SLOW_DONE");
+    ASSERT_TRUE(started.wait());
+    lm::ThreadCenter::stop();
+    EXPECT_TRUE(ended);
+    EXPECT_EQ(lm::ThreadCenter::getNumThreads(), 0);
+
+    lm::ThreadCenter::addItem(new TestWorker([](TestWorker&) {}), receiver, "AFTER_STOP_DONE");
+    EXPECT_EQ(lm::ThreadCenter::getNumThreads(), 4);
+    updateUntil(2);
+    EXPECT_EQ(log, (std::vector<std::string>{"SLOW_DONE", "AFTER_STOP_DONE"}));
+}
+
 TEST_F(ThreadCenterTest, HandedBackInTheOrderTheyFinished) {
     Gate firstGate;
     Gate secondGate;
