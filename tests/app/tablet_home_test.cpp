@@ -4,6 +4,7 @@
 #include <cmath>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "ovl_process.h"
 #include "platform/ui/image.h"
@@ -57,8 +58,8 @@ double chromaBetweenButtonsAndLinks(const ui::Image& shot)
 // Launch, loading, then the home scene: the first background picture of the demo's home images
 // once the rotation has waited its 4 s. A start that settles between 1 and
 // 3 s holds it on screen 9 s after launch; a slower one (a loaded machine, a
-// sanitizer build) shows it in one of the later screenshots. That screenshot
-// also shows the home's buttons and schedule strip.
+// sanitizer build) shows it in one of the later screenshots; the home's
+// buttons and schedule strip show in them too.
 TEST(TabletHome, TheTabletStartsOnTheDemoServiceAndSettlesOnTheHomeScene)
 {
     if (!std::getenv("OVL_BIN_DIR")) GTEST_SKIP() << "OVL_BIN_DIR is not set: run through ctest";
@@ -68,16 +69,23 @@ TEST(TabletHome, TheTabletStartsOnTheDemoServiceAndSettlesOnTheHomeScene)
     EXPECT_EQ(launch->pixelHeight(), 1536);
 
     double chroma = 0;
-    std::shared_ptr<const ui::Image> picture;
+    std::vector<std::shared_ptr<const ui::Image>> shots;
     for (double seconds : {9.0, 15.0, 21.0}) {
-        picture = tabletAt(seconds, std::to_string(int(seconds)) + "s");
-        ASSERT_TRUE(picture);
-        chroma = chromaBetweenButtonsAndLinks(*picture);
+        shots.push_back(tabletAt(seconds, std::to_string(int(seconds)) + "s"));
+        ASSERT_TRUE(shots.back());
+        chroma = chromaBetweenButtonsAndLinks(*shots.back());
         if (chroma > 0.06) break;
     }
-    // The yellow rule at the foot of "Watch our videos" and the red on-air mark of the strip.
-    EXPECT_TRUE(looksLike(at(*picture, 79 + 5 + 60, 288 + 5 + 127.5), 253, 183, 21));
-    EXPECT_TRUE(looksLike(at(*picture, 27 + 6, 768 - 28 - 10), 209, 52, 43));
+    // The yellow rule at the foot of "Watch our videos" and the red on-air
+    // mark of the strip, which the rotation's pictures and titles pass over
+    // for a moment of each turn: in one of the screenshots.
+    if (shots.size() == 1) shots.push_back(tabletAt(12, "12s"));
+    const auto inOneShot = [&shots](double x, double y, int r, int g, int b) {
+        return std::any_of(shots.begin(), shots.end(),
+                           [&](const auto& shot) { return shot && looksLike(at(*shot, x, y), r, g, b); });
+    };
+    EXPECT_TRUE(inOneShot(79 + 5 + 60, 288 + 5 + 127.5, 253, 183, 21));
+    EXPECT_TRUE(inOneShot(27 + 6, 768 - 28 - 10, 209, 52, 43));
     EXPECT_GT(chroma, 0.06);
 }
 
