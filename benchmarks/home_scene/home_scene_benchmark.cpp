@@ -30,7 +30,7 @@
 #include "platform/foundation/bundle.h"
 #include "platform/foundation/calendar.h"
 #include "platform/foundation/clock.h"
-#include "platform/glview/driver_pin.h"
+#include "benchmarks/headless_gl_view.h"
 #include "platform/glview/gl_view_controller.h"
 #include "tablet/core/home_background.h"
 #include "tablet/core/home_scene.h"
@@ -44,19 +44,7 @@ constexpr int kHeight = 768;
 constexpr int kFrames = 600;
 constexpr double kFrameBudgetMs = 1000.0 / 60.0;
 
-glview::GLViewController& view()
-{
-    static glview::GLViewController* controller = [] {
-        glview::keepDriverLoaded();
-        glview::GLViewOptions options;
-        options.width = kWidth;
-        options.height = kHeight;
-        options.headless = true;
-        return new glview::GLViewController(options);
-    }();
-    controller->makeCurrent();
-    return *controller;
-}
+glview::GLViewController& view() { return benchmarks::headlessGLView(kWidth, kHeight); }
 
 // The three shows of the evening's schedule.
 class EveningRecords : public OVL::Data::AiringRecords, public OVL::Data::CatalogueNames {

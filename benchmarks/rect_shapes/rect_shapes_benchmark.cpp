@@ -21,7 +21,7 @@
 #include "lmcode/source/platform.h"
 #include "lmcode/source/rect_shape.h"
 #include "lmcode/source/window.h"
-#include "platform/glview/driver_pin.h"
+#include "benchmarks/headless_gl_view.h"
 #include "platform/glview/gl_view_controller.h"
 
 namespace {
@@ -53,19 +53,7 @@ std::vector<Quad> quads()
     return list;
 }
 
-glview::GLViewController& view()
-{
-    static glview::GLViewController* controller = [] {
-        glview::keepDriverLoaded();
-        glview::GLViewOptions options;
-        options.width = kViewWidth;
-        options.height = kViewHeight;
-        options.headless = true;
-        return new glview::GLViewController(options);
-    }();
-    controller->makeCurrent();
-    return *controller;
-}
+glview::GLViewController& view() { return benchmarks::headlessGLView(kViewWidth, kViewHeight); }
 
 // The scene: a root with a 2D camera clearing to black, the squares its children.
 class Scene {
