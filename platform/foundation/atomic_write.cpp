@@ -145,24 +145,27 @@ bool writeFileAtomically(const std::string& path, std::string_view bytes, Error*
     int fd = createLockedTemporaryFile(path, temporaryPath);
     if (fd < 0) return fail(error, fileError(errno, FileAccess::Write, path));
 
-    bool complete = ::fchmod(fd, mode ? static_cast<mode_t>(*mode) : modeFor(path)) == 0 && writeAll(fd, bytes) && ::fsync(fd) == 0;
+    // The lock lives with the open file, not with this descriptor: a copy
+    // keeps it held after the close, until the file has its final name, so
+    // another process's clean-up never takes a finished file away.
+    int lockHolder = ::dup(fd);
+    bool complete = lockHolder >= 0 && ::fchmod(fd, mode ? static_cast<mode_t>(*mode) : modeFor(path)) == 0 &&
+                    writeAll(fd, bytes) && ::fsync(fd) == 0;
     int cause = errno;
     if (::close(fd) != 0 && complete) {
         complete = false;
         cause = errno;
     }
-    if (!complete) {
-        ::unlink(temporaryPath.c_str());
-        return fail(error, fileError(cause, FileAccess::Write, path));
+    if (complete) {
+        runBeforeRenameHook(temporaryPath);
+        if (::rename(temporaryPath.c_str(), path.c_str()) != 0) {
+            complete = false;
+            cause = errno;
+        }
     }
-
-    runBeforeRenameHook(temporaryPath);
-
-    if (::rename(temporaryPath.c_str(), path.c_str()) != 0) {
-        cause = errno;
-        ::unlink(temporaryPath.c_str());
-        return fail(error, fileError(cause, FileAccess::Write, path));
-    }
+    if (!complete) ::unlink(temporaryPath.c_str());
+    if (lockHolder >= 0) ::close(lockHolder);
+    if (!complete) return fail(error, fileError(cause, FileAccess::Write, path));
     int directory = ::open(directoryOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (directory >= 0) {
         ::fsync(directory);

@@ -115,4 +115,18 @@ TEST(AtomicWrite, CleanUpSparesLiveWritersAndOtherFiles)
     EXPECT_EQ(everyName(dir), kept);
 }
 
+// Another process cleans up between this writer's last byte and its rename:
+// the finished temporary file is still locked, so it is left for the rename.
+TEST(AtomicWrite, ACleanUpJustBeforeTheRenameSparesTheFinishedFile)
+{
+    TemporaryDirectory temporary;
+    std::string path = (temporary.path() / "keychain.json").string();
+    setAtomicWriteBeforeRenameHook([&](const std::string&) { removeAbandonedTemporaryFiles(path); });
+    Error error;
+    bool written = writeFileAtomically(path, std::string_view("{\"items\": []}"), &error);
+    setAtomicWriteBeforeRenameHook({});
+    EXPECT_TRUE(written) << error.description();
+    EXPECT_EQ(readFile(path), "{\"items\": []}");
+}
+
 }  // namespace
