@@ -31,6 +31,7 @@
 #include "platform/foundation/calendar.h"
 #include "platform/foundation/clock.h"
 #include "benchmarks/headless_gl_view.h"
+#include "platform/glview/gl_program.h"
 #include "platform/glview/gl_view_controller.h"
 #include "tablet/core/home_background.h"
 #include "tablet/core/home_scene.h"
@@ -124,34 +125,24 @@ void collectQuads(const lm::Object& object, std::vector<Quad>& quads)
     for (int i = 0; i < object.getNumChildren(); ++i) collectQuads(*object.getChild(i), quads);
 }
 
-GLuint compile(GLenum stage, const char* source)
-{
-    const GLuint shader = glCreateShader(stage);
-    glShaderSource(shader, 1, &source, nullptr);
-    glCompileShader(shader);
-    return shader;
-}
-
 // The quads with nothing but GL: one textured program, a texture per quad
 // of the quad's size, one matrix, colour and draw call per quad.
 class BareLoop {
 public:
     explicit BareLoop(std::vector<Quad> list) : quads(std::move(list))
     {
-        program = glCreateProgram();
-        glAttachShader(program, compile(GL_VERTEX_SHADER, "uniform mat4 mvp;\n"
-                                                          "attribute vec4 position;\n"
-                                                          "attribute vec2 coord;\n"
-                                                          "varying vec2 uv;\n"
-                                                          "void main() { uv = coord; gl_Position = mvp * position; }\n"));
-        glAttachShader(program, compile(GL_FRAGMENT_SHADER, "precision mediump float;\n"
-                                                            "uniform vec4 color;\n"
-                                                            "uniform sampler2D tex;\n"
-                                                            "varying vec2 uv;\n"
-                                                            "void main() { gl_FragColor = color * texture2D(tex, uv); }\n"));
-        glBindAttribLocation(program, 0, "position");
-        glBindAttribLocation(program, 1, "coord");
-        glLinkProgram(program);
+        program = glview::linkProgram(
+            "uniform mat4 mvp;\n"
+            "attribute vec4 position;\n"
+            "attribute vec2 coord;\n"
+            "varying vec2 uv;\n"
+            "void main() { uv = coord; gl_Position = mvp * position; }\n",
+            "precision mediump float;\n"
+            "uniform vec4 color;\n"
+            "uniform sampler2D tex;\n"
+            "varying vec2 uv;\n"
+            "void main() { gl_FragColor = color * texture2D(tex, uv); }\n",
+            {"position", "coord"});
         mvpLocation = glGetUniformLocation(program, "mvp");
         colorLocation = glGetUniformLocation(program, "color");
         projection = glm::ortho(0.0f, float(kWidth), float(kHeight), 0.0f, -1.0f, 1.0f);

@@ -22,6 +22,7 @@
 #include "lmcode/source/rect_shape.h"
 #include "lmcode/source/window.h"
 #include "benchmarks/headless_gl_view.h"
+#include "platform/glview/gl_program.h"
 #include "platform/glview/gl_view_controller.h"
 
 namespace {
@@ -89,29 +90,20 @@ private:
     std::unique_ptr<lm::Window> window;
 };
 
-GLuint compile(GLenum stage, const char* source)
-{
-    const GLuint shader = glCreateShader(stage);
-    glShaderSource(shader, 1, &source, nullptr);
-    glCompileShader(shader);
-    return shader;
-}
-
 // The same squares with nothing but GL: the program of the framework's colour
 // shader, the projection of its 2D camera, the blending of its window.
 class BareLoop {
 public:
     BareLoop() : list(quads())
     {
-        program = glCreateProgram();
-        glAttachShader(program, compile(GL_VERTEX_SHADER, "uniform mat4 mvp;\n"
-                                                          "attribute vec4 position;\n"
-                                                          "void main() { gl_Position = mvp * position; }\n"));
-        glAttachShader(program, compile(GL_FRAGMENT_SHADER, "precision mediump float;\n"
-                                                            "uniform vec4 color;\n"
-                                                            "void main() { gl_FragColor = color; }\n"));
-        glBindAttribLocation(program, 0, "position");
-        glLinkProgram(program);
+        program = glview::linkProgram(
+            "uniform mat4 mvp;\n"
+            "attribute vec4 position;\n"
+            "void main() { gl_Position = mvp * position; }\n",
+            "precision mediump float;\n"
+            "uniform vec4 color;\n"
+            "void main() { gl_FragColor = color; }\n",
+            {"position"});
         mvpLocation = glGetUniformLocation(program, "mvp");
         colorLocation = glGetUniformLocation(program, "color");
         projection = glm::ortho(0.0f, float(kViewWidth), float(kViewHeight), 0.0f, -1.0f, 1.0f);

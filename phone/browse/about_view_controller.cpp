@@ -4,6 +4,7 @@
 
 #include "phone/browse/floating_section_headers_views.h"
 #include "phone/browse/more_screens_title.h"
+#include "phone/browse/screen_table_style.h"
 #include "phone/shell/analytics_utility.h"
 #include "phone/shell/menu_bar_button_item.h"
 #include "phone/shell/theme_attributes.h"
@@ -34,8 +35,7 @@ void OVLAboutViewController::loadView()
     root->setBackgroundColor(ovlBaseBlackColor());
 
     tableView_ = ui::View::make<OVLHeaderInsetTableView>(bounds);
-    tableView_->setBackgroundColor(ui::Color::clear());
-    tableView_->separatorStyle = ui::TableViewCellSeparatorStyle::None;
+    applyOVLScreenTableStyle(*tableView_);
     tableView_->setAutoresizingMask(ui::AutoresizingFlexibleWidth | ui::AutoresizingFlexibleHeight);
     root->addSubview(tableView_);
 

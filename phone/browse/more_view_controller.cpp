@@ -4,6 +4,7 @@
 
 #include "phone/browse/mail_availability.h"
 #include "phone/browse/more_screens_title.h"
+#include "phone/browse/screen_table_style.h"
 #include "phone/data/data_settings.h"
 #include "phone/data/data_store.h"
 #include "phone/shell/analytics_utility.h"
@@ -72,8 +73,7 @@ void OVLMoreViewController::loadView()
     root->setBackgroundColor(ovlBaseBlackColor());
     moreTableView_ = ui::View::make<ui::TableView>(
         ui::Rect::make(0, kTableTop, bounds.width(), bounds.height() - kTableTop), ui::TableViewStyle::Grouped);
-    moreTableView_->setBackgroundColor(ui::Color::clear());
-    moreTableView_->separatorStyle = ui::TableViewCellSeparatorStyle::None;
+    applyOVLScreenTableStyle(*moreTableView_);
     moreTableView_->setAutoresizingMask(ui::AutoresizingFlexibleWidth | ui::AutoresizingFlexibleHeight);
     root->addSubview(moreTableView_);
     titleLabel_ = makeOVLScreenTitleLabel(root);

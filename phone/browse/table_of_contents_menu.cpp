@@ -1,5 +1,6 @@
 #include "phone/browse/table_of_contents_menu.h"
 
+#include "phone/browse/screen_table_style.h"
 #include "phone/browse/table_of_contents_menu_cell.h"
 #include "phone/shell/theme_colors.h"
 #include "phone/shell/theme_fonts.h"
@@ -48,8 +49,7 @@ void OVLTableOfContentsMenu::awake()
     addSubview(headerView_);
 
     tableView_ = std::make_shared<ui::TableView>(ui::TableViewStyle::Plain);
-    tableView_->setBackgroundColor(ui::Color::clear());
-    tableView_->separatorStyle = ui::TableViewCellSeparatorStyle::None;
+    applyOVLScreenTableStyle(*tableView_);
     tableView_->registerCell(kOVLTableOfContentsMenuTableViewCellIdentifier,
                              [] { return std::make_shared<OVLTableOfContentsMenuTableViewCell>(); });
     tableView_->dataSource.numberOfRowsInSection = [weak](ui::TableView&, int) {

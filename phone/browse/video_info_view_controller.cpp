@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "phone/browse/screen_table_style.h"
 #include "phone/browse/video_info_cells.h"
 #include "phone/browse/video_tile_filling.h"
 #include "phone/data/data_store.h"
@@ -101,8 +102,7 @@ void OVLVideoInfoViewController::loadView()
     auto root = ui::View::make(bounds);
     root->setBackgroundColor(ovlBaseBlackColor());
     tableView_ = ui::View::make<ui::TableView>(bounds);
-    tableView_->setBackgroundColor(ui::Color::clear());
-    tableView_->separatorStyle = ui::TableViewCellSeparatorStyle::None;
+    applyOVLScreenTableStyle(*tableView_);
     root->addSubview(tableView_);
     backButton = ui::View::make<ui::Button>(ui::Rect::make(10, 14, 90, 36));
     backButton->setTitle("BACK");

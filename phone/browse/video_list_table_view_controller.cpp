@@ -3,6 +3,7 @@
 #include <set>
 
 #include "phone/browse/screen_header.h"
+#include "phone/browse/screen_table_style.h"
 #include "phone/browse/video_tile_filling.h"
 #include "phone/data/data_store.h"
 #include "phone/data/object_model.h"
@@ -53,8 +54,7 @@ void OVLVideoListTableViewController::loadView()
     auto root = ui::View::make(bounds);
     root->setBackgroundColor(ovlBaseBlackColor());
     tableView_ = ui::View::make<ui::TableView>(bounds);
-    tableView_->setBackgroundColor(ui::Color::clear());
-    tableView_->separatorStyle = ui::TableViewCellSeparatorStyle::None;
+    applyOVLScreenTableStyle(*tableView_);
     root->addSubview(tableView_);
     auto header = makeOVLScreenHeader(bounds.width(), kHeaderHeight, -10);
     topHeaderView = header.view;

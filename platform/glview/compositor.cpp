@@ -1,5 +1,7 @@
 #include "platform/glview/compositor.h"
 
+#include "platform/glview/gl_program.h"
+
 #include <GLES2/gl2.h>
 #include <GLES2/gl2ext.h>
 
@@ -31,14 +33,6 @@ void main() {
     gl_FragColor = mix(texel, texel.bgra, swizzle);
 }
 )";
-
-GLuint compile(GLenum stage, const char* source)
-{
-    const GLuint shader = glCreateShader(stage);
-    glShaderSource(shader, 1, &source, nullptr);
-    glCompileShader(shader);
-    return shader;
-}
 
 // The GL state compose touches, put back as it was (the framework draws
 // with its own cached state).
@@ -142,15 +136,7 @@ GLuint makeTexture()
 
 Compositor::Compositor()
 {
-    const GLuint vertex = compile(GL_VERTEX_SHADER, kVertexSource);
-    const GLuint fragment = compile(GL_FRAGMENT_SHADER, kFragmentSource);
-    program_ = glCreateProgram();
-    glAttachShader(program_, vertex);
-    glAttachShader(program_, fragment);
-    glBindAttribLocation(program_, 0, "position");
-    glLinkProgram(program_);
-    glDeleteShader(vertex);
-    glDeleteShader(fragment);
+    program_ = linkProgram(kVertexSource, kFragmentSource, {"position"});
     swizzleLocation_ = glGetUniformLocation(program_, "swizzle");
     flipLocation_ = glGetUniformLocation(program_, "flipRows");
     GLint previous = 0;

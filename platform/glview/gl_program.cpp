@@ -1,0 +1,32 @@
+#include "platform/glview/gl_program.h"
+
+namespace glview {
+
+namespace {
+
+GLuint compile(GLenum stage, const char* source)
+{
+    const GLuint shader = glCreateShader(stage);
+    glShaderSource(shader, 1, &source, nullptr);
+    glCompileShader(shader);
+    return shader;
+}
+
+}  // namespace
+
+GLuint linkProgram(const char* vertexSource, const char* fragmentSource, std::initializer_list<const char*> attributes)
+{
+    const GLuint vertex = compile(GL_VERTEX_SHADER, vertexSource);
+    const GLuint fragment = compile(GL_FRAGMENT_SHADER, fragmentSource);
+    const GLuint program = glCreateProgram();
+    glAttachShader(program, vertex);
+    glAttachShader(program, fragment);
+    GLuint location = 0;
+    for (const char* attribute : attributes) glBindAttribLocation(program, location++, attribute);
+    glLinkProgram(program);
+    glDeleteShader(vertex);
+    glDeleteShader(fragment);
+    return program;
+}
+
+}  // namespace glview
