@@ -57,9 +57,11 @@ double chromaBetweenButtonsAndLinks(const ui::Image& shot)
 
 // Launch, loading, then the home scene: the first background picture of the demo's home images
 // once the rotation has waited its 4 s. A start that settles between 1 and
-// 3 s holds it on screen 9 s after launch; a slower one (a loaded machine, a
-// sanitizer build) shows it in one of the later screenshots; the home's
-// buttons and schedule strip show in them too.
+// 3 s holds it on screen 9 s after launch. A slower one (a loaded machine, a
+// sanitizer build) shows it later, and the rotation then leaves the ground
+// bare for 6 s between pictures that stay about 4 s: screenshots 3 s apart
+// over a whole turn find one of them. The home's buttons and schedule strip
+// show in them too.
 TEST(TabletHome, TheTabletStartsOnTheDemoServiceAndSettlesOnTheHomeScene)
 {
     if (!std::getenv("OVL_BIN_DIR")) GTEST_SKIP() << "OVL_BIN_DIR is not set: run through ctest";
@@ -70,7 +72,7 @@ TEST(TabletHome, TheTabletStartsOnTheDemoServiceAndSettlesOnTheHomeScene)
 
     double chroma = 0;
     std::vector<std::shared_ptr<const ui::Image>> shots;
-    for (double seconds : {9.0, 15.0, 21.0}) {
+    for (double seconds : {9.0, 12.0, 15.0, 18.0, 21.0, 24.0}) {
         shots.push_back(tabletAt(seconds, std::to_string(int(seconds)) + "s"));
         ASSERT_TRUE(shots.back());
         chroma = chromaBetweenButtonsAndLinks(*shots.back());
@@ -86,7 +88,7 @@ TEST(TabletHome, TheTabletStartsOnTheDemoServiceAndSettlesOnTheHomeScene)
     };
     EXPECT_TRUE(inOneShot(79 + 5 + 60, 288 + 5 + 127.5, 253, 183, 21));
     EXPECT_TRUE(inOneShot(27 + 6, 768 - 28 - 10, 209, 52, 43));
-    EXPECT_GT(chroma, 0.06);
+    EXPECT_GT(chroma, 0.06) << "no show picture in any screenshot from 9 s to " << 9 + 3 * (shots.size() - 1) << " s";
 }
 
 }  // namespace
