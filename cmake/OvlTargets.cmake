@@ -82,12 +82,15 @@ function(ovl_executable name)
   ovl_sanitize(${name})
 endfunction()
 
-# ovl_test(<name> [DEPS <targets>...] [ENVIRONMENT <k=v>...]): one GoogleTest
-# executable of every .cpp in the calling tests folder, registered with CTest.
-# Tests find the source tree through OVL_SOURCE_DIR and built tools through
-# OVL_BIN_DIR; GL tests always run headless on OpenGL ES 2.
+# ovl_test(<name> [DEPS <targets>...] [ENVIRONMENT <k=v>...] [SHARDS <n>]): one
+# GoogleTest executable of every .cpp in the calling tests folder, registered
+# with CTest. Tests find the source tree through OVL_SOURCE_DIR and built tools
+# through OVL_BIN_DIR; GL tests always run headless on OpenGL ES 2. With
+# SHARDS, CTest runs the executable as n tests <name>_0 … <name>_<n-1>, each
+# running every n-th case, so that a long suite runs in parallel and each part
+# stays well inside the time-out under a sanitizer.
 function(ovl_test name)
-  cmake_parse_arguments(ARG "" "" "DEPS;ENVIRONMENT" ${ARGN})
+  cmake_parse_arguments(ARG "" "SHARDS" "DEPS;ENVIRONMENT" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
   add_executable(${name} ${sources})
   target_include_directories(${name} PRIVATE "${PROJECT_SOURCE_DIR}")
@@ -95,9 +98,18 @@ function(ovl_test name)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${PROJECT_BINARY_DIR}/tests")
   ovl_warnings(${name})
   ovl_sanitize(${name})
-  add_test(NAME ${name} COMMAND ${name} --gtest_brief=1)
   set(environment "OVL_SOURCE_DIR=${PROJECT_SOURCE_DIR}" "OVL_BIN_DIR=${PROJECT_BINARY_DIR}/bin"
     EGL_PLATFORM=surfaceless MESA_GLES_VERSION_OVERRIDE=2.0 SDL_VIDEODRIVER=offscreen
     ${OVL_SANITIZER_ENVIRONMENT} ${ARG_ENVIRONMENT})
-  set_tests_properties(${name} PROPERTIES ENVIRONMENT "${environment}" TIMEOUT 600)
+  if(NOT ARG_SHARDS)
+    add_test(NAME ${name} COMMAND ${name} --gtest_brief=1)
+    set_tests_properties(${name} PROPERTIES ENVIRONMENT "${environment}" TIMEOUT 600)
+    return()
+  endif()
+  math(EXPR last "${ARG_SHARDS} - 1")
+  foreach(shard RANGE ${last})
+    add_test(NAME ${name}_${shard} COMMAND ${name} --gtest_brief=1)
+    set_tests_properties(${name}_${shard} PROPERTIES TIMEOUT 600 ENVIRONMENT
+      "${environment};GTEST_TOTAL_SHARDS=${ARG_SHARDS};GTEST_SHARD_INDEX=${shard}")
+  endforeach()
 endfunction()
