@@ -31,7 +31,7 @@
 #include "platform/foundation/calendar.h"
 #include "platform/foundation/clock.h"
 #include "benchmarks/headless_gl_view.h"
-#include "platform/glview/gl_program.h"
+#include "platform/glview/gl_objects.h"
 #include "platform/glview/gl_view_controller.h"
 #include "tablet/core/home_background.h"
 #include "tablet/core/home_scene.h"
@@ -149,13 +149,7 @@ public:
         for (const Quad& quad : quads) {
             const int w = std::max(1, int(quad.width)), h = std::max(1, int(quad.height));
             std::vector<unsigned char> pixels(std::size_t(w) * h * 4, 200);
-            GLuint texture = 0;
-            glGenTextures(1, &texture);
-            glBindTexture(GL_TEXTURE_2D, texture);
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+            const GLuint texture = glview::makeTexture();
             glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
             textures.push_back(texture);
         }
@@ -169,13 +163,7 @@ public:
     {
         static const float corners[] = {0, 0, 0, 1, 0, 0, 1, 1, 0, 0, 1, 0};
         static const float coords[] = {0, 0, 1, 0, 1, 1, 0, 1};
-        glViewport(0, 0, kWidth, kHeight);
-        glClearColor(0, 0, 0, 1);
-        glClear(GL_COLOR_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
-        glEnable(GL_BLEND);
-        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-        glUseProgram(program);
-        glEnableVertexAttribArray(0);
+        benchmarks::startBareFrame(kWidth, kHeight, program);
         glEnableVertexAttribArray(1);
         glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 0, corners);
         glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, 0, coords);

@@ -22,7 +22,7 @@
 #include "lmcode/source/rect_shape.h"
 #include "lmcode/source/window.h"
 #include "benchmarks/headless_gl_view.h"
-#include "platform/glview/gl_program.h"
+#include "platform/glview/gl_objects.h"
 #include "platform/glview/gl_view_controller.h"
 
 namespace {
@@ -111,13 +111,7 @@ public:
     ~BareLoop() { glDeleteProgram(program); }
     void frame()
     {
-        glViewport(0, 0, kViewWidth, kViewHeight);
-        glClearColor(0, 0, 0, 1);
-        glClear(GL_COLOR_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
-        glEnable(GL_BLEND);
-        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-        glUseProgram(program);
-        glEnableVertexAttribArray(0);
+        benchmarks::startBareFrame(kViewWidth, kViewHeight, program);
         for (const Quad& quad : list) {
             glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 0, quad.corners.data());
             const glm::mat4 mvp = projection * glm::translate(glm::mat4(1.0f), glm::vec3(quad.x, quad.y, 0));

@@ -1,6 +1,6 @@
 #include "platform/glview/compositor.h"
 
-#include "platform/glview/gl_program.h"
+#include "platform/glview/gl_objects.h"
 
 #include <GLES2/gl2.h>
 #include <GLES2/gl2ext.h>
@@ -118,18 +118,6 @@ std::vector<std::pair<int, int>> bandsWithContent(const std::uint8_t* argb, int 
         else bands.emplace_back(y, y + 1);
     }
     return bands;
-}
-
-GLuint makeTexture()
-{
-    GLuint texture = 0;
-    glGenTextures(1, &texture);
-    glBindTexture(GL_TEXTURE_2D, texture);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    return texture;
 }
 
 }  // namespace

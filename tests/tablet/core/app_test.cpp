@@ -1,7 +1,6 @@
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <thread>
 #include <vector>
@@ -51,9 +50,7 @@ protected:
     void SetUp() override
     {
         TabletSceneTest::SetUp();
-        previousDirectory_ = std::filesystem::current_path();
-        const char* source = std::getenv("OVL_SOURCE_DIR");
-        std::filesystem::current_path(std::string(source != nullptr ? source : ".") + "/resources");
+        workInPackageResources();
         OVL::InternetReachability::reset();
         OVL::InternetReachability::factory() = [this] {
             return net::Reachability::withProbe([this] { return online.load(); });
@@ -69,7 +66,6 @@ protected:
         OVL::App::workers() = OVL::App::standardWorkers();
         OVL::InternetReachability::reset();
         OVL::InternetReachability::factory() = nullptr;
-        std::filesystem::current_path(previousDirectory_);
         TabletSceneTest::TearDown();
     }
     void probeAnswers(bool answer)
@@ -94,9 +90,6 @@ protected:
     std::atomic<int> installersDone{0};
     int installersStarted = 0;
     OVL::App* app = nullptr;
-
-private:
-    std::filesystem::path previousDirectory_;
 };
 
 TEST_F(AppTest, OfflineItAsksEveryFrameAndStartsTheInstallerOnceTheNetworkAnswers)

@@ -1,5 +1,4 @@
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -23,9 +22,7 @@ protected:
     void SetUp() override
     {
         TabletSceneTest::SetUp();
-        previousDirectory_ = std::filesystem::current_path();
-        const char* source = std::getenv("OVL_SOURCE_DIR");
-        std::filesystem::current_path(std::string(source != nullptr ? source : ".") + "/resources");
+        workInPackageResources();
         lm::Platform platform = lm::getPlatform();
         platform.showAlert = [this](const lm::AlertRequest& request) { alerts.push_back(request); };
         lm::setPlatform(platform);
@@ -40,7 +37,6 @@ protected:
     void TearDown() override
     {
         ui::Application::shared().setURLOpener({});
-        std::filesystem::current_path(previousDirectory_);
         TabletSceneTest::TearDown();
     }
     void mode(int m)
@@ -63,9 +59,6 @@ protected:
     OVL::Intro::Scene* intro = nullptr;
     std::vector<lm::AlertRequest> alerts;
     std::vector<std::string> opened;
-
-private:
-    std::filesystem::path previousDirectory_;
 };
 
 TEST_F(IntroSceneTest, StartsAsTheSplashAndCrossFadesIntoTheThemedScreen)

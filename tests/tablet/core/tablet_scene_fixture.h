@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdlib>
+#include <filesystem>
+#include <optional>
 #include <string>
 
 #include "lmcode/source/lumora_code_view_controller.h"
@@ -34,18 +36,29 @@ protected:
         testGLController();
         previous_ = lm::getPlatform();
         lm::Platform platform = previous_;
-        platform.resourceDirectory = [] {
-            const char* source = std::getenv("OVL_SOURCE_DIR");
-            return std::string(source != nullptr ? source : ".") + "/resources";
-        };
+        platform.resourceDirectory = packageResources;
         lm::setPlatform(platform);
         lmtest::SceneTest::SetUp();
     }
     void TearDown() override
     {
+        if (previousDirectory_) std::filesystem::current_path(*previousDirectory_);
         lmtest::SceneTest::TearDown();
         foundation::RunLoop::main().reset();
         lm::setPlatform(previous_);
+    }
+    // The package's resources in the source tree.
+    static std::string packageResources()
+    {
+        const char* source = std::getenv("OVL_SOURCE_DIR");
+        return std::string(source != nullptr ? source : ".") + "/resources";
+    }
+    // Makes the package's resources the working directory until the test
+    // ends, for code that reads its pictures by relative paths as on a device.
+    void workInPackageResources()
+    {
+        previousDirectory_ = std::filesystem::current_path();
+        std::filesystem::current_path(packageResources());
     }
     // Runs the blocks the main queue holds now.
     static void runMainQueue() { foundation::RunLoop::main().advance(0); }
@@ -59,4 +72,5 @@ protected:
 
 private:
     lm::Platform previous_;
+    std::optional<std::filesystem::path> previousDirectory_;
 };

@@ -1,4 +1,4 @@
-#include "platform/glview/gl_program.h"
+#include "platform/glview/gl_objects.h"
 
 namespace glview {
 
@@ -27,6 +27,18 @@ GLuint linkProgram(const char* vertexSource, const char* fragmentSource, std::in
     glDeleteShader(vertex);
     glDeleteShader(fragment);
     return program;
+}
+
+GLuint makeTexture()
+{
+    GLuint texture = 0;
+    glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    return texture;
 }
 
 }  // namespace glview

@@ -12,4 +12,8 @@ namespace glview {
 GLuint linkProgram(const char* vertexSource, const char* fragmentSource,
                    std::initializer_list<const char*> attributes);
 
+// A new texture bound to GL_TEXTURE_2D: linear filtering, edges clamped, no
+// pixels yet.
+GLuint makeTexture();
+
 }  // namespace glview
