@@ -6,11 +6,11 @@
 #include "app/command_line.h"
 #include "phone/browse/more_screens_scenes.h"
 #include "phone/browse/watch_scenes.h"
-#include "phone/data/data_store_indexer.h"
-#include "phone/data/settings_url.h"
-#include "phone/playback/cast_device_controller.h"
+#include "services/data/data_store_indexer.h"
+#include "services/data/settings_url.h"
+#include "services/playback/cast_device_controller.h"
 #include "phone/playback/phone_player_scene.h"
-#include "phone/shell/base_app_delegate.h"
+#include "services/app/base_app_delegate.h"
 #include "phone/shell/entry_point.h"
 #include "platform/foundation/main_queue.h"
 #include "platform/foundation/run_loop.h"
@@ -22,6 +22,7 @@
 #include "platform/ui/application_main.h"
 #include "platform/ui/user_activity.h"
 #include "tablet/core/app_delegate.h"
+#include "tablet/home/home_scene.h"
 
 namespace {
 
@@ -142,5 +143,6 @@ int main(int argc, char** argv)
     ovl::registerOVLVideoPlayerScene();
     ovl::registerOVLWatchScenes();
     OVL::registerTabletApplicationDelegate();
+    OVL::HomeScreen::registerHomeScene();
     return ovl::ovlMain(hostArgc, hostArgv.data());
 }

@@ -2,7 +2,7 @@
 // fails with an error; a sharing URL that converts gives a deep link that
 // parses back to the same content.
 #include "fuzz/fuzz_input.h"
-#include "phone/data/deep_link_url.h"
+#include "services/data/deep_link_url.h"
 
 using ovl_fuzz::require;
 

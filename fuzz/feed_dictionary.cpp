@@ -4,7 +4,7 @@
 
 #include "fuzz/feed_setup.h"
 #include "fuzz/fuzz_input.h"
-#include "phone/data/feed_dictionary.h"
+#include "services/data/feed_dictionary.h"
 #include "platform/foundation/json.h"
 
 using ovl_fuzz::require;

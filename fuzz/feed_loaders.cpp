@@ -6,10 +6,10 @@
 
 #include "fuzz/feed_setup.h"
 #include "fuzz/fuzz_input.h"
-#include "phone/data/data_store.h"
-#include "phone/data/feed_dictionary.h"
-#include "phone/data/local_urls.h"
-#include "phone/data/user_data_provider.h"
+#include "services/data/data_store.h"
+#include "services/data/feed_dictionary.h"
+#include "services/data/local_urls.h"
+#include "services/data/user_data_provider.h"
 #include "platform/foundation/json.h"
 
 using ovl_fuzz::require;

@@ -3,14 +3,14 @@
 // dictionary representation writes as JSON; key paths into any value answer
 // without failing.
 #include "fuzz/fuzz_input.h"
-#include "phone/data/artifact_model.h"
-#include "phone/data/gallery_model.h"
-#include "phone/data/playlist_collection_model.h"
-#include "phone/data/playlist_model.h"
-#include "phone/data/schedule_model.h"
-#include "phone/data/series_model.h"
-#include "phone/data/show_model.h"
-#include "phone/data/video_model.h"
+#include "services/data/artifact_model.h"
+#include "services/data/gallery_model.h"
+#include "services/data/playlist_collection_model.h"
+#include "services/data/playlist_model.h"
+#include "services/data/schedule_model.h"
+#include "services/data/series_model.h"
+#include "services/data/show_model.h"
+#include "services/data/video_model.h"
 #include "platform/foundation/json.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <filesystem>
 
 #include "fuzz/fuzz_input.h"
-#include "phone/data/settings_url.h"
+#include "services/data/settings_url.h"
 
 using ovl_fuzz::require;
 

@@ -3,8 +3,8 @@
 // to the watch bridge, which answers it exactly once with a status of 0 (not
 // served), 200 or 500, and opens only URLs of the application's scheme.
 #include "fuzz/fuzz_input.h"
-#include "phone/data/deep_link_url.h"
-#include "phone/data/watch_kit_utilities.h"
+#include "services/data/deep_link_url.h"
+#include "services/data/watch_kit_utilities.h"
 #include "platform/foundation/json.h"
 
 using ovl_fuzz::require;

@@ -14,8 +14,8 @@
 
 #include <json/json.h>
 
-#include "phone/data/data_store.h"
-#include "phone/data/user_data_provider.h"
+#include "services/data/data_store.h"
+#include "services/data/user_data_provider.h"
 #include "platform/foundation/bundle.h"
 #include "platform/foundation/json.h"
 #include "platform/foundation/json_reader.h"

@@ -10,7 +10,7 @@
 #include <memory>
 #include <string>
 
-#include "phone/data/user_data_provider.h"
+#include "services/data/user_data_provider.h"
 #include "platform/cloud/postgres_account_store.h"
 #include "platform/cloud/remote_notification.h"
 #include "platform/cloud/sqlite_account_store.h"

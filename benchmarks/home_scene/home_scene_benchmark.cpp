@@ -33,10 +33,10 @@
 #include "benchmarks/headless_gl_view.h"
 #include "platform/glview/gl_objects.h"
 #include "platform/glview/gl_view_controller.h"
-#include "tablet/core/home_background.h"
-#include "tablet/core/home_scene.h"
-#include "tablet/core/home_schedule_scroller.h"
-#include "tablet/core/schedule.h"
+#include "tablet/home/home_background.h"
+#include "tablet/home/home_scene.h"
+#include "tablet/home/home_schedule_scroller.h"
+#include "tablet/data/schedule.h"
 
 namespace {
 

@@ -15,9 +15,9 @@
 #include <string>
 #include <vector>
 
-#include "phone/data/data_store.h"
-#include "phone/data/data_store_indexer.h"
-#include "phone/data/user_data_provider.h"
+#include "services/data/data_store.h"
+#include "services/data/data_store_indexer.h"
+#include "services/data/user_data_provider.h"
 #include "platform/foundation/bundle.h"
 #include "platform/foundation/json.h"
 #include "platform/searchindex/searchable_index.h"

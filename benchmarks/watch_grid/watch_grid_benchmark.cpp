@@ -18,8 +18,8 @@
 
 #include "phone/browse/video_collection_style.h"
 #include "phone/browse/video_collection_view_controller.h"
-#include "phone/data/data_store.h"
-#include "phone/data/user_data_provider.h"
+#include "services/data/data_store.h"
+#include "services/data/user_data_provider.h"
 #include "platform/foundation/bundle.h"
 #include "platform/foundation/json.h"
 #include "platform/net/image_cache.h"

@@ -59,8 +59,6 @@ public:
     // duplicated event registrations; no name, a new uid, no parent.
     virtual Object* copy() const;
     virtual void draw() {}
-    // Never called by the framework.
-    virtual void drawAfter() {}
     // Debug outline of the bounds, drawn by the installed outline painter.
     virtual void drawBounds();
     virtual void update() {}

@@ -9,7 +9,7 @@
 #include <mutex>
 #include <strings.h>
 
-#include "lmcode/source/atomic_file.h"
+#include "platform/foundation/atomic_write.h"
 #include "lmcode/source/log.h"
 
 namespace lm {
@@ -135,7 +135,7 @@ FilePath URL::getFile(const FilePath& savePath) const
                 savePath.toString().c_str());
         return savePath;
     }
-    AtomicFile file(savePath.toString());
+    foundation::AtomicFileWriter file(savePath.toString());
     if (!file.isOpen()) {
         lm::log("URLLoader:: File Open:: %s (%s)", file.error().c_str(), savePath.toString().c_str());
         return savePath;

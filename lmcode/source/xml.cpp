@@ -5,7 +5,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "lmcode/source/atomic_file.h"
+#include "platform/foundation/atomic_write.h"
 #include "lmcode/source/log.h"
 
 namespace lm {
@@ -151,7 +151,7 @@ bool XMLDocument::read(const std::string& path)
 
 bool XMLDocument::write(const std::string& path) const
 {
-    AtomicFile file(path);
+    foundation::AtomicFileWriter file(path);
     if (!file.isOpen()) return false;
     FileWriter writer(file.stream());
     document_->save(writer, "\t");

@@ -5,7 +5,7 @@
 #include "phone/browse/floating_section_headers_views.h"
 #include "phone/browse/more_screens_title.h"
 #include "phone/browse/screen_table_style.h"
-#include "phone/shell/analytics_utility.h"
+#include "services/app/analytics_utility.h"
 #include "phone/shell/menu_bar_button_item.h"
 #include "phone/shell/theme_attributes.h"
 #include "phone/shell/theme_colors.h"

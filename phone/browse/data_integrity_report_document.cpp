@@ -1,6 +1,6 @@
 #include "phone/browse/data_integrity_report_document.h"
 
-#include "phone/data/data_integrity_reporter.h"
+#include "services/data/data_integrity_reporter.h"
 
 namespace ovl {
 

@@ -3,7 +3,7 @@
 #include <memory>
 #include <vector>
 
-#include "phone/data/object_model.h"
+#include "services/data/object_model.h"
 #include "platform/foundation/value.h"
 
 namespace ovl {

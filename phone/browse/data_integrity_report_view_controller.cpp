@@ -2,9 +2,9 @@
 
 #include "phone/browse/data_integrity_report_document.h"
 #include "phone/browse/more_screens_title.h"
-#include "phone/data/data_api_client.h"
-#include "phone/data/data_integrity_reporter.h"
-#include "phone/data/data_store.h"
+#include "services/data/data_api_client.h"
+#include "services/data/data_integrity_reporter.h"
+#include "services/data/data_store.h"
 #include "phone/shell/menu_bar_button_item.h"
 #include "phone/shell/theme_colors.h"
 #include "phone/shell/theme_fonts.h"

@@ -1,9 +1,9 @@
 #include "phone/browse/feed_settings_view_controller.h"
 
 #include "phone/browse/more_screens_title.h"
-#include "phone/data/data_store.h"
-#include "phone/data/feed_dictionary.h"
-#include "phone/data/feed_settings_utility.h"
+#include "services/data/data_store.h"
+#include "services/data/feed_dictionary.h"
+#include "services/data/feed_settings_utility.h"
 #include "phone/shell/menu_bar_button_item.h"
 #include "phone/shell/theme_colors.h"
 #include "phone/shell/theme_fonts.h"

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "phone/data/data_settings.h"
+#include "services/data/data_settings.h"
 #include "platform/foundation/bundle.h"
 
 namespace ovl {

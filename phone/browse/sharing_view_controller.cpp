@@ -2,7 +2,7 @@
 
 #include "phone/browse/link_shortener_settings.h"
 #include "phone/browse/mail_availability.h"
-#include "phone/shell/analytics_utility.h"
+#include "services/app/analytics_utility.h"
 #include "phone/shell/sharing_text_content_helper.h"
 #include "phone/shell/theme_attributes.h"
 #include "phone/shell/theme_colors.h"

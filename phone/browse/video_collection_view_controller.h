@@ -6,7 +6,7 @@
 
 #include "phone/browse/video_collection_style.h"
 #include "phone/browse/video_tile.h"
-#include "phone/data/video_model.h"
+#include "services/data/video_model.h"
 #include "phone/shell/ovl_view_controller.h"
 #include "platform/foundation/key_value_observing.h"
 #include "platform/ui/collection_view.h"

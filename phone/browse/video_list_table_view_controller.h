@@ -6,8 +6,8 @@
 
 #include "phone/browse/video_collection_table_view_cell.h"
 #include "phone/browse/video_tile.h"
-#include "phone/data/playlist_model.h"
-#include "phone/data/video_model.h"
+#include "services/data/playlist_model.h"
+#include "services/data/video_model.h"
 #include "phone/shell/ovl_view_controller.h"
 #include "platform/foundation/key_value_observing.h"
 #include "platform/ui/table_view.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "phone/data/image_cache_seeder.h"
+#include "services/data/image_cache_seeder.h"
 #include "platform/foundation/main_queue.h"
 #include "platform/ui/nib.h"
 

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "phone/browse/video_tile.h"
-#include "phone/data/video_model.h"
+#include "services/data/video_model.h"
 
 namespace ovl {
 

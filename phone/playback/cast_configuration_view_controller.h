@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "phone/playback/cast_device_controller.h"
+#include "services/playback/cast_device_controller.h"
 #include "phone/shell/ovl_view_controller.h"
 #include "platform/foundation/key_value_observing.h"
 #include "platform/ui/button.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <mutex>
 
-#include "phone/playback/interstitial_colors.h"
+#include "services/playback/interstitial_colors.h"
 #include "phone/shell/theme_fonts.h"
 #include "platform/foundation/log.h"
 #include "platform/ui/application.h"

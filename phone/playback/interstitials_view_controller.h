@@ -4,8 +4,8 @@
 #include <memory>
 #include <string>
 
-#include "phone/playback/interstitial_api_attributes.h"
-#include "phone/playback/interstitial_layer_drawer.h"
+#include "services/playback/interstitial_api_attributes.h"
+#include "services/playback/interstitial_layer_drawer.h"
 #include "platform/ui/image_view.h"
 #include "platform/ui/label.h"
 #include "platform/ui/layout_constraint.h"

@@ -1,14 +1,14 @@
 // The phone player on a cast receiver, and what it reports to analytics.
 #include <cmath>
 
-#include "phone/data/data_store.h"
-#include "phone/data/duration_text.h"
-#include "phone/data/show_model.h"
+#include "services/data/data_store.h"
+#include "services/data/duration_text.h"
+#include "services/data/show_model.h"
 #include "phone/playback/cast_configuration_view_controller.h"
-#include "phone/playback/cast_media_information.h"
+#include "services/playback/cast_media_information.h"
 #include "phone/playback/phone_player_screen.h"
-#include "phone/shell/analytics_utility.h"
-#include "phone/data/data_settings.h"
+#include "services/app/analytics_utility.h"
+#include "services/data/data_settings.h"
 #include "platform/sdk/analytics.h"
 #include "platform/ui/application.h"
 #include "platform/ui/view_animation.h"

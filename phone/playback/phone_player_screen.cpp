@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "phone/data/data_store.h"
-#include "phone/data/image_cache_seeder.h"
-#include "phone/data/show_model.h"
-#include "phone/shell/analytics_utility.h"
+#include "services/data/data_store.h"
+#include "services/data/image_cache_seeder.h"
+#include "services/data/show_model.h"
+#include "services/app/analytics_utility.h"
 #include "platform/foundation/log.h"
 #include "platform/foundation/number_format.h"
 #include "platform/foundation/string_compare.h"

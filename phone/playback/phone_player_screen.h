@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "phone/data/video_model.h"
-#include "phone/playback/interstitial_api_attributes.h"
+#include "services/data/video_model.h"
+#include "services/playback/interstitial_api_attributes.h"
 #include "phone/playback/player_screen_base.h"
 #include "phone/shell/neighbour_screens.h"
 #include "platform/ui/alert_view.h"

@@ -2,9 +2,9 @@
 // and its extra buttons: information, favourite, share and the volume picture.
 #include <cmath>
 
-#include "phone/data/data_store.h"
+#include "services/data/data_store.h"
 #include "phone/playback/phone_player_screen.h"
-#include "phone/shell/analytics_utility.h"
+#include "services/app/analytics_utility.h"
 #include "phone/shell/sharing_text_content_helper.h"
 #include "phone/shell/storyboard_iphone.h"
 #include "platform/foundation/user_defaults.h"

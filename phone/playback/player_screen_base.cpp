@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-#include "phone/data/duration_text.h"
+#include "services/data/duration_text.h"
 #include "phone/playback/cast_configuration_view_controller.h"
-#include "phone/playback/queue_player_tools.h"
+#include "services/playback/queue_player_tools.h"
 #include "phone/shell/theme_colors.h"
 #include "phone/shell/theme_fonts.h"
 #include "platform/foundation/application_state.h"

@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "phone/playback/cast_button.h"
-#include "phone/playback/cast_device_controller.h"
+#include "services/playback/cast_device_controller.h"
 #include "phone/playback/player_controls.h"
-#include "phone/playback/video_playback_manager.h"
-#include "phone/playback/video_player_view.h"
+#include "services/playback/video_playback_manager.h"
+#include "services/playback/video_player_view.h"
 #include "phone/shell/ovl_view_controller.h"
 #include "platform/foundation/key_value_observing.h"
 #include "platform/foundation/notification_center.h"

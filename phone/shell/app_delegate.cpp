@@ -1,8 +1,8 @@
 #include "phone/shell/app_delegate.h"
 
-#include "phone/data/data_api_client.h"
-#include "phone/data/data_store.h"
-#include "phone/data/watch_kit_endpoint.h"
+#include "services/data/data_api_client.h"
+#include "services/data/data_store.h"
+#include "services/data/watch_kit_endpoint.h"
 #include "phone/shell/sliding_view_controller.h"
 #include "phone/shell/storyboard_iphone.h"
 #include "phone/shell/theme_colors.h"

@@ -4,8 +4,8 @@
 #include <memory>
 #include <optional>
 
-#include "phone/data/data_api_synchronizer.h"
-#include "phone/shell/base_app_delegate.h"
+#include "services/data/data_api_synchronizer.h"
+#include "services/app/base_app_delegate.h"
 #include "platform/net/local_request_server.h"
 
 namespace ovl {

@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-#include "phone/shell/analytics_utility.h"
+#include "services/app/analytics_utility.h"
 #include "phone/shell/app_menu_table.h"
 #include "phone/shell/app_menu_table_view_cell.h"
 #include "phone/shell/neighbour_screens.h"

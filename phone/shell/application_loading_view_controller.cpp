@@ -2,10 +2,10 @@
 
 #include <cmath>
 
-#include "phone/data/data_store.h"
-#include "phone/data/feed_dictionary.h"
-#include "phone/data/feed_settings_utility.h"
-#include "phone/shell/analytics_utility.h"
+#include "services/data/data_store.h"
+#include "services/data/feed_dictionary.h"
+#include "services/data/feed_settings_utility.h"
+#include "services/app/analytics_utility.h"
 #include "phone/shell/theme_colors.h"
 #include "phone/shell/theme_fonts.h"
 #include "platform/foundation/application_state.h"

@@ -1,7 +1,7 @@
 #include "phone/shell/entry_point.h"
 
 #include "phone/shell/app_delegate.h"
-#include "phone/shell/ovl_application.h"
+#include "services/app/ovl_application.h"
 #include "phone/shell/storyboard_iphone.h"
 #include "platform/ui/application_main.h"
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "phone/data/content_item.h"
-#include "phone/data/video_model.h"
+#include "services/data/content_item.h"
+#include "services/data/video_model.h"
 #include "platform/foundation/value.h"
 
 namespace ovl {

@@ -3,9 +3,9 @@
 #include <optional>
 #include <string>
 
-#include "phone/data/content_item.h"
-#include "phone/data/show_model.h"
-#include "phone/data/video_model.h"
+#include "services/data/content_item.h"
+#include "services/data/show_model.h"
+#include "services/data/video_model.h"
 #include "platform/foundation/url.h"
 
 namespace ovl {

@@ -3,8 +3,8 @@
 #include <cmath>
 #include <sstream>
 
-#include "phone/data/data_store.h"
-#include "phone/shell/analytics_utility.h"
+#include "services/data/data_store.h"
+#include "services/app/analytics_utility.h"
 #include "phone/shell/neighbour_screens.h"
 #include "phone/shell/storyboard_iphone.h"
 #include "phone/shell/theme_colors.h"

@@ -2,8 +2,8 @@
 
 #include <memory>
 
-#include "phone/data/content_item.h"
-#include "phone/data/video_model.h"
+#include "services/data/content_item.h"
+#include "services/data/video_model.h"
 #include "phone/shell/app_menu_table_view_controller.h"
 #include "phone/shell/ovl_view_controller.h"
 #include "phone/shell/root_container_notifications.h"

@@ -1,6 +1,6 @@
 #include "phone/shell/theme_colors.h"
 
-#include "phone/data/hex_color.h"
+#include "services/data/hex_color.h"
 
 namespace ovl {
 

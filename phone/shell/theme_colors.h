@@ -1,6 +1,6 @@
 #pragma once
 
-#include "phone/data/accent_colors.h"
+#include "services/data/accent_colors.h"
 #include "platform/ui/color.h"
 
 namespace ovl {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "phone/data/video_model.h"
+#include "services/data/video_model.h"
 #include "platform/ui/view_controller.h"
 
 namespace ovl {

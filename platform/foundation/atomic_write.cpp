@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <cerrno>
+#include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
 #include <mutex>
@@ -102,19 +103,6 @@ int createLockedTemporaryFile(const std::string& path, std::string& temporaryPat
     }
 }
 
-bool writeAll(int fd, std::string_view bytes)
-{
-    while (!bytes.empty()) {
-        ssize_t written = ::write(fd, bytes.data(), bytes.size());
-        if (written < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        bytes.remove_prefix(static_cast<std::size_t>(written));
-    }
-    return true;
-}
-
 // Keeps the mode of the file being replaced; a new file gets the usual 0644.
 mode_t modeFor(const std::string& path)
 {
@@ -138,40 +126,80 @@ void removeAbandonedTemporaryFiles(const std::string& path)
     for (const auto& candidate : abandoned) removeIfAbandoned(candidate);
 }
 
-bool writeFileAtomically(const std::string& path, std::string_view bytes, Error* error, std::optional<unsigned> mode)
+AtomicFileWriter::AtomicFileWriter(const std::string& path, std::optional<unsigned> mode) : path_(path)
 {
     removeAbandonedTemporaryFiles(path);
-    std::string temporaryPath;
-    int fd = createLockedTemporaryFile(path, temporaryPath);
-    if (fd < 0) return fail(error, fileError(errno, FileAccess::Write, path));
-
+    int fd = createLockedTemporaryFile(path, temporaryPath_);
+    if (fd < 0) {
+        errorNumber_ = errno;
+        return;
+    }
     // The lock lives with the open file, not with this descriptor: a copy
-    // keeps it held after the close, until the file has its final name, so
-    // another process's clean-up never takes a finished file away.
-    int lockHolder = ::dup(fd);
-    bool complete = lockHolder >= 0 && ::fchmod(fd, mode ? static_cast<mode_t>(*mode) : modeFor(path)) == 0 &&
-                    writeAll(fd, bytes) && ::fsync(fd) == 0;
+    // keeps it held after the stream's close, until the file has its final
+    // name, so another process's clean-up never takes a finished file away.
+    lockHolder_ = ::dup(fd);
+    if (lockHolder_ < 0 || ::fchmod(fd, mode ? static_cast<mode_t>(*mode) : modeFor(path)) != 0 ||
+        !(file_ = ::fdopen(fd, "w"))) {
+        errorNumber_ = errno;
+        ::close(fd);
+        discard();
+    }
+}
+
+AtomicFileWriter::~AtomicFileWriter() { discard(); }
+
+std::string AtomicFileWriter::error() const { return errorNumber_ ? std::strerror(errorNumber_) : std::string(); }
+
+void AtomicFileWriter::discard()
+{
+    if (file_) std::fclose(file_);
+    file_ = nullptr;
+    if (!temporaryPath_.empty()) ::unlink(temporaryPath_.c_str());
+    temporaryPath_.clear();
+    if (lockHolder_ >= 0) ::close(lockHolder_);
+    lockHolder_ = -1;
+}
+
+bool AtomicFileWriter::commit()
+{
+    if (!file_) return false;
+    bool complete = std::fflush(file_) == 0 && ::fsync(::fileno(file_)) == 0;
     int cause = errno;
-    if (::close(fd) != 0 && complete) {
+    if (std::fclose(file_) != 0 && complete) {
         complete = false;
         cause = errno;
     }
+    file_ = nullptr;
     if (complete) {
-        runBeforeRenameHook(temporaryPath);
-        if (::rename(temporaryPath.c_str(), path.c_str()) != 0) {
+        runBeforeRenameHook(temporaryPath_);
+        if (::rename(temporaryPath_.c_str(), path_.c_str()) == 0) {
+            temporaryPath_.clear();
+        } else {
             complete = false;
             cause = errno;
         }
     }
-    if (!complete) ::unlink(temporaryPath.c_str());
-    if (lockHolder >= 0) ::close(lockHolder);
-    if (!complete) return fail(error, fileError(cause, FileAccess::Write, path));
-    int directory = ::open(directoryOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    discard();
+    if (!complete) {
+        errorNumber_ = cause;
+        return false;
+    }
+    int directory = ::open(directoryOf(path_).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (directory >= 0) {
         ::fsync(directory);
         ::close(directory);
     }
     return true;
+}
+
+bool writeFileAtomically(const std::string& path, std::string_view bytes, Error* error, std::optional<unsigned> mode)
+{
+    AtomicFileWriter writer(path, mode);
+    bool complete = writer.isOpen() && std::fwrite(bytes.data(), 1, bytes.size(), writer.stream()) == bytes.size() &&
+                    writer.commit();
+    if (complete) return true;
+    int cause = writer.errorNumber() ? writer.errorNumber() : (errno ? errno : EIO);
+    return fail(error, fileError(cause, FileAccess::Write, path));
 }
 
 bool writeFileAtomically(const std::string& path, const Data& bytes, Error* error, std::optional<unsigned> mode)

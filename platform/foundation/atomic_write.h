@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdio>
 #include <functional>
 #include <optional>
 #include <string>
@@ -18,6 +19,36 @@ namespace foundation {
 // temporary file is gone; one left by a writer that died is removed by the
 // next write. The file gets the permission bits `mode` when given,
 // else those of the file it replaces, else 0644.
+// The same replacement for a writer that streams its bytes: they go to
+// stream(), and commit() flushes them to disk and gives the file its name.
+// Destroying an uncommitted writer removes its temporary file and leaves the
+// target alone.
+class AtomicFileWriter {
+public:
+    explicit AtomicFileWriter(const std::string& path, std::optional<unsigned> mode = std::nullopt);
+    ~AtomicFileWriter();
+    AtomicFileWriter(const AtomicFileWriter&) = delete;
+    AtomicFileWriter& operator=(const AtomicFileWriter&) = delete;
+
+    bool isOpen() const { return file_ != nullptr; }
+    std::FILE* stream() const { return file_; }
+    bool commit();
+    // The system's error number of a failed open or commit (0 when none) and its text.
+    int errorNumber() const { return errorNumber_; }
+    std::string error() const;
+
+private:
+    void discard();
+
+    std::string path_;
+    std::string temporaryPath_;
+    std::FILE* file_ = nullptr;
+    // A second descriptor of the temporary file that keeps its lock held
+    // from the stream's close to the rename.
+    int lockHolder_ = -1;
+    int errorNumber_ = 0;
+};
+
 bool writeFileAtomically(const std::string& path, std::string_view bytes, Error* error = nullptr,
                          std::optional<unsigned> mode = std::nullopt);
 bool writeFileAtomically(const std::string& path, const Data& bytes, Error* error = nullptr,

@@ -47,9 +47,13 @@ public:
     void cancelPerforms(const void* target);
     void cancelPerforms(const void* target, std::string_view kind);
 
-    // The application's loop: runs passes on the real clock until stop().
+    // The application's loop on the real clock: a pass runs every item that
+    // is due, then the loop sleeps until the next item is due (at most 50 ms;
+    // an item added from any thread wakes it), until stop().
     void run();
-    // Thread-safe; run() and runUntil() return after the item that is running.
+    // Thread-safe. run() returns once the pass running at the call has ended;
+    // runUntil() then returns false. A stop asked while neither runs is kept:
+    // the next run() or runUntil() returns after its first pass.
     void stop();
     // Runs passes until the predicate holds (checked between passes) or the
     // timeout (real seconds) passes; tells which.

@@ -90,7 +90,6 @@ private:
     void scheduleWake(double position);
     void handleEnd(const std::shared_ptr<PlayerItem>& item);
     void finishPendingSeek(bool finished);
-    void setItems(std::vector<std::shared_ptr<PlayerItem>> items);
 
     std::vector<std::shared_ptr<PlayerItem>> items_;
     float rate_ = 0;

@@ -139,8 +139,6 @@ private:
     friend class NavigationController;
     void setParent(const std::shared_ptr<ViewController>& parent) { parent_ = parent; }
     bool hasDriver() const;
-    void finishPresentation(const std::shared_ptr<ViewController>& presented, bool animated, Completion completion);
-    void finishDismissal(bool animated, Completion completion);
 
     ViewRef view_;
     std::string title_;

@@ -2,7 +2,7 @@
 
 #include <cctype>
 
-#include "phone/shell/analytics_utility.h"
+#include "services/app/analytics_utility.h"
 #include "platform/foundation/string_compare.h"
 #include "platform/sdk/analytics.h"
 

@@ -5,7 +5,7 @@
 #include <iostream>
 #include <string>
 
-#include "Shared/Utils/file_mover.h"
+#include "tablet/data/file_mover.h"
 #include "lmcode/source/camera.h"
 #include "lmcode/source/elapsed_time.h"
 #include "lmcode/source/event.h"
@@ -14,8 +14,8 @@
 #include "lmcode/source/rect_shape.h"
 #include "lmcode/source/texture.h"
 #include "lmcode/source/window.h"
-#include "tablet/core/data_loader.h"
-#include "tablet/core/globals.h"
+#include "tablet/data/data_loader.h"
+#include "tablet/data/globals.h"
 #include "tablet/core/intro_scene.h"
 #include "tablet/core/main_view.h"
 #include "tablet/core/package_folder.h"

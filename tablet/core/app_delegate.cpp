@@ -7,8 +7,8 @@
 #include "lmcode/source/platform.h"
 #include "lmcode/source/thread_center.h"
 #include "lmcode/source/window.h"
-#include "phone/data/data_api_synchronizer.h"
-#include "phone/data/user_data_provider.h"
+#include "services/data/data_api_synchronizer.h"
+#include "services/data/user_data_provider.h"
 #include "platform/foundation/application_state.h"
 #include "platform/foundation/bundle.h"
 #include "platform/foundation/log.h"
@@ -25,12 +25,11 @@
 #include "platform/ui/view_animation.h"
 #include "platform/ui/window.h"
 #include "tablet/core/app.h"
-#include "tablet/core/channel_host.h"
-#include "tablet/core/home_scene.h"
+#include "tablet/data/channel_host.h"
 #include "tablet/core/main_view.h"
 #include "tablet/core/reachability.h"
 #include "tablet/core/root_view_controller.h"
-#include "tablet/core/store.h"
+#include "tablet/data/store.h"
 
 AppDelegate* appDelegateInstance = nullptr;
 
@@ -83,7 +82,6 @@ bool AppDelegate::didFinishLaunchingWithOptions(const foundation::Dictionary& la
 
     appDelegateInstance = this;
     installPlatformFunctions();
-    OVL::HomeScreen::registerHomeScene();
     OVL::useChannelWebHost(OVL::Data::Store::instance());
     // The probe starts now, so that its answer is there by the first
     // activation. Every answer while active counts: the network's return is

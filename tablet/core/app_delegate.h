@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "phone/shell/base_app_delegate.h"
+#include "services/app/base_app_delegate.h"
 #include "platform/foundation/error.h"
 #include "platform/social/login_session.h"
 

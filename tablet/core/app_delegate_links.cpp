@@ -4,7 +4,7 @@
 #include "platform/foundation/log.h"
 #include "platform/foundation/url.h"
 #include "tablet/core/app_delegate.h"
-#include "tablet/core/store.h"
+#include "tablet/data/store.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "lmcode/source/rect_shape.h"
 #include "tablet/core/app.h"
-#include "tablet/core/globals.h"
+#include "tablet/data/globals.h"
 #include "tablet/core/intro_scene.h"
 #include "tablet/core/main_view.h"
 #include "tablet/core/start_tween.h"

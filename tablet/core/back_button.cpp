@@ -5,7 +5,7 @@
 #include "lmcode/source/text_box.h"
 #include "tablet/core/bundle_path.h"
 #include "tablet/core/button_looks.h"
-#include "tablet/core/globals.h"
+#include "tablet/data/globals.h"
 
 namespace OVL {
 

@@ -8,7 +8,7 @@
 #include "lmcode/source/rect_shape.h"
 #include "tablet/core/bundle_path.h"
 #include "tablet/core/button_looks.h"
-#include "tablet/core/globals.h"
+#include "tablet/data/globals.h"
 #include "tablet/core/touch_flags.h"
 
 namespace OVL {

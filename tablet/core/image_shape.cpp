@@ -10,7 +10,7 @@
 #include "lmcode/source/rect_shape.h"
 #include "lmcode/source/texture.h"
 #include "tablet/core/bundle_path.h"
-#include "tablet/core/globals.h"
+#include "tablet/data/globals.h"
 #include "tablet/core/image_shape_upload.h"
 
 namespace OVL {

@@ -7,7 +7,7 @@
 #include "lmcode/source/lumora_code_view_controller.h"
 #include "lmcode/source/texture.h"
 #include "tablet/core/main_view.h"
-#include "tablet/core/service_request.h"
+#include "tablet/data/service_request.h"
 
 namespace OVL {
 

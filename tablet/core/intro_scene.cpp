@@ -8,7 +8,7 @@
 #include "lmcode/source/rect_shape.h"
 #include "lmcode/source/texture.h"
 #include "platform/ui/application.h"
-#include "tablet/core/globals.h"
+#include "tablet/data/globals.h"
 #include "tablet/core/start_tween.h"
 
 namespace OVL {

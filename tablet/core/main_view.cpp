@@ -5,15 +5,15 @@
 #include "lmcode/source/elapsed_time.h"
 #include "lmcode/source/lumora_code_view_controller.h"
 #include "lmcode/source/message_center.h"
-#include "phone/playback/video_playback_manager.h"
+#include "services/playback/video_playback_manager.h"
 #include "platform/foundation/dispatch_queue.h"
 #include "platform/foundation/main_queue.h"
 #include "platform/ui/user_activity.h"
 #include "tablet/core/bug.h"
-#include "tablet/core/globals.h"
+#include "tablet/data/globals.h"
 #include "tablet/core/player_scene.h"
 #include "tablet/core/show_page_scene.h"
-#include "tablet/core/store.h"
+#include "tablet/data/store.h"
 
 namespace OVL {
 

@@ -9,7 +9,7 @@
 #include "lmcode/source/object.h"
 #include "lmcode/source/point.h"
 #include "platform/foundation/notification_center.h"
-#include "tablet/core/records.h"
+#include "tablet/data/records.h"
 
 class lumoraCodeViewController;
 

@@ -5,15 +5,15 @@
 #include <vector>
 
 #include "lmcode/source/message_center.h"
-#include "phone/data/deep_link_url.h"
-#include "phone/shell/base_app_delegate.h"
+#include "services/data/deep_link_url.h"
+#include "services/app/base_app_delegate.h"
 #include "platform/foundation/url.h"
 #include "platform/ui/user_activity.h"
 #include "tablet/core/analytics.h"
-#include "tablet/core/globals.h"
+#include "tablet/data/globals.h"
 #include "tablet/core/main_view.h"
 #include "tablet/core/show_page_scene.h"
-#include "tablet/core/store.h"
+#include "tablet/data/store.h"
 
 namespace OVL {
 

@@ -1,10 +1,10 @@
 #include <limits>
 #include <vector>
 
-#include "phone/playback/playback_entry.h"
-#include "phone/playback/video_playback_manager.h"
+#include "services/playback/playback_entry.h"
+#include "services/playback/video_playback_manager.h"
 #include "tablet/core/main_view.h"
-#include "tablet/core/store.h"
+#include "tablet/data/store.h"
 
 namespace OVL {
 

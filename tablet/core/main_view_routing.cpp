@@ -3,11 +3,11 @@
 
 #include "lmcode/source/dictionary.h"
 #include "tablet/core/bug.h"
-#include "tablet/core/globals.h"
+#include "tablet/data/globals.h"
 #include "tablet/core/main_view.h"
 #include "tablet/core/player_scene.h"
 #include "tablet/core/show_page_scene.h"
-#include "tablet/core/store.h"
+#include "tablet/data/store.h"
 
 namespace OVL {
 

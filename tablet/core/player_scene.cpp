@@ -4,15 +4,8 @@ namespace OVL {
 
 PlayerScene::PlayerScene() : NamedScene("Player") {}
 
-void PlayerScene::play(const std::vector<Data::PlaylistGroup>& groups, const std::string& playlistName,
-                       const std::string& fromScene, int startGroup, int startVideo)
-{
-    playRequests.push_back(PlayRequest{groups, playlistName, fromScene, startGroup, startVideo});
-}
+void PlayerScene::play(const std::vector<Data::PlaylistGroup>&, const std::string&, const std::string&, int, int) {}
 
-void PlayerScene::close()
-{
-    ++closeCount;
-}
+void PlayerScene::close() {}
 
 }  // namespace OVL

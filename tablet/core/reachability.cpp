@@ -1,6 +1,6 @@
 #include "tablet/core/reachability.h"
 
-#include "tablet/core/channel_host.h"
+#include "tablet/data/channel_host.h"
 
 namespace OVL {
 

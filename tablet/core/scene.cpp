@@ -6,7 +6,7 @@
 #include "lmcode/source/text_box.h"
 #include "lmcode/source/text_helpers.h"
 #include "tablet/core/bundle_path.h"
-#include "tablet/core/globals.h"
+#include "tablet/data/globals.h"
 
 namespace OVL {
 

@@ -4,19 +4,10 @@ namespace OVL {
 
 ShowPageScene::ShowPageScene() : NamedScene("Show page") {}
 
-void ShowPageScene::openShow(Show* show)
-{
-    openedShow = show;
-}
+void ShowPageScene::openShow(Show*) {}
 
-void ShowPageScene::openSeries(Series* series)
-{
-    openedSeries = series;
-}
+void ShowPageScene::openSeries(Series*) {}
 
-void ShowPageScene::setBackLabel(const std::string& label)
-{
-    backLabel = label;
-}
+void ShowPageScene::setBackLabel(const std::string&) {}
 
 }  // namespace OVL

@@ -2,7 +2,7 @@
 #include "platform/foundation/log.h"
 #include "platform/ui/alert_view.h"
 #include "tablet/core/app_delegate.h"
-#include "tablet/core/globals.h"
+#include "tablet/data/globals.h"
 
 bool AppDelegate::openSessionWithAllowLoginUI(bool allow)
 {

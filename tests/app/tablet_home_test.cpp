@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "ovl_process.h"
+#include "tests/app/ovl_process.h"
 #include "platform/ui/image.h"
 
 namespace {

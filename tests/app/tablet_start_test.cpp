@@ -11,14 +11,14 @@
 #include <thread>
 #include <vector>
 
-#include "Shared/Utils/file_mover.h"
+#include "tablet/data/file_mover.h"
 #include "lmcode/source/file_path.h"
 #include "lmcode/source/lumora_code_view_controller.h"
 #include "lmcode/source/message_center.h"
 #include "lmcode/source/thread_center.h"
 #include "lmcode/source/window.h"
-#include "phone/data/data_api_synchronizer.h"
-#include "phone/data/user_data_provider.h"
+#include "services/data/data_api_synchronizer.h"
+#include "services/data/user_data_provider.h"
 #include "platform/foundation/application_state.h"
 #include "platform/foundation/bundle.h"
 #include "platform/foundation/keychain.h"
@@ -33,8 +33,8 @@
 #include "lmcode/source/rect_shape.h"
 #include "tablet/core/app.h"
 #include "tablet/core/app_delegate.h"
-#include "tablet/core/data_loader.h"
-#include "tablet/core/globals.h"
+#include "tablet/data/data_loader.h"
+#include "tablet/data/globals.h"
 #include "tablet/core/intro_scene.h"
 #include "tablet/core/main_view.h"
 #include "tablet/core/reachability.h"

@@ -6,8 +6,8 @@
 #include <stdexcept>
 #include <unistd.h>
 
-#include "phone/data/local_urls.h"
-#include "phone/playback/interstitial_file_exporter.h"
+#include "services/data/local_urls.h"
+#include "services/playback/interstitial_file_exporter.h"
 #include "platform/foundation/bundle.h"
 #include "platform/foundation/run_loop.h"
 #include "platform/foundation/string_compare.h"

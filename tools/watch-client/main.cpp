@@ -11,8 +11,8 @@
 #include <iostream>
 #include <string>
 
-#include "phone/data/local_urls.h"
-#include "phone/data/watch_kit_endpoint.h"
+#include "services/data/local_urls.h"
+#include "services/data/watch_kit_endpoint.h"
 #include "platform/foundation/file_manager.h"
 #include "platform/foundation/json.h"
 #include "platform/foundation/url.h"

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "scene_fixture.h"
+#include "tests/lmcode/source/scene_fixture.h"
 
 namespace {
 

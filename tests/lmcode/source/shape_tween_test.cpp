@@ -4,7 +4,7 @@
 
 #include "lmcode/source/easing.h"
 #include "lmcode/source/rect_shape.h"
-#include "scene_fixture.h"
+#include "tests/lmcode/source/scene_fixture.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "lmcode/source/tween.h"
-#include "scene_fixture.h"
+#include "tests/lmcode/source/scene_fixture.h"
 
 namespace {
 

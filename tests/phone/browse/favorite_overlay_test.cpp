@@ -7,7 +7,7 @@
 #include "platform/foundation/notification_center.h"
 #include "platform/foundation/user_defaults.h"
 #include "platform/ui/window.h"
-#include "tests/phone/shell/shell_test_environment.h"
+#include "tests/services/app/shell_test_environment.h"
 
 namespace ovl {
 namespace {

@@ -4,7 +4,7 @@
 #include <sys/stat.h>
 
 #include "phone/browse/feed_settings_view_controller.h"
-#include "phone/data/feed_settings_utility.h"
+#include "services/data/feed_settings_utility.h"
 #include "platform/foundation/base64.h"
 #include "platform/ui/alert_test_hook.h"
 #include "tests/phone/browse/screen_test_home.h"

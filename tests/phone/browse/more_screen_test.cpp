@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "phone/browse/more_view_controller.h"
-#include "phone/data/feed_settings_utility.h"
-#include "phone/shell/analytics_utility.h"
-#include "phone/shell/base_app_delegate.h"
+#include "services/data/feed_settings_utility.h"
+#include "services/app/analytics_utility.h"
+#include "services/app/base_app_delegate.h"
 #include "platform/foundation/bundle.h"
 #include "platform/sdk/rating_prompt.h"
 #include "platform/sdk/url_opening.h"

@@ -14,11 +14,11 @@
 #include <thread>
 #include <vector>
 
-#include "phone/data/data_api_client.h"
-#include "phone/data/data_integrity_reporter.h"
-#include "phone/data/data_settings.h"
-#include "phone/data/data_store.h"
-#include "phone/data/user_data_provider.h"
+#include "services/data/data_api_client.h"
+#include "services/data/data_integrity_reporter.h"
+#include "services/data/data_settings.h"
+#include "services/data/data_store.h"
+#include "services/data/user_data_provider.h"
 #include "phone/shell/ovl_navigation_bar.h"
 #include "platform/foundation/keychain.h"
 #include "platform/foundation/log.h"

@@ -7,7 +7,7 @@
 #include <thread>
 
 #include "phone/browse/sharing_view_controller.h"
-#include "phone/data/data_settings.h"
+#include "services/data/data_settings.h"
 #include "phone/browse/link_shortener_settings.h"
 #include "platform/mail/mail_compose_view_controller.h"
 #include "platform/sdk/analytics.h"
@@ -16,7 +16,7 @@
 #include "platform/ui/alert_test_hook.h"
 #include "platform/ui/pasteboard.h"
 #include "platform/ui/window.h"
-#include "tests/phone/shell/shell_test_environment.h"
+#include "tests/services/app/shell_test_environment.h"
 
 namespace ovl {
 namespace {

@@ -6,11 +6,11 @@
 
 #include "phone/browse/video_tile.h"
 #include "phone/browse/video_tile_filling.h"
-#include "phone/data/object_model.h"
-#include "phone/data/video_model.h"
+#include "services/data/object_model.h"
+#include "services/data/video_model.h"
 #include "platform/foundation/json.h"
 #include "platform/ui/nib.h"
-#include "tests/phone/shell/shell_test_environment.h"
+#include "tests/services/app/shell_test_environment.h"
 
 namespace ovl {
 namespace {

@@ -7,7 +7,7 @@
 
 #include "phone/browse/video_collection_view_controller.h"
 #include "phone/browse/watch_scenes.h"
-#include "phone/data/image_cache_seeder.h"
+#include "services/data/image_cache_seeder.h"
 #include "phone/shell/app_menu_table_view_controller.h"
 #include "phone/shell/stand_in_screen.h"
 #include "platform/mail/mail_compose_view_controller.h"

@@ -11,7 +11,7 @@
 #include "platform/ui/renderer.h"
 #include "platform/ui/screen.h"
 #include "platform/ui/window.h"
-#include "tests/phone/playback/cast_test_home.h"
+#include "tests/services/playback/cast_test_home.h"
 #include "tools/cast-receiver/cast_receiver_process.h"
 
 namespace ovl {

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "phone/playback/interstitial_colors.h"
+#include "services/playback/interstitial_colors.h"
 #include "phone/playback/interstitials_view_controller.h"
 #include "phone/shell/theme_fonts.h"
 #include "platform/foundation/run_loop_virtual_time.h"

@@ -1,6 +1,6 @@
 // The phone player's extra buttons: favourite, the volume picture, casting
 // refused while AirPlay plays, and the buttons fading with the controls.
-#include "phone/data/data_store.h"
+#include "services/data/data_store.h"
 #include "platform/media/external_output.h"
 #include "platform/media/system_volume.h"
 #include "platform/ui/alert_controller.h"

@@ -1,7 +1,7 @@
 // The phone player with a simulated cast receiver (real clock, loopback):
 // casting from the current time, resuming locally after a disconnect,
 // captions on the receiver, and the time labels while the receiver plays.
-#include "phone/playback/cast_media_information.h"
+#include "services/playback/cast_media_information.h"
 #include "tests/phone/playback/player_fixture.h"
 #include "tools/cast-receiver/cast_receiver_process.h"
 #include "tools/channel-service/channel_service_process.h"

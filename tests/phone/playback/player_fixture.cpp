@@ -3,10 +3,10 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "phone/data/data_store.h"
+#include "services/data/data_store.h"
 #include "phone/playback/phone_player_scene.h"
 #include "platform/ui/storyboard.h"
-#include "phone/playback/queue_player_tools.h"
+#include "services/playback/queue_player_tools.h"
 #include "platform/foundation/application_state.h"
 #include "platform/media/external_output.h"
 #include "platform/media/system_volume.h"

@@ -7,14 +7,14 @@
 #include <string>
 #include <vector>
 
-#include "phone/data/video_model.h"
+#include "services/data/video_model.h"
 #include "phone/playback/phone_player_screen.h"
 #include "platform/foundation/notification_center.h"
 #include "platform/foundation/run_loop_virtual_time.h"
 #include "platform/sdk/analytics.h"
 #include "platform/ui/window.h"
-#include "tests/phone/data/data_test_environment.h"
-#include "tests/phone/playback/engine_fixture.h"
+#include "tests/services/data/data_test_environment.h"
+#include "tests/services/playback/engine_fixture.h"
 
 namespace ovl::test {
 

@@ -4,9 +4,9 @@
 
 #include <filesystem>
 
-#include "phone/data/watch_kit_endpoint.h"
+#include "services/data/watch_kit_endpoint.h"
 #include "phone/shell/entry_point.h"
-#include "tests/phone/shell/shell_test_environment.h"
+#include "tests/services/app/shell_test_environment.h"
 
 namespace ovl {
 namespace {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "phone/shell/entry_point.h"
-#include "phone/shell/ovl_application.h"
+#include "services/app/ovl_application.h"
 #include "platform/foundation/notification_center.h"
 #include "platform/foundation/run_loop_virtual_time.h"
 #include "platform/ui/window.h"

@@ -1,6 +1,6 @@
 #include <algorithm>
 
-#include "phone/data/local_urls.h"
+#include "services/data/local_urls.h"
 #include "phone/shell/loading_background_image_info.h"
 #include "phone/shell/neighbour_screens.h"
 #include "phone/shell/stand_in_screen.h"

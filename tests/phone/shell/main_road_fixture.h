@@ -9,9 +9,9 @@
 #include <memory>
 #include <thread>
 
-#include "phone/data/data_api_client.h"
-#include "phone/data/data_store.h"
-#include "phone/data/user_data_provider.h"
+#include "services/data/data_api_client.h"
+#include "services/data/data_store.h"
+#include "services/data/user_data_provider.h"
 #include "phone/shell/app_delegate.h"
 #include "phone/shell/application_loading_view_controller.h"
 #include "phone/shell/entry_point.h"
@@ -21,7 +21,7 @@
 #include "platform/sdk/analytics.h"
 #include "platform/ui/alert_test_hook.h"
 #include "platform/ui/progress_hud.h"
-#include "tests/phone/shell/shell_test_environment.h"
+#include "tests/services/app/shell_test_environment.h"
 #include "tools/channel-service/channel_service_process.h"
 
 namespace ovl::test {

@@ -3,7 +3,7 @@
 #include <thread>
 #include <vector>
 
-#include "object_fixtures.h"
+#include "tests/platform/foundation/object_fixtures.h"
 #include "platform/foundation/object_class.h"
 
 using foundation::Change;

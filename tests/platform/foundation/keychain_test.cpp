@@ -5,9 +5,9 @@
 
 #include "platform/foundation/keychain.h"
 #include "platform/foundation/standard_directories.h"
-#include "captured_log.h"
-#include "scoped_environment.h"
-#include "temporary_directory.h"
+#include "tests/platform/foundation/captured_log.h"
+#include "tests/platform/foundation/scoped_environment.h"
+#include "tests/platform/foundation/temporary_directory.h"
 
 using foundation::Keychain;
 

@@ -2,7 +2,7 @@
 
 #include <thread>
 
-#include "object_fixtures.h"
+#include "tests/platform/foundation/object_fixtures.h"
 #include "platform/foundation/dispatch_queue.h"
 #include "platform/foundation/notification_center.h"
 #include "platform/foundation/run_loop_virtual_time.h"

@@ -1,4 +1,4 @@
-#include "object_fixtures.h"
+#include "tests/platform/foundation/object_fixtures.h"
 
 #include "platform/foundation/object_class.h"
 

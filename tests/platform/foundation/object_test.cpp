@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "object_fixtures.h"
+#include "tests/platform/foundation/object_fixtures.h"
 #include "platform/foundation/object_class.h"
 
 using foundation::PropertyKind;

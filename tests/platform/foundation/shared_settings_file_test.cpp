@@ -8,8 +8,8 @@
 #include "platform/foundation/keychain.h"
 #include "platform/foundation/notification_center.h"
 #include "platform/foundation/user_defaults.h"
-#include "child_processes.h"
-#include "temporary_directory.h"
+#include "tests/platform/foundation/child_processes.h"
+#include "tests/platform/foundation/temporary_directory.h"
 
 using foundation::Keychain;
 using foundation::UserDefaults;

@@ -3,11 +3,11 @@
 #include <fstream>
 #include <sys/stat.h>
 
-#include "object_fixtures.h"
+#include "tests/platform/foundation/object_fixtures.h"
 #include "platform/foundation/user_defaults.h"
-#include "captured_log.h"
-#include "scoped_environment.h"
-#include "temporary_directory.h"
+#include "tests/platform/foundation/captured_log.h"
+#include "tests/platform/foundation/scoped_environment.h"
+#include "tests/platform/foundation/temporary_directory.h"
 
 using foundation::Date;
 using foundation::Dictionary;

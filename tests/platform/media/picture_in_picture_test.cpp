@@ -3,7 +3,7 @@
 #include "platform/media/audio_session.h"
 #include "platform/media/media_error.h"
 #include "platform/media/picture_in_picture.h"
-#include "simulated_fixture.h"
+#include "tests/platform/media/simulated_fixture.h"
 
 namespace media {
 namespace {

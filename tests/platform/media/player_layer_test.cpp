@@ -2,7 +2,7 @@
 
 #include "platform/media/player_layer.h"
 #include "platform/ui/renderer.h"
-#include "simulated_fixture.h"
+#include "tests/platform/media/simulated_fixture.h"
 
 namespace media {
 namespace {

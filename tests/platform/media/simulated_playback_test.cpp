@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/media/media_error.h"
-#include "simulated_fixture.h"
+#include "tests/platform/media/simulated_fixture.h"
 
 namespace media {
 namespace {

@@ -8,7 +8,7 @@
 #include "lmcode/source/message_center.h"
 #include "lmcode/source/object.h"
 #include "lmcode/source/platform.h"
-#include "main_thread_clock.h"
+#include "tests/tablet/data/main_thread_clock.h"
 #include "platform/foundation/keychain.h"
 #include "platform/foundation/user_defaults.h"
 #include "platform/social/login_session.h"
@@ -16,11 +16,11 @@
 #include "platform/ui/application.h"
 #include "platform/ui/screen.h"
 #include "tablet/core/app_delegate.h"
-#include "tablet/core/globals.h"
+#include "tablet/data/globals.h"
 #include "tablet/core/reachability.h"
 #include "tablet/core/root_view_controller.h"
-#include "tablet/core/store.h"
-#include "tests/Shared/Utils/temp_folder.h"
+#include "tablet/data/store.h"
+#include "tests/tablet/data/temp_folder.h"
 
 namespace {
 

@@ -10,11 +10,11 @@
 #include "lmcode/source/event.h"
 #include "lmcode/source/message_center.h"
 #include "tablet/core/app.h"
-#include "tablet/core/globals.h"
+#include "tablet/data/globals.h"
 #include "tablet/core/intro_scene.h"
 #include "tablet/core/reachability.h"
 #include "tablet/core/touch_flags.h"
-#include "tablet_scene_fixture.h"
+#include "tests/tablet/core/tablet_scene_fixture.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include "lmcode/source/rect_shape.h"
 #include "lmcode/source/text_box.h"
 #include "tablet/core/back_button.h"
-#include "tablet/core/globals.h"
-#include "tablet_scene_fixture.h"
+#include "tablet/data/globals.h"
+#include "tests/tablet/core/tablet_scene_fixture.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "lmcode/source/event.h"
-#include "main_view_fixture.h"
+#include "tests/tablet/core/main_view_fixture.h"
 #include "tablet/core/touch_flags.h"
 
 namespace {

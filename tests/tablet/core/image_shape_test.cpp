@@ -7,8 +7,8 @@
 #include "lmcode/source/image.h"
 #include "lmcode/source/oval_shape.h"
 #include "lmcode/source/rect_shape.h"
-#include "picture_fixture.h"
-#include "tablet/core/globals.h"
+#include "tests/tablet/core/picture_fixture.h"
+#include "tablet/data/globals.h"
 #include "tablet/core/image_shape.h"
 #include "tablet/core/image_shape_upload.h"
 

@@ -8,9 +8,9 @@
 #include "lmcode/source/platform.h"
 #include "lmcode/source/rect_shape.h"
 #include "platform/ui/application.h"
-#include "tablet/core/globals.h"
+#include "tablet/data/globals.h"
 #include "tablet/core/intro_scene.h"
-#include "tablet_scene_fixture.h"
+#include "tests/tablet/core/tablet_scene_fixture.h"
 
 namespace {
 

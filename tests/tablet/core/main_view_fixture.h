@@ -7,12 +7,12 @@
 
 #include "lmcode/source/message_center.h"
 #include "tablet/core/bug.h"
-#include "tablet/core/globals.h"
+#include "tablet/data/globals.h"
 #include "tablet/core/main_view.h"
 #include "tablet/core/named_scene.h"
 #include "tablet/core/player_scene.h"
 #include "tablet/core/show_page_scene.h"
-#include "tablet_scene_fixture.h"
+#include "tests/tablet/core/tablet_scene_fixture.h"
 
 // A scene of the main view that notes each transition as "in 3 0" (way, id,
 // direction) in a log the test reads.
@@ -45,6 +45,44 @@ private:
     }
 };
 
+// One request to play, as the main view handed it to the player scene.
+struct PlayRequest {
+    std::vector<OVL::Data::PlaylistGroup> groups;
+    std::string playlistName;
+    std::string fromScene;
+    int startGroup = 0;
+    int startVideo = 0;
+};
+
+// The player scene of the tests: it keeps each request it is given and
+// counts the closes.
+class RecordingPlayerScene : public LoggingScene<OVL::PlayerScene> {
+public:
+    using LoggingScene::LoggingScene;
+    void play(const std::vector<OVL::Data::PlaylistGroup>& groups, const std::string& playlistName,
+              const std::string& fromScene, int startGroup, int startVideo) override
+    {
+        playRequests.push_back(PlayRequest{groups, playlistName, fromScene, startGroup, startVideo});
+    }
+    void close() override { ++closeCount; }
+
+    std::vector<PlayRequest> playRequests;
+    int closeCount = 0;
+};
+
+// The show page of the tests: it keeps what it was last given.
+class RecordingShowPageScene : public LoggingScene<OVL::ShowPageScene> {
+public:
+    using LoggingScene::LoggingScene;
+    void openShow(Show* show) override { openedShow = show; }
+    void openSeries(Series* series) override { openedSeries = series; }
+    void setBackLabel(const std::string& label) override { backLabel = label; }
+
+    Show* openedShow = nullptr;
+    Series* openedSeries = nullptr;
+    std::string backLabel;
+};
+
 // A main view set up under the test root with logging scenes, the test GL
 // controller, and a listener of "OVL_SCENE_CHANGED_MESSAGE".
 class MainViewTest : public TabletSceneTest {
@@ -58,9 +96,9 @@ protected:
             });
         }
         OVL::MainView::registerShowPageMaker(
-            [this] { return new LoggingScene<OVL::ShowPageScene>(OVL::kShowPageScene, &transitions); });
+            [this] { return new RecordingShowPageScene(OVL::kShowPageScene, &transitions); });
         OVL::MainView::registerPlayerMaker(
-            [this] { return new LoggingScene<OVL::PlayerScene>(OVL::kPlayerScene, &transitions); });
+            [this] { return new RecordingPlayerScene(OVL::kPlayerScene, &transitions); });
 
         listener = root->addChild(new lmtest::Probe("listener"));
         listener->onMessage = [this](const std::string&, const lm::Dictionary& dictionary, lm::Object* sender) {

@@ -4,10 +4,10 @@
 
 #include <gtest/gtest.h>
 
-#include "catalogue_fixture.h"
-#include "main_view_fixture.h"
-#include "phone/playback/playback_entry.h"
-#include "phone/playback/video_playback_manager.h"
+#include "tests/tablet/data/catalogue_fixture.h"
+#include "tests/tablet/core/main_view_fixture.h"
+#include "services/playback/playback_entry.h"
+#include "services/playback/video_playback_manager.h"
 #include "platform/foundation/notification_center.h"
 #include "platform/sdk/analytics.h"
 #include "platform/ui/user_activity.h"
@@ -48,11 +48,11 @@ protected:
     }
     OVL::Data::Store* store() override { return &catalogue.load(); }
     OVL::Data::Store& data() { return *catalogue.store; }
-    OVL::PlayerScene& player() { return *view->player; }
-    OVL::ShowPageScene& showPage() { return *view->showPage(); }
+    RecordingPlayerScene& player() { return static_cast<RecordingPlayerScene&>(*view->player); }
+    RecordingShowPageScene& showPage() { return static_cast<RecordingShowPageScene&>(*view->showPage()); }
 
     // Ids of the videos of each group of a play request.
-    static std::vector<std::vector<int>> groupIds(const OVL::PlayRequest& request)
+    static std::vector<std::vector<int>> groupIds(const PlayRequest& request)
     {
         std::vector<std::vector<int>> ids;
         for (const auto& group : request.groups) {
@@ -152,7 +152,7 @@ TEST_F(MainViewLinks, AVideoLinkWhileAnotherPlaysClosesThePlayerAndStartsFromHom
     EXPECT_TRUE(view->isVideoPlaying());
     EXPECT_EQ(view->history, History({2}));
     ASSERT_EQ(player().playRequests.size(), 2u);
-    const OVL::PlayRequest& request = player().playRequests[1];
+    const PlayRequest& request = player().playRequests[1];
     EXPECT_EQ(request.fromScene, "HOME");
     EXPECT_EQ(request.playlistName, "0");
     ASSERT_FALSE(request.groups.empty());
@@ -171,7 +171,7 @@ TEST_F(MainViewLinks, ACollectionLinkPlaysOneGroupPerKnownVideo)
     data().setPendingDeepLink(4, 0, "12,x,34", "spotlight search");
     runUpdate();
     ASSERT_EQ(player().playRequests.size(), 1u);
-    const OVL::PlayRequest& request = player().playRequests[0];
+    const PlayRequest& request = player().playRequests[0];
     EXPECT_EQ(groupIds(request), (std::vector<std::vector<int>>{{12}, {34}}));
     EXPECT_EQ(request.groups[0].show, data().showForId(50));
     EXPECT_EQ(request.groups[0].series, data().seriesForId(5));
@@ -261,7 +261,7 @@ TEST_F(MainViewLinks, TheReturnFromPictureInPictureReopensThePlayerAtTheCurrentV
     step("show 6");
     view->restorePlayback({12, 13, 34, 35, 36}, 34, "Late Night Picks");
     ASSERT_EQ(player().playRequests.size(), 1u);
-    const OVL::PlayRequest& request = player().playRequests[0];
+    const PlayRequest& request = player().playRequests[0];
     EXPECT_EQ(groupIds(request), (std::vector<std::vector<int>>{{12}, {13}, {34}, {35}, {36}}));
     EXPECT_EQ(request.startGroup, 2);
     EXPECT_EQ(request.startVideo, 0);

@@ -6,7 +6,7 @@
 
 #include "lmcode/source/camera.h"
 #include "lmcode/source/window.h"
-#include "main_view_fixture.h"
+#include "tests/tablet/core/main_view_fixture.h"
 #include "platform/glview/pixel_image.h"
 #include "tablet/core/back_button.h"
 

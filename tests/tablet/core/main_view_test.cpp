@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "lmcode/source/text_box.h"
-#include "main_view_fixture.h"
+#include "tests/tablet/core/main_view_fixture.h"
 
 namespace {
 
@@ -149,9 +149,9 @@ TEST_F(MainViewTest, ThePlayerGetsTheListTheNameAndTheSceneItCameFrom)
     step("show 6");
     const std::vector<OVL::Data::PlaylistGroup> groups(3);
     view->playPlaylist(groups, "Late Night Picks", 2, 1);
-    const auto* player = scene<OVL::PlayerScene>(8);
+    const auto* player = scene<RecordingPlayerScene>(8);
     ASSERT_EQ(player->playRequests.size(), 1u);
-    const OVL::PlayRequest& request = player->playRequests[0];
+    const PlayRequest& request = player->playRequests[0];
     EXPECT_EQ(request.groups.size(), 3u);
     EXPECT_EQ(request.playlistName, "Late Night Picks");
     EXPECT_EQ(request.fromScene, "SCHEDULE");
@@ -170,7 +170,7 @@ TEST_F(MainViewTest, APlayRequestTakesItsOptionsAndDeletesAHandedOverList)
         OVL::playVideoMessage, nullptr,
         lm::Dictionary().set("playlist", static_cast<void*>(groups)).set("group", 2).set("delete_playlist", 1));
     runUpdate();
-    const auto* player = scene<OVL::PlayerScene>(8);
+    const auto* player = scene<RecordingPlayerScene>(8);
     ASSERT_EQ(player->playRequests.size(), 1u);
     EXPECT_EQ(player->playRequests[0].groups.size(), 4u) << "the player plays a copy";
     EXPECT_EQ(player->playRequests[0].playlistName, "0");
@@ -188,7 +188,7 @@ TEST_F(MainViewTest, APlayRequestWhilePlayingIsDroppedWithItsList)
                          lm::Dictionary().set("playlist", static_cast<void*>(groups)).set("delete_playlist", 1),
                          nullptr);
     view->messageHandler(OVL::playVideoMessage, lm::Dictionary().set("video", static_cast<void*>(nullptr)), nullptr);
-    EXPECT_EQ(scene<OVL::PlayerScene>(8)->playRequests.size(), 1u);
+    EXPECT_EQ(scene<RecordingPlayerScene>(8)->playRequests.size(), 1u);
 }
 
 TEST_F(MainViewTest, APlayRequestWithoutListOrVideoChangesNothing)
@@ -198,7 +198,7 @@ TEST_F(MainViewTest, APlayRequestWithoutListOrVideoChangesNothing)
     view->messageHandler(OVL::playVideoMessage, lm::Dictionary(), nullptr);
     EXPECT_FALSE(view->isVideoPlaying());
     EXPECT_TRUE(transitions.empty());
-    EXPECT_TRUE(scene<OVL::PlayerScene>(8)->playRequests.empty());
+    EXPECT_TRUE(scene<RecordingPlayerScene>(8)->playRequests.empty());
 }
 
 TEST_F(MainViewTest, ASceneRequestWithoutASceneIsIgnored)

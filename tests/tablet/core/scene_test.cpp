@@ -6,9 +6,9 @@
 #include "lmcode/source/dictionary.h"
 #include "lmcode/source/rect_shape.h"
 #include "lmcode/source/text_box.h"
-#include "tablet/core/globals.h"
+#include "tablet/data/globals.h"
 #include "tablet/core/scene.h"
-#include "tablet_scene_fixture.h"
+#include "tests/tablet/core/tablet_scene_fixture.h"
 
 namespace {
 

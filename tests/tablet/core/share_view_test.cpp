@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "lmcode/source/message_center.h"
-#include "main_thread_clock.h"
+#include "tests/tablet/data/main_thread_clock.h"
 #include "platform/ui/color.h"
 #include "platform/ui/image.h"
 #include "platform/ui/renderer.h"

@@ -4,7 +4,7 @@
 #include <map>
 
 #include "platform/foundation/base64.h"
-#include "service_fixture.h"
+#include "tests/tools/channel-service/service_fixture.h"
 #include "platform/foundation/md5.h"
 #include "tools/channel-service/service_paths.h"
 

@@ -2,7 +2,7 @@
 
 #include <FreeImage.h>
 
-#include "service_fixture.h"
+#include "tests/tools/channel-service/service_fixture.h"
 #include "tools/channel-service/service_paths.h"
 
 namespace channel_service {

@@ -3,7 +3,7 @@
 #include <chrono>
 #include <functional>
 
-#include "service_fixture.h"
+#include "tests/tools/channel-service/service_fixture.h"
 #include "tools/channel-service/fault_rules.h"
 #include "platform/foundation/md5.h"
 #include "tools/channel-service/service_paths.h"

@@ -3,7 +3,7 @@
 #include <regex>
 #include <set>
 
-#include "service_fixture.h"
+#include "tests/tools/channel-service/service_fixture.h"
 #include "tools/channel-service/service_paths.h"
 
 namespace channel_service {

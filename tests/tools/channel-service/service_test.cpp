@@ -7,7 +7,7 @@
 #include <filesystem>
 
 #include "platform/foundation/base64.h"
-#include "service_fixture.h"
+#include "tests/tools/channel-service/service_fixture.h"
 #include "platform/foundation/md5.h"
 #include "tools/channel-service/service_paths.h"
 

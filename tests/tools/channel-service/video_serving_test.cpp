@@ -3,7 +3,7 @@
 #include <set>
 #include <sstream>
 
-#include "service_fixture.h"
+#include "tests/tools/channel-service/service_fixture.h"
 #include "tools/channel-service/service_paths.h"
 #include "tools/demo-videos/demo_clips.h"
 #include "tools/interstitial-movies/default_interstitial_movies.h"

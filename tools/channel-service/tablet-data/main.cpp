@@ -12,9 +12,9 @@
 #include <thread>
 
 #include "lmcode/source/xml.h"
-#include "tablet/core/database_builder.h"
-#include "tablet/core/feed_dictionary.h"
-#include "tablet/core/globals.h"
+#include "tablet/data/database_builder.h"
+#include "tablet/data/feed_dictionary.h"
+#include "tablet/data/globals.h"
 #include "tools/channel-service/included_data_writer.h"
 #include "tools/channel-service/tablet_feeds.h"
 

@@ -1,0 +1,71 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "services/data/data_store.h"
+#include "platform/foundation/dispatch_queue.h"
+#include "platform/foundation/object.h"
+#include "platform/searchindex/searchable_index.h"
+
+namespace ovl {
+
+// Puts the catalogue's videos, shows, episodes and series into the device's
+// search index "kOVLDataStoreIndexerIndex", each kind in its own domain, so
+// that the system search finds them; an item's identifier is the content's
+// sharing URL. The store asks for one kind after that kind's feed loaded:
+// the kind's domain is cleared, then the store's current models of the kind
+// are indexed. Requests arrive on the main thread (the index queue); the
+// index answers on its own thread and every next step comes back to the
+// main queue. Blocks hold the indexer weakly.
+class OVLDataStoreIndexer : public foundation::Object, public OVLDataStoreIndexing {
+    FOUNDATION_OBJECT(OVLDataStoreIndexer)
+public:
+    static constexpr const char* kIndexName = "kOVLDataStoreIndexerIndex";
+    static constexpr const char* kVideosDomain = "videos";
+    static constexpr const char* kShowsDomain = "shows";
+    static constexpr const char* kEpisodesDomain = "episodes";
+    static constexpr const char* kSeriesDomain = "series";
+
+    // Null when the device offers no indexing; otherwise an indexer of the
+    // store (held weakly) over the named index.
+    static std::shared_ptr<OVLDataStoreIndexer> initWithDataStore(const std::shared_ptr<OVLDataStore>& store);
+    // The same over a given index (tests).
+    static std::shared_ptr<OVLDataStoreIndexer> initWithDataStore(const std::shared_ptr<OVLDataStore>& store,
+                                                                  std::shared_ptr<searchindex::SearchableIndex> index);
+
+    std::shared_ptr<OVLDataStore> dataStore() const { return dataStore_.lock(); }
+    searchindex::SearchableIndex& index() const { return *index_; }
+    foundation::DispatchQueue& indexQueue() const { return foundation::DispatchQueue::main(); }
+
+    void indexVideos() override;
+    void indexShows() override;
+    void indexEpisodes() override;
+    void indexSeries() override;
+
+    void indexVideosModels(const VideoList& models);
+    void indexShowModels(const ShowList& models);
+    void indexEpisodeShowModels(const ShowList& models);
+    void indexSeriesModels(const SeriesList& models);
+
+    searchindex::SearchableItemAttributeSet searchableItemAttributeSetForVideoModel(const OVLVideoModel& video) const;
+    searchindex::SearchableItemAttributeSet searchableItemAttributeSetForShowModel(const OVLShowModel& show) const;
+    searchindex::SearchableItemAttributeSet searchableItemAttributeSetForSeriesModel(const OVLSeriesModel& series) const;
+
+    OVLDataStoreIndexer() = default;
+
+private:
+    // Clears the domain, then (back on the index queue) runs the indexing step.
+    void reindex(const char* operation, const char* domain,
+                 std::function<void(OVLDataStoreIndexer&, OVLDataStore&)> indexModels);
+    void submit(const char* operation, std::vector<searchindex::SearchableItem> items);
+    template <typename Models, typename Attributes>
+    void indexModels(const char* operation, const char* domain, const Models& models, Attributes attributes);
+
+    std::weak_ptr<OVLDataStore> dataStore_;
+    std::shared_ptr<searchindex::SearchableIndex> index_;
+};
+
+}  // namespace ovl

@@ -1,0 +1,580 @@
+#include <algorithm>
+#include <unordered_set>
+
+#include "services/data/data_settings.h"
+#include "services/data/data_store.h"
+#include "services/data/feed_dictionary.h"
+#include "services/data/feed_validation.h"
+#include "services/data/local_urls.h"
+#include "services/data/main_thread_call.h"
+#include "services/data/model_values.h"
+#include "services/data/user_data_provider.h"
+#include "platform/foundation/file_manager.h"
+#include "platform/foundation/json.h"
+#include "platform/foundation/log.h"
+#include "platform/foundation/main_queue.h"
+#include "platform/foundation/string_compare.h"
+
+namespace ovl {
+
+using foundation::Value;
+
+namespace {
+
+constexpr const char* kAllVideoModels = "allVideoModels";
+constexpr const char* kAllShowModels = "allShowModels";
+constexpr const char* kAllSeriesModels = "allSeriesModels";
+
+// The elements of the first of the two arrays that has any.
+const foundation::Array& elementsOf(const Value& json, const char* first, const char* second)
+{
+    static const foundation::Array none;
+    if (auto* a = json[first].getArray(); a && !a->empty()) return *a;
+    if (auto* a = json[second].getArray()) return *a;
+    return none;
+}
+
+std::optional<std::int64_t> identifierOf(const Value& element) { return identifierValue(element["id"]); }
+
+// The loaded models as a set, so that pruning an index is one pass.
+template <class Model>
+std::unordered_set<const Model*> loadedSet(const std::vector<std::shared_ptr<Model>>& list)
+{
+    std::unordered_set<const Model*> set;
+    set.reserve(list.size());
+    for (const auto& model : list) set.insert(model.get());
+    return set;
+}
+
+}  // namespace
+void OVLDataStore::resetCachedModels()
+{
+    return callOnMainThread([&]() -> void {
+        artifactObservations_.unobserveAll();
+        videoDataLoaded_ = false;
+        tagDataLoaded_ = false;
+        videoModels_.clear();
+        showModels_.clear();
+        seriesModels_.clear();
+        tagModelsByID_.clear();
+        tagModelsByName_.clear();
+        playlistModels_.clear();
+        featuredVideosPlaylistModel_.reset();
+        mostPopularVideosPlaylistModel_.reset();
+        fullEpisodeVideosPlaylistModel_.reset();
+        featuredShowsAndSeriesCollection_.reset();
+        scheduleModel_.reset();
+        artifactModels_.reset();
+        failedLazyLoads_.clear();
+    });
+}
+
+void OVLDataStore::purgeCachedData()
+{
+    callOnMainThread([&] {
+        resetCachedModels();
+        synchronizer_->purgeCachedData();
+    });
+}
+
+std::shared_ptr<OVLFeedDictionary> OVLDataStore::feedDictionary() const { return synchronizer_->feedDictionary(); }
+
+foundation::Error OVLDataStore::storeError(std::int64_t code, std::string message) const
+{
+    return foundation::Error::withDescription(errorDomain(), code, std::move(message));
+}
+void OVLDataStore::loadLocalData()
+{
+    return callOnMainThread([&]() -> void {
+        auto dictionary = feedDictionary();
+        if (!dictionary) return;
+        for (const auto& entry : dictionary->feedListEntries()) {
+            foundation::Error error;
+            if (!loadDataForFeedListEntry(entry, &error)) foundation::log("Data Loading Error: " + error.description());
+        }
+    });
+}
+bool OVLDataStore::loadDataForFeedListEntry(const std::shared_ptr<OVLFeedListEntry>& entry, foundation::Error* error)
+{
+    return callOnMainThread([&]() -> bool {
+        static const std::pair<const char*, Loader> table[] = {
+            {"Orvandelyte Series List", &OVLDataStore::loadSeriesDataWithError},
+            {"Orvandelyte Episode List", &OVLDataStore::loadEpisodeDataWithError},
+            {"Orvandelyte Show List", &OVLDataStore::loadShowDataWithError},
+            {"Orvandelyte Video List", &OVLDataStore::loadVideoDataWithError},
+            {"Orvandelyte Editor's Pick Featured Videos", &OVLDataStore::loadFeaturedVideosPlaylistDataWithError},
+            {"Orvandelyte Most Popular Videos", &OVLDataStore::loadMostPopularPlaylistDataWithError},
+            {"Orvandelyte Full Episode Videos", &OVLDataStore::loadFullEpisodeVideosPlaylistDataWithError},
+            {"Orvandelyte Schedule", &OVLDataStore::loadScheduleDataWithError},
+            {"Orvandelyte Artifacts", &OVLDataStore::loadArtifactDataWithError},
+            {"Orvandelyte Editor's Pick ShowList", &OVLDataStore::loadFeaturedShowsAndSeriesCollectionDataWithError},
+            {"Orvandelyte Categories", nullptr},
+            {"Orvandelyte Tags", &OVLDataStore::loadTagDataWithError},
+            {"Orvandelyte Asset List", nullptr},
+            {"Orvandelyte Home Images", nullptr},
+            {"Orvandelyte Series", nullptr},
+            {"Orvandelyte Shows", nullptr},
+        };
+        const std::string name = entry ? entry->name().value_or("") : std::string();
+        for (const auto& [feedName, loader] : table)
+            if (name == feedName) return loader ? (this->*loader)(error) : true;
+
+        // A recommended playlist: the very entry of the current dictionary, or an
+        // entry of the same name from a dictionary loaded before it (a download
+        // that finishes after a newer dictionary arrived is still handled).
+        if (auto dictionary = feedDictionary(); dictionary && dictionary->recommendedFeedEntries()) {
+            for (const auto& recommended : *dictionary->recommendedFeedEntries()) {
+                if (recommended == entry || (recommended && recommended->name() == entry->name())) {
+                    std::shared_ptr<OVLPlaylistModel> playlist;
+                    return loadRecommendedPlaylistDataForFeedListEntry(entry, &playlist, error);
+                }
+            }
+        }
+        if (error) *error = storeError(kUnhandledFeedEntryError, "Unhandled feed entry [" + name + "]");
+        return false;
+    });
+}
+
+bool OVLDataStore::readFeed(const std::shared_ptr<OVLFeedListEntry>& entry, Value& json, foundation::Error* error)
+{
+    auto path = entry ? entry->localURL() : std::nullopt;
+    if (!path) {
+        if (error)
+            *error = storeError(kUnhandledFeedEntryError,
+                                entry ? "No local copy of feed [" + entry->name().value_or("") + "]"
+                                      : std::string("No feed dictionary has been loaded"));
+        return false;
+    }
+    foundation::Error readError;
+    auto bytes = foundation::readFile(path->string(), &readError);
+    if (!bytes) {
+        if (error) *error = readError;
+        return false;
+    }
+    auto parsed = foundation::parseJson(*bytes);
+    if (!parsed) {
+        auto parseError = storeError(3840, parsed.error);
+        foundation::log("JSON Error: " + parseError.description());
+        if (error) *error = parseError;
+        return false;
+    }
+    if (!parsed.value->isDictionary()) {
+        if (error) *error = storeError(3840, "The feed [" + entry->name().value_or("") + "] is not a JSON object");
+        return false;
+    }
+    json = std::move(*parsed.value);
+    return true;
+}
+
+bool OVLDataStore::readFeed(const std::shared_ptr<OVLFeedListEntry>& entry, const FeedListShape& shape, Value& json,
+                            foundation::Error* error)
+{
+    if (!readFeed(entry, json, error)) return false;
+    if (auto problem = feedProblem(json, shape, entry->name().value_or(""))) {
+        if (error) *error = storeError(kMalformedFeedError, *problem);
+        return false;
+    }
+    return true;
+}
+std::vector<std::shared_ptr<OVLSeriesModel>> OVLDataStore::loadSeriesEntryDataFromJSONDictionary(const Value& json)
+{
+    return callOnMainThread([&]() -> std::vector<std::shared_ptr<OVLSeriesModel>> {
+        std::optional<QueueMembership> queues;
+        std::vector<std::shared_ptr<OVLSeriesModel>> loaded;
+        for (const auto& element : elementsOf(json, "series", "series")) {
+            if (!element.isDictionary()) continue;
+            auto id = identifierOf(element);
+            std::shared_ptr<OVLSeriesModel> model;
+            if (auto it = id ? seriesModels_.find(*id) : seriesModels_.end(); it != seriesModels_.end()) {
+                model = it->second;
+                model->populateUsingDefaultKeymapWithDictionary(element);
+            } else {
+                model = OVLObjectModel::initWithDictionary<OVLSeriesModel>(element);
+                willChange(kAllSeriesModels);
+                seriesModels_[model->seriesID()] = model;
+                didChange(kAllSeriesModels);
+            }
+            loaded.push_back(model);
+            if (model->disabled()) {
+                foundation::log("Series model with seriesID [" + std::to_string(model->seriesID()) +
+                                "] disabled, filtering from collection.");
+                seriesModels_.erase(model->seriesID());
+            } else if (!elementsOf(element, "videos", "video").empty()) {
+                if (!queues) queues = queueMembership();
+                loadVideoElements(element, *queues);
+            }
+        }
+        return loaded;
+    });
+}
+std::vector<std::shared_ptr<OVLShowModel>> OVLDataStore::loadShowEntryDataFromJSONDictionary(const Value& json)
+{
+    return callOnMainThread([&]() -> std::vector<std::shared_ptr<OVLShowModel>> {
+        std::optional<QueueMembership> queues;
+        std::vector<std::shared_ptr<OVLShowModel>> loaded;
+        for (const auto& element : elementsOf(json, "show", "episode")) {
+            if (!element.isDictionary()) continue;
+            auto id = identifierOf(element);
+            std::shared_ptr<OVLShowModel> model;
+            if (auto it = id ? showModels_.find(*id) : showModels_.end(); it != showModels_.end()) {
+                model = it->second;
+                model->populateUsingDefaultKeymapWithDictionary(element);
+            } else {
+                model = OVLObjectModel::initWithDictionary<OVLShowModel>(element);
+                willChange(kAllShowModels);
+                showModels_[model->showID()] = model;
+                didChange(kAllShowModels);
+            }
+            loaded.push_back(model);
+            if (model->disabled()) {
+                foundation::log("Show model with showID [" + std::to_string(model->showID()) +
+                                "] disabled, filtering from collection.");
+                showModels_.erase(model->showID());
+            } else if (!elementsOf(element, "videos", "video").empty()) {
+                if (!queues) queues = queueMembership();
+                loadVideoElements(element, *queues);
+            }
+        }
+        return loaded;
+    });
+}
+
+OVLDataStore::QueueMembership OVLDataStore::queueMembership() const
+{
+    auto recentIDs = userData_->recentlyWatchedVideosQueue()->ascendingVideoModelIDs();
+    auto favoriteIDs = userData_->favoriteVideosQueue()->ascendingVideoModelIDs();
+    return {{recentIDs.begin(), recentIDs.end()}, {favoriteIDs.begin(), favoriteIDs.end()}};
+}
+std::vector<std::shared_ptr<OVLVideoModel>> OVLDataStore::loadVideoEntryDataFromJSONDictionary(const Value& json)
+{
+    return callOnMainThread([&]() -> std::vector<std::shared_ptr<OVLVideoModel>> {
+        if (elementsOf(json, "videos", "video").empty()) return {};
+        return loadVideoElements(json, queueMembership());
+    });
+}
+
+std::vector<std::shared_ptr<OVLVideoModel>> OVLDataStore::loadVideoElements(const Value& json,
+                                                                            const QueueMembership& queues)
+{
+    std::vector<std::shared_ptr<OVLVideoModel>> loaded;
+    const auto& elements = elementsOf(json, "videos", "video");
+    const auto& recent = queues.recentlyWatched;
+    const auto& favorites = queues.favorites;
+    for (const auto& element : elements) {
+        if (!element.isDictionary()) continue;
+        auto id = identifierOf(element);
+        std::shared_ptr<OVLVideoModel> model;
+        if (auto it = id ? videoModels_.find(*id) : videoModels_.end(); it != videoModels_.end()) {
+            model = it->second;
+            model->populateUsingDefaultKeymapWithDictionary(element);
+        } else {
+            model = OVLObjectModel::initWithDictionary<OVLVideoModel>(element);
+            model->setRecentlyWatched(id && recent.count(*id) > 0);
+            model->setFavorite(id && favorites.count(*id) > 0);
+            if (model->contentType() > 0) {
+                willChange(kAllVideoModels);
+                videoModels_[model->videoID()] = model;
+                didChange(kAllVideoModels);
+            }
+        }
+        loaded.push_back(model);
+        if (model->disabled()) videoModels_.erase(model->videoID());
+    }
+    return loaded;
+}
+std::vector<std::shared_ptr<OVLTagModel>> OVLDataStore::loadTagEntryDataWithTagDictionaries(const foundation::Array& tags)
+{
+    return callOnMainThread([&]() -> std::vector<std::shared_ptr<OVLTagModel>> {
+        std::vector<std::shared_ptr<OVLTagModel>> loaded;
+        for (const auto& element : tags) {
+            if (!element.isDictionary()) continue;
+            auto tag = OVLObjectModel::initWithDictionary<OVLTagModel>(element);
+            tagModelsByID_[tag->tagID()] = tag;
+            if (!tag->tagName().empty()) tagModelsByName_[foundation::lowercased(tag->tagName())] = tag;
+            loaded.push_back(tag);
+        }
+        return loaded;
+    });
+}
+bool OVLDataStore::loadSeriesDataWithError(foundation::Error* error)
+{
+    return callOnMainThread([&]() -> bool {
+        auto dictionary = feedDictionary();
+        Value json;
+        if (!readFeed(dictionary ? dictionary->seriesFeed() : nullptr, feed_shapes::series, json, error)) return false;
+        const auto loaded = loadedSet(loadSeriesEntryDataFromJSONDictionary(json));
+        std::erase_if(seriesModels_, [&](const auto& item) { return !loaded.contains(item.second.get()); });
+        return true;
+    });
+}
+
+bool OVLDataStore::loadShowList(bool episodes, foundation::Error* error)
+{
+    auto dictionary = feedDictionary();
+    auto entry = dictionary ? (episodes ? dictionary->episodeFeed() : dictionary->showFeed()) : nullptr;
+    Value json;
+    if (!readFeed(entry, feed_shapes::shows, json, error)) return false;
+    const auto loaded = loadedSet(loadShowEntryDataFromJSONDictionary(json));
+    std::erase_if(showModels_, [&](const auto& item) {
+        return item.second->hasSeries() == episodes && !loaded.contains(item.second.get());
+    });
+    return true;
+}
+
+bool OVLDataStore::loadShowDataWithError(foundation::Error* error)
+{
+    return callOnMainThread([&] { return loadShowList(false, error); });
+}
+
+bool OVLDataStore::loadEpisodeDataWithError(foundation::Error* error)
+{
+    return callOnMainThread([&] { return loadShowList(true, error); });
+}
+bool OVLDataStore::loadVideoDataWithError(foundation::Error* error)
+{
+    return callOnMainThread([&]() -> bool {
+        auto dictionary = feedDictionary();
+        Value json;
+        if (!readFeed(dictionary ? dictionary->videoFeed() : nullptr, feed_shapes::videos, json, error)) return false;
+        const auto loaded = loadedSet(loadVideoEntryDataFromJSONDictionary(json));
+        std::erase_if(videoModels_, [&](const auto& item) { return !loaded.contains(item.second.get()); });
+        return true;
+    });
+}
+bool OVLDataStore::loadTagDataWithError(foundation::Error* error)
+{
+    return callOnMainThread([&]() -> bool {
+        auto dictionary = feedDictionary();
+        Value json;
+        if (!readFeed(dictionary ? dictionary->tagsFeed() : nullptr, feed_shapes::tags, json, error)) return false;
+        loadTagEntryDataWithTagDictionaries(*feedMainList(json, feed_shapes::tags));
+        willChangeValueForKey("tagDataLoaded");
+        tagDataLoaded_ = true;
+        didChangeValueForKey("tagDataLoaded");
+        return true;
+    });
+}
+bool OVLDataStore::loadPlaylistDataForFeedEntry(const std::shared_ptr<OVLFeedListEntry>& entry,
+                                                std::shared_ptr<OVLPlaylistModel>* playlist, foundation::Error* error)
+{
+    return callOnMainThread([&]() -> bool {
+        if (playlist) playlist->reset();
+        loadAllVideosIfEmpty();
+        Value json;
+        if (!readFeed(entry, feed_shapes::playlistVideos, json, error)) return false;
+        const std::optional<std::int32_t> playlistID = readableIdentifier(json["playlist"]["playlistId"]);
+        if (!playlistID) {
+            if (error)
+                *error = storeError(kMalformedFeedError, "The feed [" + entry->name().value_or("") +
+                                                             "] has no readable \"playlist.playlistId\": " +
+                                                             json["playlist"]["playlistId"].description());
+            return false;
+        }
+
+        std::shared_ptr<OVLPlaylistModel> model;
+        if (auto it = playlistModels_.find(*playlistID); it != playlistModels_.end()) {
+            model = it->second;
+            model->populateUsingDefaultKeymapWithDictionary(json);
+        } else {
+            model = OVLObjectModel::initWithDictionary<OVLPlaylistModel>(json);
+            playlistModels_[model->playlistID()] = model;
+        }
+        if (playlist) *playlist = model;
+        loadVideoEntryDataFromJSONDictionary(json["playlist"]);
+        return true;
+    });
+}
+
+bool OVLDataStore::loadNamedPlaylist(const std::shared_ptr<OVLFeedListEntry>& entry,
+                                     std::shared_ptr<OVLPlaylistModel>& slot, const char* key, foundation::Error* error)
+{
+    std::shared_ptr<OVLPlaylistModel> playlist;
+    bool ok = loadPlaylistDataForFeedEntry(entry, &playlist, error);
+    willChange(key);
+    slot = playlist;
+    didChange(key);
+    return ok;
+}
+bool OVLDataStore::loadFeaturedVideosPlaylistDataWithError(foundation::Error* error)
+{
+    return callOnMainThread([&]() -> bool {
+        auto dictionary = feedDictionary();
+        return loadNamedPlaylist(dictionary ? dictionary->featuredVideosFeed() : nullptr, featuredVideosPlaylistModel_,
+                                 "featuredPlaylistVideoModels", error);
+    });
+}
+bool OVLDataStore::loadMostPopularPlaylistDataWithError(foundation::Error* error)
+{
+    return callOnMainThread([&]() -> bool {
+        auto dictionary = feedDictionary();
+        return loadNamedPlaylist(dictionary ? dictionary->mostPopularFeed() : nullptr, mostPopularVideosPlaylistModel_,
+                                 "mostPopularPlaylistVideoModels", error);
+    });
+}
+bool OVLDataStore::loadFullEpisodeVideosPlaylistDataWithError(foundation::Error* error)
+{
+    return callOnMainThread([&]() -> bool {
+        auto dictionary = feedDictionary();
+        return loadNamedPlaylist(dictionary ? dictionary->fullEpisodeVideosFeed() : nullptr,
+                                 fullEpisodeVideosPlaylistModel_, "fullEpisodePlaylistVideoModels", error);
+    });
+}
+bool OVLDataStore::loadRecommendedPlaylistDataForFeedListEntry(const std::shared_ptr<OVLFeedListEntry>& entry,
+                                                               std::shared_ptr<OVLPlaylistModel>* playlist,
+                                                               foundation::Error* error)
+{
+    return callOnMainThread([&]() -> bool {
+        willChange("orderedRecommendedPlaylistModels");
+        bool ok = loadPlaylistDataForFeedEntry(entry, playlist, error);
+        if (playlist && *playlist) (*playlist)->setPlaylistType(1);
+        didChange("orderedRecommendedPlaylistModels");
+        return ok;
+    });
+}
+bool OVLDataStore::loadScheduleDataWithError(foundation::Error* error)
+{
+    return callOnMainThread([&]() -> bool {
+        auto dictionary = feedDictionary();
+        Value json;
+        if (!readFeed(dictionary ? dictionary->scheduleFeed() : nullptr, feed_shapes::schedule, json, error)) return false;
+        willChange("allScheduleTimeslotModels");
+        willChange("scheduleTimeSlotModelsGroupedByDay");
+        scheduleModel_ = OVLObjectModel::initWithDictionary<OVLScheduleModel>(json);
+        didChange("allScheduleTimeslotModels");
+        didChange("scheduleTimeSlotModelsGroupedByDay");
+        return true;
+    });
+}
+bool OVLDataStore::loadArtifactDataWithError(foundation::Error* error)
+{
+    return callOnMainThread([&]() -> bool {
+        auto dictionary = feedDictionary();
+        Value json;
+        if (!readFeed(dictionary ? dictionary->artifactsFeed() : nullptr, feed_shapes::promotions, json, error)) return false;
+        const auto& answered = userData_->artifactsUserData()->answeredArtifactIDSet();
+        std::vector<std::shared_ptr<OVLArtifactModel>> artifacts;
+        artifactObservations_.unobserveAll();
+        for (const auto& element : *feedMainList(json, feed_shapes::promotions)) {
+            if (!element.isDictionary()) continue;
+            auto artifact = OVLObjectModel::initWithDictionary<OVLArtifactModel>(element);
+            artifact->setHasBeenAnswered(answered.count(artifact->artifactID()) > 0);
+            observeArtifact(artifact);
+            artifacts.push_back(artifact);
+        }
+        std::stable_sort(artifacts.begin(), artifacts.end(),
+                         [](const auto& a, const auto& b) { return a->sortOrderWeight() > b->sortOrderWeight(); });
+        willChange("artifactModels");
+        artifactModels_ = std::move(artifacts);
+        didChange("artifactModels");
+        return true;
+    });
+}
+bool OVLDataStore::loadFeaturedShowsAndSeriesCollectionDataWithError(foundation::Error* error)
+{
+    return callOnMainThread([&]() -> bool {
+        auto dictionary = feedDictionary();
+        Value json;
+        if (!readFeed(dictionary ? dictionary->featuredShowsAndSeriesFeed() : nullptr, feed_shapes::promotions, json, error))
+            return false;
+        featuredShowsAndSeriesCollection_ = OVLObjectModel::initWithDictionary<OVLFeaturedShowsAndSeriesCollection>(json);
+        return true;
+    });
+}
+
+bool OVLDataStore::lazyLoadFailed(Loader loader) const
+{
+    return std::find(failedLazyLoads_.begin(), failedLazyLoads_.end(), loader) != failedLazyLoads_.end();
+}
+
+void OVLDataStore::lazyLoad(bool needed, Loader loader, const char* logText)
+{
+    if (!needed || lazyLoadFailed(loader)) return;
+    foundation::Error error;
+    if (!(this->*loader)(&error)) {
+        failedLazyLoads_.push_back(loader);
+        foundation::log(std::string(logText) + error.description());
+    }
+}
+
+void OVLDataStore::setVideoDataLoaded(bool loaded) { setProperty("videoDataLoaded", videoDataLoaded_, loaded); }
+void OVLDataStore::loadAllVideosIfEmpty()
+{
+    return callOnMainThread([&]() -> void {
+        if (videoDataLoaded_ || lazyLoadFailed(&OVLDataStore::loadVideoDataWithError)) return;
+        lazyLoad(true, &OVLDataStore::loadVideoDataWithError, "Video data load error: ");
+        if (lazyLoadFailed(&OVLDataStore::loadVideoDataWithError)) return;
+        setVideoDataLoaded(true);
+        // The watch file is made on the next pass of the main loop: the first
+        // video query often comes in the middle of loading the other feeds, whose
+        // shows and series the watch representations name.
+        std::weak_ptr<OVLDataStore> weak = std::static_pointer_cast<OVLDataStore>(shared_from_this());
+        foundation::MainQueue::async([weak] {
+            auto store = weak.lock();
+            auto path = OVLLocalURLs::ovl_watchKitJSONDataURL();
+            if (store && path) store->updateWatchVideoCollectionAtURL(*path, kInitialWatchVideoCount, nullptr);
+        });
+    });
+}
+void OVLDataStore::loadAllShowsIfEmpty()
+{
+    return callOnMainThread([&]() -> void {
+        if (!showModels_.empty()) return;
+        lazyLoad(true, &OVLDataStore::loadShowDataWithError, "Show load error: ");
+        lazyLoad(true, &OVLDataStore::loadEpisodeDataWithError, "Episode load error: ");
+    });
+}
+void OVLDataStore::loadAllSeriesIfEmpty()
+{
+    return callOnMainThread([&]() -> void {
+        lazyLoad(seriesModels_.empty(), &OVLDataStore::loadSeriesDataWithError, "Series load error: ");
+    });
+}
+std::vector<std::shared_ptr<OVLObjectModel>> OVLDataStore::allObjectModels()
+{
+    return callOnMainThread([&]() -> std::vector<std::shared_ptr<OVLObjectModel>> {
+        loadLocalData();
+        std::vector<std::shared_ptr<OVLObjectModel>> all;
+        for (auto& [id, m] : seriesModels_) all.push_back(m);
+        for (auto& [id, m] : showModels_) all.push_back(m);
+        for (auto& [id, m] : videoModels_) all.push_back(m);
+        for (auto& [id, m] : playlistModels_) all.push_back(m);
+        if (scheduleModel_)
+            for (auto& slot : scheduleModel_->allTimeslotModels()) all.push_back(slot);
+        return all;
+    });
+}
+
+void OVLDataStore::synchronizerWillRemoveOrphanedData(OVLDataAPISynchronizer&) {}
+bool OVLDataStore::synchronizerDidSuccessfullyLoadFeedListEntry(OVLDataAPISynchronizer&, OVLFeedListEntry& entry)
+{
+    return callOnMainThread([&]() -> bool {
+        // A new copy of a feed: lazy loads that failed may work now.
+        failedLazyLoads_.clear();
+        auto shared = std::static_pointer_cast<OVLFeedListEntry>(entry.shared_from_this());
+        foundation::Error error;
+        if (!loadDataForFeedListEntry(shared, &error)) {
+            foundation::log("Feed loading error: " + error.description());
+            return false;
+        }
+        const std::string name = entry.name().value_or("");
+        if (!dataIndexer_) return true;
+        // Video keywords are tag names: a tags feed that loads after the videos
+        // (as on the first sync) re-indexes the videos.
+        if (name == "Orvandelyte Video List" || name == "Orvandelyte Tags") {
+            foundation::log("Requesting video indexing");
+            dataIndexer_->indexVideos();
+        } else if (name == "Orvandelyte Episode List") {
+            foundation::log("Requesting episode indexing");
+            dataIndexer_->indexEpisodes();
+        } else if (name == "Orvandelyte Show List") {
+            foundation::log("Requesting show indexing");
+            dataIndexer_->indexShows();
+        } else if (name == "Orvandelyte Series List") {
+            foundation::log("Requesting series indexing");
+            dataIndexer_->indexSeries();
+        }
+        return true;
+    });
+}
+
+}  // namespace ovl

@@ -1,0 +1,245 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "services/data/data_integrity_reporter.h"
+#include "services/data/data_store.h"
+#include "services/data/feed_validation.h"
+#include "services/data/user_data_provider.h"
+#include "platform/foundation/application_state.h"
+#include "platform/foundation/json.h"
+#include "platform/foundation/user_defaults.h"
+#include "tests/services/data/data_test_environment.h"
+#include "tools/channel-service/channel_service_process.h"
+
+namespace {
+
+using namespace ovl;
+using foundation::Value;
+
+// What the store shows, counted, to see that a refused feed changed nothing.
+struct Catalogue {
+    std::size_t videos, shows, series, featured, recommended, timeslots, artifacts, tags, featuredShows, playlists;
+    bool operator==(const Catalogue&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const Catalogue& c)
+{
+    return out << c.videos << " videos, " << c.shows << " shows, " << c.series << " series, " << c.featured
+               << " featured videos, " << c.recommended << " recommended playlists, " << c.timeslots << " time slots, "
+               << c.artifacts << " artifacts, " << c.tags << " tags, " << c.featuredShows << " featured shows, "
+               << c.playlists << " playlists";
+}
+
+Catalogue catalogueOf(OVLDataStore& store)
+{
+    // In this order: the playlist getters load what the plain index shows.
+    return {store.allVideoModels().size(),
+            store.allShowModels().size(),
+            store.allSeriesModels().size(),
+            store.featuredPlaylistVideoModels().size() + store.mostPopularPlaylistVideoModels().size() +
+                store.fullEpisodePlaylistVideoModels().size(),
+            store.orderedRecommendedPlaylistModels().size(),
+            store.allScheduleTimeslotModels().size(),
+            store.artifactModels().size(),
+            store.alphabeticallySortedTags().size(),
+            store.featuredShowAndSeriesModels().size(),
+            store.allPlaylistModels().size()};
+}
+
+// One way to break a good feed: the JSON it starts from is the demo
+// catalogue's own copy of that feed.
+struct Breakage {
+    std::string name;
+    std::function<void(Value& feed)> apply;
+    std::int64_t code = OVLDataStore::kMalformedFeedError;
+};
+
+Value* memberAt(Value& json, const std::vector<const char*>& path)
+{
+    Value* value = &json;
+    for (const char* key : path) value = &value->asDictionary()[key];
+    return value;
+}
+
+// Breakages of the list at `path` and of the identifier `idKey` of its
+// first object (none for a list whose objects carry no identifier).
+std::vector<Breakage> breakagesOf(std::vector<const char*> path, const char* idKey)
+{
+    std::vector<const char*> parent(path.begin(), path.end() - 1);
+    const char* last = path.back();
+    std::vector<Breakage> all{
+        {"top level an array", [](Value& f) { f = Value::array({f}); }, 3840},
+        {"list missing", [=](Value& f) { memberAt(f, parent)->asDictionary().erase(last); }},
+        {"list null", [=](Value& f) { *memberAt(f, path) = Value(); }},
+        {"list a text", [=](Value& f) { *memberAt(f, path) = "none"; }},
+        {"list an object", [=](Value& f) { *memberAt(f, path) = Value::dictionary({{"id", 1}}); }},
+    };
+    if (!idKey) return all;
+    const std::pair<const char*, Value> identifiers[] = {
+        {"above 32 bits", Value(std::int64_t{4294967296})},
+        {"a fraction", Value(1.5)},
+        {"a flag", Value(true)},
+        {"a word", Value("twelve")},
+        {"trailing letters", Value("12abc")},
+        {"null", Value()},
+    };
+    for (const auto& [what, identifier] : identifiers)
+        all.push_back({std::string("identifier ") + what, [=, id = identifier](Value& f) {
+                           memberAt(f, path)->asArray().front().asDictionary()[idKey] = id;
+                       }});
+    all.push_back({"identifier missing",
+                   [=](Value& f) { memberAt(f, path)->asArray().front().asDictionary().erase(idKey); }});
+    return all;
+}
+
+class BrokenFeedTest : public ::testing::Test {
+protected:
+    BrokenFeedTest()
+    {
+        OVLDataSettings::shared().channelWebHost = service.baseURL();
+        store = makeStore();
+        foundation::ApplicationLifecycle::shared().moveTo(foundation::ApplicationState::Active);
+    }
+    ~BrokenFeedTest() override { foundation::ApplicationLifecycle::shared().reset(); }
+
+    std::shared_ptr<OVLDataStore> makeStore()
+    {
+        return OVLDataStore::create(OVLDataAPISynchronizer::create(), OVLUserDataProvider::init());
+    }
+
+    bool sync(OVLDataStore& s)
+    {
+        bool completed = false, success = false;
+        s.synchronizer()->updateAllFeedDataWithFeedDictionaryCompletionHandler(
+            [&](bool ok, const std::optional<foundation::Error>&) {
+                completed = true;
+                success = ok;
+            });
+        EXPECT_TRUE(test::runUntil([&] { return completed && s.synchronizer()->downloadingFeedsDictionary().empty(); }));
+        return success;
+    }
+
+    static Value parsed(const std::filesystem::path& file)
+    {
+        auto json = foundation::parseJson(test::readFile(file));
+        EXPECT_TRUE(json) << file;
+        return json ? *json.value : Value();
+    }
+
+    test::DataTestEnvironment environment;
+    channel_service::ChannelServiceProcess service;
+    std::shared_ptr<OVLDataStore> store;
+};
+
+}  // namespace
+
+TEST(FeedIdentifiers, OnlyWholeIntegersInRangeCanBeRead)
+{
+    EXPECT_EQ(readableIdentifier(Value(12)), 12);
+    EXPECT_EQ(readableIdentifier(Value("12")), 12);
+    EXPECT_EQ(readableIdentifier(Value(12.0)), 12);
+    EXPECT_EQ(readableIdentifier(Value("-3")), -3);
+    EXPECT_EQ(readableIdentifier(Value(std::int64_t{2147483647})), 2147483647);
+    for (const Value& unreadable : {Value(std::int64_t{2147483648}), Value("2147483648"), Value(12.5), Value("12abc"),
+                                    Value(""), Value(" 12"), Value(true), Value(), Value(1e300)})
+        EXPECT_FALSE(readableIdentifier(unreadable)) << unreadable.description();
+}
+
+// Every loader against a corpus of broken copies of its own demo feed: each
+// one fails with the malformed-feed error and the catalogue stays whole.
+TEST_F(BrokenFeedTest, EveryLoaderRefusesABrokenFeedAndKeepsItsModels)
+{
+    ASSERT_TRUE(sync(*store));
+    const Catalogue whole = catalogueOf(*store);
+    ASSERT_GT(whole.videos, 0u);
+    ASSERT_GT(whole.timeslots, 0u);
+    auto dictionary = store->synchronizer()->feedDictionary();
+    const std::pair<std::shared_ptr<OVLFeedListEntry>, std::vector<Breakage>> corpus[] = {
+        {dictionary->videoFeed(), breakagesOf({"videos"}, "id")},
+        {dictionary->seriesFeed(), breakagesOf({"series"}, "id")},
+        {dictionary->showFeed(), breakagesOf({"show"}, "id")},
+        {dictionary->episodeFeed(), breakagesOf({"episode"}, "id")},
+        {dictionary->featuredVideosFeed(), breakagesOf({"playlist", "videos"}, "id")},
+        {dictionary->mostPopularFeed(), breakagesOf({"playlist", "videos"}, "id")},
+        {dictionary->tagsFeed(), breakagesOf({"tags"}, "id")},
+        {dictionary->scheduleFeed(), breakagesOf({"airingList", "airing"}, nullptr)},
+        {dictionary->artifactsFeed(), breakagesOf({"promotion"}, "promotionId")},
+        {dictionary->featuredShowsAndSeriesFeed(), breakagesOf({"promotion"}, "promotionId")},
+    };
+    for (const auto& [entry, breakages] : corpus) {
+        const auto file = *entry->applicationGroupLocalURL();
+        const std::string good = test::readFile(file);
+        std::vector<Breakage> all = breakages;
+        if (entry == dictionary->featuredVideosFeed() || entry == dictionary->mostPopularFeed()) {
+            all.push_back({"playlist missing", [](Value& f) { f.asDictionary().erase("playlist"); }});
+            all.push_back({"playlist identifier a word", [](Value& f) { *memberAt(f, {"playlist", "playlistId"}) = "x"; }});
+        }
+        if (entry == dictionary->seriesFeed() || entry == dictionary->showFeed()) {
+            const char* list = entry == dictionary->seriesFeed() ? "series" : "show";
+            all.push_back({"a video identifier of an element a word", [list](Value& f) {
+                               for (auto& element : memberAt(f, {list})->asArray()) {
+                                   Value& videos = *memberAt(element, {"videos"});
+                                   if (videos.getArray() && !videos.asArray().empty())
+                                       return void(videos.asArray().front().asDictionary()["id"] = "one");
+                               }
+                           }});
+        }
+        for (const auto& breakage : all) {
+            SCOPED_TRACE(entry->name().value_or("") + ": " + breakage.name);
+            Value broken = parsed(file);
+            breakage.apply(broken);
+            test::writeFile(file, foundation::writeJson(broken));
+            foundation::Error error;
+            EXPECT_FALSE(store->loadDataForFeedListEntry(entry, &error));
+            EXPECT_EQ(error.code(), breakage.code) << error.description();
+            test::writeFile(file, good);
+            EXPECT_EQ(catalogueOf(*store), whole);
+        }
+    }
+}
+
+TEST_F(BrokenFeedTest, ElementsThatAreNotObjectsAreSkippedAndReported)
+{
+    ASSERT_TRUE(sync(*store));
+    const Catalogue whole = catalogueOf(*store);
+    auto entry = store->synchronizer()->feedDictionary()->videoFeed();
+    const auto file = *entry->applicationGroupLocalURL();
+    Value feed = parsed(file);
+    memberAt(feed, {"videos"})->asArray().push_back(7);
+    memberAt(feed, {"videos"})->asArray().push_back("video");
+    test::writeFile(file, foundation::writeJson(feed));
+    OVLDataIntegrityReporter::sharedReporter().clearAllIssues();
+    foundation::Error error;
+    EXPECT_TRUE(store->loadDataForFeedListEntry(entry, &error)) << error.description();
+    EXPECT_EQ(catalogueOf(*store), whole);
+    int skipped = 0;
+    for (const auto& issue : OVLDataIntegrityReporter::sharedReporter().allReportedIssues())
+        if (issue->summary().find("Orvandelyte Video List") != std::string::npos) ++skipped;
+    EXPECT_EQ(skipped, 2);
+}
+
+// Through the synchroniser: a videos feed without its list keeps the good
+// copy, its checksum and every model, also for a store started afresh.
+TEST_F(BrokenFeedTest, ABrokenVideoFeedFromTheServiceLeavesTheCatalogueWholeAcrossARestart)
+{
+    ASSERT_TRUE(sync(*store));
+    const Catalogue whole = catalogueOf(*store);
+    auto entry = store->synchronizer()->feedDictionary()->videoFeed();
+    const std::string good = test::readFile(*entry->applicationGroupLocalURL());
+    const auto checksum = foundation::UserDefaults::standard().stringForKey(entry->feedChecksumUserDefaultsKey());
+    service.control(Value::dictionary(
+        {{"action", "setFeedBody"}, {"feed", "/feeds/ov/mobile/feeds/videos.json"}, {"body", "{\"videos\": null}"}}));
+    ASSERT_TRUE(sync(*store));
+    entry = store->synchronizer()->feedDictionary()->videoFeed();
+    EXPECT_EQ(entry->state(), OVLAPIDownloadableStateFailure);
+    EXPECT_EQ(test::readFile(*entry->applicationGroupLocalURL()), good);
+    EXPECT_EQ(foundation::UserDefaults::standard().stringForKey(entry->feedChecksumUserDefaultsKey()), checksum);
+    EXPECT_EQ(catalogueOf(*store), whole);
+
+    // A relaunch while the service still serves the broken feed.
+    store.reset();
+    auto relaunched = makeStore();
+    ASSERT_TRUE(sync(*relaunched));
+    EXPECT_EQ(catalogueOf(*relaunched), whole);
+}

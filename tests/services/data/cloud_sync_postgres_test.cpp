@@ -1,0 +1,201 @@
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <random>
+#include <thread>
+
+#include "platform/cloud/device.h"
+#include "platform/foundation/keychain.h"
+#include "platform/foundation/main_queue.h"
+#include "platform/foundation/user_defaults.h"
+#include "tests/services/data/two_devices.h"
+#include "tests/platform/cloud/postgres_test_server.h"
+
+using foundation::Date;
+
+namespace {
+
+PostgresTestServer* serverOrSkip()
+{
+    std::string whyNot;
+    auto* server = PostgresTestServer::shared(whyNot);
+    if (!server) std::cerr << whyNot << "\n";
+    return server;
+}
+
+std::int64_t nowSeconds() { return static_cast<std::int64_t>(std::floor(Date::now().timeIntervalSince1970())); }
+
+// video → (seconds, removed): the later second wins, a removal in the same second.
+using Versions = std::map<std::int32_t, std::pair<std::int64_t, bool>>;
+
+void keepLater(Versions& versions, std::int32_t videoID, std::int64_t seconds, bool removed)
+{
+    auto [it, fresh] = versions.emplace(videoID, std::pair{seconds, removed});
+    if (!fresh && std::pair{seconds, removed} > it->second) it->second = {seconds, removed};
+}
+
+// The favourites a process wrote: "<video> <seconds>" lines.
+std::map<std::int32_t, std::int64_t> favouritesIn(const std::filesystem::path& file)
+{
+    std::map<std::int32_t, std::int64_t> out;
+    std::ifstream in(file);
+    std::int32_t id;
+    std::int64_t seconds;
+    while (in >> id >> seconds) out[id] = seconds;
+    return out;
+}
+
+}  // namespace
+
+// The phone saves a batch of favourites and PostgreSQL is killed while it
+// syncs; once the server is back, the next trigger (becoming active)
+// finishes the sync and the tablet holds every favourite.
+TEST(PostgresCloudSync, KillingTheServerDuringASyncLosesNothing)
+{
+    auto* server = serverOrSkip();
+    if (!server) GTEST_SKIP() << "the PostgreSQL server binaries are not installed";
+    const std::string account = server->createAccount("viewer");
+    TemporaryDirectory root;
+    Installation phone(root.path(), "phone", cloud::Device::make(server->backend(), account));
+    Installation tablet(root.path(), "tablet", cloud::Device::make(server->backend(), account));
+    auto waitUntil = [](const std::function<bool()>& predicate, double seconds = 20) {
+        return foundation::RunLoop::main().runUntil(predicate, seconds);
+    };
+    phone.provider->enableCloudSync();
+    tablet.provider->enableCloudSync();
+    ASSERT_TRUE(waitUntil([&] { return phone.idle() && tablet.idle(); }));
+
+    for (int id = 1; id <= 300; ++id) phone.favourites()->addVideoWithID(id, Date(1000000 + id));
+    ASSERT_TRUE(waitUntil([&] { return phone.provider->favoritesCloudSyncer()->isSyncing(); }));
+    server->kill();
+    ASSERT_TRUE(waitUntil([&] { return !phone.provider->favoritesCloudSyncer()->isSyncing(); }));
+    EXPECT_TRUE(phone.provider->favoritesCloudSyncer()->pendingSyncChangesAvailable());
+    server->start();
+
+    phone.provider->syncAllCloudData();
+    tablet.provider->syncAllCloudData();
+    ASSERT_TRUE(waitUntil([&] { return tablet.favourites()->queueEntries().size() == 300 && phone.idle(); }))
+        << tablet.favourites()->queueEntries().size() << " favourites reached the tablet";
+    for (int id = 1; id <= 300; ++id) EXPECT_EQ(tablet.favourites()->dateForID(id), Date(1000000 + id)) << id;
+    ASSERT_TRUE(waitUntil([&] { return phone.idle() && tablet.idle(); }));
+}
+
+// One racing application: run with OVL_RACE_LOG set (by the test below), in
+// its own home folder, it adds and removes favourites for a while, writing
+// each change to the log, then keeps syncing and writes what it holds.
+TEST(PostgresCloudSync, DISABLED_RacingProcess)
+{
+    const std::filesystem::path log = std::getenv("OVL_RACE_LOG");
+    const std::filesystem::path result = std::getenv("OVL_RACE_RESULT");
+    auto provider = ovl::OVLUserDataProvider::sharedUserDataProvider();
+    std::weak_ptr<ovl::OVLUserDataProvider> weak = provider;
+    cloud::Device::current()->setRemoteNotificationHandler([weak](const foundation::Dictionary& userInfo) {
+        auto p = weak.lock();
+        auto notification = cloud::CloudNotification::notificationFromRemoteNotificationDictionary(userInfo);
+        if (!p || !notification) return;
+        p->syncCloudDataWithNotification(*notification);
+    });
+    provider->enableCloudSync();
+    auto syncer = [&] { return provider->favoritesCloudSyncer(); };
+    ASSERT_TRUE(foundation::RunLoop::main().runUntil([&] { return syncer() && syncer()->isInitialized(); }, 20));
+
+    std::mt19937 random(static_cast<unsigned>(getpid()));
+    std::ofstream changes(log);
+    auto favourites = provider->favoriteVideosQueue();
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+    while (std::chrono::steady_clock::now() < end) {
+        foundation::RunLoop::main().runUntil([] { return false; }, 0.005 + (random() % 40) / 1000.0);
+        // Away from a second's edge, so the second noted is the one the change gets.
+        while (std::fmod(Date::now().timeIntervalSince1970(), 1.0) > 0.9)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        const auto videoID = static_cast<std::int32_t>(1 + random() % 4);
+        const std::int64_t seconds = nowSeconds();
+        if (random() % 2) {
+            favourites->addVideoWithID(videoID, Date(static_cast<double>(seconds)));
+            changes << videoID << " " << seconds << " 0\n";
+        } else if (favourites->dateForID(videoID)) {
+            favourites->removeVideoWithID(videoID);
+            changes << videoID << " " << seconds << " 1\n";
+        }
+    }
+    changes.close();
+    // The other process stops at about the same time: keep syncing a while.
+    for (int round = 0; round < 8; ++round) {
+        provider->syncAllCloudData();
+        foundation::RunLoop::main().runUntil([] { return false; }, 0.5);
+    }
+    ASSERT_TRUE(foundation::RunLoop::main().runUntil(
+        [&] { return !syncer()->isSyncing() && !syncer()->pendingSyncChangesAvailable(); }, 20));
+    std::ofstream out(result);
+    for (auto id : favourites->ascendingVideoModelIDs())
+        out << id << " " << static_cast<std::int64_t>(favourites->dateForID(id)->timeIntervalSince1970()) << "\n";
+}
+
+// Two processes with their own home folders, signed in to one account on
+// the local PostgreSQL through the settings, race adding and removing
+// favourites; afterwards both hold the later change of each video.
+TEST(PostgresCloudSync, TwoProcessesRacingFavouritesConvergeToTheLaterChangeOfEachVideo)
+{
+    auto* server = serverOrSkip();
+    if (!server) GTEST_SKIP() << "the PostgreSQL server binaries are not installed";
+    // The application's device signs in to the account "default".
+    const std::string password = cloud::detail::randomHex(24);
+    server->administration().createAccount("default", password);
+    TemporaryDirectory root;
+    const char* previousHome = std::getenv("OVL_HOME");
+    const std::string keptHome = previousHome ? previousHome : "";
+    std::vector<pid_t> children;
+    for (const char* name : {"first", "second"}) {
+        const auto home = root.path() / name;
+        std::filesystem::create_directories(home);
+        setenv("OVL_HOME", home.c_str(), 1);
+        foundation::UserDefaults::resetStandard();
+        foundation::Keychain::resetShared();
+        foundation::UserDefaults::standard().setString(cloud::kCloudDatabaseAddressKey, server->address());
+        ASSERT_TRUE(foundation::Keychain::shared().setPassword(cloud::kCloudDatabaseKeychainService, "default",
+                                                               password));
+        const std::string log = (root.path() / (std::string(name) + ".log")).string();
+        const std::string result = (root.path() / (std::string(name) + ".result")).string();
+        setenv("OVL_RACE_LOG", log.c_str(), 1);
+        setenv("OVL_RACE_RESULT", result.c_str(), 1);
+        pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            execl("/proc/self/exe", "racer", "--gtest_also_run_disabled_tests",
+                  "--gtest_filter=PostgresCloudSync.DISABLED_RacingProcess", static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        children.push_back(child);
+    }
+    if (previousHome) setenv("OVL_HOME", keptHome.c_str(), 1);
+    else unsetenv("OVL_HOME");
+    unsetenv("OVL_RACE_LOG");
+    unsetenv("OVL_RACE_RESULT");
+    foundation::UserDefaults::resetStandard();
+    foundation::Keychain::resetShared();
+    for (pid_t child : children) {
+        int status = 0;
+        waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "a racing process failed";
+    }
+
+    Versions later;
+    for (const char* name : {"first", "second"}) {
+        std::ifstream in(root.path() / (std::string(name) + ".log"));
+        std::int32_t id;
+        std::int64_t seconds;
+        int removed;
+        while (in >> id >> seconds >> removed) keepLater(later, id, seconds, removed != 0);
+    }
+    std::map<std::int32_t, std::int64_t> expected;
+    for (const auto& [id, version] : later)
+        if (!version.second) expected[id] = version.first;
+    ASSERT_FALSE(later.empty());
+    EXPECT_EQ(favouritesIn(root.path() / "first.result"), expected);
+    EXPECT_EQ(favouritesIn(root.path() / "second.result"), expected);
+}
