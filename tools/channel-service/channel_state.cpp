@@ -34,28 +34,29 @@ void ChannelState::render()
         }
 
     pictures_.clear();
-    auto categoryName = [this](int id) {
-        const Category* c = catalogue_.category(id);
-        return c ? c->name : std::string();
+    auto scene = [this](int categoryId) {
+        const Category* c = catalogue_.category(categoryId);
+        return key_art::sceneForCategory(c ? c->name : std::string());
     };
     for (const auto& s : catalogue_.shows) {
         const std::string name = pictureName(writer.showImagePrefix(s), baseURL_);
-        const PictureSubject subject{s.presentationTitle, categoryName(s.categoryId), s.id};
-        pictures_[name] = subject;
-        // The gallery thumbnail: the prefix with "_01" turned into "_gth01".
-        pictures_[name.substr(0, name.size() - 3) + "_gth01"] = {s.presentationTitle, "Photo gallery", s.id};
+        pictures_[name] = {scene(s.categoryId), key_art::pictureSeed("show", s.id)};
+        // The gallery thumbnail (the prefix with "_01" turned into "_gth01") is its first picture.
+        pictures_[name.substr(0, name.size() - 3) + "_gth01"] = {scene(s.categoryId), key_art::pictureSeed("gallery", s.id, 0)};
         for (std::size_t i = 0; i < s.galleryCaptions.size(); ++i)
-            pictures_[pictureName(writer.galleryImagePrefix(s, i), baseURL_)] = {s.galleryCaptions[i], s.presentationTitle,
-                                                                               s.id * 31 + static_cast<int>(i)};
+            pictures_[pictureName(writer.galleryImagePrefix(s, i), baseURL_)] = {
+                scene(s.categoryId), key_art::pictureSeed("gallery", s.id, static_cast<int>(i))};
     }
     for (const auto& s : catalogue_.series)
-        pictures_[pictureName(writer.seriesImagePrefix(s), baseURL_)] = {s.presentationTitle, categoryName(s.categoryId), s.id};
+        pictures_[pictureName(writer.seriesImagePrefix(s), baseURL_)] = {scene(s.categoryId), key_art::pictureSeed("series", s.id)};
     for (const auto& v : catalogue_.videos)
-        pictures_[pictureName(writer.videoImagePrefix(v), baseURL_)] = {v.title, categoryName(v.categoryId), v.id};
+        pictures_[pictureName(writer.videoImagePrefix(v), baseURL_)] = {scene(v.categoryId), key_art::pictureSeed("video", v.id)};
     for (const auto& a : catalogue_.artifacts) {
         std::string name = pictureName(writer.artifactImageURL(a), baseURL_);
         name = name.substr(0, name.rfind('_'));
-        pictures_[name] = {a.name, "Artifacts quiz", a.id};
+        // The thing the crew brought home, the quiz's answer.
+        const std::string& object = a.options.at(static_cast<std::size_t>(a.correctOption));
+        pictures_[name] = {key_art::Scene::Object, key_art::pictureSeed("artifact", a.id), object};
     }
 }
 

@@ -9,16 +9,13 @@
 #include "platform/foundation/value.h"
 #include "tools/channel-service/catalogue.h"
 #include "tools/channel-service/feed_writer.h"
+#include "tools/demo-videos/key-art/key_art.h"
 
 namespace channel_service {
 
-// What a picture shows: the title of the item it belongs to, a second line and
-// a number that chooses its colours.
-struct PictureSubject {
-    std::string title;
-    std::string subtitle;
-    int colourSeed = 0;
-};
+// What a picture shows: its category's scene, varied by the identity of the
+// item it belongs to, or an artifact's object.
+using PictureSubject = key_art::Subject;
 
 // The catalogue the running service publishes, with the changes made through
 // the control endpoint. Every change renders the feeds again, so the bytes

@@ -10,8 +10,8 @@
 
 namespace channel_service {
 
-// Draws the demo pictures: a colour field chosen by the subject, a few soft
-// shapes, the title and the picture's size, encoded as JPEG. Pictures are drawn
+// Draws the demo pictures (the key art of tools/demo-videos/key-art, no text
+// in them) at the size asked, encoded as JPEG. Pictures are drawn
 // on request and kept in a bounded in-memory cache.
 class PictureDrawer {
 public:

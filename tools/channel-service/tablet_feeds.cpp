@@ -81,12 +81,20 @@ std::string TabletFeeds::videoStillURL(const Video& video) const
     return baseURL_ + kTabletImagePath + key + "/" + key + "_" + twoDigits(video.id) + "_640w.jpg";
 }
 
-std::optional<std::string> TabletFeeds::pictureTitle(const std::string& key) const
+std::optional<key_art::Subject> TabletFeeds::picture(const std::string& key, const std::string& number) const
 {
+    const int id = std::stoi(number.substr(number[0] == 'g' ? 1 : 0));
+    auto subject = [&](int categoryId, const char* family, std::int64_t owner) {
+        const Category* category = catalogue_.category(categoryId);
+        const key_art::Scene scene = key_art::sceneForCategory(category ? category->name : std::string());
+        if (number[0] == 'g') return key_art::Subject{scene, key_art::pictureSeed("gallery", owner, id - 1)};
+        if (number == "01") return key_art::Subject{scene, key_art::pictureSeed(family, owner)};
+        return key_art::Subject{scene, key_art::pictureSeed("video", id)};
+    };
     for (const Show& show : catalogue_.shows)
-        if (showImageKey(show) == key) return show.title;
+        if (showImageKey(show) == key) return subject(show.categoryId, "show", show.id);
     for (const Series& series : catalogue_.series)
-        if (std::to_string(series.id) + "_0_0" == key) return series.title;
+        if (std::to_string(series.id) + "_0_0" == key) return subject(series.categoryId, "series", series.id);
     return std::nullopt;
 }
 

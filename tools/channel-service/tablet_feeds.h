@@ -7,6 +7,7 @@
 
 #include "platform/foundation/date.h"
 #include "tools/channel-service/catalogue.h"
+#include "tools/demo-videos/key-art/key_art.h"
 
 namespace channel_service {
 
@@ -47,8 +48,9 @@ public:
     // (series_0_0) and the 640-wide still of a video.
     std::string showImageKey(const Show& show) const;
     std::string videoStillURL(const Video& video) const;
-    // The title that a picture of the image server shows, by its key.
-    std::optional<std::string> pictureTitle(const std::string& key) const;
+    // What a picture of the image server shows, by its key and its number
+    // ("01" the show's or series' own, "g02" a gallery's second, a video's id a still).
+    std::optional<key_art::Subject> picture(const std::string& key, const std::string& number) const;
 
 private:
     std::string showsFeed() const;

@@ -58,18 +58,18 @@ bool answerTabletRequest(const ChannelState& state, PictureDrawer& pictures, con
         else
             notFound(response, "no such gallery");
     } else if (startsWith(path, kTabletImagePath)) {
-        static const std::regex pictureForm("/site/image-bin/images/([0-9]+_[0-9]+_[0-9]+)/\\1_[a-z]?[0-9]+_([0-9]{1,4})(x([0-9]{1,4})|w)\\.jpg");
+        static const std::regex pictureForm(
+            "/site/image-bin/images/([0-9]+_[0-9]+_[0-9]+)/\\1_([a-z]?[0-9]{1,9})_([0-9]{1,4})(x([0-9]{1,4})|w)\\.jpg");
         std::smatch match;
-        std::optional<std::string> title;
-        if (std::regex_match(path, match, pictureForm)) title = feeds.pictureTitle(match[1]);
-        int width = title ? std::stoi(match[2]) : 0;
-        int height = title && match[4].matched ? std::stoi(match[4]) : width * 9 / 16;
-        if (!title || width < 1 || height < 1 || width > PictureDrawer::kMaximumSide || height > PictureDrawer::kMaximumSide) {
+        std::optional<key_art::Subject> subject;
+        if (std::regex_match(path, match, pictureForm)) subject = feeds.picture(match[1], match[2]);
+        int width = subject ? std::stoi(match[3]) : 0;
+        int height = subject && match[5].matched ? std::stoi(match[5]) : width * 9 / 16;
+        if (!subject || width < 1 || height < 1 || width > PictureDrawer::kMaximumSide || height > PictureDrawer::kMaximumSide) {
             notFound(response, "no picture at " + path);
             return true;
         }
-        response.set_content(pictures.jpeg(path, {*title, "Orvandelyte", int(std::hash<std::string>{}(match[1]) % 997)}, width, height),
-                             "image/jpeg");
+        response.set_content(pictures.jpeg(path, *subject, width, height), "image/jpeg");
     } else if (auto body = feeds.feedAtPath(path)) {
         response.set_content(*body, kJsonType);
     } else {

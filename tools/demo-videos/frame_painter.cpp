@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "tools/demo-videos/key-art/key_art.h"
+
 namespace demo_videos {
 
 namespace {
@@ -21,6 +23,20 @@ void showCentred(cairo_t* cairo, const std::string& text, double size, double ce
     cairo_show_text(cairo, text.c_str());
 }
 
+void showAt(cairo_t* cairo, const std::string& text, double size, double x, double y)
+{
+    cairo_set_font_size(cairo, size);
+    cairo_move_to(cairo, x, y);
+    cairo_show_text(cairo, text.c_str());
+}
+
+// The scene behind a clip's title: the key art of the category the clip would belong to.
+key_art::Subject titleScene(const DemoClip& clip)
+{
+    const char* category = clip.name == "harbour-morning" ? "Tropical" : clip.name == "workshop-hour" ? "Culture" : "Science & Nature";
+    return {key_art::sceneForCategory(category), key_art::textSeed(clip.name)};
+}
+
 }  // namespace
 
 FramePainter::FramePainter(const DemoClip& clip)
@@ -32,6 +48,7 @@ FramePainter::FramePainter(const DemoClip& clip)
 
 FramePainter::~FramePainter()
 {
+    if (titleCard_) cairo_pattern_destroy(titleCard_);
     cairo_destroy(cairo_);
     cairo_surface_destroy(surface_);
 }
@@ -61,15 +78,44 @@ void FramePainter::centredText(const std::string& text, double size, double y)
 
 void FramePainter::paintTitle(double seconds)
 {
-    const double h = clip_.height;
-    setColour(cairo_, clip_.accent);
-    cairo_push_group(cairo_);
-    centredText(clip_.title, h * 0.11, h * 0.48);
-    cairo_select_font_face(cairo_, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
-    centredText(clip_.strapline, h * 0.05, h * 0.60);
-    cairo_pop_group_to_source(cairo_);
+    if (!titleCard_) titleCard_ = drawTitleCard();
+    cairo_set_source(cairo_, titleCard_);
     // The card fades in over its first half second.
     cairo_paint_with_alpha(cairo_, std::min(1.0, seconds / 0.5 + 1.0 / kFramesPerSecond));
+}
+
+cairo_pattern_t* FramePainter::drawTitleCard()
+{
+    const double w = clip_.width, h = clip_.height, left = w / 8.0;
+    cairo_push_group(cairo_);
+    cairo_save(cairo_);
+    cairo_translate(cairo_, left, 0);
+    key_art::paint(cairo_, titleScene(clip_), w - left, h);
+    cairo_restore(cairo_);
+    // The sky darkens into the background colour at the top, so the upper
+    // right corner keeps it; the foot darkens under the title and the clock.
+    const double r = clip_.background.red / 255.0, g = clip_.background.green / 255.0, b = clip_.background.blue / 255.0;
+    cairo_pattern_t* top = cairo_pattern_create_linear(0, 0, 0, h * 0.45);
+    cairo_pattern_add_color_stop_rgba(top, 0.35, r, g, b, 1);
+    cairo_pattern_add_color_stop_rgba(top, 1, r, g, b, 0);
+    cairo_set_source(cairo_, top);
+    cairo_rectangle(cairo_, left, 0, w - left, h * 0.45);
+    cairo_fill(cairo_);
+    cairo_pattern_destroy(top);
+    cairo_pattern_t* foot = cairo_pattern_create_linear(0, h * 0.5, 0, h);
+    cairo_pattern_add_color_stop_rgba(foot, 0, 0, 0, 0, 0);
+    cairo_pattern_add_color_stop_rgba(foot, 1, 0, 0, 0, 0.7);
+    cairo_set_source(cairo_, foot);
+    cairo_rectangle(cairo_, left, h * 0.5, w - left, h * 0.5);
+    cairo_fill(cairo_);
+    cairo_pattern_destroy(foot);
+    // The title in the lower left corner, clear of the player's controls in the middle.
+    setColour(cairo_, clip_.accent);
+    cairo_select_font_face(cairo_, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
+    showAt(cairo_, clip_.title, h * 0.08, left + h * 0.06, h * 0.73);
+    cairo_select_font_face(cairo_, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
+    showAt(cairo_, clip_.strapline, h * 0.042, left + h * 0.06, h * 0.8);
+    return cairo_pop_group(cairo_);
 }
 
 void FramePainter::paintShapes(double seconds)
