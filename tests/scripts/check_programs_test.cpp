@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -70,6 +71,8 @@ struct Case {
     std::vector<std::string> named;  // what the failure must name
 };
 
+void PrintTo(const Case& c, std::ostream* out) { *out << c.name; }
+
 class CheckProgramsTest : public ::testing::TestWithParam<Case> {
 protected:
     void SetUp() override
@@ -114,6 +117,6 @@ INSTANTIATE_TEST_SUITE_P(
              "ovl_executable(make-db)\nadd_custom_command(OUTPUT db COMMAND make-db db)\n", "python3", true, {}},
         Case{"PythonModuleOutsideTheList", "tests/read_token.py", "import json\nimport jwt\n", "python3", false,
              {"python3 module jwt (called at tests/read_token.py:2)"}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& tested) { return std::string(tested.param.name); });
 
 }  // namespace
