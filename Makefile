@@ -6,8 +6,11 @@ JOBS ?= $(shell nproc)
 
 .PHONY: deps configure build test run sanitize fuzz clean
 
+# Installs the packages, then checks that every program the build, the tests
+# and the demo call comes from one of them.
 deps:
 	@scripts/install-deps
+	@scripts/check-programs
 
 configure:
 	@if [ ! -f $(BUILD_DIR)/CMakeCache.txt ]; then cmake -S . -B $(BUILD_DIR) $(GENERATOR); fi
@@ -28,10 +31,13 @@ run: deps
 	@$(MAKE) --no-print-directory build
 	BUILD_DIR=$(BUILD_DIR) OVL_IDIOM=$(IDIOM) scripts/run-demo $(OVL_ARGS)
 
-# Builds and runs every test under AddressSanitizer (SANITIZER=thread for ThreadSanitizer).
+# Builds and runs every test under AddressSanitizer (SANITIZER=thread for
+# ThreadSanitizer). The build-time data is made by the tools of $(BUILD_DIR),
+# which it builds (only those) where they are not built yet.
 SANITIZER ?= address
 sanitize: deps
-	cmake -S . -B $(BUILD_DIR)-$(SANITIZER) $(GENERATOR) -DOVL_SANITIZE=$(SANITIZER) -DCMAKE_BUILD_TYPE=Debug
+	cmake -S . -B $(BUILD_DIR)-$(SANITIZER) $(GENERATOR) -DOVL_SANITIZE=$(SANITIZER) -DCMAKE_BUILD_TYPE=Debug \
+	  -DOVL_DATA_TOOLS_BUILD=$(abspath $(BUILD_DIR))
 	cmake --build $(BUILD_DIR)-$(SANITIZER) -j $(JOBS)
 	cd $(BUILD_DIR)-$(SANITIZER) && ctest --output-on-failure -j $(JOBS)
 

@@ -37,10 +37,6 @@ elseif(OVL_SANITIZE STREQUAL "thread")
     "TSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/cmake/sanitizers/thread.supp:halt_on_error=1:second_deadlock_stack=1")
 endif()
 
-# Prefix for a build step that runs one of our executables, so that it also
-# reads the suppressions under a sanitizer.
-set(OVL_RUN_BUILT_TOOL ${CMAKE_COMMAND} -E env ${OVL_SANITIZER_ENVIRONMENT})
-
 function(ovl_sanitize target)
   if(OVL_FUZZ)
     target_compile_options(${target} PRIVATE -fsanitize=fuzzer-no-link,address,undefined
@@ -113,3 +109,5 @@ function(ovl_test name)
       "${environment};GTEST_TOTAL_SHARDS=${ARG_SHARDS};GTEST_SHARD_INDEX=${shard}")
   endforeach()
 endfunction()
+
+include(DataTools)

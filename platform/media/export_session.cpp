@@ -41,10 +41,12 @@ ui::ImageRef imageOf(const VideoFrame& frame)
         const int stride = cairo_image_surface_get_stride(target);
         for (int y = 0; y < frame.height; ++y) {
             auto* row = reinterpret_cast<std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride);
-            for (int x = 0; x < frame.width; ++x) {
-                const std::uint8_t* p = frame.pixel(x, y);
+            const std::uint8_t* p = frame.pixel(0, y);
+            for (int x = 0; x < frame.width; ++x, p += 4) {
                 const unsigned a = p[3];
-                row[x] = (a << 24) | ((p[0] * a / 255) << 16) | ((p[1] * a / 255) << 8) | (p[2] * a / 255);
+                // Video is opaque: most pixels need no multiplying.
+                row[x] = a == 255 ? 0xFF000000u | (unsigned(p[0]) << 16) | (unsigned(p[1]) << 8) | p[2]
+                                  : (a << 24) | ((p[0] * a / 255) << 16) | ((p[1] * a / 255) << 8) | (p[2] * a / 255);
             }
         }
         cairo_surface_mark_dirty(target);
@@ -203,10 +205,10 @@ void ExportSession::produceNextFrame(std::shared_ptr<Plan> plan)
         return;
     }
     const double movieTime = double(plan->next) / plan->framesPerSecond;
+    // A new surface is transparent black: what is drawn over it has the colours
+    // it would have over opaque black, and the encoder reads only the colours.
     Surface surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, plan->width, plan->height));
     cairo_t* cr = cairo_create(surface.get());
-    cairo_set_source_rgb(cr, 0, 0, 0);
-    cairo_paint(cr);
     std::shared_ptr<const VideoFrame> picture;
     if (const auto* segment = composition_->segmentAt(plan->start + movieTime)) {
         auto& reader = plan->readers[segment->sourceURL];

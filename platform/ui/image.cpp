@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/net/image.h"
+#include "platform/ui/pixel_clip.h"
 #include "platform/ui/resource_directory.h"
 #include "platform/ui/screen.h"
 
@@ -189,7 +190,15 @@ void Image::drawInRect(cairo_t* cr, const Rect& rect, const std::optional<Color>
         painted->drawInRect(cr, rect, std::nullopt, alpha);
         return;
     }
-    cairo_push_group(cr);
+    // The pieces are drawn over each other straight away when opaque (drawing
+    // over is associative); a translucent image goes through a group that,
+    // as every piece draws inside the rectangle, need be no larger.
+    const bool translucent = alpha < 1;
+    cairo_save(cr);
+    if (translucent) {
+        clipToPixelsCovering(cr, rect);
+        cairo_push_group(cr);
+    }
     const Size s = size();
     if (!resizable_) {
         drawStretched(cr, Rect{{}, s}, rect);
@@ -206,8 +215,11 @@ void Image::drawInRect(cairo_t* cr, const Rect& rect, const std::optional<Color>
             }
         }
     }
-    cairo_pop_group_to_source(cr);
-    cairo_paint_with_alpha(cr, alpha);
+    if (translucent) {
+        cairo_pop_group_to_source(cr);
+        cairo_paint_with_alpha(cr, alpha);
+    }
+    cairo_restore(cr);
 }
 
 bool Image::writePng(const std::filesystem::path& file) const

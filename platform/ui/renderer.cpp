@@ -1,8 +1,10 @@
 #include "platform/ui/renderer.h"
 
 #include <cmath>
+#include <optional>
 
 #include "platform/foundation/clock.h"
+#include "platform/ui/pixel_clip.h"
 
 namespace ui {
 namespace {
@@ -27,6 +29,35 @@ void applyTransform(cairo_t* cr, const AffineTransform& t)
     cairo_matrix_t m;
     cairo_matrix_init(&m, t.a, t.b, t.c, t.d, t.tx, t.ty);
     cairo_transform(cr, &m);
+}
+
+// The box, in the layer's bounds space, that holds everything the layer and
+// its sublayers show at that moment, within its mask; nothing when that is
+// not known (a custom drawer may draw anywhere unless the layer masks to its
+// bounds).
+std::optional<Rect> drawnExtent(const Layer& layer, const LayerProperties& shown, double time)
+{
+    std::optional<Rect> extent = shown.bounds;
+    if (!shown.masksToBounds) {
+        if (layer.drawer()) extent.reset();
+        for (const auto& sublayer : layer.sublayers()) {
+            if (!extent) break;
+            const LayerProperties sub = sublayer->presentationAt(time);
+            if (sub.hidden || sub.opacity <= 0) continue;
+            if (const auto inner = drawnExtent(*sublayer, sub, time))
+                extent = extent->unionWith(sub.toSuperlayer(&shown).apply(*inner));
+            else
+                extent.reset();
+        }
+    }
+    if (const auto& mask = layer.mask()) {
+        const LayerProperties masking = mask->presentationAt(time);
+        if (const auto shape = drawnExtent(*mask, masking, time)) {
+            const Rect covered = masking.toSuperlayer().apply(*shape);
+            extent = extent ? extent->intersection(covered) : covered;
+        }
+    }
+    return extent;
 }
 
 }  // namespace
@@ -56,7 +87,11 @@ void Renderer::drawLayer(const Layer& layer, cairo_t* cr, double time, const Lay
     cairo_save(cr);
     applyTransform(cr, shown.toSuperlayer(superlayer));
     const bool composite = shown.opacity < 1 || layer.mask();
-    if (composite) cairo_push_group(cr);
+    if (composite) {
+        // The groups need only cover what the layer draws.
+        if (const auto extent = drawnExtent(layer, shown, time)) clipToPixelsCovering(cr, *extent);
+        cairo_push_group(cr);
+    }
     drawBody(layer, shown, cr, time);
     if (composite) {
         cairo_pattern_t* content = cairo_pop_group(cr);

@@ -19,9 +19,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// One export may take this long before the tool gives up on it.
-constexpr double kExportTimeoutSeconds = 300;
-
 // A package of links to what the drawer and exporter read, in a folder of its
 // own that is also the home of the run, so no viewer's documents copy of the
 // configuration takes part.
@@ -77,6 +74,9 @@ bool renderDefaultInterstitialMovies(const fs::path& packageFolder, const fs::pa
                                      std::string* error)
 {
     const StagedPackage staged(packageFolder, resources);
+    // A movie is 1920 by 1080 pixels: one point is one pixel, so every picture
+    // and text is drawn at the size it is shown, never at twice and scaled down.
+    ui::Screen::main().setScale(1);
     const fs::path output = packageFolder / kFolder;
     fs::create_directories(output);
     bool allMade = true;
@@ -97,9 +97,8 @@ bool renderDefaultInterstitialMovies(const fs::path& packageFolder, const fs::pa
                 ended = true, allMade = false;
                 if (error) *error += target.filename().string() + ": " + failure.description() + "\n";
             });
-        if (!foundation::RunLoop::main().runUntil([&] { return ended; }, kExportTimeoutSeconds)) {
-            if (error) *error += target.filename().string() + ": the export did not end\n";
-            return false;
+        // The export ends by itself, with the movie or with an error, however slow the machine is.
+        while (!foundation::RunLoop::main().runUntil([&] { return ended; }, 60)) {
         }
         const std::chrono::duration<double> took = std::chrono::steady_clock::now() - started;
         if (report && fs::exists(target)) report(target.string(), took.count());
