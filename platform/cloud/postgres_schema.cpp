@@ -35,10 +35,13 @@ CREATE TABLE IF NOT EXISTS ovl_cloud.tombstones (account TEXT NOT NULL DEFAULT c
     zone_name TEXT NOT NULL, owner_name TEXT NOT NULL, record_name TEXT NOT NULL, seq BIGINT NOT NULL,
     PRIMARY KEY (account, zone_name, owner_name, record_name));
 CREATE INDEX IF NOT EXISTS tombstones_by_seq ON ovl_cloud.tombstones (account, zone_name, owner_name, seq);
+CREATE TABLE IF NOT EXISTS ovl_cloud.purges (account TEXT NOT NULL DEFAULT current_user, zone_name TEXT NOT NULL,
+    owner_name TEXT NOT NULL, seq BIGINT NOT NULL, PRIMARY KEY (account, zone_name, owner_name));
 DO $$
 DECLARE t TEXT;
 BEGIN
-    FOREACH t IN ARRAY ARRAY['accounts', 'zones', 'subscriptions', 'changes', 'records', 'tombstones'] LOOP
+    FOREACH t IN ARRAY ARRAY['accounts', 'zones', 'subscriptions', 'changes', 'records', 'tombstones',
+                           'purges'] LOOP
         EXECUTE format('ALTER TABLE ovl_cloud.%I ENABLE ROW LEVEL SECURITY', t);
         EXECUTE format('ALTER TABLE ovl_cloud.%I FORCE ROW LEVEL SECURITY', t);
         IF NOT EXISTS (SELECT 1 FROM pg_policies WHERE schemaname = 'ovl_cloud' AND tablename = t

@@ -7,7 +7,6 @@
 #include <fstream>
 #include <map>
 #include <random>
-#include <thread>
 
 #include "platform/cloud/device.h"
 #include "platform/foundation/keychain.h"
@@ -28,25 +27,25 @@ PostgresTestServer* serverOrSkip()
     return server;
 }
 
-std::int64_t nowSeconds() { return static_cast<std::int64_t>(std::floor(Date::now().timeIntervalSince1970())); }
+std::int64_t millisecondsOf(Date date) { return std::llround(date.timeIntervalSince1970() * 1000); }
 
-// video → (seconds, removed): the later second wins, a removal in the same second.
+// video → (milliseconds, removed): the later millisecond wins, a removal in the same millisecond.
 using Versions = std::map<std::int32_t, std::pair<std::int64_t, bool>>;
 
-void keepLater(Versions& versions, std::int32_t videoID, std::int64_t seconds, bool removed)
+void keepLater(Versions& versions, std::int32_t videoID, std::int64_t milliseconds, bool removed)
 {
-    auto [it, fresh] = versions.emplace(videoID, std::pair{seconds, removed});
-    if (!fresh && std::pair{seconds, removed} > it->second) it->second = {seconds, removed};
+    auto [it, fresh] = versions.emplace(videoID, std::pair{milliseconds, removed});
+    if (!fresh && std::pair{milliseconds, removed} > it->second) it->second = {milliseconds, removed};
 }
 
-// The favourites a process wrote: "<video> <seconds>" lines.
+// The favourites a process wrote: "<video> <milliseconds>" lines.
 std::map<std::int32_t, std::int64_t> favouritesIn(const std::filesystem::path& file)
 {
     std::map<std::int32_t, std::int64_t> out;
     std::ifstream in(file);
     std::int32_t id;
-    std::int64_t seconds;
-    while (in >> id >> seconds) out[id] = seconds;
+    std::int64_t milliseconds;
+    while (in >> id >> milliseconds) out[id] = milliseconds;
     return out;
 }
 
@@ -110,17 +109,14 @@ TEST(PostgresCloudSync, DISABLED_RacingProcess)
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(3);
     while (std::chrono::steady_clock::now() < end) {
         foundation::RunLoop::main().runUntil([] { return false; }, 0.005 + (random() % 40) / 1000.0);
-        // Away from a second's edge, so the second noted is the one the change gets.
-        while (std::fmod(Date::now().timeIntervalSince1970(), 1.0) > 0.9)
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
         const auto videoID = static_cast<std::int32_t>(1 + random() % 4);
-        const std::int64_t seconds = nowSeconds();
+        const std::int64_t milliseconds = millisecondsOf(Date::now());
         if (random() % 2) {
-            favourites->addVideoWithID(videoID, Date(static_cast<double>(seconds)));
-            changes << videoID << " " << seconds << " 0\n";
+            favourites->addVideoWithID(videoID, Date(static_cast<double>(milliseconds) / 1000));
+            changes << videoID << " " << milliseconds << " 0\n";
         } else if (favourites->dateForID(videoID)) {
             favourites->removeVideoWithID(videoID);
-            changes << videoID << " " << seconds << " 1\n";
+            changes << videoID << " " << milliseconds << " 1\n";
         }
     }
     changes.close();
@@ -133,7 +129,7 @@ TEST(PostgresCloudSync, DISABLED_RacingProcess)
         [&] { return !syncer()->isSyncing() && !syncer()->pendingSyncChangesAvailable(); }, 20));
     std::ofstream out(result);
     for (auto id : favourites->ascendingVideoModelIDs())
-        out << id << " " << static_cast<std::int64_t>(favourites->dateForID(id)->timeIntervalSince1970()) << "\n";
+        out << id << " " << millisecondsOf(*favourites->dateForID(id)) << "\n";
 }
 
 // Two processes with their own home folders, signed in to one account on
@@ -188,9 +184,9 @@ TEST(PostgresCloudSync, TwoProcessesRacingFavouritesConvergeToTheLaterChangeOfEa
     for (const char* name : {"first", "second"}) {
         std::ifstream in(root.path() / (std::string(name) + ".log"));
         std::int32_t id;
-        std::int64_t seconds;
+        std::int64_t milliseconds;
         int removed;
-        while (in >> id >> seconds >> removed) keepLater(later, id, seconds, removed != 0);
+        while (in >> id >> milliseconds >> removed) keepLater(later, id, milliseconds, removed != 0);
     }
     std::map<std::int32_t, std::int64_t> expected;
     for (const auto& [id, version] : later)
