@@ -16,11 +16,11 @@ using detail::PostgresTransaction;
 
 namespace {
 
-std::string md5Hex(const std::string& text)
+std::string hexDigest(const std::string& text, const EVP_MD* kind)
 {
     unsigned char digest[EVP_MAX_MD_SIZE];
     unsigned int length = 0;
-    EVP_Digest(text.data(), text.size(), digest, &length, EVP_md5(), nullptr);
+    EVP_Digest(text.data(), text.size(), digest, &length, kind, nullptr);
     std::string out;
     for (unsigned int i = 0; i < length; ++i) {
         out += "0123456789abcdef"[digest[i] >> 4];
@@ -64,7 +64,12 @@ std::string PostgresAccountStore::location() const
     return detail::PostgresConnection::describe(login_.address) + "#" + login_.user;
 }
 
-std::string PostgresAccountStore::channelOfAccount(const std::string& account) { return "ovl_cloud_" + md5Hex(account); }
+std::string PostgresAccountStore::channelOfAccount(const std::string& role) { return "ovl_cloud_" + hexDigest(role, EVP_md5()); }
+
+std::string PostgresAccountStore::roleOfAccount(const std::string& account)
+{
+    return "ovl_account_" + hexDigest("ovl-cloud-account\n" + account, EVP_sha256()).substr(0, 32);
+}
 
 std::string PostgresAccountStore::identity() { return identity_; }
 
@@ -301,7 +306,8 @@ std::shared_ptr<AccountStore> PostgresBackend::open(const std::string& account) 
         return nullptr;
     }
     try {
-        return std::make_shared<PostgresAccountStore>(detail::PostgresLogin{address_, account, password_(account)});
+        return std::make_shared<PostgresAccountStore>(
+            detail::PostgresLogin{address_, PostgresAccountStore::roleOfAccount(account), password_(account)});
     } catch (const StoreError& failure) {
         foundation::logf(foundation::LogLevel::Error, "[Device open] %s", failure.what());
         return nullptr;

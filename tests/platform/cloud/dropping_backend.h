@@ -12,7 +12,9 @@
 // A back-end whose stores lose the connection when a test says so: each
 // store of another back-end, forwarded, except that the next calls of a
 // kind, or a share of all calls, throw StoreError Unreachable as a dropped
-// connection does. The watcher of changes is the real store's.
+// connection does, and the next opens may find nothing (a database another
+// process is creating, a server restarting). The watcher of changes is the
+// real store's.
 class DroppingBackend : public cloud::StoreBackend {
 public:
     enum class Call { FetchChanges, ChangedByOthers, Subscriptions, Modify };
@@ -33,9 +35,13 @@ public:
         random_.seed(seed);
     }
     int dropped() const { return dropped_; }
+    // The next `count` opens find the database unreachable.
+    void refuseNextOpens(int count) { refusedOpens_ += count; }
 
     std::shared_ptr<cloud::AccountStore> open(const std::string& account) const override
     {
+        if (refusedOpens_.fetch_sub(1) > 0) return nullptr;
+        refusedOpens_ = 0;
         auto store = inner_->open(account);
         if (!store) return nullptr;
         return std::make_shared<Store>(std::move(store), *this);
@@ -113,4 +119,5 @@ private:
     double share_ = 0;
     mutable std::mt19937 random_;
     mutable std::atomic<int> dropped_{0};
+    mutable std::atomic<int> refusedOpens_{0};
 };
