@@ -162,6 +162,9 @@ TEST(PostgresCloudSync, TwoProcessesRacingFavouritesConvergeToTheLaterChangeOfEa
         pid_t child = fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
+            // The racer runs its one test whichever CTest shard this process is.
+            for (const char* variable : {"GTEST_SHARD_INDEX", "GTEST_TOTAL_SHARDS", "GTEST_SHARD_STATUS_FILE"})
+                unsetenv(variable);
             execl("/proc/self/exe", "racer", "--gtest_also_run_disabled_tests",
                   "--gtest_filter=PostgresCloudSync.DISABLED_RacingProcess", static_cast<char*>(nullptr));
             _exit(127);
