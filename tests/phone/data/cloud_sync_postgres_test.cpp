@@ -52,8 +52,8 @@ std::map<std::int32_t, std::int64_t> favouritesIn(const std::filesystem::path& f
 }  // namespace
 
 // The phone saves a batch of favourites and PostgreSQL is killed while it
-// syncs; once the server is back, the next trigger (becoming active)
-// finishes the sync and the tablet holds every favourite.
+// syncs; once the server is back, the phone's retries finish the sync and
+// the push brings every favourite to the tablet, without a manual sync.
 TEST(PostgresCloudSync, KillingTheServerDuringASyncLosesNothing)
 {
     auto* server = serverOrSkip();
@@ -76,8 +76,6 @@ TEST(PostgresCloudSync, KillingTheServerDuringASyncLosesNothing)
     EXPECT_TRUE(phone.provider->favoritesCloudSyncer()->pendingSyncChangesAvailable());
     server->start();
 
-    phone.provider->syncAllCloudData();
-    tablet.provider->syncAllCloudData();
     ASSERT_TRUE(waitUntil([&] { return tablet.favourites()->queueEntries().size() == 300 && phone.idle(); }))
         << tablet.favourites()->queueEntries().size() << " favourites reached the tablet";
     for (int id = 1; id <= 300; ++id) EXPECT_EQ(tablet.favourites()->dateForID(id), Date(1000000 + id)) << id;
