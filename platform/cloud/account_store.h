@@ -71,12 +71,19 @@ public:
         std::vector<RecordID> deleted;
         std::int64_t token = 0;
         bool moreComing = false;
-        bool tokenExpired = false;  // `since` lies beyond the account's history
+        bool tokenExpired = false;  // `since` lies beyond the account's history, or before a purge
+        bool tokenPurged = false;   // expired because records it had not seen were purged since
     };
     // The zone's changes after `since` (all when nothing), oldest first, at
     // most `limit`; nothing when the zone does not exist.
     virtual std::optional<ChangePage> fetchChanges(const ZoneID& zone, std::optional<std::int64_t> since,
                                                    int limit) = 0;
+
+    // Removes the records from the zone, each only while it still holds the
+    // change tag given, and leaves no trace of them in the history: a fetch
+    // from a token before the last change of a purged record reports the
+    // token expired (tokenPurged), so that device reads the whole zone again.
+    virtual void purgeRecords(const ZoneID& zone, const std::vector<Record>& records) = 0;
 
     // The zones changed by other devices after `since`; `latest` becomes the
     // number of the last change looked at.

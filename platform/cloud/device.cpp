@@ -1,5 +1,6 @@
 #include "platform/cloud/device.h"
 
+#include <algorithm>
 #include <random>
 #include <tuple>
 #include <vector>
@@ -7,6 +8,7 @@
 #include "platform/cloud/account_store.h"
 #include "platform/cloud/postgres_account_store.h"
 #include "platform/cloud/remote_notification.h"
+#include "platform/cloud/retry_delay.h"
 #include "platform/cloud/sqlite_account_store.h"
 #include "platform/foundation/dispatch_queue.h"
 #include "platform/foundation/keychain.h"
@@ -243,6 +245,8 @@ void Device::didCommitChanges()
     }
 }
 
+foundation::Date Device::now() const { return foundation::Date::now().addingTimeInterval(clockOffset_); }
+
 void Device::checkForRemoteChanges()
 {
     auto current = store();
@@ -252,21 +256,47 @@ void Device::checkForRemoteChanges()
         std::lock_guard lock(mutex_);
         handler = pushHandler_;
     }
-    std::lock_guard lock(pushMutex_);
-    try {
-        std::int64_t latest = lastSeenSequence_;
-        auto zones = current->zonesChangedByOthers(lastSeenSequence_, identifier_, latest);
-        lastSeenSequence_ = latest;
-        if (zones.empty() || !handler) return;
-        for (const auto& subscription : current->subscriptions()) {
-            if (!subscription.shouldSendContentAvailable) continue;
-            if (std::find(zones.begin(), zones.end(), subscription.zoneID) == zones.end()) continue;
-            auto userInfo = remoteNotificationDictionary(subscription);
-            foundation::MainQueue::async([handler, userInfo] { handler(userInfo); });
+    std::vector<foundation::Dictionary> pushes;
+    {
+        std::lock_guard lock(pushMutex_);
+        try {
+            std::int64_t latest = lastSeenSequence_;
+            auto zones = current->zonesChangedByOthers(lastSeenSequence_, identifier_, latest);
+            if (!zones.empty() && handler)
+                for (const auto& subscription : current->subscriptions())
+                    if (subscription.shouldSendContentAvailable &&
+                        std::find(zones.begin(), zones.end(), subscription.zoneID) != zones.end())
+                        pushes.push_back(remoteNotificationDictionary(subscription));
+            lastSeenSequence_ = latest;
+            checkRetryDelay_ = 0;
+        } catch (const StoreError& error) {
+            foundation::logf(foundation::LogLevel::Error, "[Device checkForRemoteChanges] %s", error.what());
+            if (!checkRetryScheduled_) {
+                checkRetryScheduled_ = true;
+                checkRetryDelay_ = nextRetryDelay(checkRetryDelay_);
+                retryCheckForRemoteChanges(checkRetryDelay_);
+            }
         }
-    } catch (const StoreError& error) {
-        foundation::logf(foundation::LogLevel::Error, "[Device checkForRemoteChanges] %s", error.what());
     }
+    for (auto& userInfo : pushes) foundation::MainQueue::async([handler, userInfo] { handler(userInfo); });
+}
+
+void Device::retryCheckForRemoteChanges(double delay)
+{
+    std::weak_ptr<Device> weak = std::static_pointer_cast<Device>(shared_from_this());
+    foundation::MainQueue::after(delay, [weak] {
+        foundation::DispatchQueue::global().async([weak] {
+            auto device = weak.lock();
+            if (!device) return;
+            const bool reachable = device->networkAvailable_ && device->account();
+            {
+                std::lock_guard lock(device->pushMutex_);
+                device->checkRetryScheduled_ = false;
+                if (!reachable) device->checkRetryDelay_ = 0;
+            }
+            if (reachable) device->checkForRemoteChanges();
+        });
+    });
 }
 
 }  // namespace cloud

@@ -99,15 +99,26 @@ public:
     bool isNetworkAvailable() const { return networkAvailable_; }
     void setDropsAccountStatusAnswers(bool drops) { dropsAccountStatusAnswers_ = drops; }
     void setWithholdsIdentityToken(bool withholds) { withholdsIdentityToken_ = withholds; }
+    // The device's clock: the system's, off by `seconds` (a device whose
+    // clock is wrong, for tests and demos).
+    void setClockOffset(double seconds) { clockOffset_ = seconds; }
+    foundation::Date now() const;
 
-    // Looks for changes of other devices and pushes for subscribed zones.
+    // Looks for changes of other devices and pushes for subscribed zones. The
+    // changes count as seen only once their pushes are on their way; a look
+    // that fails is tried again, a little later each time (up to
+    // kMaximumRetryDelay seconds apart), until one succeeds or the network
+    // or the account is gone.
     void checkForRemoteChanges();
+    static constexpr double kFirstRetryDelay = 0.1;
+    static constexpr double kMaximumRetryDelay = 5.0;
 
 private:
     Device(std::shared_ptr<const StoreBackend> backend, std::string identifier);
     void open(std::optional<std::string> account);
     std::pair<std::shared_ptr<AccountStore>, std::unique_ptr<ChangeWatcher>> openStore(const std::string& account);
     void postIdentityChange();
+    void retryCheckForRemoteChanges(double delay);
 
     const std::shared_ptr<const StoreBackend> backend_;
     const std::string identifier_;
@@ -119,10 +130,13 @@ private:
     RemoteNotificationHandler pushHandler_;
     std::mutex pushMutex_;
     std::int64_t lastSeenSequence_ = 0;
+    double checkRetryDelay_ = 0;  // after the latest failed look; 0 once one succeeded
+    bool checkRetryScheduled_ = false;
     std::atomic<int> pageSize_{200};
     std::atomic<bool> networkAvailable_{true};
     std::atomic<bool> dropsAccountStatusAnswers_{false};
     std::atomic<bool> withholdsIdentityToken_{false};
+    std::atomic<double> clockOffset_{0};
 };
 
 }  // namespace cloud

@@ -16,11 +16,11 @@ using detail::PostgresTransaction;
 
 namespace {
 
-std::string md5Hex(const std::string& text)
+std::string hexDigest(const std::string& text, const EVP_MD* kind)
 {
     unsigned char digest[EVP_MAX_MD_SIZE];
     unsigned int length = 0;
-    EVP_Digest(text.data(), text.size(), digest, &length, EVP_md5(), nullptr);
+    EVP_Digest(text.data(), text.size(), digest, &length, kind, nullptr);
     std::string out;
     for (unsigned int i = 0; i < length; ++i) {
         out += "0123456789abcdef"[digest[i] >> 4];
@@ -64,7 +64,12 @@ std::string PostgresAccountStore::location() const
     return detail::PostgresConnection::describe(login_.address) + "#" + login_.user;
 }
 
-std::string PostgresAccountStore::channelOfAccount(const std::string& account) { return "ovl_cloud_" + md5Hex(account); }
+std::string PostgresAccountStore::channelOfAccount(const std::string& role) { return "ovl_cloud_" + hexDigest(role, EVP_md5()); }
+
+std::string PostgresAccountStore::roleOfAccount(const std::string& account)
+{
+    return "ovl_account_" + hexDigest("ovl-cloud-account\n" + account, EVP_sha256()).substr(0, 32);
+}
 
 std::string PostgresAccountStore::identity() { return identity_; }
 
@@ -229,26 +234,41 @@ std::optional<AccountStore::ChangePage> PostgresAccountStore::fetchChanges(const
         "UNION ALL SELECT record_name, '', '', seq, true FROM ovl_cloud.tombstones "
         "WHERE zone_name = $1 AND owner_name = $2 AND seq > $3 ORDER BY seq LIMIT $4) "
         "SELECT EXISTS (SELECT 1 FROM ovl_cloud.zones WHERE zone_name = $1 AND owner_name = $2), "
-        "(SELECT COALESCE(MAX(last_seq), 0) FROM ovl_cloud.accounts), c.* "
+        "(SELECT COALESCE(MAX(last_seq), 0) FROM ovl_cloud.accounts), "
+        "(SELECT COALESCE(MAX(seq), 0) FROM ovl_cloud.purges WHERE zone_name = $1 AND owner_name = $2), c.* "
         "FROM (SELECT 1) AS one LEFT JOIN c ON true ORDER BY c.seq",
         {zone.zoneName, zone.ownerName, std::to_string(from), std::to_string(std::int64_t{limit} + 1)});
     if (rows.rows() == 0 || !rows.boolean(0, 0)) return std::nullopt;
-    const std::int64_t latest = rows.integer(0, 1);
     ChangePage page;
-    for (int i = 0; i < rows.rows() && !rows.isNull(i, 5); ++i) {
+    for (int i = 0; i < rows.rows() && !rows.isNull(i, 6); ++i) {
         if (i == limit) {
             page.moreComing = true;
             break;
         }
-        page.token = rows.integer(i, 5);
-        detail::addToPage(page, zone, rows.text(i, 2), rows.boolean(i, 6), rows.text(i, 3), rows.text(i, 4),
+        page.token = rows.integer(i, 6);
+        detail::addToPage(page, zone, rows.text(i, 3), rows.boolean(i, 7), rows.text(i, 4), rows.text(i, 5),
                           page.token);
     }
-    if (!page.moreComing) {
-        page.tokenExpired = from > latest;
-        page.token = std::max(latest, from);
-    }
+    detail::finishPage(page, since, rows.integer(0, 1), rows.integer(0, 2));
     return page;
+}
+
+void PostgresAccountStore::purgeRecords(const ZoneID& zone, const std::vector<Record>& records)
+{
+    Columns purged;
+    for (const auto& record : records) {
+        auto sequence = record.recordChangeTag() ? detail::sequenceOfChangeTag(*record.recordChangeTag()) : std::nullopt;
+        if (sequence && record.recordID().zoneID == zone) purged.add(record.recordID(), *sequence);
+    }
+    if (purged.names.empty()) return;
+    std::lock_guard lock(mutex_);
+    connection_.execute(
+        "WITH d AS (DELETE FROM ovl_cloud.records r USING unnest($3::text[], $4::bigint[]) AS a(record_name, seq) "
+        "WHERE r.zone_name = $1 AND r.owner_name = $2 AND r.record_name = a.record_name AND r.seq = a.seq "
+        "RETURNING r.seq) "
+        "INSERT INTO ovl_cloud.purges (zone_name, owner_name, seq) SELECT $1, $2, MAX(seq) FROM d HAVING COUNT(*) > 0 "
+        "ON CONFLICT (account, zone_name, owner_name) DO UPDATE SET seq = GREATEST(ovl_cloud.purges.seq, EXCLUDED.seq)",
+        {zone.zoneName, zone.ownerName, arrayLiteral(purged.names), arrayLiteral(purged.sequences)});
 }
 
 std::vector<ZoneID> PostgresAccountStore::zonesChangedByOthers(std::int64_t since, const std::string& deviceIdentifier,
@@ -286,7 +306,8 @@ std::shared_ptr<AccountStore> PostgresBackend::open(const std::string& account) 
         return nullptr;
     }
     try {
-        return std::make_shared<PostgresAccountStore>(detail::PostgresLogin{address_, account, password_(account)});
+        return std::make_shared<PostgresAccountStore>(
+            detail::PostgresLogin{address_, PostgresAccountStore::roleOfAccount(account), password_(account)});
     } catch (const StoreError& failure) {
         foundation::logf(foundation::LogLevel::Error, "[Device open] %s", failure.what());
         return nullptr;

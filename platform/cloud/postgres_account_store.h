@@ -12,7 +12,7 @@ namespace cloud {
 
 // An account's database in a PostgreSQL database shared by all accounts
 // (set up by PostgresCloudAdministration): the device connects as the
-// account's own role, and row-level security keeps it to that account's
+// account's own role (roleOfAccount), and row-level security keeps it to that account's
 // rows. Each account has its own numbered history: a modify locks the
 // account's row, so changes commit in the order of their numbers and a
 // reader never passes a number that commits later. A lost connection is
@@ -33,6 +33,7 @@ public:
     ModifyResult modifyRecords(const std::vector<Record>& saves, const std::vector<RecordID>& deletes,
                                const std::string& deviceIdentifier) override;
     std::optional<ChangePage> fetchChanges(const ZoneID& zone, std::optional<std::int64_t> since, int limit) override;
+    void purgeRecords(const ZoneID& zone, const std::vector<Record>& records) override;
     std::vector<ZoneID> zonesChangedByOthers(std::int64_t since, const std::string& deviceIdentifier,
                                              std::int64_t& latest) override;
     // LISTEN on the account's channel, on a connection of its own.
@@ -40,8 +41,12 @@ public:
 
     // Requests sent to the server so far (benchmarks count them).
     std::int64_t roundTrips() const { return connection_.roundTrips(); }
-    // The notification channel of an account.
-    static std::string channelOfAccount(const std::string& account);
+    // The notification channel of an account's role.
+    static std::string channelOfAccount(const std::string& role);
+    // The role an account's devices connect as: derived from the account's
+    // name by a one-way hash, so a list of the server's roles names no
+    // account (one who guesses a name can still test it).
+    static std::string roleOfAccount(const std::string& account);
 
 private:
     template <class Work>

@@ -4,6 +4,8 @@
 
 #include <libpq-fe.h>
 
+#include "platform/cloud/postgres_account_store.h"
+
 namespace cloud {
 
 namespace {
@@ -35,10 +37,13 @@ CREATE TABLE IF NOT EXISTS ovl_cloud.tombstones (account TEXT NOT NULL DEFAULT c
     zone_name TEXT NOT NULL, owner_name TEXT NOT NULL, record_name TEXT NOT NULL, seq BIGINT NOT NULL,
     PRIMARY KEY (account, zone_name, owner_name, record_name));
 CREATE INDEX IF NOT EXISTS tombstones_by_seq ON ovl_cloud.tombstones (account, zone_name, owner_name, seq);
+CREATE TABLE IF NOT EXISTS ovl_cloud.purges (account TEXT NOT NULL DEFAULT current_user, zone_name TEXT NOT NULL,
+    owner_name TEXT NOT NULL, seq BIGINT NOT NULL, PRIMARY KEY (account, zone_name, owner_name));
 DO $$
 DECLARE t TEXT;
 BEGIN
-    FOREACH t IN ARRAY ARRAY['accounts', 'zones', 'subscriptions', 'changes', 'records', 'tombstones'] LOOP
+    FOREACH t IN ARRAY ARRAY['accounts', 'zones', 'subscriptions', 'changes', 'records', 'tombstones',
+                           'purges'] LOOP
         EXECUTE format('ALTER TABLE ovl_cloud.%I ENABLE ROW LEVEL SECURITY', t);
         EXECUTE format('ALTER TABLE ovl_cloud.%I FORCE ROW LEVEL SECURITY', t);
         IF NOT EXISTS (SELECT 1 FROM pg_policies WHERE schemaname = 'ovl_cloud' AND tablename = t
@@ -62,6 +67,30 @@ END $$;
 DROP TRIGGER IF EXISTS changes_notify ON ovl_cloud.changes;
 CREATE TRIGGER changes_notify AFTER INSERT ON ovl_cloud.changes
     FOR EACH STATEMENT EXECUTE FUNCTION ovl_cloud.notify_change();
+-- The tables are shared, so their statistics (row counts, activity, the
+-- sessions of every role) tell one account of the others: in this database
+-- they are the administrator's only. pg_stats, the column statistics,
+-- already hides tables under row-level security.
+DO $$
+DECLARE o TEXT;
+BEGIN
+    IF NOT (SELECT rolsuper FROM pg_roles WHERE rolname = current_user) THEN
+        RAISE WARNING 'the cloud accounts can read each other''s statistics: install the schema as a superuser';
+        RETURN;
+    END IF;
+    FOR o IN SELECT c.oid::regclass::text FROM pg_class c WHERE c.relnamespace = 'pg_catalog'::regnamespace
+             AND c.relkind = 'v' AND (c.relname LIKE 'pg\_stat\_%' OR c.relname LIKE 'pg\_statio\_%') LOOP
+        EXECUTE format('REVOKE SELECT ON %s FROM PUBLIC', o);
+    END LOOP;
+    FOR o IN SELECT p.oid::regprocedure::text FROM pg_proc p WHERE p.pronamespace = 'pg_catalog'::regnamespace
+             AND p.proname LIKE 'pg\_stat\_get\_%' LOOP
+        EXECUTE format('REVOKE EXECUTE ON FUNCTION %s FROM PUBLIC', o);
+    END LOOP;
+    REVOKE SELECT ON pg_catalog.pg_class FROM PUBLIC;
+    EXECUTE (SELECT format('GRANT SELECT (%s) ON pg_catalog.pg_class TO PUBLIC', string_agg(quote_ident(attname), ', '))
+             FROM pg_attribute WHERE attrelid = 'pg_catalog.pg_class'::regclass AND attnum > 0
+             AND attname NOT IN ('reltuples', 'relpages', 'relallvisible'));
+END $$;
 )";
 
 std::string escaped(pg_conn* connection, const std::string& text, bool identifier)
@@ -88,23 +117,47 @@ void PostgresCloudAdministration::installSchema()
     transaction.commit();
 }
 
-void PostgresCloudAdministration::createAccount(const std::string& account, const std::string& password)
+void PostgresCloudAdministration::createAccount(const std::string& account, const std::string& password,
+                                                int connectionLimit)
 {
+    const std::string roleName = PostgresAccountStore::roleOfAccount(account);
     pg_conn* connection = connection_.handle();
-    char* verifier = PQencryptPasswordConn(connection, password.c_str(), account.c_str(), "scram-sha-256");
+    char* verifier = PQencryptPasswordConn(connection, password.c_str(), roleName.c_str(), "scram-sha-256");
     if (!verifier) throw StoreError(PQerrorMessage(connection), StoreError::Kind::Failure);
     const std::string hashed = escaped(connection, verifier, false);
     PQfreemem(verifier);
-    const std::string role = escaped(connection, account, true);
+    const std::string role = escaped(connection, roleName, true);
+    const std::string limit = std::to_string(connectionLimit);
     detail::PostgresTransaction transaction(connection_);
     connection_.execute("SELECT pg_advisory_xact_lock(4242002)");
-    auto existing = connection_.execute("SELECT 1 FROM pg_roles WHERE rolname = $1", {account});
-    const std::string statement = existing.rows() ? "ALTER ROLE " + role + " WITH LOGIN PASSWORD " + hashed
+    adoptRoleNamedAfter(account, roleName);
+    auto existing = connection_.execute("SELECT 1 FROM pg_roles WHERE rolname = $1", {roleName});
+    const std::string statement = existing.rows() ? "ALTER ROLE " + role + " WITH LOGIN CONNECTION LIMIT " + limit +
+                                                        " PASSWORD " + hashed
                                                   : "CREATE ROLE " + role + " WITH LOGIN NOSUPERUSER NOCREATEDB "
-                                                    "NOCREATEROLE NOBYPASSRLS PASSWORD " + hashed;
+                                                    "NOCREATEROLE NOBYPASSRLS CONNECTION LIMIT " + limit +
+                                                        " PASSWORD " + hashed;
     connection_.execute(statement.c_str());
     connection_.execute(("GRANT ovl_cloud_accounts TO " + role).c_str());
     transaction.commit();
+}
+
+// Earlier versions named an account's role after the account: such a role,
+// with its rows, becomes the derived role, so the account keeps its data.
+void PostgresCloudAdministration::adoptRoleNamedAfter(const std::string& account, const std::string& roleName)
+{
+    auto earlier = connection_.execute(
+        "SELECT 1 FROM pg_roles r WHERE r.rolname = $1 AND pg_has_role(r.oid, 'ovl_cloud_accounts', 'MEMBER') "
+        "AND NOT EXISTS (SELECT 1 FROM pg_roles WHERE rolname = $2)",
+        {account, roleName});
+    if (earlier.rows() == 0) return;
+    pg_conn* connection = connection_.handle();
+    connection_.execute(("ALTER ROLE " + escaped(connection, account, true) + " RENAME TO " +
+                         escaped(connection, roleName, true))
+                            .c_str());
+    for (const char* table : {"accounts", "zones", "subscriptions", "changes", "records", "tombstones", "purges"})
+        connection_.execute(("UPDATE ovl_cloud." + std::string(table) + " SET account = $2 WHERE account = $1").c_str(),
+                            {account, roleName});
 }
 
 }  // namespace cloud

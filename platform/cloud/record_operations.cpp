@@ -38,8 +38,10 @@ void FetchRecordChangesOperation::main()
         page = store.fetchChanges(recordZoneID, since, database->device()->fetchChangesPageSize());
     });
     if (!error && !page) error = CloudError::make(CloudErrorCode::ZoneNotFound, "Zone does not exist");
-    if (!error && page->tokenExpired)
+    if (!error && page->tokenExpired) {
         error = CloudError::make(CloudErrorCode::ChangeTokenExpired, "The change token is not known to the server");
+        tokenWasPurged_ = page->tokenPurged;
+    }
     if (error) {
         if (fetchRecordChangesCompletionBlock) fetchRecordChangesCompletionBlock(std::nullopt, error);
         return;
@@ -50,6 +52,12 @@ void FetchRecordChangesOperation::main()
         if (recordWithIDWasDeletedBlock) recordWithIDWasDeletedBlock(id);
     moreComing_ = page->moreComing;
     if (fetchRecordChangesCompletionBlock) fetchRecordChangesCompletionBlock(ServerChangeToken(page->token), std::nullopt);
+}
+
+void PurgeRecordsOperation::main()
+{
+    auto error = withStore([&](AccountStore& store) { store.purgeRecords(recordZoneID, records); });
+    if (purgeRecordsCompletionBlock) purgeRecordsCompletionBlock(error);
 }
 
 }  // namespace cloud

@@ -47,12 +47,34 @@ public:
     std::function<void(const std::optional<ServerChangeToken>&, const std::optional<CloudError>&)>
         fetchRecordChangesCompletionBlock;
     bool moreComing() const { return moreComing_; }
+    // The change token expired because records were purged that it had not seen.
+    bool tokenWasPurged() const { return tokenWasPurged_; }
 
 protected:
     void main() override;
 
 private:
     bool moreComing_ = false;
+    bool tokenWasPurged_ = false;
+};
+
+// Purges records of a zone: each goes, without a trace in the zone's
+// history, while the server still holds the change tag it carries (a record
+// changed since stays). A device whose change token lies before a purged
+// record's last change gets the token expired on its next fetch
+// (FetchRecordChangesOperation::tokenWasPurged) and reads the whole zone.
+class PurgeRecordsOperation : public DatabaseOperation {
+public:
+    PurgeRecordsOperation(ZoneID recordZoneID, std::vector<Record> records)
+        : recordZoneID(std::move(recordZoneID)), records(std::move(records))
+    {
+    }
+    ZoneID recordZoneID;
+    std::vector<Record> records;
+    std::function<void(const std::optional<CloudError>&)> purgeRecordsCompletionBlock;
+
+protected:
+    void main() override;
 };
 
 }  // namespace cloud

@@ -1,5 +1,6 @@
 #include "platform/cloud/sqlite_account_store.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -33,6 +34,8 @@ CREATE TABLE IF NOT EXISTS records (zone_name TEXT NOT NULL, owner_name TEXT NOT
     PRIMARY KEY (zone_name, owner_name, record_name));
 CREATE TABLE IF NOT EXISTS tombstones (zone_name TEXT NOT NULL, owner_name TEXT NOT NULL, record_name TEXT NOT NULL,
     seq INTEGER NOT NULL, PRIMARY KEY (zone_name, owner_name, record_name));
+CREATE TABLE IF NOT EXISTS purges (zone_name TEXT NOT NULL, owner_name TEXT NOT NULL, seq INTEGER NOT NULL,
+    PRIMARY KEY (zone_name, owner_name));
 )";
 
 }  // namespace
@@ -226,14 +229,42 @@ std::optional<AccountStore::ChangePage> SqliteAccountStore::fetchChanges(const Z
         page.token = query.integer(3);
         addToPage(page, zone, query.text(0), query.integer(4) != 0, query.text(1), query.text(2), page.token);
     }
-    if (!page.moreComing) {
-        SqliteStatement latest(connection_, "SELECT COALESCE(MAX(seq), 0) FROM changes");
-        latest.step();
-        page.tokenExpired = since.value_or(0) > latest.integer(0);
-        page.token = std::max(latest.integer(0), since.value_or(0));
-    }
+    SqliteStatement latest(connection_, "SELECT (SELECT COALESCE(MAX(seq), 0) FROM changes), "
+                                        "(SELECT COALESCE(MAX(seq), 0) FROM purges WHERE zone_name = ?1 AND "
+                                        "owner_name = ?2)");
+    latest.bind(1, zone.zoneName).bind(2, zone.ownerName);
+    latest.step();
+    detail::finishPage(page, since, latest.integer(0), latest.integer(1));
     transaction.commit();
     return page;
+}
+
+void SqliteAccountStore::purgeRecords(const ZoneID& zone, const std::vector<Record>& records)
+{
+    std::lock_guard lock(mutex_);
+    SqliteTransaction transaction(connection_, true);
+    std::int64_t purgedThrough = 0;
+    for (const auto& record : records) {
+        auto sequence = record.recordChangeTag() ? detail::sequenceOfChangeTag(*record.recordChangeTag()) : std::nullopt;
+        if (!sequence || record.recordID().zoneID != zone) continue;
+        SqliteStatement(connection_, "DELETE FROM records WHERE zone_name = ?1 AND owner_name = ?2 AND "
+                                     "record_name = ?3 AND seq = ?4")
+            .bind(1, zone.zoneName)
+            .bind(2, zone.ownerName)
+            .bind(3, record.recordID().recordName)
+            .bind(4, *sequence)
+            .run();
+        SqliteStatement changed(connection_, "SELECT changes()");
+        if (changed.step() && changed.integer(0) > 0) purgedThrough = std::max(purgedThrough, *sequence);
+    }
+    if (purgedThrough > 0)
+        SqliteStatement(connection_, "INSERT INTO purges (zone_name, owner_name, seq) VALUES (?1, ?2, ?3) "
+                                     "ON CONFLICT (zone_name, owner_name) DO UPDATE SET seq = MAX(seq, excluded.seq)")
+            .bind(1, zone.zoneName)
+            .bind(2, zone.ownerName)
+            .bind(3, purgedThrough)
+            .run();
+    transaction.commit();
 }
 
 std::vector<ZoneID> SqliteAccountStore::zonesChangedByOthers(std::int64_t since, const std::string& deviceIdentifier,

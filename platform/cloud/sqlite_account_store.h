@@ -30,6 +30,7 @@ public:
     ModifyResult modifyRecords(const std::vector<Record>& saves, const std::vector<RecordID>& deletes,
                                const std::string& deviceIdentifier) override;
     std::optional<ChangePage> fetchChanges(const ZoneID& zone, std::optional<std::int64_t> since, int limit) override;
+    void purgeRecords(const ZoneID& zone, const std::vector<Record>& records) override;
     std::vector<ZoneID> zonesChangedByOthers(std::int64_t since, const std::string& deviceIdentifier,
                                              std::int64_t& latest) override;
     // SQLite's data version of the file, polled.

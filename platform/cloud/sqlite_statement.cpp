@@ -2,6 +2,9 @@
 
 #include <sqlite3.h>
 
+#include <chrono>
+#include <thread>
+
 namespace cloud::detail {
 
 namespace {
@@ -33,11 +36,30 @@ SqliteConnection::SqliteConnection(const std::string& path, int busyMilliseconds
     }
     sqlite3_busy_timeout(db_, busyMilliseconds);
     try {
-        execute("PRAGMA journal_mode=WAL");
+        switchToWriteAheadLog(busyMilliseconds);
         execute("PRAGMA synchronous=NORMAL");
     } catch (...) {
         sqlite3_close(db_);
         throw;
+    }
+}
+
+// Switching a new file to WAL needs it to itself, and SQLite answers "busy"
+// at once instead of waiting while another connection, also of another
+// process creating the same file, holds it: the switch is tried again for as
+// long as the busy time-out allows.
+void SqliteConnection::switchToWriteAheadLog(int busyMilliseconds)
+{
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::milliseconds(busyMilliseconds);
+    for (;;) {
+        try {
+            execute("PRAGMA journal_mode=WAL");
+            return;
+        } catch (const SqliteError& error) {
+            if ((error.code != SQLITE_BUSY && error.code != SQLITE_LOCKED) || std::chrono::steady_clock::now() >= giveUp)
+                throw;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
 }
 

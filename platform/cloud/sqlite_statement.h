@@ -37,6 +37,8 @@ public:
     sqlite3* handle() const { return db_; }
 
 private:
+    void switchToWriteAheadLog(int busyMilliseconds);
+
     sqlite3* db_ = nullptr;
 };
 

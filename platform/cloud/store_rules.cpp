@@ -1,5 +1,7 @@
 #include "platform/cloud/store_rules.h"
 
+#include <algorithm>
+#include <charconv>
 #include <random>
 
 namespace cloud::detail {
@@ -14,6 +16,23 @@ std::string randomHex(int length)
 }
 
 std::string changeTagOf(std::int64_t sequence) { return std::to_string(sequence); }
+
+std::optional<std::int64_t> sequenceOfChangeTag(const std::string& tag)
+{
+    std::int64_t sequence = 0;
+    auto [end, error] = std::from_chars(tag.data(), tag.data() + tag.size(), sequence);
+    if (error != std::errc() || end != tag.data() + tag.size() || sequence <= 0) return std::nullopt;
+    return sequence;
+}
+
+void finishPage(AccountStore::ChangePage& page, std::optional<std::int64_t> since, std::int64_t latest,
+                std::int64_t purgedThrough)
+{
+    const std::int64_t from = since.value_or(0);
+    page.tokenPurged = since && from < purgedThrough;
+    page.tokenExpired = from > latest || page.tokenPurged;
+    if (!page.moreComing) page.token = std::max(latest, from);
+}
 
 std::map<std::string, CloudError> modifyItemErrors(
     const std::vector<Record>& saves, const std::vector<RecordID>& deletes,

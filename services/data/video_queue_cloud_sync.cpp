@@ -3,9 +3,11 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "services/data/entry_milliseconds.h"
 #include "services/data/local_urls.h"
 #include "services/data/user_data_file.h"
 #include "platform/cloud/record_operations.h"
+#include "platform/cloud/retry_delay.h"
 #include "platform/cloud/zone_operations.h"
 #include "platform/foundation/base64.h"
 #include "platform/foundation/file_manager.h"
@@ -24,6 +26,7 @@ constexpr const char* kDateField = "date";
 // removed and "removed" is 1, so that a save with an earlier date loses.
 constexpr const char* kRemovedField = "removed";
 std::atomic<double> accountCheckTimeout{30.0};
+std::atomic<double> removalRetentionSeconds{30.0 * 24 * 3600};
 
 // Account checks of every syncer, one at a time.
 foundation::SerialQueue& accountCheckQueue()
@@ -32,26 +35,30 @@ foundation::SerialQueue& accountCheckQueue()
     return queue;
 }
 
-std::int64_t wholeSeconds(const foundation::Date& date)
+std::map<std::int32_t, std::int64_t> entryMillisecondsOf(const OVLVideoQueueModel& queue)
 {
-    return static_cast<std::int64_t>(std::floor(date.timeIntervalSince1970()));
-}
-
-std::map<std::int32_t, std::int64_t> entrySecondsOf(const OVLVideoQueueModel& queue)
-{
-    std::map<std::int32_t, std::int64_t> seconds;
+    std::map<std::int32_t, std::int64_t> entries;
     for (auto videoID : queue.ascendingVideoModelIDs())
-        if (auto date = queue.dateForID(videoID)) seconds[videoID] = wholeSeconds(*date);
-    return seconds;
+        if (auto date = queue.dateForID(videoID))
+            if (auto milliseconds = millisecondsOf(*date)) entries[videoID] = *milliseconds;
+    return entries;
 }
 
-// Nothing for a record without a date.
+// Nothing for a record without a date a millisecond count holds.
 std::optional<OVLQueueEntryVersion> versionOfRecord(const cloud::Record& record)
 {
     auto date = record.objectForKey(kDateField).getDate();
     if (!date) return std::nullopt;
+    auto milliseconds = millisecondsOf(*date);
+    if (!milliseconds) return std::nullopt;
     auto removed = record.objectForKey(kRemovedField).getInteger();
-    return OVLQueueEntryVersion{wholeSeconds(*date), removed && *removed != 0};
+    return OVLQueueEntryVersion{*milliseconds, removed && *removed != 0};
+}
+
+// The failures a later try may get through: the connection, not the request.
+bool isLostConnection(const CloudError& error)
+{
+    return error.code == CloudErrorCode::NetworkUnavailable || error.code == CloudErrorCode::ServiceUnavailable;
 }
 
 void logError(const char* operation, const CloudError& error, const char* format = "%s - unhandled error %s")
@@ -63,6 +70,8 @@ void logError(const char* operation, const CloudError& error, const char* format
 
 void OVLVideoQueueCloudSync::setAccountStatusTimeout(double seconds) { accountCheckTimeout = seconds; }
 double OVLVideoQueueCloudSync::accountStatusTimeout() { return accountCheckTimeout; }
+void OVLVideoQueueCloudSync::setRemovalRetention(double seconds) { removalRetentionSeconds = seconds; }
+double OVLVideoQueueCloudSync::removalRetention() { return removalRetentionSeconds; }
 
 std::shared_ptr<OVLVideoQueueCloudSync> OVLVideoQueueCloudSync::initWithContainerIdentifier(
     const std::string& containerIdentifier, const std::string& recordZoneName, const std::string& recordType,
@@ -96,7 +105,7 @@ void OVLVideoQueueCloudSync::start()
     resetCloudSyncIfNeeded();
     std::weak_ptr<OVLVideoQueueCloudSync> weak = weak_from_this();
     if (auto queue = videoQueueModel_.lock()) {
-        seenEntrySeconds_ = entrySecondsOf(*queue);
+        seenEntryMilliseconds_ = entryMillisecondsOf(*queue);
         queueObserver_.observe(queue, "ascendingVideoModelIDs",
                                foundation::ObservingOptions::Old | foundation::ObservingOptions::New,
                                [weak](const foundation::Change& change) {
@@ -209,7 +218,9 @@ void OVLVideoQueueCloudSync::reset()
     });
 }
 
-// A check that fails or times out is tried again after the time-out, and
+// A check that times out is tried again after the time-out, one answered
+// that the account's database cannot be opened now (another process creating
+// it, a server restarting) with the back-off of retry_delay.h, and either
 // whenever set-up is asked for meanwhile: a lost answer never leaves the
 // syncer without an account status for the rest of the process.
 void OVLVideoQueueCloudSync::kickoffCheckAccountStatus()
@@ -220,9 +231,11 @@ void OVLVideoQueueCloudSync::kickoffCheckAccountStatus()
         auto self = weak.lock();
         if (!self) return;
         self->accountCheckInFlight_ = false;
+        const bool unopenable = error && error->code == CloudErrorCode::ServiceUnavailable;
+        self->accountRetryDelay_ = unopenable ? cloud::nextRetryDelay(self->accountRetryDelay_) : 0.0;
         if (error) {
             logError("kickoffCheckAccountStatus", *error, "%s - %s");
-            foundation::MainQueue::after(accountCheckTimeout, [weak] {
+            foundation::MainQueue::after(unopenable ? self->accountRetryDelay_.load() : accountCheckTimeout.load(), [weak] {
                 if (auto syncer = weak.lock(); syncer && syncer->accountStatus_ == cloud::AccountStatus::CouldNotDetermine)
                     syncer->kickoffCheckAccountStatus();
             });
@@ -361,28 +374,36 @@ void OVLVideoQueueCloudSync::videoQueueDidChange(const foundation::Change&)
 {
     auto queue = videoQueueModel_.lock();
     if (!queue) return;
-    std::map<std::int32_t, std::int64_t> now = entrySecondsOf(*queue);
+    std::map<std::int32_t, std::int64_t> now = entryMillisecondsOf(*queue);
     if (ignoreVideoQueueModelUpdates_) {
-        seenEntrySeconds_ = std::move(now);
+        seenEntryMilliseconds_ = std::move(now);
         return;
     }
-    std::vector<std::pair<std::int32_t, OVLQueueEntryVersion>> changes;
-    for (const auto& [videoID, seconds] : now)
-        if (auto seen = seenEntrySeconds_.find(videoID); seen == seenEntrySeconds_.end() || seen->second != seconds)
-            changes.emplace_back(videoID, OVLQueueEntryVersion{seconds, false});
+    struct LocalChange {
+        std::int32_t videoID;
+        OVLQueueEntryVersion version;
+        bool toggle;
+    };
+    std::vector<LocalChange> changes;
+    for (const auto& [videoID, milliseconds] : now)
+        if (auto seen = seenEntryMilliseconds_.find(videoID); seen == seenEntryMilliseconds_.end())
+            changes.push_back({videoID, OVLQueueEntryVersion{milliseconds, false}, true});
+        else if (seen->second != milliseconds)
+            changes.push_back({videoID, OVLQueueEntryVersion{milliseconds, false}, false});
     // Entries a queue at its bound dropped are out of sight only: they stay
     // queued in the merge and come back when a newer entry goes.
     const bool trimmed = queue->maximumEntryCount() > 0 && now.size() >= queue->maximumEntryCount();
-    const auto removalSeconds = wholeSeconds(foundation::Date::now());
-    for (const auto& [videoID, seconds] : seenEntrySeconds_)
-        if (!trimmed && !now.contains(videoID)) changes.emplace_back(videoID, OVLQueueEntryVersion{removalSeconds, true});
-    seenEntrySeconds_ = std::move(now);
+    const auto removalMilliseconds = millisecondsOf(container_->device()->now()).value_or(0);
+    for (const auto& [videoID, milliseconds] : seenEntryMilliseconds_)
+        if (!trimmed && !now.contains(videoID))
+            changes.push_back({videoID, OVLQueueEntryVersion{removalMilliseconds, true}, true});
+    seenEntryMilliseconds_ = std::move(now);
     if (changes.empty()) return;
     std::vector<std::int32_t> reverted;
     internalSyncDispatchQueue_.sync([&] {
         if (!syncStateModel_) return;
         OVLVideoQueueMerge merge(*syncStateModel_, collector(reverted));
-        for (const auto& [videoID, version] : changes) merge.localChange(videoID, version);
+        for (const auto& change : changes) merge.localChange(change.videoID, change.version, change.toggle);
     });
     applyMergedVersionsOnMainQueue(std::move(reverted));
     synchronize();
@@ -428,7 +449,7 @@ cloud::Record OVLVideoQueueCloudSync::recordForSave(const OVLVideoQueueMerge::Sa
         if (auto data = foundation::base64Decode(*save.encodedSystemFields))
             stored = cloud::Record::fromSystemFields(*data);
     cloud::Record record = stored ? *stored : cloud::Record(recordType_, recordIDForVideoID(save.videoID));
-    record.setObject(kDateField, foundation::Value(foundation::Date(static_cast<double>(save.version.seconds))));
+    record.setObject(kDateField, foundation::Value(dateOfMilliseconds(save.version.milliseconds)));
     record.setObject(kRemovedField, save.version.removed ? foundation::Value(1) : foundation::Value());
     return record;
 }
@@ -468,12 +489,12 @@ void OVLVideoQueueCloudSync::collectRun()
         endRun();
         return;
     }
-    const auto entries = entrySecondsOf(*queue);
+    const auto entries = entryMillisecondsOf(*queue);
     internalSyncDispatchQueue_.sync([&] {
         if (!syncStateModel_ || syncStateModel_->serverChangeToken()) return;
-        for (const auto& [videoID, seconds] : entries)
+        for (const auto& [videoID, milliseconds] : entries)
             if (!syncStateModel_->pendingVersion(videoID))
-                syncStateModel_->setPendingVersion(videoID, OVLQueueEntryVersion{seconds, false});
+                syncStateModel_->setPendingVersion(videoID, OVLQueueEntryVersion{milliseconds, false});
     });
     internalSyncDispatchQueue_.sync([&] { consecutiveRepushes_ = 0; });
     modifyRecords();
@@ -482,6 +503,33 @@ void OVLVideoQueueCloudSync::collectRun()
 void OVLVideoQueueCloudSync::endRun()
 {
     internalSyncDispatchQueue_.sync([&] { syncing_ = false; });
+}
+
+// A run the connection failed under is run again with the back-off of
+// retry_delay.h until one gets through, or the device is offline or signed
+// out (becoming active, a push or a local change then start the next run).
+void OVLVideoQueueCloudSync::retryRunLater()
+{
+    double delay = 0;
+    internalSyncDispatchQueue_.sync([&] {
+        if (retryScheduled_) return;
+        retryScheduled_ = true;
+        retryDelay_ = cloud::nextRetryDelay(retryDelay_);
+        delay = retryDelay_;
+    });
+    if (delay == 0) return;
+    std::weak_ptr<OVLVideoQueueCloudSync> weak = weak_from_this();
+    foundation::MainQueue::after(delay, [weak] {
+        auto self = weak.lock();
+        if (!self) return;
+        const auto& device = self->container_->device();
+        const bool reachable = device->isNetworkAvailable() && device->account();
+        self->internalSyncDispatchQueue_.sync([&] {
+            self->retryScheduled_ = false;
+            if (!reachable) self->retryDelay_ = 0;
+        });
+        if (reachable) self->synchronize();
+    });
 }
 
 std::function<void(std::int32_t, const OVLQueueEntryVersion&)> OVLVideoQueueCloudSync::collector(
@@ -553,6 +601,7 @@ void OVLVideoQueueCloudSync::modifyRecords()
         if (error->code != CloudErrorCode::PartialFailure) {
             logError("modifyRecords", *error, "%s - error %s");
             self->endRun();
+            if (isLostConnection(*error)) self->retryRunLater();
             return;
         }
         bool giveUp = false;
@@ -594,8 +643,8 @@ void OVLVideoQueueCloudSync::applyMergedVersionsOnMainQueue(std::vector<std::int
             const auto date = queue->dateForID(videoID);
             self->ignoreVideoQueueModelUpdates_ = true;
             if (target->removed && date) queue->removeVideoWithID(videoID);
-            else if (!target->removed && (!date || wholeSeconds(*date) != target->seconds))
-                queue->addVideoWithID(videoID, foundation::Date(static_cast<double>(target->seconds)));
+            else if (!target->removed && (!date || millisecondsOf(*date) != target->milliseconds))
+                queue->addVideoWithID(videoID, dateOfMilliseconds(target->milliseconds));
             self->ignoreVideoQueueModelUpdates_ = false;
         }
         if (queue->maximumEntryCount() == 0) return;
@@ -605,11 +654,11 @@ void OVLVideoQueueCloudSync::applyMergedVersionsOnMainQueue(std::vector<std::int
             shown = OVLVideoQueueMerge(*self->syncStateModel_, nullptr)
                         .boundedEntries(static_cast<std::size_t>(queue->maximumEntryCount()));
         });
-        for (const auto& [videoID, seconds] : shown) {
+        for (const auto& [videoID, milliseconds] : shown) {
             const auto date = queue->dateForID(videoID);
-            if (date && wholeSeconds(*date) == seconds) continue;
+            if (date && millisecondsOf(*date) == milliseconds) continue;
             self->ignoreVideoQueueModelUpdates_ = true;
-            queue->addVideoWithID(videoID, foundation::Date(static_cast<double>(seconds)));
+            queue->addVideoWithID(videoID, dateOfMilliseconds(milliseconds));
             self->ignoreVideoQueueModelUpdates_ = false;
         }
     });
@@ -633,13 +682,14 @@ void OVLVideoQueueCloudSync::fetchModifiedRecords()
         const std::int32_t videoID = videoIDForRecordID(record.recordID());
         const auto version = versionOfRecord(record);
         const auto fields = foundation::base64Encode(record.encodeSystemFields());
-        const auto now = wholeSeconds(foundation::Date::now());
+        const auto now = millisecondsOf(self->container_->device()->now()).value_or(0);
         std::vector<std::int32_t> changed;
         self->internalSyncDispatchQueue_.sync([&] {
             if (!self->syncStateModel_) return;
             OVLVideoQueueMerge merge(*self->syncStateModel_, collector(changed));
             if (version) merge.pulled(videoID, *version, fields);
             else merge.pulledWithoutDate(videoID, fields, now);
+            self->noteReadInFullRead(videoID);
         });
         self->applyMergedVersionsOnMainQueue(std::move(changed));
     };
@@ -660,20 +710,29 @@ void OVLVideoQueueCloudSync::fetchModifiedRecords()
         if (error) {
             logError("fetchModifiedRecords", *error);
             const bool expired = error->code == CloudErrorCode::ChangeTokenExpired;
-            // The zone's history was started again (its database replaced):
-            // the next run offers the whole queue and pulls the whole zone.
+            auto fetched = weakOperation.lock();
+            const bool purged = expired && fetched && fetched->tokenWasPurged();
+            // The zone's history was started again (its database replaced),
+            // or records this device had not seen were purged: the next run
+            // offers the whole queue and pulls the whole zone.
             self->internalSyncDispatchQueue_.sync([&] {
                 if (expired && self->syncStateModel_) self->syncStateModel_->setServerChangeToken(std::nullopt);
+                if (purged) self->beginFullReadAfterPurge();
                 self->syncing_ = false;
             });
             if (expired) self->synchronize();
+            else if (isLostConnection(*error)) self->retryRunLater();
             return;
         }
-        self->internalSyncDispatchQueue_.sync([&] {
-            if (self->syncStateModel_) self->syncStateModel_->setServerChangeToken(newToken);
-        });
         auto fetched = weakOperation.lock();
         const bool moreComing = fetched && fetched->moreComing();
+        std::vector<std::int32_t> gone;
+        self->internalSyncDispatchQueue_.sync([&] {
+            if (!self->syncStateModel_) return;
+            self->syncStateModel_->setServerChangeToken(newToken);
+            if (!moreComing) gone = self->endFullReadAfterPurge();
+        });
+        self->applyMergedVersionsOnMainQueue(std::move(gone));
         // After the changes above have been applied on the main queue.
         foundation::MainQueue::async([weak, moreComing] {
             auto syncer = weak.lock();
@@ -687,9 +746,11 @@ void OVLVideoQueueCloudSync::fetchModifiedRecords()
             bool again = false;
             syncer->internalSyncDispatchQueue_.sync([&] {
                 syncer->syncing_ = false;
+                syncer->retryDelay_ = 0;
                 again = syncer->syncRequestedDuringRun_;
             });
             if (again || syncer->pendingSyncChangesAvailable()) syncer->synchronize();
+            else syncer->purgeExpiredRemovals();
         });
     };
     attachCloudOperation(operation);

@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -95,6 +96,10 @@ public:
     // Seconds an account check waits for its answer (30 by default).
     static void setAccountStatusTimeout(double seconds);
     static double accountStatusTimeout();
+    // Seconds a removed video's record stays in the zone before a syncer
+    // purges it at the end of a run (30 days by default).
+    static void setRemovalRetention(double seconds);
+    static double removalRetention();
     // Re-pushes of one run after partial failures before the run gives up.
     static constexpr int kMaximumConsecutiveRepushes = 5;
 
@@ -107,6 +112,11 @@ private:
     void modifyRecords();
     void fetchModifiedRecords();
     void endRun();
+    void retryRunLater();
+    void purgeExpiredRemovals();
+    void beginFullReadAfterPurge();
+    void noteReadInFullRead(std::int32_t videoID);
+    std::vector<std::int32_t> endFullReadAfterPurge();
     void attachCloudOperation(const std::shared_ptr<foundation::Operation>& operation);
     cloud::Record recordForSave(const OVLVideoQueueMerge::Save& save) const;
     void applyMergedVersionsOnMainQueue(std::vector<std::int32_t> videoIDs);
@@ -115,7 +125,7 @@ private:
 
     // Main queue only.
     bool ignoreVideoQueueModelUpdates_ = false;
-    std::map<std::int32_t, std::int64_t> seenEntrySeconds_;
+    std::map<std::int32_t, std::int64_t> seenEntryMilliseconds_;
 
     const std::string containerIdentifier_;
     const std::string recordZoneName_;
@@ -125,6 +135,7 @@ private:
     std::weak_ptr<OVLVideoQueueModel> videoQueueModel_;
     std::atomic<cloud::AccountStatus> accountStatus_{cloud::AccountStatus::CouldNotDetermine};
     std::atomic<bool> accountCheckInFlight_{false};
+    std::atomic<double> accountRetryDelay_{0};
     foundation::OperationQueue operationQueue_;
     foundation::KeyValueObserver queueObserver_;
     foundation::NotificationToken identityObserver_;
@@ -138,6 +149,12 @@ private:
     std::optional<cloud::Subscription> zoneSubscription_;
     std::shared_ptr<OVLVideoQueueCloudSyncStateModel> syncStateModel_;
     int consecutiveRepushes_ = 0;
+    double retryDelay_ = 0;  // of the latest retry after a lost connection; 0 once a run got through
+    bool retryScheduled_ = false;
+    // Reading the whole zone after records this device had not seen were
+    // purged, and the videos read so far.
+    bool fullReadAfterPurge_ = false;
+    std::set<std::int32_t> readInFullRead_;
 };
 
 }  // namespace ovl

@@ -1,5 +1,7 @@
 #include "services/data/video_queue_cloud_sync_state_model.h"
 
+#include <limits>
+
 #include "platform/foundation/base64.h"
 
 namespace ovl {
@@ -55,6 +57,32 @@ const KeySet& OVLVideoQueueCloudSyncStateModel::requiredKeys() const
 }
 
 namespace {
+
+std::int64_t wholeSecondsOf(std::int64_t milliseconds)
+{
+    return milliseconds >= 0 ? milliseconds / 1000 : -((999 - milliseconds) / 1000);
+}
+
+// A version's date as the files keep it: "milliseconds", and beside it the
+// whole seconds that earlier readers take from "date".
+void putDate(foundation::Dictionary& into, std::int64_t milliseconds)
+{
+    into["milliseconds"] = Value(milliseconds);
+    into["date"] = Value(wholeSecondsOf(milliseconds));
+}
+
+// The date of a file's version: "milliseconds" when it lies in the second
+// "date" names, else that second's start (a file of an earlier version, or
+// one an earlier version wrote over); nothing without a date or beyond any.
+std::optional<std::int64_t> dateOf(const Value& version)
+{
+    auto seconds = version["date"].getInteger();
+    constexpr std::int64_t kLimit = std::numeric_limits<std::int64_t>::max() / 1000 - 1;
+    if (!seconds || *seconds > kLimit || *seconds < -kLimit) return std::nullopt;
+    if (auto milliseconds = version["milliseconds"].getInteger(); milliseconds && wholeSecondsOf(*milliseconds) == *seconds)
+        return *milliseconds;
+    return *seconds * 1000;
+}
 
 std::optional<foundation::Data> decoded(const std::optional<std::string>& text)
 {
@@ -137,40 +165,43 @@ std::optional<OVLQueueEntryVersion> OVLVideoQueueCloudSyncStateModel::pendingVer
 {
     const bool removed = removed_.contains(videoID);
     if (!removed && !added_.contains(videoID)) return std::nullopt;
-    auto it = pendingSeconds_.find(videoID);
-    return OVLQueueEntryVersion{it == pendingSeconds_.end() ? 0 : it->second, removed};
+    auto it = pendingMilliseconds_.find(videoID);
+    return OVLQueueEntryVersion{it == pendingMilliseconds_.end() ? 0 : it->second, removed};
 }
 
 void OVLVideoQueueCloudSyncStateModel::setPendingVersion(std::int32_t videoID, const OVLQueueEntryVersion& version)
 {
     (version.removed ? added_ : removed_).remove(videoID);
     (version.removed ? removed_ : added_).add(videoID);
-    pendingSeconds_[videoID] = version.seconds;
+    pendingMilliseconds_[videoID] = version.milliseconds;
 }
 
 void OVLVideoQueueCloudSyncStateModel::dropPendingVersion(std::int32_t videoID)
 {
     added_.remove(videoID);
     removed_.remove(videoID);
-    pendingSeconds_.erase(videoID);
+    pendingMilliseconds_.erase(videoID);
 }
 
 foundation::Array OVLVideoQueueCloudSyncStateModel::toSyncVersionDictionaries() const
 {
     foundation::Array out;
     for (auto videoID : pendingVideoIDs())
-        if (auto it = pendingSeconds_.find(videoID); it != pendingSeconds_.end())
-            out.emplace_back(foundation::Dictionary{{"videoID", Value(videoID)}, {"date", Value(it->second)}});
+        if (auto it = pendingMilliseconds_.find(videoID); it != pendingMilliseconds_.end()) {
+            foundation::Dictionary version{{"videoID", Value(videoID)}};
+            putDate(version, it->second);
+            out.emplace_back(std::move(version));
+        }
     return out;
 }
 
 void OVLVideoQueueCloudSyncStateModel::setToSyncVersionDictionaries(const foundation::Array& dictionaries)
 {
-    pendingSeconds_.clear();
+    pendingMilliseconds_.clear();
     for (const auto& element : dictionaries) {
         auto id = element["videoID"].getInteger();
-        auto seconds = element["date"].getInteger();
-        if (id && seconds) pendingSeconds_[static_cast<std::int32_t>(*id)] = *seconds;
+        auto milliseconds = dateOf(element);
+        if (id && milliseconds) pendingMilliseconds_[static_cast<std::int32_t>(*id)] = *milliseconds;
     }
 }
 
@@ -179,10 +210,10 @@ std::optional<OVLQueueEntryVersion> OVLVideoQueueCloudSyncStateModel::knownVersi
     auto it = recordStates_.find(videoID);
     if (it == recordStates_.end()) return std::nullopt;
     const Value state(it->second);
-    auto seconds = state["date"].getInteger();
-    if (!seconds) return std::nullopt;
+    auto milliseconds = dateOf(state);
+    if (!milliseconds) return std::nullopt;
     auto removed = state["removed"].getBool();
-    return OVLQueueEntryVersion{*seconds, removed && *removed};
+    return OVLQueueEntryVersion{*milliseconds, removed && *removed};
 }
 
 std::optional<std::string> OVLVideoQueueCloudSyncStateModel::knownSystemFields(std::int32_t videoID) const
@@ -197,9 +228,8 @@ std::optional<std::string> OVLVideoQueueCloudSyncStateModel::knownSystemFields(s
 void OVLVideoQueueCloudSyncStateModel::setKnownRecord(std::int32_t videoID, const OVLQueueEntryVersion& version,
                                                       std::optional<std::string> encodedSystemFields)
 {
-    foundation::Dictionary state{{"videoID", Value(videoID)},
-                                 {"date", Value(version.seconds)},
-                                 {"removed", Value(version.removed)}};
+    foundation::Dictionary state{{"videoID", Value(videoID)}, {"removed", Value(version.removed)}};
+    putDate(state, version.milliseconds);
     if (encodedSystemFields) state["encodedRecord"] = Value(std::move(*encodedSystemFields));
     recordStates_[videoID] = std::move(state);
 }

@@ -15,16 +15,17 @@
 namespace ovl {
 
 // One device's last word on one queued video: queued at a date, or removed
-// at a date, in whole seconds since 1970 (what the user-data files keep).
+// at a date, in milliseconds since 1970. Records and files of earlier
+// versions hold whole seconds, which read as their first millisecond.
 struct OVLQueueEntryVersion {
-    std::int64_t seconds = 0;
+    std::int64_t milliseconds = 0;
     bool removed = false;
 
-    // The merge order: the later second wins; in the same second a removal
-    // wins over a queued entry.
+    // The merge order: the later millisecond wins; in the same millisecond a
+    // removal wins over a queued entry.
     bool supersedes(const OVLQueueEntryVersion& other) const
     {
-        if (seconds != other.seconds) return seconds > other.seconds;
+        if (milliseconds != other.milliseconds) return milliseconds > other.milliseconds;
         return removed && !other.removed;
     }
     bool operator==(const OVLQueueEntryVersion&) const = default;
@@ -35,8 +36,9 @@ struct OVLQueueEntryVersion {
 // built under, and the system fields of every record known from the server.
 // Beside the pending IDs it keeps each pending change's version
 // ("toSyncVersionDictionaries") and beside each record's system fields the
-// version the server held ("date" in seconds, "removed"), which the merge
-// rule (video_queue_merge.h) compares.
+// version the server held ("removed", and the date as "milliseconds" and, for
+// earlier readers, in whole seconds as "date"), which the merge rule
+// (video_queue_merge.h) compares.
 // Not thread-safe: its syncer uses it on its sync queue only.
 class OVLVideoQueueCloudSyncStateModel : public OVLObjectModel, public OVLUserDataProtocol {
     FOUNDATION_OBJECT(OVLVideoQueueCloudSyncStateModel)
@@ -76,7 +78,7 @@ public:
 
     // Pending changes with their versions, in the order first recorded
     // (additions first, then removals). A pending ID read from a file
-    // without versions has second 0.
+    // without versions has millisecond 0.
     std::vector<std::int32_t> pendingVideoIDs() const;
     std::optional<OVLQueueEntryVersion> pendingVersion(std::int32_t videoID) const;
     void setPendingVersion(std::int32_t videoID, const OVLQueueEntryVersion& version);
@@ -95,7 +97,7 @@ private:
     std::optional<std::string> name_;
     OrderedIDSet added_;
     OrderedIDSet removed_;
-    std::map<std::int32_t, std::int64_t> pendingSeconds_;
+    std::map<std::int32_t, std::int64_t> pendingMilliseconds_;
     std::optional<std::string> encodedServerChangeToken_;
     std::optional<std::string> encodedUbiquityIdentityToken_;
     std::map<std::int32_t, foundation::Dictionary> recordStates_;

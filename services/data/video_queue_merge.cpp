@@ -5,15 +5,24 @@
 
 namespace ovl {
 
-// A change dated before the device's own pending one (its clock went back)
+// A re-dating before the device's own pending one (its clock went back)
 // loses like any other.
-void OVLVideoQueueMerge::localChange(std::int32_t videoID, const OVLQueueEntryVersion& version)
+OVLQueueEntryVersion OVLVideoQueueMerge::localChange(std::int32_t videoID, const OVLQueueEntryVersion& version,
+                                                     bool toggle)
 {
-    if (auto pending = state_.pendingVersion(videoID); pending && pending->supersedes(version)) {
-        apply_(videoID, *pending);
-        return;
+    const auto pending = state_.pendingVersion(videoID);
+    const auto held = pending ? pending : state_.knownVersion(videoID);
+    OVLQueueEntryVersion kept = version;
+    if (toggle && held && held->removed != version.removed && !version.supersedes(*held)) {
+        kept.milliseconds = held->milliseconds + 1;
+        apply_(videoID, kept);
     }
-    state_.setPendingVersion(videoID, version);
+    if (pending && pending->supersedes(kept)) {
+        apply_(videoID, *pending);
+        return *pending;
+    }
+    state_.setPendingVersion(videoID, kept);
+    return kept;
 }
 
 std::vector<OVLVideoQueueMerge::Save> OVLVideoQueueMerge::saves()
@@ -79,11 +88,11 @@ void OVLVideoQueueMerge::pulled(std::int32_t videoID, const OVLQueueEntryVersion
 }
 
 void OVLVideoQueueMerge::pulledWithoutDate(std::int32_t videoID, const std::string& encodedSystemFields,
-                                           std::int64_t nowSeconds)
+                                           std::int64_t nowMilliseconds)
 {
     state_.setKnownRecord(videoID, OVLQueueEntryVersion{0, false}, encodedSystemFields);
     if (state_.pendingVersion(videoID)) return;
-    const OVLQueueEntryVersion queuedNow{nowSeconds, false};
+    const OVLQueueEntryVersion queuedNow{nowMilliseconds, false};
     state_.setPendingVersion(videoID, queuedNow);
     apply_(videoID, queuedNow);
 }
@@ -91,7 +100,7 @@ void OVLVideoQueueMerge::pulledWithoutDate(std::int32_t videoID, const std::stri
 void OVLVideoQueueMerge::pulledDeletion(std::int32_t videoID)
 {
     const auto known = state_.knownVersion(videoID);
-    state_.setKnownRecord(videoID, OVLQueueEntryVersion{known ? known->seconds : 0, true}, std::nullopt);
+    state_.setKnownRecord(videoID, OVLQueueEntryVersion{known ? known->milliseconds : 0, true}, std::nullopt);
     settle(videoID);
 }
 
@@ -104,12 +113,12 @@ std::map<std::int32_t, std::int64_t> OVLVideoQueueMerge::boundedEntries(std::siz
     for (auto videoID : videoIDs) {
         auto version = state_.pendingVersion(videoID);
         if (!version) version = state_.knownVersion(videoID);
-        if (version && !version->removed) queued.emplace_back(version->seconds, videoID);
+        if (version && !version->removed) queued.emplace_back(version->milliseconds, videoID);
     }
     std::sort(queued.begin(), queued.end(), std::greater<>());
     if (maximum > 0 && queued.size() > maximum) queued.resize(maximum);
     std::map<std::int32_t, std::int64_t> entries;
-    for (const auto& [seconds, videoID] : queued) entries[videoID] = seconds;
+    for (const auto& [milliseconds, videoID] : queued) entries[videoID] = milliseconds;
     return entries;
 }
 

@@ -14,8 +14,11 @@ namespace ovl {
 // The merge rule of the synced queues. Every change of a video, on any
 // device, is a version: queued at a date or removed at a date. Of all the
 // versions of one video the one with the later date wins, whatever order they
-// arrive in and however the devices' clocks differ; in the same second a
-// removal wins. The server only ever moves a record to a version that wins
+// arrive in and however the devices' clocks differ; in the same millisecond a
+// removal wins. A toggle the viewer makes (removing a shown entry, adding one
+// not shown) is dated after the version of the other kind the device holds,
+// so the viewer's latest toggle wins on the device that made it, whatever its
+// clock says. The server only ever moves a record to a version that wins
 // over the one it holds (a device saves only with the change tag of the
 // version it compared against), so every device that has pulled to the end
 // holds the winning version of every video.
@@ -32,9 +35,13 @@ public:
     {
     }
 
-    // A change made on this device; when it loses against the device's own
-    // pending change, that one is applied again.
-    void localChange(std::int32_t videoID, const OVLQueueEntryVersion& version);
+    // A change made on this device, as it is kept. A toggle (a removal of a
+    // shown entry, an addition of one not shown) that would lose against the
+    // version the device holds (its pending one, else the known one) of the
+    // other kind is dated a millisecond after it and applied. A re-dating
+    // that loses against the device's own pending change leaves that one,
+    // applied again.
+    OVLQueueEntryVersion localChange(std::int32_t videoID, const OVLQueueEntryVersion& version, bool toggle);
 
     struct Save {
         std::int32_t videoID;
@@ -57,14 +64,14 @@ public:
     void pulled(std::int32_t videoID, const OVLQueueEntryVersion& version, const std::string& encodedSystemFields);
     // A pulled record without a date: queued at `now` on this device and
     // saved back with that date, unless a local change is pending.
-    void pulledWithoutDate(std::int32_t videoID, const std::string& encodedSystemFields, std::int64_t nowSeconds);
-    // A record deleted from the server: removed in the second of the last
-    // known version (a removal wins in its own second).
+    void pulledWithoutDate(std::int32_t videoID, const std::string& encodedSystemFields, std::int64_t nowMilliseconds);
+    // A record deleted from the server: removed in the millisecond of the
+    // last known version (a removal wins in its own millisecond).
     void pulledDeletion(std::int32_t videoID);
 
     // What a queue bounded to `maximum` entries holds: the latest-dated of
     // the videos the merged versions (the pending one, else the known one)
-    // hold queued, in the same second the higher video ID, as the queue
+    // hold queued, at the same date the higher video ID, as the queue
     // trims. An entry beyond the bound is out of sight only, never removed:
     // its version stays queued, so it comes back when a newer one goes.
     std::map<std::int32_t, std::int64_t> boundedEntries(std::size_t maximum) const;

@@ -1,6 +1,7 @@
 #include <libpq-fe.h>
 
 #include <atomic>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -65,7 +66,9 @@ TEST_F(PostgresCloud, AnotherAccountSeesNoneOfTheRecordsAndCannotOverwriteThem)
     ASSERT_FALSE(modify(stranger, {favourite(1, 999)}).error);
 
     RawConnection raw(server->login(intruder));
-    const std::string viewer = raw.connection.execute("SELECT quote_literal($1)", {account}).text(0, 0);
+    const std::string viewer =
+        raw.connection.execute("SELECT quote_literal($1)", {cloud::PostgresAccountStore::roleOfAccount(account)})
+            .text(0, 0);
     std::int64_t rows = -1;
     for (const char* table : {"records", "changes", "zones", "subscriptions", "accounts", "tombstones"}) {
         EXPECT_FALSE(raw.attempt(std::string("SELECT * FROM ovl_cloud.") + table + " WHERE account = " + viewer, &rows));
@@ -81,7 +84,10 @@ TEST_F(PostgresCloud, AnotherAccountSeesNoneOfTheRecordsAndCannotOverwriteThem)
                             "fields, seq) VALUES (" + viewer + ", 'FavoriteVideosZone', '__defaultOwner__', '3', "
                             "'FavoriteVideo', '{}', 99)"));
     EXPECT_TRUE(raw.attempt("UPDATE ovl_cloud.records SET account = " + viewer));
-    EXPECT_TRUE(raw.attempt("SET ROLE " + raw.connection.execute("SELECT quote_ident($1)", {account}).text(0, 0)));
+    EXPECT_TRUE(raw.attempt("SET ROLE " + raw.connection
+                                              .execute("SELECT quote_ident($1)",
+                                                       {cloud::PostgresAccountStore::roleOfAccount(account)})
+                                              .text(0, 0)));
     EXPECT_TRUE(raw.attempt("ALTER TABLE ovl_cloud.records DISABLE ROW LEVEL SECURITY"));
 
     auto mine = fetch(tablet, std::nullopt);
@@ -89,6 +95,41 @@ TEST_F(PostgresCloud, AnotherAccountSeesNoneOfTheRecordsAndCannotOverwriteThem)
     ASSERT_EQ(mine.changed.size(), 2u);
     EXPECT_EQ(mine.changed[0].objectForKey("date").getDate(), foundation::Date(100));
     EXPECT_EQ(mine.changed[1].objectForKey("date").getDate(), foundation::Date(200));
+}
+
+// Another account's role learns nothing of the viewer's: no role is named
+// after an account, the statistics of the shared tables and the sessions of
+// other roles are closed to it, and it cannot open connections without limit.
+TEST_F(PostgresCloud, AnotherAccountLearnsNothingOfTheViewersAccount)
+{
+    createZone(phone);
+    ASSERT_FALSE(modify(phone, {favourite(1, 100), favourite(2, 200)}).error);
+    const std::string intruder = newAccount("intruder");
+    RawConnection raw(server->login(intruder));
+
+    const std::string roles = raw.connection.execute("SELECT string_agg(rolname, ' ') FROM pg_roles").text(0, 0);
+    for (const std::string& name : {account, intruder, std::string("viewer")})
+        EXPECT_EQ(roles.find(name), std::string::npos) << roles;
+    for (const char* sql : {"SELECT n_live_tup FROM pg_stat_user_tables", "SELECT n_tup_ins FROM pg_stat_all_tables",
+                            "SELECT heap_blks_read FROM pg_statio_user_tables",
+                            "SELECT pg_stat_get_live_tuples('ovl_cloud.records'::regclass)",
+                            "SELECT reltuples FROM pg_class WHERE relname = 'records'",
+                            "SELECT usename FROM pg_stat_activity"})
+        EXPECT_TRUE(raw.attempt(sql)) << sql << " went through";
+    std::int64_t rows = 0;
+    EXPECT_FALSE(raw.attempt("SELECT relname FROM pg_class WHERE relname = 'records'", &rows));
+    EXPECT_EQ(rows, 1);
+
+    std::vector<std::unique_ptr<RawConnection>> more;
+    for (int i = 1; i < cloud::PostgresCloudAdministration::kConnectionLimitPerAccount; ++i) {
+        more.push_back(std::make_unique<RawConnection>(server->login(intruder)));
+        ASSERT_FALSE(more.back()->attempt("SELECT 1")) << "connection " << i + 1;
+    }
+    RawConnection oneTooMany(server->login(intruder));
+    auto refused = oneTooMany.attempt("SELECT 1");
+    ASSERT_TRUE(refused);
+    EXPECT_NE(refused->find("too many connections"), std::string::npos) << *refused;
+    EXPECT_FALSE(fetch(tablet, std::nullopt).error);
 }
 
 // The equivalent of another process writing: a connection of the account's

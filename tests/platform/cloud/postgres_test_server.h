@@ -87,7 +87,11 @@ public:
         auto it = passwords_.find(account);
         return it == passwords_.end() ? std::nullopt : std::optional<std::string>(it->second);
     }
-    cloud::detail::PostgresLogin login(const std::string& account) const { return {address(), account, password(account)}; }
+    // The account's role, as its devices connect.
+    cloud::detail::PostgresLogin login(const std::string& account) const
+    {
+        return {address(), cloud::PostgresAccountStore::roleOfAccount(account), password(account)};
+    }
     std::shared_ptr<cloud::PostgresBackend> backend() const
     {
         return std::make_shared<cloud::PostgresBackend>(

@@ -7,7 +7,6 @@
 #include <fstream>
 #include <map>
 #include <random>
-#include <thread>
 
 #include "platform/cloud/device.h"
 #include "platform/foundation/keychain.h"
@@ -28,33 +27,33 @@ PostgresTestServer* serverOrSkip()
     return server;
 }
 
-std::int64_t nowSeconds() { return static_cast<std::int64_t>(std::floor(Date::now().timeIntervalSince1970())); }
+std::int64_t millisecondsOf(Date date) { return std::llround(date.timeIntervalSince1970() * 1000); }
 
-// video → (seconds, removed): the later second wins, a removal in the same second.
+// video → (milliseconds, removed): the later millisecond wins, a removal in the same millisecond.
 using Versions = std::map<std::int32_t, std::pair<std::int64_t, bool>>;
 
-void keepLater(Versions& versions, std::int32_t videoID, std::int64_t seconds, bool removed)
+void keepLater(Versions& versions, std::int32_t videoID, std::int64_t milliseconds, bool removed)
 {
-    auto [it, fresh] = versions.emplace(videoID, std::pair{seconds, removed});
-    if (!fresh && std::pair{seconds, removed} > it->second) it->second = {seconds, removed};
+    auto [it, fresh] = versions.emplace(videoID, std::pair{milliseconds, removed});
+    if (!fresh && std::pair{milliseconds, removed} > it->second) it->second = {milliseconds, removed};
 }
 
-// The favourites a process wrote: "<video> <seconds>" lines.
+// The favourites a process wrote: "<video> <milliseconds>" lines.
 std::map<std::int32_t, std::int64_t> favouritesIn(const std::filesystem::path& file)
 {
     std::map<std::int32_t, std::int64_t> out;
     std::ifstream in(file);
     std::int32_t id;
-    std::int64_t seconds;
-    while (in >> id >> seconds) out[id] = seconds;
+    std::int64_t milliseconds;
+    while (in >> id >> milliseconds) out[id] = milliseconds;
     return out;
 }
 
 }  // namespace
 
 // The phone saves a batch of favourites and PostgreSQL is killed while it
-// syncs; once the server is back, the next trigger (becoming active)
-// finishes the sync and the tablet holds every favourite.
+// syncs; once the server is back, the phone's retries finish the sync and
+// the push brings every favourite to the tablet, without a manual sync.
 TEST(PostgresCloudSync, KillingTheServerDuringASyncLosesNothing)
 {
     auto* server = serverOrSkip();
@@ -77,8 +76,6 @@ TEST(PostgresCloudSync, KillingTheServerDuringASyncLosesNothing)
     EXPECT_TRUE(phone.provider->favoritesCloudSyncer()->pendingSyncChangesAvailable());
     server->start();
 
-    phone.provider->syncAllCloudData();
-    tablet.provider->syncAllCloudData();
     ASSERT_TRUE(waitUntil([&] { return tablet.favourites()->queueEntries().size() == 300 && phone.idle(); }))
         << tablet.favourites()->queueEntries().size() << " favourites reached the tablet";
     for (int id = 1; id <= 300; ++id) EXPECT_EQ(tablet.favourites()->dateForID(id), Date(1000000 + id)) << id;
@@ -110,17 +107,14 @@ TEST(PostgresCloudSync, DISABLED_RacingProcess)
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(3);
     while (std::chrono::steady_clock::now() < end) {
         foundation::RunLoop::main().runUntil([] { return false; }, 0.005 + (random() % 40) / 1000.0);
-        // Away from a second's edge, so the second noted is the one the change gets.
-        while (std::fmod(Date::now().timeIntervalSince1970(), 1.0) > 0.9)
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
         const auto videoID = static_cast<std::int32_t>(1 + random() % 4);
-        const std::int64_t seconds = nowSeconds();
+        const std::int64_t milliseconds = millisecondsOf(Date::now());
         if (random() % 2) {
-            favourites->addVideoWithID(videoID, Date(static_cast<double>(seconds)));
-            changes << videoID << " " << seconds << " 0\n";
+            favourites->addVideoWithID(videoID, Date(static_cast<double>(milliseconds) / 1000));
+            changes << videoID << " " << milliseconds << " 0\n";
         } else if (favourites->dateForID(videoID)) {
             favourites->removeVideoWithID(videoID);
-            changes << videoID << " " << seconds << " 1\n";
+            changes << videoID << " " << milliseconds << " 1\n";
         }
     }
     changes.close();
@@ -133,7 +127,7 @@ TEST(PostgresCloudSync, DISABLED_RacingProcess)
         [&] { return !syncer()->isSyncing() && !syncer()->pendingSyncChangesAvailable(); }, 20));
     std::ofstream out(result);
     for (auto id : favourites->ascendingVideoModelIDs())
-        out << id << " " << static_cast<std::int64_t>(favourites->dateForID(id)->timeIntervalSince1970()) << "\n";
+        out << id << " " << millisecondsOf(*favourites->dateForID(id)) << "\n";
 }
 
 // Two processes with their own home folders, signed in to one account on
@@ -166,6 +160,9 @@ TEST(PostgresCloudSync, TwoProcessesRacingFavouritesConvergeToTheLaterChangeOfEa
         pid_t child = fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
+            // The racer runs its one test whichever CTest shard this process is.
+            for (const char* variable : {"GTEST_SHARD_INDEX", "GTEST_TOTAL_SHARDS", "GTEST_SHARD_STATUS_FILE"})
+                unsetenv(variable);
             execl("/proc/self/exe", "racer", "--gtest_also_run_disabled_tests",
                   "--gtest_filter=PostgresCloudSync.DISABLED_RacingProcess", static_cast<char*>(nullptr));
             _exit(127);
@@ -188,9 +185,9 @@ TEST(PostgresCloudSync, TwoProcessesRacingFavouritesConvergeToTheLaterChangeOfEa
     for (const char* name : {"first", "second"}) {
         std::ifstream in(root.path() / (std::string(name) + ".log"));
         std::int32_t id;
-        std::int64_t seconds;
+        std::int64_t milliseconds;
         int removed;
-        while (in >> id >> seconds >> removed) keepLater(later, id, seconds, removed != 0);
+        while (in >> id >> milliseconds >> removed) keepLater(later, id, milliseconds, removed != 0);
     }
     std::map<std::int32_t, std::int64_t> expected;
     for (const auto& [id, version] : later)

@@ -81,7 +81,7 @@ struct Device {
     {
         return OVLVideoQueueMerge(*state, [this](std::int32_t videoID, const OVLQueueEntryVersion& version) {
             if (version.removed) queue.erase(videoID);
-            else put(videoID, version.seconds);
+            else put(videoID, version.milliseconds);
         });
     }
     // As the queue does: an entry beyond the bound drops the earliest (in the
@@ -179,7 +179,7 @@ public:
         // The latest-dated queued videos, as many as the bound allows.
         std::vector<std::pair<std::int64_t, std::int32_t>> queued;
         for (const auto& [videoID, version] : latest_)
-            if (!version.removed) queued.emplace_back(version.seconds, videoID);
+            if (!version.removed) queued.emplace_back(version.milliseconds, videoID);
         std::sort(queued.begin(), queued.end(), std::greater<>());
         if (conditions_.maximum > 0 && queued.size() > conditions_.maximum) queued.resize(conditions_.maximum);
         std::map<std::int32_t, std::int64_t> expected;
@@ -209,11 +209,12 @@ private:
     {
         const auto videoID = static_cast<std::int32_t>(pick(1, 8));
         const std::int64_t date = now_ + device.clockSkew + pick(-2, 2);
-        OVLQueueEntryVersion version{date, device.queue.contains(videoID) && pick(0, 1) == 0};
+        const bool shown = device.queue.contains(videoID);
+        const OVLQueueEntryVersion made{date, shown && pick(0, 1) == 0};
         // An entry the bound pushes out is no change of its own.
-        if (version.removed) device.queue.erase(videoID);
+        if (made.removed) device.queue.erase(videoID);
         else device.put(videoID, date);
-        device.merge().localChange(videoID, version);
+        const OVLQueueEntryVersion version = device.merge().localChange(videoID, made, made.removed || !shown);
         device.refill();
         auto& latest = latest_[videoID];
         if (!latest_seen_[videoID] || version.supersedes(latest)) latest = version;
@@ -279,7 +280,7 @@ TEST(VideoQueueMerge, TheLaterDateOfEveryVideoWinsOnEveryDevice)
     }
 }
 
-TEST(VideoQueueMerge, InTheSameSecondARemovalWins)
+TEST(VideoQueueMerge, InTheSameMillisecondARemovalWins)
 {
     EXPECT_TRUE((OVLQueueEntryVersion{10, true}).supersedes({10, false}));
     EXPECT_FALSE((OVLQueueEntryVersion{10, false}).supersedes({10, true}));
