@@ -14,6 +14,10 @@ inline constexpr std::string_view UIApplicationDidEnterBackgroundNotification =
 inline constexpr std::string_view UIApplicationWillEnterForegroundNotification =
     "UIApplicationWillEnterForegroundNotification";
 inline constexpr std::string_view UIApplicationDidBecomeActiveNotification = "UIApplicationDidBecomeActiveNotification";
+// Posted when the system asks the application to give back memory. Nothing on
+// this desktop stand-in asks; tests post it.
+inline constexpr std::string_view UIApplicationDidReceiveMemoryWarningNotification =
+    "UIApplicationDidReceiveMemoryWarningNotification";
 
 // The application's run state. A move goes through every step between the
 // two states (active ↔ inactive ↔ background); each step sets the state,

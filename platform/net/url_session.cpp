@@ -1,13 +1,14 @@
 #include "platform/net/url_session.h"
 
-#include <unistd.h>
-
 #include <atomic>
 #include <charconv>
+#include <mutex>
+#include <set>
 #include <system_error>
 
 #include "platform/foundation/main_queue.h"
 #include "platform/net/curl_worker.h"
+#include "platform/net/download_files.h"
 
 namespace net {
 
@@ -21,6 +22,16 @@ std::int64_t contentLength(const HeaderFields& headers)
     std::int64_t length = -1;
     if (value) std::from_chars(value->data(), value->data() + value->size(), length);
     return length;
+}
+
+// The download files that killed runs left behind go when the first session
+// of this process opens their folder.
+void removeAbandonedDownloadsOnce(const std::filesystem::path& folder)
+{
+    static std::mutex mutex;
+    static std::set<std::filesystem::path> cleaned;
+    std::lock_guard lock(mutex);
+    if (cleaned.insert(folder).second) removeAbandonedDownloads(folder);
 }
 
 void removeFile(const std::filesystem::path& file)
@@ -42,6 +53,7 @@ URLSession::URLSession(URLSessionConfiguration configuration, URLSessionDelegate
 {
     if (configuration_.downloadDirectory.empty())
         configuration_.downloadDirectory = std::filesystem::temp_directory_path();
+    removeAbandonedDownloadsOnce(configuration_.downloadDirectory);
 }
 
 URLSession::~URLSession()
@@ -99,9 +111,7 @@ void URLSession::start(const std::shared_ptr<URLSessionTask>& task, std::optiona
                                                           : configuration_.timeoutIntervalForRequest;
     spec.totalTimeoutSeconds = configuration_.timeoutIntervalForResource;
     if (task->kind_ == URLSessionTask::Kind::Download) {
-        spec.bodyFile = configuration_.downloadDirectory /
-                        ("download-" + std::to_string(::getpid()) + "-" + std::to_string(serial_) + "-" +
-                         std::to_string(task->identifier_) + "-" + std::to_string(++task->attempt_) + ".tmp");
+        spec.bodyFile = configuration_.downloadDirectory / downloadFileName(serial_, task->identifier_, ++task->attempt_);
     }
     const std::filesystem::path bodyFile = spec.bodyFile;
     task->bytesReported_ = 0;

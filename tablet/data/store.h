@@ -12,6 +12,7 @@
 #include "lmcode/source/sqlite.h"
 #include "lmcode/source/xml.h"
 #include "platform/foundation/lifetime_token.h"
+#include "platform/foundation/notification_center.h"
 #include "tablet/data/records.h"
 #include "tablet/data/schedule.h"
 
@@ -90,8 +91,12 @@ public:
     // The tablet data update, on the data loader's worker: the loading mode
     // and progress messages, a refresh of the catalogue from the feeds at
     // most every three hours (the mark is set only after a refresh that
-    // succeeded), then loadCatalogue.
+    // succeeded), then loadCatalogue, then the search-index hand-off.
     void update();
+    // Where the device has a search index: the phone catalogue store
+    // synchronises its feeds (on the main queue, where that store lives), and
+    // a memory warning purges what that store caches. Elsewhere nothing.
+    void handCatalogueToSearchIndex();
     // Fetches the feed dictionary into forceAppUpdate and the feed map; an
     // answer that is no feed dictionary leaves no feed map.
     void loadFeedDictionary();
@@ -218,6 +223,7 @@ private:
     std::unique_ptr<lm::XMLDocument> settings_;
     std::unique_ptr<lm::Dictionary> feedMap_;
     foundation::LifetimeToken lifetime_;
+    foundation::NotificationToken memoryWarningObservation_;
     std::unique_ptr<Schedule> schedule_;
 
     PendingDeepLink pending_;

@@ -67,6 +67,7 @@ void Store::update()
     std::cout << "Creating Data: " << lm::getElapsedTimeMillis() << std::endl;
     postProgress(0.5f);
     loadCatalogue();
+    handCatalogueToSearchIndex();
 }
 
 }  // namespace OVL::Data

@@ -69,6 +69,16 @@ public:
         return *store;
     }
 
+    // A store over the folder, made by the data loader's whole update.
+    OVL::Data::Store& update()
+    {
+        database.reset();
+        store = std::make_unique<OVL::Data::Store>(folder.path());
+        store->setUserDataProvider(provider);
+        store->update();
+        return *store;
+    }
+
     TempFolder folder;
     std::unique_ptr<lm::Sqlite> database;
     std::shared_ptr<ovl::OVLUserDataProvider> provider;
