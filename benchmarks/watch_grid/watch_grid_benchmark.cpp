@@ -69,10 +69,11 @@ struct Fixture {
         videos = store->featuredPlaylistVideoModels();
         net::ImageCache::shared().setTotalCostLimit(std::size_t(4) << 30);
         for (const auto& video : videos) {
-            net::ImageCache::shared().cacheImage(pictureOfSize(320, 250, video->videoID()),
-                                                 video->imageURLWithSize(320, 250)->absoluteString());
-            net::ImageCache::shared().cacheImage(pictureOfSize(159, 139, video->videoID()),
-                                                 video->imageURLWithSize(159, 139)->absoluteString());
+            const int scale = int(ui::Screen::main().scale());
+            net::ImageCache::shared().cacheImage(pictureOfSize(320 * scale, 250 * scale, video->videoID()),
+                                                 video->imageURLWithSize(320 * scale, 250 * scale)->absoluteString());
+            net::ImageCache::shared().cacheImage(pictureOfSize(159 * scale, 139 * scale, video->videoID()),
+                                                 video->imageURLWithSize(159 * scale, 139 * scale)->absoluteString());
         }
     }
     ~Fixture() { fs::remove_all(root); }

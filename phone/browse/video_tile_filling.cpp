@@ -3,6 +3,7 @@
 #include "phone/shell/theme_attributes.h"
 #include "phone/shell/theme_colors.h"
 #include "phone/shell/theme_fonts.h"
+#include "platform/ui/screen.h"
 #include "platform/ui/view_animation.h"
 
 namespace ovl {
@@ -43,7 +44,10 @@ void loadGridPicture(OVLVideoCollectionViewCell& tile, const OVLVideoModel& vide
 {
     tile.playButton->setImage(nullptr);
     tile.playButton->setImage(nullptr, ui::ControlStateHighlighted);
-    const auto url = video.imageURLWithSize(size.width, size.height);
+    // The picture is asked for in pixels, so that a tile is sharp on a screen
+    // of scale 2 rather than its picture stretched.
+    const double scale = ui::Screen::main().scale();
+    const auto url = video.imageURLWithSize(size.width * scale, size.height * scale);
     const std::string urlText = url ? url->absoluteString() : "";
     tile.loadImage(
         url, ui::Image::named(placeholder),

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "platform/ui/screen.h"
+
 #include <chrono>
 #include <memory>
 #include <thread>
@@ -84,7 +86,10 @@ TEST_F(VideoTileTest, AVideoWithoutDurationOrAccentColourLeavesThemEmptyAndAFail
         environment.time.advance(0.01);
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
-    EXPECT_EQ(failedURL, "http://127.0.0.1:9/festival_159x139.jpg");
+    // The tile asks for its picture in pixels: 159 × 139 points at the screen's scale.
+    const int scale = int(ui::Screen::main().scale());
+    EXPECT_EQ(failedURL, "http://127.0.0.1:9/festival_" + std::to_string(159 * scale) + "x" +
+                             std::to_string(139 * scale) + ".jpg");
     EXPECT_EQ(square->imageView->image(), placeholder);
     EXPECT_FALSE(square->playButton->imageForState(ui::ControlStateNormal));
 }

@@ -67,7 +67,7 @@ TEST_F(WatchScreensTest, FeaturedFromTheMenuShowsTheCataloguesPicturesInALargeTi
 
     // The catalogue's picture replaces the placeholder and brings the play button's picture.
     ASSERT_TRUE(advanceUntil([&] { return large->playButton->imageForState(ui::ControlStateNormal) != nullptr; }));
-    const auto picture = net::ImageCache::shared().cachedImageForURL(first->imageURLWithSize(320, 250)->absoluteString());
+    const auto picture = net::ImageCache::shared().cachedImageForURL(first->imageURLWithSize(320 * ui::Screen::main().scale(), 250 * ui::Screen::main().scale())->absoluteString());
     ASSERT_TRUE(picture);
     ASSERT_TRUE(large->imageView->image());
     EXPECT_EQ(large->imageView->image()->pixelWidth(), picture->width());
