@@ -145,7 +145,7 @@ void GLViewController::setOverlay(const std::uint8_t* argb, int width, int heigh
         return;
     }
     if (!compositor_) {
-        compositor_ = std::make_unique<Compositor>();
+        compositor_ = std::make_unique<Compositor>(drawable_->keepsFrameAfterPresent());
     }
     compositor_->setOverlay(argb, width, height, stride);
     if (paused_ && !inFrame_ && compositor_->hasScene()) {

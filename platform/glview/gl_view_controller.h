@@ -89,8 +89,10 @@ public:
     // The frame as the screen shows it: the last scene with the current
     // overlay composed again, read back (top row first).
     PixelImage composedPixels();
-    // Pictures uploaded to the GPU so far.
+    // Pictures taken so far, and rows of them uploaded to the GPU (only the
+    // rows that changed from one picture to the next).
     long overlayUploads() const { return compositor_ ? compositor_->overlayUploads() : 0; }
+    long overlayRowsUploaded() const { return compositor_ ? compositor_->overlayRowsUploaded() : 0; }
 
     // A new context in the share group of the view's, for a worker thread.
     std::unique_ptr<UploadContext> createUploadContext();

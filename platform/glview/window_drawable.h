@@ -21,15 +21,17 @@ public:
     int pixelHeight() const override;
     bool makeCurrent() override;
     void present() override;
+    bool keepsFrameAfterPresent() const override { return keepsFrame_; }
     std::unique_ptr<UploadContext> createUploadContext() override;
     void pollInput(const Input& input) override;
 
     struct Handles;
 
 private:
-    WindowDrawable(std::unique_ptr<Handles> handles, float scale);
+    WindowDrawable(std::unique_ptr<Handles> handles, float scale, bool keepsFrame);
 
     std::unique_ptr<Handles> handles_;
+    bool keepsFrame_;
     MouseTouches mouse_;
 };
 
