@@ -6,7 +6,6 @@
 #include <GLES2/gl2ext.h>
 
 #include <algorithm>
-#include <cmath>
 #include <vector>
 
 namespace glview {
@@ -115,7 +114,7 @@ PixelRect widened(const PixelRect& rect, int width, int height)
 
 }  // namespace
 
-Compositor::Compositor(bool frameKept) : frameKept_(frameKept)
+Compositor::Compositor()
 {
     program_ = linkProgram(kVertexSource, kFragmentSource, {"position"});
     swizzleLocation_ = glGetUniformLocation(program_, "swizzle");
@@ -129,7 +128,6 @@ Compositor::Compositor(bool frameKept) : frameKept_(frameKept)
 Compositor::~Compositor()
 {
     releaseScene();
-    if (keptTexture_ != 0) glDeleteTextures(1, &keptTexture_);
     glDeleteTextures(1, &overlayTexture_);
     glDeleteProgram(program_);
 }
@@ -141,7 +139,7 @@ void Compositor::releaseScene()
     if (sceneDepthStencil_ != 0) glDeleteRenderbuffers(1, &sceneDepthStencil_);
     sceneFramebuffer_ = sceneTexture_ = sceneDepthStencil_ = 0;
     sceneWidth_ = sceneHeight_ = 0;
-    sceneDrawn_ = false;
+    sceneKept_ = false;
 }
 
 bool Compositor::makeSceneFramebuffer(int width, int height)
@@ -171,19 +169,21 @@ bool Compositor::makeSceneFramebuffer(int width, int height)
     return true;
 }
 
-bool Compositor::beginScene(int width, int height)
+void Compositor::beginScene(int width, int height)
 {
-    if (frameKept_) {
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    } else {
-        if (sceneUnavailable_) return false;
-        const bool current = sceneFramebuffer_ != 0 && width == sceneWidth_ && height == sceneHeight_;
-        if (!current && !makeSceneFramebuffer(width, height)) return false;
-        glBindFramebuffer(GL_FRAMEBUFFER, sceneFramebuffer_);
-    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, width, height);
-    sceneDrawn_ = true;
-    sceneFresh_ = true;
+    sceneKept_ = false;
+}
+
+bool Compositor::beginKeptScene(int width, int height)
+{
+    if (sceneUnavailable_) return false;
+    const bool current = sceneFramebuffer_ != 0 && width == sceneWidth_ && height == sceneHeight_;
+    if (!current && !makeSceneFramebuffer(width, height)) return false;
+    glBindFramebuffer(GL_FRAMEBUFFER, sceneFramebuffer_);
+    glViewport(0, 0, width, height);
+    sceneKept_ = true;
     return true;
 }
 
@@ -217,27 +217,6 @@ void Compositor::setOverlay(const std::uint8_t* argb, int width, int height, int
     glBindTexture(GL_TEXTURE_2D, GLuint(previous));
 }
 
-PixelRect Compositor::drawableRect(const PixelRect& rect, int width, int height) const
-{
-    const double sx = double(width) / picture_.width(), sy = double(height) / picture_.height();
-    const int left = int(std::floor(rect.x * sx)), right = int(std::ceil((rect.x + rect.width) * sx));
-    const int top = int(std::floor(rect.y * sy)), bottom = int(std::ceil((rect.y + rect.height) * sy));
-    return {left, height - bottom, right - left, bottom - top};
-}
-
-void Compositor::keepSceneUnder(const std::vector<PixelRect>& rects, int width, int height)
-{
-    if (keptTexture_ == 0) keptTexture_ = makeTexture();
-    else glBindTexture(GL_TEXTURE_2D, keptTexture_);
-    if (width != keptWidth_ || height != keptHeight_) {
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-        keptWidth_ = width;
-        keptHeight_ = height;
-    }
-    for (const PixelRect& r : rects) glCopyTexSubImage2D(GL_TEXTURE_2D, 0, r.x, r.y, r.x, r.y, r.width, r.height);
-    keptRects_ = rects;
-}
-
 void Compositor::drawQuad(unsigned texture, bool pictureRows, bool blend, float left, float top, float right,
                           float bottom)
 {
@@ -261,7 +240,7 @@ void Compositor::drawQuad(unsigned texture, bool pictureRows, bool blend, float 
 void Compositor::compose(int width, int height)
 {
     const bool overlay = !picture_.empty();
-    if (!sceneDrawn_ && !overlay) return;
+    if (!sceneKept_ && !overlay) return;
     SavedState saved;
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, width, height);
@@ -271,31 +250,19 @@ void Compositor::compose(int width, int height)
     glActiveTexture(GL_TEXTURE0);
     glBindBuffer(GL_ARRAY_BUFFER, 0);
     glEnableVertexAttribArray(0);
-    std::vector<PixelRect> rects;
-    if (overlay) {
-        for (const PixelRect& rect : picture_.content()) rects.push_back(widened(rect, picture_.width(), picture_.height()));
-    }
-    // The scene textures have GL's rows (bottom first); the picture has the
+    // The scene texture has GL's rows (bottom first); the picture has the
     // toolkit's (top first) and cairo's byte order.
-    if (frameKept_) {
-        // Frame buffer 0 still holds the last composed frame: the scene comes
-        // back from under the last picture before the new one is blended.
-        if (!sceneFresh_ && width == keptWidth_ && height == keptHeight_) {
-            const float w = float(width), h = float(height);
-            for (const PixelRect& r : keptRects_) {
-                drawQuad(keptTexture_, false, false, float(r.x) / w, float(height - r.y - r.height) / h,
-                         float(r.x + r.width) / w, float(height - r.y) / h);
-            }
-        }
-        sceneFresh_ = false;
-        std::vector<PixelRect> under;
-        for (const PixelRect& rect : rects) under.push_back(drawableRect(rect, width, height));
-        keepSceneUnder(under, width, height);
-    } else if (sceneDrawn_) {
-        drawQuad(sceneTexture_, false, false, 0, 0, 1, 1);
-    }
+    if (sceneKept_) drawQuad(sceneTexture_, false, false, 0, 0, 1, 1);
+    if (!overlay) return;
+    // A picture of the drawable's size is sampled at its texel centres:
+    // nearest sampling gives the same pixels at less cost.
+    const GLint filter = picture_.width() == width && picture_.height() == height ? GL_NEAREST : GL_LINEAR;
+    glBindTexture(GL_TEXTURE_2D, overlayTexture_);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
     const float w = float(picture_.width()), h = float(picture_.height());
-    for (const PixelRect& r : rects) {
+    for (const PixelRect& content : picture_.content()) {
+        const PixelRect r = widened(content, picture_.width(), picture_.height());
         drawQuad(overlayTexture_, true, true, float(r.x) / w, float(r.y) / h, float(r.x + r.width) / w,
                  float(r.y + r.height) / h);
     }

@@ -20,9 +20,6 @@ public:
     virtual bool makeCurrent() = 0;
     // Shows what was drawn (a window swaps its buffers; off screen it only flushes).
     virtual void present() = 0;
-    // Whether frame buffer 0 still holds the last frame's pixels after
-    // present (off screen always; a window only with preserved swaps).
-    virtual bool keepsFrameAfterPresent() const = 0;
     // A new context in the share group of this one, or null.
     virtual std::unique_ptr<UploadContext> createUploadContext() = 0;
 

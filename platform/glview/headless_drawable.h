@@ -19,7 +19,6 @@ public:
     int pixelHeight() const override { return height_; }
     bool makeCurrent() override;
     void present() override;
-    bool keepsFrameAfterPresent() const override { return true; }
     std::unique_ptr<UploadContext> createUploadContext() override;
     void pollInput(const Input&) override {}
 

@@ -2,7 +2,6 @@
 
 #include <SDL.h>
 
-#include <EGL/egl.h>
 #include <GLES2/gl2.h>
 
 namespace glview {
@@ -46,19 +45,6 @@ private:
     SDL_GLContext context_;
 };
 
-// Where SDL draws through EGL, asks that swaps keep the window's pixels;
-// whether they do.
-bool preserveSwaps()
-{
-    const EGLDisplay display = eglGetCurrentDisplay();
-    const EGLSurface surface = eglGetCurrentSurface(EGL_DRAW);
-    if (display == EGL_NO_DISPLAY || surface == EGL_NO_SURFACE) return false;
-    eglSurfaceAttrib(display, surface, EGL_SWAP_BEHAVIOR, EGL_BUFFER_PRESERVED);
-    EGLint behaviour = EGL_BUFFER_DESTROYED;
-    return eglQuerySurface(display, surface, EGL_SWAP_BEHAVIOR, &behaviour) == EGL_TRUE &&
-           behaviour == EGL_BUFFER_PRESERVED;
-}
-
 }  // namespace
 
 struct WindowDrawable::Handles {
@@ -91,12 +77,11 @@ std::unique_ptr<WindowDrawable> WindowDrawable::create(const std::string& title,
         return nullptr;
     }
     SDL_GL_SetSwapInterval(0);
-    const bool keepsFrame = preserveSwaps();
-    return std::unique_ptr<WindowDrawable>(new WindowDrawable(std::move(handles), scale, keepsFrame));
+    return std::unique_ptr<WindowDrawable>(new WindowDrawable(std::move(handles), scale));
 }
 
-WindowDrawable::WindowDrawable(std::unique_ptr<Handles> handles, float scale, bool keepsFrame)
-    : handles_(std::move(handles)), keepsFrame_(keepsFrame), mouse_(scale)
+WindowDrawable::WindowDrawable(std::unique_ptr<Handles> handles, float scale)
+    : handles_(std::move(handles)), mouse_(scale)
 {
 }
 

@@ -21,17 +21,15 @@ public:
     int pixelHeight() const override;
     bool makeCurrent() override;
     void present() override;
-    bool keepsFrameAfterPresent() const override { return keepsFrame_; }
     std::unique_ptr<UploadContext> createUploadContext() override;
     void pollInput(const Input& input) override;
 
     struct Handles;
 
 private:
-    WindowDrawable(std::unique_ptr<Handles> handles, float scale, bool keepsFrame);
+    WindowDrawable(std::unique_ptr<Handles> handles, float scale);
 
     std::unique_ptr<Handles> handles_;
-    bool keepsFrame_;
     MouseTouches mouse_;
 };
 

@@ -13,9 +13,9 @@ namespace {
 
 using glview::Pixel;
 
-// The compositor both ways: the scene straight in frame buffer 0 (kept from
-// frame to frame) and the scene in a frame buffer of its own.
-class CompositorTest : public ::testing::TestWithParam<bool> {
+// The compositor over a headless view: scenes drawn straight into frame
+// buffer 0, or kept in the compositor's own buffer.
+class CompositorTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { glview::keepDriverLoaded(); }
     void SetUp() override
@@ -26,17 +26,27 @@ protected:
         view = std::make_unique<glview::GLViewController>(options);
         ASSERT_TRUE(view->isValid()) << view->error();
         ASSERT_TRUE(view->makeCurrent());
-        compositor = std::make_unique<glview::Compositor>(GetParam());
+        compositor = std::make_unique<glview::Compositor>();
     }
     void TearDown() override
     {
         if (view && view->makeCurrent()) compositor.reset();
     }
-    void scene(float green)
+    static void clearTo(float green)
     {
-        ASSERT_TRUE(compositor->beginScene(64, 48));
         glClearColor(0, green, 0, 1);
         glClear(GL_COLOR_BUFFER_BIT);
+    }
+    void scene(float green)
+    {
+        compositor->beginScene(64, 48);
+        clearTo(green);
+        compositor->endScene();
+    }
+    void keptScene(float green)
+    {
+        ASSERT_TRUE(compositor->beginKeptScene(64, 48));
+        clearTo(green);
         compositor->endScene();
     }
     // Opaque `word` (cairo's ARGB) over rows [y0, y1), columns [x0, x1).
@@ -52,17 +62,20 @@ protected:
     std::unique_ptr<glview::Compositor> compositor;
 };
 
-TEST_P(CompositorTest, ComposesEachSceneUnderThePictureAndTheLastSceneAgainUnderANewOne)
+TEST_F(CompositorTest, ComposesEachSceneUnderThePictureAndAKeptSceneAgainUnderANewOne)
 {
     picture(0, 0, 32, 24, 0xFFFF0000);
     scene(1);
+    EXPECT_FALSE(compositor->hasScene());
     compositor->compose(64, 48);
     auto frame = view->readPixels();
     EXPECT_EQ(frame.at(2, 2), (Pixel{255, 0, 0, 255}));
     EXPECT_EQ(frame.at(40, 2), (Pixel{0, 255, 0, 255}));
 
-    // No new scene: the old picture leaves the scene it covered, the new one
+    // A kept scene: the old picture leaves the scene it covered, the new one
     // covers its own place.
+    keptScene(1);
+    EXPECT_TRUE(compositor->hasScene());
     picture(32, 24, 64, 48, 0xFF0000FF);
     compositor->compose(64, 48);
     frame = view->readPixels();
@@ -71,19 +84,21 @@ TEST_P(CompositorTest, ComposesEachSceneUnderThePictureAndTheLastSceneAgainUnder
     compositor->compose(64, 48);
     EXPECT_EQ(view->readPixels().at(2, 2), (Pixel{0, 255, 0, 255})) << "composing twice changes nothing";
 
-    // A new scene shows under the picture as it is.
+    // A running frame's scene lets the kept one go and shows under the picture.
     scene(0);
+    EXPECT_FALSE(compositor->hasScene());
     compositor->compose(64, 48);
     frame = view->readPixels();
     EXPECT_EQ(frame.at(2, 2), (Pixel{0, 0, 0, 255}));
     EXPECT_EQ(frame.at(60, 44), (Pixel{0, 0, 255, 255}));
 
     compositor->clearOverlay();
+    scene(0);
     compositor->compose(64, 48);
     EXPECT_EQ(view->readPixels().at(60, 44), (Pixel{0, 0, 0, 255})) << "a cleared picture leaves the scene";
 }
 
-TEST_P(CompositorTest, UploadsOnlyTheRowsThatChanged)
+TEST_F(CompositorTest, UploadsOnlyTheRowsThatChanged)
 {
     picture(0, 0, 32, 24, 0xFFFF0000);
     EXPECT_EQ(compositor->overlayRowsUploaded(), 48);
@@ -96,7 +111,5 @@ TEST_P(CompositorTest, UploadsOnlyTheRowsThatChanged)
     EXPECT_EQ(view->readPixels().at(2, 25), (Pixel{255, 0, 0, 255}));
     EXPECT_EQ(compositor->overlayUploads(), 3);
 }
-
-INSTANTIATE_TEST_SUITE_P(SceneInFrameBufferZeroOrItsOwn, CompositorTest, ::testing::Bool());
 
 }  // namespace
