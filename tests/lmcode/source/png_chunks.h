@@ -1,7 +1,5 @@
 #pragma once
 
-#include <zlib.h>
-
 #include <cstdint>
 #include <string>
 
@@ -18,12 +16,22 @@ inline std::string bigEndian(std::uint32_t value)
     return {char(value >> 24), char(value >> 16), char(value >> 8), char(value)};
 }
 
+// The CRC-32 PNG chunks end with.
+inline std::uint32_t pngCrc(const std::string& bytes)
+{
+    std::uint32_t crc = 0xFFFFFFFFu;
+    for (unsigned char byte : bytes) {
+        crc ^= byte;
+        for (int bit = 0; bit < 8; ++bit) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+    }
+    return ~crc;
+}
+
 // A chunk: length, type, data and the CRC of type and data.
 inline std::string pngChunk(const std::string& type, const std::string& data)
 {
     const std::string body = type + data;
-    const auto crc = std::uint32_t(crc32(0, reinterpret_cast<const Bytef*>(body.data()), uInt(body.size())));
-    return bigEndian(std::uint32_t(data.size())) + body + bigEndian(crc);
+    return bigEndian(std::uint32_t(data.size())) + body + bigEndian(pngCrc(body));
 }
 
 // The IHDR data of an 8-bit RGB picture.
