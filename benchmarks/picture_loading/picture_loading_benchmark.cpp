@@ -110,6 +110,7 @@ Scene& scene()
 
 void BM_RectShapeFromPictureFile(benchmark::State& state)
 {
+    scene();
     const unsigned side = unsigned(state.range(0));
     const fs::path original = writeSolidPng(side);
     double constructing = 0, longestFrame = 0, frames = 0;

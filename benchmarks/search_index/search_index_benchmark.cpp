@@ -120,7 +120,7 @@ std::vector<std::string> lowercaseWords(const std::string& text)
 }
 
 // Queries drawn from the catalogue's titles: the rarest word of eight
-// letters or more, the most frequent word of four or more, the most
+// letters or more, the most frequent word of four letters or more, the most
 // frequent pair of neighbouring words, and a title of three words or more
 // (to repeat into a long text).
 struct CatalogueQueries {
@@ -154,6 +154,7 @@ CatalogueQueries queriesFromTitles(const std::vector<SearchableItem>& items)
     }
     int rare = 0, frequent = 0, pair = 0;
     for (const auto& [word, count] : words) {
+        if (!std::all_of(word.begin(), word.end(), [](unsigned char c) { return std::isalpha(c); })) continue;
         if (word.size() >= 8 && (rare == 0 || count < rare)) rare = count, queries.rareWord = word;
         if (word.size() >= 4 && count > frequent) frequent = count, queries.frequentWord = word;
     }
