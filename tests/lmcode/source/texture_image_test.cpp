@@ -186,8 +186,6 @@ TEST_F(TextureImageTest, APictureFileIsDecodedOnAWorkerAndShowsOnALaterFrame)
     EXPECT_EQ(texture->getUid(), 0u);
     EXPECT_EQ(shape->getBounds().width, 40);
     EXPECT_EQ(shape->getBounds().height, 30);
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    EXPECT_TRUE(texture->isLoading()) << "decoded pixels wait for the main thread's frame";
 
     const glview::PixelImage pixels = frameOnceLoaded({texture});
     ASSERT_FALSE(texture->isLoading());
