@@ -11,6 +11,7 @@
 #include "platform/foundation/file_manager.h"
 #include "platform/foundation/log.h"
 #include "platform/foundation/main_queue.h"
+#include "platform/foundation/number_from_text.h"
 
 namespace ovl {
 
@@ -32,16 +33,22 @@ foundation::SerialQueue& accountCheckQueue()
     return queue;
 }
 
-std::int64_t wholeSeconds(const foundation::Date& date)
+// Nothing for a date beyond the 64-bit seconds of the time line (a record's
+// date of 1e300 or infinity).
+std::optional<std::int64_t> wholeSeconds(const foundation::Date& date)
 {
-    return static_cast<std::int64_t>(std::floor(date.timeIntervalSince1970()));
+    return foundation::wholePartAs<std::int64_t>(date.timeIntervalSince1970());
 }
+
+// The clock's date always lies on the time line.
+std::int64_t nowInWholeSeconds() { return wholeSeconds(foundation::Date::now()).value_or(0); }
 
 std::map<std::int32_t, std::int64_t> entrySecondsOf(const OVLVideoQueueModel& queue)
 {
     std::map<std::int32_t, std::int64_t> seconds;
     for (auto videoID : queue.ascendingVideoModelIDs())
-        if (auto date = queue.dateForID(videoID)) seconds[videoID] = wholeSeconds(*date);
+        if (auto date = queue.dateForID(videoID))
+            if (auto whole = wholeSeconds(*date)) seconds[videoID] = *whole;
     return seconds;
 }
 
@@ -49,9 +56,10 @@ std::map<std::int32_t, std::int64_t> entrySecondsOf(const OVLVideoQueueModel& qu
 std::optional<OVLQueueEntryVersion> versionOfRecord(const cloud::Record& record)
 {
     auto date = record.objectForKey(kDateField).getDate();
-    if (!date) return std::nullopt;
+    const auto seconds = date ? wholeSeconds(*date) : std::nullopt;
+    if (!seconds) return std::nullopt;
     auto removed = record.objectForKey(kRemovedField).getInteger();
-    return OVLQueueEntryVersion{wholeSeconds(*date), removed && *removed != 0};
+    return OVLQueueEntryVersion{*seconds, removed && *removed != 0};
 }
 
 void logError(const char* operation, const CloudError& error, const char* format = "%s - unhandled error %s")
@@ -373,7 +381,7 @@ void OVLVideoQueueCloudSync::videoQueueDidChange(const foundation::Change&)
     // Entries a queue at its bound dropped are out of sight only: they stay
     // queued in the merge and come back when a newer entry goes.
     const bool trimmed = queue->maximumEntryCount() > 0 && now.size() >= queue->maximumEntryCount();
-    const auto removalSeconds = wholeSeconds(foundation::Date::now());
+    const auto removalSeconds = nowInWholeSeconds();
     for (const auto& [videoID, seconds] : seenEntrySeconds_)
         if (!trimmed && !now.contains(videoID)) changes.emplace_back(videoID, OVLQueueEntryVersion{removalSeconds, true});
     seenEntrySeconds_ = std::move(now);
@@ -633,7 +641,7 @@ void OVLVideoQueueCloudSync::fetchModifiedRecords()
         const std::int32_t videoID = videoIDForRecordID(record.recordID());
         const auto version = versionOfRecord(record);
         const auto fields = foundation::base64Encode(record.encodeSystemFields());
-        const auto now = wholeSeconds(foundation::Date::now());
+        const auto now = nowInWholeSeconds();
         std::vector<std::int32_t> changed;
         self->internalSyncDispatchQueue_.sync([&] {
             if (!self->syncStateModel_) return;
