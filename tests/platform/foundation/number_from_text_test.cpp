@@ -22,7 +22,7 @@ TEST(NumberFromText, OnlyAWholeNumberThatFitsReads)
 
     EXPECT_EQ(finiteDoubleFromText("1.5"), 1.5);
     EXPECT_EQ(finiteDoubleFromText("-2e3"), -2000.0);
-    for (const std::string refused : {std::string("."), std::string("1.2."), std::string(400, '9'), std::string("inf"),
+    for (const std::string& refused : {std::string("."), std::string("1.2."), std::string(400, '9'), std::string("inf"),
                                       std::string("nan"), std::string("1e400"), std::string("")})
         EXPECT_FALSE(finiteDoubleFromText(refused)) << refused;
 }
