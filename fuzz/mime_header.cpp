@@ -43,7 +43,8 @@ std::vector<std::string> fieldNames(const std::vector<std::string>& all, std::si
 }
 
 // The mailboxes of an address-list field of the main header: its value
-// unfolded and cut at the commas outside quoted strings and angle brackets.
+// unfolded and cut at the commas outside quoted strings and angle brackets
+// (a quoted local part may stand inside the brackets).
 std::size_t mailboxCount(const std::vector<std::string>& all, const std::string& name)
 {
     std::string value;
@@ -59,7 +60,7 @@ std::size_t mailboxCount(const std::vector<std::string>& all, const std::string&
     for (std::size_t i = 0; i < value.size(); ++i) {
         const char c = value[i];
         if (quoted && c == '\\') ++i;
-        else if (c == '"' && !angle) quoted = !quoted;
+        else if (c == '"') quoted = !quoted;
         else if (!quoted && c == '<') angle = true;
         else if (!quoted && c == '>') angle = false;
         else if (!quoted && !angle && c == ',') ++count;

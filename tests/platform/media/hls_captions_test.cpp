@@ -12,7 +12,7 @@ const std::string kGoodCue = "00:02.000 --> 00:03.500\nThe lighthouse keeper wav
 
 }  // namespace
 
-// Cue times and timestamp maps that are not numbers a double or the 90 kHz
+// Cue times and timestamp maps (read as NAME=VALUE pairs) that are not numbers a double or the 90 kHz
 // clock can hold: the cue (or the map) is skipped, the good cue stays.
 TEST(WebVttCaptions, MalformedNumbersSkipTheCueAndKeepTheRest)
 {
@@ -34,16 +34,16 @@ TEST(WebVttCaptions, MalformedNumbersSkipTheCueAndKeepTheRest)
 TEST(WebVttCaptions, TimestampMapsOutsideTheClockAreIgnored)
 {
     const std::string badMaps[] = {
-        "X-TIMESTAMP-MAP=MPEGTS:" + std::string(40, '9') + ",LOCAL:00:00.000",
-        "X-TIMESTAMP-MAP=MPEGTS:-90000,LOCAL:00:00.000",
-        "X-TIMESTAMP-MAP=MPEGTS:900000,LOCAL:1.2.",
+        "X-TIMESTAMP-MAP=MPEGTS=" + std::string(40, '9') + ",LOCAL=00:00.000",
+        "X-TIMESTAMP-MAP=MPEGTS=-90000,LOCAL=00:00.000",
+        "X-TIMESTAMP-MAP=MPEGTS=900000,LOCAL=1.2.",
     };
     for (const auto& bad : badMaps) {
         const auto cues = parseWebVtt("WEBVTT\n" + bad + "\n\n" + kGoodCue, 0);
         ASSERT_EQ(cues.size(), 1u) << bad;
         EXPECT_DOUBLE_EQ(cues[0].start, 2.0) << bad;
     }
-    const auto mapped = parseWebVtt("WEBVTT\nX-TIMESTAMP-MAP=MPEGTS:900000,LOCAL:00:00.000\n\n" + kGoodCue, 1);
+    const auto mapped = parseWebVtt("WEBVTT\nX-TIMESTAMP-MAP=MPEGTS=900000,LOCAL=00:00.000\n\n" + kGoodCue, 1);
     ASSERT_EQ(mapped.size(), 1u);
     EXPECT_DOUBLE_EQ(mapped[0].start, 11.0);
     EXPECT_DOUBLE_EQ(mapped[0].end, 12.5);
