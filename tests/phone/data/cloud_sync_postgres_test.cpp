@@ -166,6 +166,9 @@ TEST(PostgresCloudSync, TwoProcessesRacingFavouritesConvergeToTheLaterChangeOfEa
         pid_t child = fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
+            // The racer runs whole, not as a CTest shard of this suite.
+            unsetenv("GTEST_TOTAL_SHARDS");
+            unsetenv("GTEST_SHARD_INDEX");
             execl("/proc/self/exe", "racer", "--gtest_also_run_disabled_tests",
                   "--gtest_filter=PostgresCloudSync.DISABLED_RacingProcess", static_cast<char*>(nullptr));
             _exit(127);
