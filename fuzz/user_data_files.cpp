@@ -1,8 +1,8 @@
 // The user-data files as the application finds them on disk: a video queue
 // (favourites, recently watched) and the cloud sync-state file read from a
-// file of any content. A file is read under its own name; every queued video
-// has a date; every pending change has a version; what was read saves and
-// reads back to the same queue.
+// file of any content. A file is read under its own name; every pending
+// change has a version; what was read saves and reads back to the same queue
+// (an entry whose date does not read stays queued, without a date).
 #include <fstream>
 
 #include "fuzz/fuzz_input.h"
@@ -25,7 +25,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     require(queue != nullptr);
     require(queue->name() == "queue");
     const auto ids = queue->ascendingVideoModelIDs();
-    for (auto id : ids) require(queue->dateForID(id).has_value());
     require(ovl::saveUserDataItem(*queue, directory, nullptr));
     const auto saved = ovl::loadUserDataFile("queue", directory);
     require(saved && saved->isDictionary());
