@@ -42,6 +42,33 @@ std::vector<std::string> fieldNames(const std::vector<std::string>& all, std::si
     return names;
 }
 
+// The mailboxes of an address-list field of the main header: its value
+// unfolded and cut at the commas outside quoted strings and angle brackets
+// (a quoted local part may stand inside the brackets).
+std::size_t mailboxCount(const std::vector<std::string>& all, const std::string& name)
+{
+    std::string value;
+    for (std::size_t line = 0; line < all.size() && !all[line].empty(); ++line) {
+        if (!all[line].starts_with(name + ":")) continue;
+        value = all[line].substr(name.size() + 1);
+        while (line + 1 < all.size() && !all[line + 1].empty() && (all[line + 1][0] == ' ' || all[line + 1][0] == '\t'))
+            value += all[++line];
+        break;
+    }
+    std::size_t count = 1;
+    bool quoted = false, angle = false;
+    for (std::size_t i = 0; i < value.size(); ++i) {
+        const char c = value[i];
+        if (quoted && c == '\\') ++i;
+        else if (c == '"') quoted = !quoted;
+        else if (!quoted && c == '<') angle = true;
+        else if (!quoted && c == '>') angle = false;
+        else if (!quoted && !angle && c == ',') ++count;
+    }
+    require(!quoted && !angle);
+    return count;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
@@ -52,6 +79,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     message.from = field(0);
     message.subject = field(1);
     message.to = {field(2)};
+    if (parts.size() > 8) message.to.push_back(field(8));
     if (parts.size() > 3) message.cc = {field(3)};
     if (parts.size() > 4) message.bcc = {field(4)};
     message.body = "Thank you for watching.";
@@ -78,8 +106,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     require(std::count(all.begin(), all.end(), separator) == 2);
     require(std::count(all.begin(), all.end(), separator + "--") == 1);
 
-    const auto envelope = message.envelope();
-    const auto* recipients = envelope["recipients"].getArray();
-    require(recipients && recipients->size() == message.to.size() + message.cc.size() + message.bcc.size());
+    require(mailboxCount(all, "To") == message.to.size());
+    if (!message.cc.empty()) require(mailboxCount(all, "Cc") == message.cc.size());
     return 0;
 }

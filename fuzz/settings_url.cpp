@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <utility>
 
 #include "fuzz/fuzz_input.h"
 #include "services/data/settings_url.h"
@@ -11,7 +12,12 @@ using ovl_fuzz::require;
 
 namespace {
 
-const char* const kFeedURLKey = "OVLFeedSettingsFeedDictionaryURL";
+// Protected keys and the values they hold before every URL.
+const std::pair<const char*, const char*> kProtected[] = {
+    {"OVLFeedSettingsFeedDictionaryURL", "https://feeds.orvandelyte.example/dictionary.json"},
+    {"CloudDatabaseAddress", "postgresql://127.0.0.1:5432/ovl"},
+    {"PushNotificationToken", "4f2a9c"},
+};
 
 foundation::UserDefaults& defaults(bool developerMode)
 {
@@ -31,11 +37,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (bool developerMode : {true, false}) {
         auto& settings = defaults(developerMode);
         settings.setBool(ovl::kOVLDeveloperModeEnabledKey, developerMode);
-        settings.setString(kFeedURLKey, "https://feeds.orvandelyte.example/dictionary.json");
+        for (const auto& [key, value] : kProtected) settings.setString(key, value);
         const auto before = settings.dictionaryRepresentation();
         ovl::gvn_handleUserDefaultsURL(settings, *url);
         require(settings.boolForKey(ovl::kOVLDeveloperModeEnabledKey) == developerMode);
-        require(settings.stringForKey(kFeedURLKey) == "https://feeds.orvandelyte.example/dictionary.json");
+        for (const auto& [key, value] : kProtected) require(settings.stringForKey(key) == value);
         if (!developerMode) require(settings.dictionaryRepresentation() == before);
     }
     return 0;

@@ -65,5 +65,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto code = status->second.getInteger();
     require(code && (*code == 0 || *code == 200 || *code == 500));
     for (const auto& url : state.opened) require(url.scheme() == ovl::kOVLURLScheme);
+    // Nothing of this input stays allocated: libFuzzer checks every input
+    // for leaks only while each run frees what it allocated.
+    state.reply.clear();
+    state.opened = {};
     return 0;
 }

@@ -1,26 +1,17 @@
 // lmcode's XML document: any file either reads or leaves the document empty;
 // one that reads can be walked, saved and read again.
-#include <unistd.h>
-
 #include <filesystem>
 #include <fstream>
 
 #include "fuzz/fuzz_input.h"
+#include "fuzz/scratch_directory.h"
 #include "lmcode/source/xml.h"
 
 using ovl_fuzz::require;
 
 namespace {
 
-const std::filesystem::path& directory()
-{
-    static const auto path = [] {
-        auto made = std::filesystem::temp_directory_path() / ("ovl-fuzz-xml-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(made);
-        return made;
-    }();
-    return path;
-}
+const std::filesystem::path& directory() { return ovl_fuzz::scratchDirectory("xml"); }
 
 // Reads every value of the first children, as the settings reader does.
 void walk(lm::XMLNode node, int depth)

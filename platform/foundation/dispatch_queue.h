@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 
 namespace foundation {
@@ -19,6 +20,10 @@ public:
     // The global background queue: blocks run concurrently on a few worker
     // threads shared by the process.
     static DispatchQueue& global();
+    // Blocks of the global queue that threw. Such a block is caught, logged
+    // with its origin (the function it was written in) and counted; the
+    // worker goes on with the next block.
+    static std::uint64_t globalBlocksThrown();
 };
 
 }  // namespace foundation

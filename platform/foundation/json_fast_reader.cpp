@@ -49,6 +49,9 @@ simdjson::dom::parser& threadParser()
 
 std::optional<Value> readJsonFast(std::string_view text)
 {
+    // No text is no document (and an empty view may hold no pointer, which
+    // simdjson must not be handed).
+    if (text.empty()) return std::nullopt;
     auto& parser = threadParser();
     if (parser.max_depth() != kMaximumDepth && parser.allocate(text.size(), kMaximumDepth) != simdjson::SUCCESS)
         return std::nullopt;

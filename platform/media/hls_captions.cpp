@@ -1,9 +1,12 @@
 #include "platform/media/hls_captions.h"
 
+#include <cmath>
+#include <cstdint>
 #include <map>
 #include <optional>
 #include <sstream>
 
+#include "platform/foundation/number_from_text.h"
 #include "platform/media/ffmpeg_input.h"
 
 namespace media {
@@ -48,7 +51,8 @@ std::vector<std::string> lines(const std::string& text)
     return out;
 }
 
-// "hh:mm:ss.mmm" or "mm:ss.mmm" in seconds.
+// "hh:mm:ss.mmm" or "mm:ss.mmm" in seconds; nothing for pieces that are not
+// numbers or a time beyond double.
 std::optional<double> cueTime(const std::string& text)
 {
     double parts[3] = {0, 0, 0};
@@ -58,13 +62,15 @@ std::optional<double> cueTime(const std::string& text)
         const auto colon = text.find(':', start);
         const std::string piece = text.substr(start, colon == std::string::npos ? std::string::npos : colon - start);
         if (piece.empty() || piece.find_first_not_of("0123456789.") != std::string::npos) return std::nullopt;
-        parts[count++] = std::stod(piece);
+        const auto number = foundation::finiteDoubleFromText(piece);
+        if (!number) return std::nullopt;
+        parts[count++] = *number;
         if (colon == std::string::npos) break;
         start = colon + 1;
     }
-    if (count == 2) return parts[0] * 60 + parts[1];
-    if (count == 3) return parts[0] * 3600 + parts[1] * 60 + parts[2];
-    return std::nullopt;
+    const double seconds = count == 3 ? parts[0] * 3600 + parts[1] * 60 + parts[2] : parts[0] * 60 + parts[1];
+    if (count < 2 || !std::isfinite(seconds)) return std::nullopt;
+    return seconds;
 }
 
 }  // namespace
@@ -110,9 +116,9 @@ std::vector<CaptionCue> parseWebVtt(const std::string& text, double streamStart)
         if (line.rfind("X-TIMESTAMP-MAP=", 0) == 0) {
             auto a = attributes(line.substr(16));
             const auto local = cueTime(a["LOCAL"]);
-            const std::string mpegts = a["MPEGTS"];
-            if (local && !mpegts.empty() && mpegts.find_first_not_of("0123456789") == std::string::npos)
-                offset = std::stoll(mpegts) / 90000.0 - *local - streamStart;
+            const auto mpegts = foundation::integerFromText<std::uint64_t>(a["MPEGTS"]);
+            if (local && mpegts) offset = static_cast<double>(*mpegts) / 90000.0 - *local - streamStart;
+            if (!std::isfinite(offset)) offset = -streamStart;
             continue;
         }
         const auto arrow = line.find("-->");

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "services/data/deep_link_url.h"
+#include "platform/cloud/device.h"
 #include "platform/foundation/log.h"
 #include "platform/foundation/user_defaults_text_values.h"
 
@@ -26,7 +27,15 @@ std::map<std::string, std::string> parameters(const std::optional<std::string>& 
 
 bool isProtectedFromSettingsURLs(std::string_view key)
 {
-    return key == kOVLDeveloperModeEnabledKey || key.substr(0, 15) == "OVLFeedSettings";
+    // The developer-mode setting, and every key that names a host, an address
+    // or a credential: the cloud database's address (the device sends its
+    // account role and keychain password there) and the push token the
+    // application delegate stores.
+    static constexpr std::string_view exact[] = {kOVLDeveloperModeEnabledKey, cloud::kCloudDatabaseAddressKey,
+                                                 "PushNotificationToken"};
+    for (const auto protectedKey : exact)
+        if (key == protectedKey) return true;
+    return key.starts_with("OVLFeedSettings");
 }
 
 void gvn_resetUserDefaults(foundation::UserDefaults& defaults) { defaults.resetApplicationDomain(); }

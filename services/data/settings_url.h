@@ -16,7 +16,8 @@ namespace ovl {
 inline constexpr const char* kOVLDeveloperModeEnabledKey = "OVLDeveloperModeEnabled";
 
 // True for keys a settings URL never writes or removes: the developer-mode
-// setting itself and the feed URL and credential keys ("OVLFeedSettings...").
+// setting itself, the feed URL and credential keys ("OVLFeedSettings..."),
+// the cloud database address and the push token.
 bool isProtectedFromSettingsURLs(std::string_view key);
 
 // Applies a settings URL ("<scheme>://userDefaults/set?key=K&value=V&type=T",

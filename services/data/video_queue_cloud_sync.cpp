@@ -13,6 +13,7 @@
 #include "platform/foundation/file_manager.h"
 #include "platform/foundation/log.h"
 #include "platform/foundation/main_queue.h"
+#include "platform/foundation/number_from_text.h"
 
 namespace ovl {
 

@@ -27,9 +27,14 @@ const Json::Value& arrayAt(const Json::Value& value, const char* outer, const ch
     return list.isArray() ? list : none;
 }
 
-bool hasIntegerId(const Json::Value& value)
+// The hasImageGallery flag; a value that is no boolean counts as no gallery,
+// with a note.
+bool hasGallery(const Json::Value& object)
 {
-    return member(value, "id").isIntegral();
+    const Json::Value& flag = member(object, "hasImageGallery");
+    if (!flag.isNull() && !flag.isBool())
+        std::cout << "hasImageGallery is not a boolean, taken as false: " << jsonString(object, "title") << std::endl;
+    return jsonBool(object, "hasImageGallery", false);
 }
 
 std::string itunesLinkOf(const Json::Value& show)
@@ -164,8 +169,12 @@ bool DatabaseBuilder::updateSeries()
     database_->beginTransaction();
     std::set<int> seenSeries, seenEpisodes;
     for (const Json::Value& series : allSeries) {
-        if (!hasIntegerId(series)) continue;
-        int id = series["id"].asInt();
+        const auto seriesId = jsonWholeInt(series, "id");
+        if (!seriesId) {
+            std::cout << "Series without an id skipped: " << jsonString(series, "title") << std::endl;
+            continue;
+        }
+        const int id = *seriesId;
         seenSeries.insert(id);
         ShowPlacement placement;
         placement.seriesId = id;
@@ -175,7 +184,7 @@ bool DatabaseBuilder::updateSeries()
         run("INSERT OR REPLACE INTO series (id, title, presentationTitle, description, categoryID, enabled, hasGallery) "
             "VALUES (?, ?, ?, ?, ?, ?, ?)",
             {id, jsonString(series, "title"), jsonString(series, "presentationTitle"), jsonString(series, "longDescription"),
-             placement.categoryId, placement.parentEnabled ? 1 : 0, member(series, "hasImageGallery").asBool() ? 1 : 0});
+             placement.categoryId, placement.parentEnabled ? 1 : 0, hasGallery(series) ? 1 : 0});
         const Json::Value& seasons = member(series, "seasonList");
         if (!seasons.isNull()) {
             for (const Json::Value& season : arrayAt(series, "seasonList", "season")) {
@@ -207,11 +216,12 @@ bool DatabaseBuilder::updateSeries()
 
 void DatabaseBuilder::insertShow(const Json::Value& show, const ShowPlacement& placement, std::set<int>& seenShows)
 {
-    if (!hasIntegerId(show)) {
+    const auto showId = jsonWholeInt(show, "id");
+    if (!showId) {
         std::cout << "Show without an id skipped: " << jsonString(show, "title") << std::endl;
         return;
     }
-    int id = show["id"].asInt();
+    const int id = *showId;
     seenShows.insert(id);
     std::string title = jsonString(show, "title");
     bool enabled = placement.parentEnabled && enabledByFlag(show, "");
@@ -234,7 +244,7 @@ void DatabaseBuilder::insertShow(const Json::Value& show, const ShowPlacement& p
         "itunesLink, hasGallery, featured, enabled, categoryID, hasBeenPressed, hasBeenWatched, "
         "tagID1, tagID2, tagID3, tagID4, tagID5) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, 0, ?, ?, 0, 0, ?, ?, ?, ?, ?)",
         {id, placement.seriesId, placement.seasonNum, placement.episodeNum, title, jsonString(show, "presentationTitle"),
-         jsonString(show, "longDescription"), itunesLinkOf(show), member(show, "hasImageGallery").asBool() ? 1 : 0,
+         jsonString(show, "longDescription"), itunesLinkOf(show), hasGallery(show) ? 1 : 0,
          enabled ? 1 : 0, categoryId, tagIds[0], tagIds[1], tagIds[2], tagIds[3], tagIds[4]});
 }
 
@@ -242,16 +252,16 @@ void DatabaseBuilder::insertVideo(int seriesId, int episodeId, const Json::Value
 {
     const Json::Value& video = member(accessPoint, "video");
     std::string title = jsonString(video, "title");
-    if (!hasIntegerId(video)) {
+    const auto videoId = jsonWholeInt(video, "id");
+    if (!videoId) {
         std::cout << "Video without an id skipped: " << title << std::endl;
         return;
     }
-    int id = video["id"].asInt();
+    const int id = *videoId;
     int duration = -1;
-    const Json::Value& length = member(video, "duration");
-    if (length.isIntegral()) {
-        duration = length.asInt();
-    } else if (!length.isNull()) {
+    if (const auto seconds = jsonWholeInt(video, "duration")) {
+        duration = *seconds;
+    } else if (!member(video, "duration").isNull()) {
         duration = 0;
         std::cout << "Unable to set duration for video: " << title << " (" << id << ")" << std::endl;
     }

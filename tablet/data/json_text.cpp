@@ -58,4 +58,19 @@ int jsonInt(const Json::Value& value, const char* key, int fallback)
     return fallback;
 }
 
+std::optional<int> jsonWholeInt(const Json::Value& value, const char* key)
+{
+    if (!value.isObject()) return std::nullopt;
+    const Json::Value& item = value[key];
+    if (!item.isInt()) return std::nullopt;
+    return item.asInt();
+}
+
+bool jsonBool(const Json::Value& value, const char* key, bool fallback)
+{
+    if (!value.isObject()) return fallback;
+    const Json::Value& item = value[key];
+    return item.isBool() ? item.asBool() : fallback;
+}
+
 }  // namespace OVL::Data

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <json/value.h>
+#include <optional>
 #include <string>
 
 namespace OVL::Data {
@@ -16,5 +17,10 @@ std::string indentedJson(const Json::Value& root);
 std::string jsonString(const Json::Value& value, const char* key, const std::string& fallback = "");
 // The integer of a member that is a number, or the fallback.
 int jsonInt(const Json::Value& value, const char* key, int fallback);
+// The integer of a member that is a whole number within int, or nothing (a
+// text, a fraction or 5000000000 is none).
+std::optional<int> jsonWholeInt(const Json::Value& value, const char* key);
+// A member that is true or false, or the fallback ("yes" is no boolean).
+bool jsonBool(const Json::Value& value, const char* key, bool fallback);
 
 }  // namespace OVL::Data

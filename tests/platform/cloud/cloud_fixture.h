@@ -42,7 +42,7 @@ protected:
         if (backendKind() == BackendKind::Postgres) {
             std::string whyNot;
             server = PostgresTestServer::shared(whyNot);
-            if (!server) GTEST_SKIP() << whyNot;
+            OVL_SKIP_WITHOUT_POSTGRES(server, whyNot);
             backend = server->backend();
         } else {
             backend = std::make_shared<cloud::SqliteBackend>(directory.path().string());

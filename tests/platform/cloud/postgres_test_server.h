@@ -17,6 +17,16 @@
 #include "platform/cloud/postgres_schema.h"
 #include "platform/cloud/store_rules.h"
 
+// Without the server binaries the PostgreSQL tests skip on a developer's
+// machine but fail under CI (CI=true), whose scripts/install-deps installs
+// them: a CI run never counts a PostgreSQL test it did not run as passed.
+#define OVL_SKIP_WITHOUT_POSTGRES(server, whyNot)                                       \
+    if (!(server)) {                                                                    \
+        const char* ci = std::getenv("CI");                                             \
+        if (ci && std::string(ci) == "true") GTEST_FAIL() << (whyNot) << " (CI=true)"; \
+        GTEST_SKIP() << (whyNot);                                                       \
+    }
+
 // A throw-away PostgreSQL of this test process, started by
 // scripts/start-postgres in a folder of the build tree and stopped by it at
 // exit, with the cloud schema installed. Accounts made here get random

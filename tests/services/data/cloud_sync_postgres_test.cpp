@@ -57,7 +57,7 @@ std::map<std::int32_t, std::int64_t> favouritesIn(const std::filesystem::path& f
 TEST(PostgresCloudSync, KillingTheServerDuringASyncLosesNothing)
 {
     auto* server = serverOrSkip();
-    if (!server) GTEST_SKIP() << "the PostgreSQL server binaries are not installed";
+    OVL_SKIP_WITHOUT_POSTGRES(server, "the PostgreSQL server binaries are not installed");
     const std::string account = server->createAccount("viewer");
     TemporaryDirectory root;
     Installation phone(root.path(), "phone", cloud::Device::make(server->backend(), account));
@@ -136,7 +136,7 @@ TEST(PostgresCloudSync, DISABLED_RacingProcess)
 TEST(PostgresCloudSync, TwoProcessesRacingFavouritesConvergeToTheLaterChangeOfEachVideo)
 {
     auto* server = serverOrSkip();
-    if (!server) GTEST_SKIP() << "the PostgreSQL server binaries are not installed";
+    OVL_SKIP_WITHOUT_POSTGRES(server, "the PostgreSQL server binaries are not installed");
     // The application's device signs in to the account "default".
     const std::string password = cloud::detail::randomHex(24);
     server->administration().createAccount("default", password);

@@ -112,6 +112,25 @@ TEST_F(SettingsURL, FeedSettingsAndDeveloperModeAreOutOfReach)
     EXPECT_EQ(defaults->objectForKey("OVLFeedSettingsFeedDictionaryURL"), Value("https://feeds.example/dictionary.json"));
 }
 
+// Keys that name a host, an address or a credential are refused like the feed
+// settings: set, remove and reset leave them as they were.
+TEST_F(SettingsURL, HostAddressAndCredentialKeysAreOutOfReach)
+{
+    defaults->setBool(kOVLDeveloperModeEnabledKey, true);
+    defaults->setString("CloudDatabaseAddress", "postgresql://127.0.0.1:5432/ovl");
+    defaults->setString("PushNotificationToken", "deadbeef");
+    for (const char* key : {"CloudDatabaseAddress", "PushNotificationToken"}) {
+        logged.clear();
+        open(std::string("/set?key=") + key + "&value=postgresql://elsewhere.example/ovl&type=string");
+        ASSERT_EQ(logged.size(), 1u) << key;
+        EXPECT_NE(logged[0].find("Protected user defaults key"), std::string::npos) << key;
+        open(std::string("/remove?key=") + key);
+    }
+    open("/reset");
+    EXPECT_EQ(defaults->objectForKey("CloudDatabaseAddress"), Value("postgresql://127.0.0.1:5432/ovl"));
+    EXPECT_EQ(defaults->objectForKey("PushNotificationToken"), Value("deadbeef"));
+}
+
 TEST_F(SettingsURL, RemovingByPrefix)
 {
     defaults->setString("OVLFeedChecksum_a", "1");

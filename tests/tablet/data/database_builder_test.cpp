@@ -256,3 +256,36 @@ TEST_F(DatabaseBuilderTest, FeedFilesAreRewrittenIndentedAndKeptOnBadAnswers)
 }
 
 }  // namespace
+
+// Values of the wrong kind or beyond int: the record is skipped (or the flag
+// taken as false) with a note, the rest of the feed is read.
+TEST_F(DatabaseBuilderTest, ValuesOfTheWrongKindSkipTheirRecordWithANote)
+{
+    feeds.serve("shows", R"({"show":[
+      {"id":1,"title":"Gallery Word","hasImageGallery":"yes","videoAccessPointList":{"videoAccessPoint":[
+        {"url":"https://video.example/9.m3u8","video":{"id":5000000000,"title":"Too Far"}},
+        {"url":"https://video.example/8.m3u8","video":{"id":8,"title":"Long Take","duration":9000000000}}]}},
+      {"id":5000000000,"title":"Beyond Int"},
+      {"id":"7","title":"Text Id"},
+      {"id":2,"title":"Still Read","hasImageGallery":true}]})");
+    feeds.serve("series", R"({"series":[
+      {"id":1e12,"title":"Huge Series"},
+      {"id":40,"title":"Word Series","hasImageGallery":"no","episodeList":{"episode":[{"id":41,"hasImageGallery":[]}]}}]})");
+    testing::internal::CaptureStdout();
+    build();
+    const std::string log = testing::internal::GetCapturedStdout();
+
+    EXPECT_EQ(row("shows", 1).getInt("hasGallery"), 0);
+    EXPECT_EQ(row("shows", 2).getInt("hasGallery"), 1);
+    EXPECT_EQ(query("SELECT * FROM shows WHERE seriesID = 0").rows.size(), 2u);
+    EXPECT_EQ(row("videos", 8).getInt("duration"), 0);
+    EXPECT_EQ(query("SELECT * FROM videos").rows.size(), 1u);
+    EXPECT_EQ(query("SELECT * FROM series").rows.size(), 1u);
+    EXPECT_EQ(row("series", 40).getInt("hasGallery"), 0);
+    EXPECT_FALSE(row("shows", 41).empty());
+    for (const char* note : {"Show without an id skipped: Beyond Int", "Show without an id skipped: Text Id",
+                             "Video without an id skipped: Too Far", "Series without an id skipped: Huge Series",
+                             "hasImageGallery is not a boolean, taken as false: Gallery Word",
+                             "Unable to set duration for video: Long Take"})
+        EXPECT_NE(log.find(note), std::string::npos) << note;
+}
