@@ -57,18 +57,24 @@ Figures throughMediaStandIn(const std::string& url, const std::function<void(med
     Figures f;
     const auto start = std::chrono::steady_clock::now();
     const double cpuStart = cpuSeconds(RUSAGE_SELF);
-    for (double t = 0; t < duration - 1e-6; t += 1.0 / demo_videos::kFramesPerSecond) {
-        // Wait (real time) until the picture for this moment is decoded, then show it.
-        while (true) {
-            loop.advance(0);
-            const auto frame = item->currentFrame();
-            if (frame && frame->time >= t - 1e-3) break;
-            if (item->status() == media::PlayerItemStatus::Failed) return f;
+    constexpr double kFrame = 1.0 / demo_videos::kFramesPerSecond;
+    std::shared_ptr<const media::VideoFrame> shown;
+    while (player->currentItem() == item && item->currentTime().seconds() < duration - 1e-6) {
+        // Wait (real time) until the picture for the item's time is decoded, show each new
+        // one once, then move the clock a frame on (a stall holds the item's time meanwhile).
+        loop.advance(0);
+        if (item->status() == media::PlayerItemStatus::Failed) return f;
+        const auto frame = item->currentFrame();
+        if (!frame || frame->time < item->currentTime().seconds() - kFrame / 2) {
             loop.runUntil([] { return false; }, 0.0005);
+            continue;
         }
-        show(*item, player);
-        ++f.frames;
-        time.advance(1.0 / demo_videos::kFramesPerSecond);
+        if (frame != shown) {
+            show(*item, player);
+            shown = frame;
+            ++f.frames;
+        }
+        time.advance(kFrame);
     }
     f.wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     f.cpu = cpuSeconds(RUSAGE_SELF) - cpuStart;
