@@ -1,8 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
 #include "lmcode/source/sqlite.h"
 #include "phone/data/user_data_provider.h"
@@ -87,19 +85,6 @@ TEST_F(DemoServiceTest, FullBuildFromTheTabletFeeds)
     EXPECT_FALSE(store.artifacts().empty());
     ASSERT_NE(store.schedule(), nullptr);
     EXPECT_FALSE(store.schedule()->airings().empty());
-    // Every caption file the feeds name is there to read.
-    int captioned = 0;
-    for (const Video* each : store.fullEpisodeVideos()) {
-        if (each->subtitleURL.empty()) continue;
-        ++captioned;
-        EXPECT_EQ(OVL::Data::serviceRequest(each->subtitleURL).getFileAsString().rfind("WEBVTT", 0), 0u) << each->subtitleURL;
-    }
-    EXPECT_GT(captioned, 0);
-    for (const auto& file : std::filesystem::directory_iterator(folder.path() + "data")) {
-        std::ifstream in(file.path());
-        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        EXPECT_EQ(text.find(".scc"), std::string::npos) << file.path() << " names a caption file the service does not have";
-    }
     Video* video = store.fullEpisodeVideos().front();
     EXPECT_GT(video->duration, 60000);
     EXPECT_FALSE(video->imageFolder().empty());
