@@ -1,18 +1,25 @@
 // media_decode_benchmark: decodes and shows the 720p demo clip headless as
 // fast as the media stand-in can (a virtual clock moved one frame at a time,
 // as soon as the frame is there), each picture drawn into a 1280x720 toolkit
-// layer, and runs `ffmpeg -i URL -f null -` on the same stream in the same
-// run. Prints frames per second and CPU time per frame of both.
+// layer, then again with each picture uploaded into a GL texture of a
+// headless GLES2 view, and runs `ffmpeg -i URL -f null -` on the same stream
+// in the same run. Prints frames per second and CPU time per frame of each
+// and the ratio of the stand-in's CPU time to ffmpeg's. Run headless:
+// EGL_PLATFORM=surfaceless MESA_GLES_VERSION_OVERRIDE=2.0.
 
 #include <sys/resource.h>
 #include <sys/wait.h>
 
 #include <chrono>
 #include <cstdio>
+#include <functional>
 #include <iostream>
 
+#include "benchmarks/headless_gl_view.h"
+#include "platform/foundation/clock.h"
 #include "platform/foundation/run_loop_virtual_time.h"
 #include "platform/media/player_layer.h"
+#include "platform/media/video_texture.h"
 #include "platform/ui/renderer.h"
 #include "tools/channel-service/channel_service_process.h"
 #include "tools/demo-videos/demo_clips.h"
@@ -37,35 +44,37 @@ void print(const char* what, const Figures& f)
                 1000 * f.cpu / f.frames);
 }
 
-Figures throughMediaStandIn(const std::string& url)
+// Plays the stream through the stand-in; `show` puts each picture where it is seen.
+Figures throughMediaStandIn(const std::string& url, const std::function<void(media::PlayerItem&, const std::shared_ptr<media::QueuePlayer>&)>& show)
 {
     foundation::ScopedVirtualTime time;
     auto item = media::PlayerItem::withURL(url);
     auto player = media::QueuePlayer::withItems({item});
     auto& loop = foundation::RunLoop::main();
     while (item->status() == media::PlayerItemStatus::Unknown) loop.runUntil([] { return false; }, 0.005);
-    auto layer = ui::Layer::make();
-    layer->setFrame({{0, 0}, {1280, 720}});
-    auto shown = media::PlayerLayer::make();
-    shown->attach(layer);
-    shown->setPlayer(player);
     player->play();
     const double duration = item->duration().seconds();
     Figures f;
     const auto start = std::chrono::steady_clock::now();
     const double cpuStart = cpuSeconds(RUSAGE_SELF);
-    for (double t = 0; t < duration - 1e-6; t += 1.0 / demo_videos::kFramesPerSecond) {
-        // Wait (real time) until the picture for this moment is decoded, then show it.
-        while (true) {
-            loop.advance(0);
-            const auto frame = item->currentFrame();
-            if (frame && frame->time >= t - 1e-3) break;
-            if (item->status() == media::PlayerItemStatus::Failed) return f;
+    constexpr double kFrame = 1.0 / demo_videos::kFramesPerSecond;
+    std::shared_ptr<const media::VideoFrame> shown;
+    while (player->currentItem() == item && item->currentTime().seconds() < duration - 1e-6) {
+        // Wait (real time) until the picture for the item's time is decoded, show each new
+        // one once, then move the clock a frame on (a stall holds the item's time meanwhile).
+        loop.advance(0);
+        if (item->status() == media::PlayerItemStatus::Failed) return f;
+        const auto frame = item->currentFrame();
+        if (!frame || frame->time < item->currentTime().seconds() - kFrame / 2) {
             loop.runUntil([] { return false; }, 0.0005);
+            continue;
         }
-        ui::Renderer::renderImageAt(*layer, 1.0, time.now());
-        ++f.frames;
-        time.advance(1.0 / demo_videos::kFramesPerSecond);
+        if (frame != shown) {
+            show(*item, player);
+            shown = frame;
+            ++f.frames;
+        }
+        time.advance(kFrame);
     }
     f.wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     f.cpu = cpuSeconds(RUSAGE_SELF) - cpuStart;
@@ -93,10 +102,36 @@ int main()
     const auto& clip = *demo_videos::demoClipNamed("canyon-light");
     const std::string url = service.baseURL() + "/videos/clips/" + clip.name + "/master.m3u8";
     std::printf("%s, %dx%d, %.0f s\n", url.c_str(), clip.width, clip.height, clip.seconds);
+    // The toolkit's way: the player layer draws the frame into a 1280x720 layer.
+    std::shared_ptr<ui::Layer> layer;
+    std::shared_ptr<media::PlayerLayer> playerLayer;
+    auto drawn = [&](media::PlayerItem&, const std::shared_ptr<media::QueuePlayer>& player) {
+        if (!layer) {
+            layer = ui::Layer::make();
+            layer->setFrame({{0, 0}, {1280, 720}});
+            playerLayer = media::PlayerLayer::make();
+            playerLayer->attach(layer);
+        }
+        playerLayer->setPlayer(player);
+        ui::Renderer::renderImageAt(*layer, 1.0, foundation::sharedClock().now());
+    };
+    // The tablet's way: the frame goes into a GL texture.
+    benchmarks::headlessGLView(1280, 720);
+    GLuint name = 0;
+    glGenTextures(1, &name);
+    media::VideoTexture texture(name);
+    auto uploaded = [&](media::PlayerItem& item, const std::shared_ptr<media::QueuePlayer>&) {
+        texture.upload(item.currentFrame());
+        glFinish();
+    };
     for (int run = 1; run <= 3; ++run) {
-        const Figures ours = throughMediaStandIn(url);
-        print("media stand-in, shown", ours);
-        print("ffmpeg -f null", throughFfmpeg(url, ours.frames));
+        const Figures cairo = throughMediaStandIn(url, drawn);
+        const Figures gl = throughMediaStandIn(url, uploaded);
+        const Figures ffmpeg = throughFfmpeg(url, cairo.frames);
+        print("media stand-in, cairo layer", cairo);
+        print("media stand-in, GL texture", gl);
+        print("ffmpeg -f null", ffmpeg);
+        std::printf("run %d: CPU against ffmpeg: cairo %.2fx, GL %.2fx\n", run, cairo.cpu / ffmpeg.cpu, gl.cpu / ffmpeg.cpu);
     }
     return 0;
 }

@@ -8,6 +8,7 @@ extern "C" {
 
 #include "platform/media/ffmpeg_input.h"
 #include "platform/media/media_error.h"
+#include "platform/media/picture_conversion.h"
 
 namespace media {
 
@@ -67,18 +68,8 @@ bool ClipFrameReader::readNext()
     auto& s = *state_;
     while (!s.ended) {
         if (avcodec_receive_frame(s.codec, s.frame) >= 0) {
-            auto picture = std::make_shared<VideoFrame>();
-            picture->width = s.frame->width;
-            picture->height = s.frame->height;
-            picture->time = s.frame->best_effort_timestamp * av_q2d(s.stream->time_base) - s.start;
-            picture->rgba.resize(static_cast<std::size_t>(picture->width) * picture->height * 4);
-            s.scaler = sws_getCachedContext(s.scaler, s.frame->width, s.frame->height, static_cast<AVPixelFormat>(s.frame->format),
-                                            s.frame->width, s.frame->height, AV_PIX_FMT_RGBA, SWS_BILINEAR, nullptr, nullptr, nullptr);
-            std::uint8_t* planes[] = {picture->rgba.data()};
-            const int strides[] = {picture->width * 4};
-            sws_scale(s.scaler, s.frame->data, s.frame->linesize, 0, s.frame->height, planes, strides);
+            s.next = convertPicture(*s.frame, s.scaler, s.frame->best_effort_timestamp * av_q2d(s.stream->time_base) - s.start);
             av_frame_unref(s.frame);
-            s.next = std::move(picture);
             return true;
         }
         const int result = av_read_frame(s.input.format(), s.packet);

@@ -3,6 +3,7 @@
 #include <cairo.h>
 
 #include <condition_variable>
+#include <cstring>
 #include <deque>
 #include <filesystem>
 #include <map>
@@ -31,7 +32,7 @@ using Surface = std::unique_ptr<cairo_surface_t, SurfaceFree>;
 
 std::string pathOf(const std::string& url) { return url.rfind("file://", 0) == 0 ? url.substr(7) : url; }
 
-// Premultiplied ARGB of an RGBA picture, for cairo.
+// A copy of the (opaque, already cairo-formatted) picture as an image.
 ui::ImageRef imageOf(const VideoFrame& frame)
 {
     return ui::Image::draw(ui::Size{double(frame.width), double(frame.height)}, 1.0, [&](cairo_t* cr) {
@@ -39,16 +40,8 @@ ui::ImageRef imageOf(const VideoFrame& frame)
         cairo_surface_flush(target);
         unsigned char* data = cairo_image_surface_get_data(target);
         const int stride = cairo_image_surface_get_stride(target);
-        for (int y = 0; y < frame.height; ++y) {
-            auto* row = reinterpret_cast<std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride);
-            const std::uint8_t* p = frame.pixel(0, y);
-            for (int x = 0; x < frame.width; ++x, p += 4) {
-                const unsigned a = p[3];
-                // Video is opaque: most pixels need no multiplying.
-                row[x] = a == 255 ? 0xFF000000u | (unsigned(p[0]) << 16) | (unsigned(p[1]) << 8) | p[2]
-                                  : (a << 24) | ((p[0] * a / 255) << 16) | ((p[1] * a / 255) << 8) | (p[2] * a / 255);
-            }
-        }
+        for (int y = 0; y < frame.height; ++y)
+            std::memcpy(data + static_cast<std::ptrdiff_t>(y) * stride, frame.row(y), static_cast<std::size_t>(frame.width) * 4);
         cairo_surface_mark_dirty(target);
     });
 }

@@ -8,6 +8,8 @@ extern "C" {
 #include "platform/media/ffmpeg_input.h"
 #include "platform/media/ffmpeg_item_source.h"
 #include "platform/media/hls_captions.h"
+#include "platform/media/hls_description.h"
+#include "platform/media/resolution_limit.h"
 
 namespace media {
 
@@ -21,6 +23,8 @@ bool isPlaylist(const std::string& url)
 
 AssetLoadResult describe(const std::string& url, const std::shared_ptr<const std::atomic<bool>>& cancelled)
 {
+    if (isPlaylist(url))
+        if (auto fromPlaylists = describeHlsStream(url, cancelled)) return std::move(*fromPlaylists);
     AssetLoadResult result;
     FfmpegInput input;
     if (auto error = input.open(url, cancelled)) {
@@ -32,8 +36,13 @@ AssetLoadResult describe(const std::string& url, const std::shared_ptr<const std
     bool decodable = false;
     for (unsigned i = 0; i < format->nb_streams; ++i) {
         const AVCodecParameters* p = format->streams[i]->codecpar;
-        if (p->codec_type == AVMEDIA_TYPE_VIDEO && !(format->streams[i]->disposition & AV_DISPOSITION_ATTACHED_PIC))
+        if (p->codec_type == AVMEDIA_TYPE_VIDEO && !(format->streams[i]->disposition & AV_DISPOSITION_ATTACHED_PIC)) {
+            if (auto tooLarge = resolutionError(p->width, p->height, url)) {
+                result.error = *tooLarge;
+                return result;
+            }
             d.tracks.push_back({kMediaTypeVideo, {p->width, p->height}});
+        }
         else if (p->codec_type == AVMEDIA_TYPE_AUDIO)
             d.tracks.push_back({kMediaTypeAudio, {}});
         else

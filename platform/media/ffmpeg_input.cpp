@@ -5,6 +5,7 @@ extern "C" {
 #include <libavutil/error.h>
 }
 
+#include <algorithm>
 #include <mutex>
 
 #include "platform/media/media_error.h"
@@ -98,8 +99,8 @@ foundation::Error errorFromAv(int code, const std::string& url)
     }
 }
 
-std::optional<std::string> readText(const std::string& url, const std::shared_ptr<const std::atomic<bool>>& stop,
-                                    foundation::Error* error)
+std::optional<std::string> readResource(const std::string& url, const std::shared_ptr<const std::atomic<bool>>& stop,
+                                        std::size_t limit, foundation::Error* error, int* avError)
 {
     StopFlag flag{stop};
     AVIOInterruptCB interrupt{&StopFlag::check, &flag};
@@ -109,20 +110,38 @@ std::optional<std::string> readText(const std::string& url, const std::shared_pt
     av_dict_free(&options);
     if (result < 0) {
         if (error) *error = errorFromAv(result, url);
+        if (avError) *avError = result;
         return std::nullopt;
     }
-    std::string text;
-    unsigned char buffer[4096];
-    constexpr std::size_t kLimit = 4 << 20;  // playlists and captions are small
+    std::string bytes;
+    const std::int64_t announced = avio_size(io);
+    if (announced > 0) bytes.reserve(static_cast<std::size_t>(std::min<std::int64_t>(announced, static_cast<std::int64_t>(limit))));
+    unsigned char buffer[16384];
     int read = 0;
-    while ((read = avio_read(io, buffer, sizeof buffer)) > 0 && text.size() < kLimit)
-        text.append(reinterpret_cast<char*>(buffer), static_cast<std::size_t>(read));
+    while ((read = avio_read(io, buffer, sizeof buffer)) > 0 && bytes.size() < limit)
+        bytes.append(reinterpret_cast<char*>(buffer), static_cast<std::size_t>(read));
     avio_closep(&io);
     if (read < 0 && read != AVERROR_EOF) {
         if (error) *error = errorFromAv(read, url);
+        if (avError) *avError = read;
         return std::nullopt;
     }
-    return text;
+    if (announced > 0 && bytes.size() < static_cast<std::size_t>(announced) && bytes.size() < limit) {
+        if (error)
+            *error = mediaError(kMediaErrorUnknown, "The operation could not be completed",
+                                "The answer ended after " + std::to_string(bytes.size()) + " of " +
+                                    std::to_string(announced) + " bytes (" + url + ")");
+        if (avError) *avError = AVERROR(EIO);
+        return std::nullopt;
+    }
+    return bytes;
+}
+
+std::optional<std::string> readText(const std::string& url, const std::shared_ptr<const std::atomic<bool>>& stop,
+                                    foundation::Error* error)
+{
+    constexpr std::size_t kLimit = 4 << 20;  // playlists and captions are small
+    return readResource(url, stop, kLimit, error);
 }
 
 std::string resolveReference(const std::string& base, const std::string& reference)

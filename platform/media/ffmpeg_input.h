@@ -27,8 +27,6 @@ public:
     // Opens and reads the stream information; an error names what failed.
     std::optional<foundation::Error> open(const std::string& url, std::shared_ptr<const std::atomic<bool>> stop);
     AVFormatContext* format() const { return format_; }
-    // Blocking reads give up (AVERROR_EXIT) after this time; the end of time by default.
-    void setDeadline(std::chrono::steady_clock::time_point deadline) { openDeadline_ = deadline; }
 
 private:
     static int interrupted(void* self);
@@ -39,6 +37,12 @@ private:
 
 // The platform error for a libavformat or libavcodec result code.
 foundation::Error errorFromAv(int code, const std::string& url);
+
+// Reads a whole resource of at most `limit` bytes through libavformat's own
+// network layer; an answer shorter than its announced length is an error
+// (`avError` receives libavformat's code of a failure).
+std::optional<std::string> readResource(const std::string& url, const std::shared_ptr<const std::atomic<bool>>& stop,
+                                        std::size_t limit, foundation::Error* error = nullptr, int* avError = nullptr);
 
 // Reads a whole small text resource (a playlist, a WebVTT file) through
 // libavformat's own network layer.

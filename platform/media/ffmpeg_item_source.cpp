@@ -15,6 +15,9 @@ extern "C" {
 #include "platform/foundation/dispatch_queue.h"
 #include "platform/media/ffmpeg_input.h"
 #include "platform/media/media_error.h"
+#include "platform/media/picture_conversion.h"
+#include "platform/media/resolution_limit.h"
+#include "platform/media/segmented_input.h"
 
 namespace media {
 
@@ -23,8 +26,11 @@ namespace {
 constexpr double kDemuxAheadSeconds = 10;
 constexpr double kAudioAheadSeconds = 0.5;
 // A jump of the picture's time stamps larger than this is a missing piece of the stream.
-constexpr double kLargestGapSeconds = 1.5;
+constexpr double kLargestGapSeconds = 0.5;
 constexpr double kAnnounceInterval = 0.1;
+// Demuxing goes on while this much of the stream is downloaded ahead; below it, only once
+// every demuxed packet is decoded (a read may then wait for the network).
+constexpr std::size_t kReadAheadBytes = 512 << 10;
 
 struct PacketFree {
     void operator()(AVPacket* p) const { av_packet_free(&p); }
@@ -58,7 +64,7 @@ public:
         context->thread_count = 1;
         return avcodec_open2(context, codec, nullptr) >= 0;
     }
-    double seconds(std::int64_t pts, double start) const { return pts * av_q2d(stream->time_base) - start; }
+    double seconds(std::int64_t pts, double origin) const { return pts * av_q2d(stream->time_base) - origin; }
 
     AVStream* stream = nullptr;
     AVCodecContext* context = nullptr;
@@ -66,6 +72,27 @@ public:
     SwsContext* scaler = nullptr;
     SwrContext* resampler = nullptr;
     bool drained = false;
+};
+
+// The demuxer and decoders of one reading of the item: from its start, or
+// (segmented input) from the segment a seek landed in.
+struct FfmpegItemSource::Pipeline {
+    std::unique_ptr<FfmpegInput> urlInput;
+    std::unique_ptr<SegmentedInput> segmented;
+    AVFormatContext* format = nullptr;
+    Decoder video, audio;
+    int videoIndex = -1, audioIndex = -1;
+    bool hasAudio = false;
+    double frameSeconds = 1.0 / 30;
+    double openedAt = 0;  // the item time reading started from
+
+    bool canRead() const { return !segmented || segmented->canRead(kReadAheadBytes); }
+    foundation::Error readError(int code, const std::string& url) const
+    {
+        if (segmented)
+            if (auto failure = segmented->error()) return *failure;
+        return errorFromAv(code, url);
+    }
 };
 
 FfmpegItemSource::FfmpegItemSource(std::string url, AssetDescription description)
@@ -211,22 +238,83 @@ bool FfmpegItemSource::captionsLoaded() const
 void FfmpegItemSource::announce(bool now)
 {
     const double clock = foundation::sharedClock().now();
-    if (!now && clock - lastAnnounce_ < kAnnounceInterval) return;
+    if (!now && clock - lastAnnounce_ < kAnnounceInterval) {
+        announcePending_ = true;
+        return;
+    }
     lastAnnounce_ = clock;
+    announcePending_ = false;
     if (changed_) changed_();
+}
+
+std::unique_ptr<FfmpegItemSource::Pipeline> FfmpegItemSource::openPipeline(double at, std::optional<foundation::Error>& error)
+{
+    auto p = std::make_unique<Pipeline>();
+    const auto& playlist = description_.hlsPlaylist;
+    std::size_t firstSegment = 0;
+    if (playlist) {
+        firstSegment = playlist->segmentAt(at);
+        p->openedAt = playlist->segments.empty() ? 0 : playlist->segments[firstSegment].start;
+        p->segmented = std::make_unique<SegmentedInput>(playlist, firstSegment, stop_);
+        error = p->segmented->open();
+        if (error) return nullptr;
+        p->format = p->segmented->format();
+    } else {
+        p->urlInput = std::make_unique<FfmpegInput>();
+        error = p->urlInput->open(url_, stop_);
+        if (error) return nullptr;
+        p->format = p->urlInput->format();
+    }
+    AVFormatContext* format = p->format;
+    p->videoIndex = av_find_best_stream(format, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
+    if (p->videoIndex < 0) {
+        error = mediaError(kMediaErrorFileFormatNotRecognized, "Cannot Open", "The stream has no picture: " + url_);
+        return nullptr;
+    }
+    const AVCodecParameters* picture = format->streams[p->videoIndex]->codecpar;
+    if ((error = resolutionError(picture->width, picture->height, url_))) return nullptr;
+    if (!p->video.open(format->streams[p->videoIndex])) {
+        error = mediaError(kMediaErrorFileFormatNotRecognized, "Cannot Open", "The picture cannot be decoded: " + url_);
+        return nullptr;
+    }
+    AVStream* stream = p->video.stream;
+    // The item's time line starts with its first picture (audio may start a little earlier).
+    if (!timeOrigin_) {
+        const double first = stream->start_time != AV_NOPTS_VALUE ? stream->start_time * av_q2d(stream->time_base)
+                             : format->start_time != AV_NOPTS_VALUE ? format->start_time / double(AV_TIME_BASE)
+                                                                     : 0.0;
+        timeOrigin_ = first - p->openedAt;
+    }
+    p->audioIndex = av_find_best_stream(format, AVMEDIA_TYPE_AUDIO, -1, p->videoIndex, nullptr, 0);
+    p->hasAudio = p->audioIndex >= 0 && p->audio.open(format->streams[p->audioIndex]);
+    for (unsigned i = 0; i < format->nb_streams; ++i)
+        if (static_cast<int>(i) != p->videoIndex && !(p->hasAudio && static_cast<int>(i) == p->audioIndex))
+            format->streams[i]->discard = AVDISCARD_ALL;
+    if (p->hasAudio) {
+        Decoder& audio = p->audio;
+        AVChannelLayout stereo;
+        av_channel_layout_default(&stereo, AudioOutput::kChannels);
+        if (swr_alloc_set_opts2(&audio.resampler, &stereo, AV_SAMPLE_FMT_S16, AudioOutput::kSampleRate,
+                                &audio.context->ch_layout, audio.context->sample_fmt, audio.context->sample_rate, 0,
+                                nullptr) < 0 ||
+            swr_init(audio.resampler) < 0)
+            swr_free(&audio.resampler);
+    }
+    if (stream->avg_frame_rate.num > 0) p->frameSeconds = 1.0 / av_q2d(stream->avg_frame_rate);
+    return p;
 }
 
 void FfmpegItemSource::run()
 {
-    FfmpegInput input;
-    if (auto error = input.open(url_, stop_)) {
-        {
-            std::lock_guard lock(mutex_);
-            state_.error = *error;
-        }
-        return announce(true);
+    // The player seeks to where the item starts before it starts the source.
+    double target = 0;
+    unsigned handledSeek = 0;
+    {
+        std::lock_guard lock(mutex_);
+        target = seekTarget_.value_or(0);
+        seekTarget_.reset();
+        handledSeek = seekRequest_;
     }
-    AVFormatContext* format = input.format();
     const double duration = description_.duration.isNumeric() ? description_.duration.seconds() : INFINITY;
     auto fail = [&](foundation::Error error, bool beforeReady) {
         {
@@ -238,55 +326,23 @@ void FfmpegItemSource::run()
         }
         announce(true);
     };
-
-    Decoder video, audio;
-    const int videoIndex = av_find_best_stream(format, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
-    if (videoIndex < 0 || !video.open(format->streams[videoIndex]))
-        return fail(mediaError(kMediaErrorFileFormatNotRecognized, "Cannot Open", "The stream has no picture: " + url_), true);
-    // The item's time line starts with its first picture (audio may start a little earlier).
-    const double start = video.stream->start_time != AV_NOPTS_VALUE ? video.stream->start_time * av_q2d(video.stream->time_base)
-                         : format->start_time != AV_NOPTS_VALUE     ? format->start_time / double(AV_TIME_BASE)
-                                                                    : 0.0;
-    const int audioIndex = av_find_best_stream(format, AVMEDIA_TYPE_AUDIO, -1, videoIndex, nullptr, 0);
-    const bool hasAudio = audioIndex >= 0 && audio.open(format->streams[audioIndex]);
-    for (unsigned i = 0; i < format->nb_streams; ++i)
-        if (static_cast<int>(i) != videoIndex && !(hasAudio && static_cast<int>(i) == audioIndex))
-            format->streams[i]->discard = AVDISCARD_ALL;
-    if (hasAudio) {
-        AVChannelLayout stereo;
-        av_channel_layout_default(&stereo, AudioOutput::kChannels);
-        if (swr_alloc_set_opts2(&audio.resampler, &stereo, AV_SAMPLE_FMT_S16, AudioOutput::kSampleRate,
-                                &audio.context->ch_layout, audio.context->sample_fmt, audio.context->sample_rate, 0,
-                                nullptr) < 0 ||
-            swr_init(audio.resampler) < 0)
-            swr_free(&audio.resampler);
+    std::optional<foundation::Error> openError;
+    auto p = openPipeline(target, openError);
+    if (!p) {
+        if (!stop_->load()) fail(openError.value_or(foundation::Error()), true);
+        return;
     }
+    const double origin = *timeOrigin_;
 
-    const double frameSeconds = video.stream->avg_frame_rate.num > 0 ? 1.0 / av_q2d(video.stream->avg_frame_rate) : 1.0 / 30;
-    double demuxedUntil = 0, lastVideoTime = -1, discardBefore = 0;
+    double demuxedUntil = target, lastVideoTime = -1, discardBefore = target;
     bool endOfInput = false;
-    unsigned handledSeek = 0;
-    const auto opened = std::chrono::steady_clock::now();
-    // Until the first picture arrives, no read waits past the time limit (a playlist
-    // that never lists a whole segment would otherwise be waited for for ever).
-    input.setDeadline(opened + std::chrono::seconds(kNetworkTimeoutSeconds));
     Packet packet(av_packet_alloc());
     Frame decoded(av_frame_alloc());
 
     auto pushPicture = [&](AVFrame* picture) {
-        const double time = video.seconds(picture->best_effort_timestamp, start);
-        if (time < discardBefore - frameSeconds / 2) return;
-        auto frame = std::make_shared<VideoFrame>();
-        frame->width = picture->width;
-        frame->height = picture->height;
-        frame->time = time;
-        frame->rgba.resize(static_cast<std::size_t>(frame->width) * frame->height * 4);
-        video.scaler = sws_getCachedContext(video.scaler, picture->width, picture->height,
-                                            static_cast<AVPixelFormat>(picture->format), picture->width, picture->height,
-                                            AV_PIX_FMT_RGBA, SWS_BILINEAR, nullptr, nullptr, nullptr);
-        std::uint8_t* planes[] = {frame->rgba.data()};
-        const int strides[] = {frame->width * 4};
-        sws_scale(video.scaler, picture->data, picture->linesize, 0, picture->height, planes, strides);
+        const double time = p->video.seconds(picture->best_effort_timestamp, origin);
+        if (time < discardBefore - p->frameSeconds / 2) return;
+        auto frame = convertPicture(*picture, p->video.scaler, time);
         bool first = false;
         {
             std::lock_guard lock(mutex_);
@@ -294,87 +350,115 @@ void FfmpegItemSource::run()
             if (seekRequest_ != handledSeek) return;
             frames_.push_back(std::move(frame));
             first = !state_.ready || state_.seeking;
-            if (!state_.ready) {
-                state_.presentationSize = {picture->width, picture->height};
-                input.setDeadline(std::chrono::steady_clock::time_point::max());
-            }
+            if (!state_.ready) state_.presentationSize = {picture->width, picture->height};
             state_.ready = true;
             state_.seeking = false;
         }
         announce(first);
     };
     auto playSound = [&](AVFrame* sound) {
-        const double time = audio.seconds(sound->best_effort_timestamp, start);
-        if (time < discardBefore || !audio.resampler) return;
-        const int capacity = swr_get_out_samples(audio.resampler, sound->nb_samples);
+        const double time = p->audio.seconds(sound->best_effort_timestamp, origin);
+        if (time < discardBefore || !p->audio.resampler) return;
+        const int capacity = swr_get_out_samples(p->audio.resampler, sound->nb_samples);
         std::vector<std::int16_t> out(static_cast<std::size_t>(std::max(capacity, 0)) * AudioOutput::kChannels);
         std::uint8_t* planes[] = {reinterpret_cast<std::uint8_t*>(out.data())};
-        const int converted = swr_convert(audio.resampler, planes, capacity, const_cast<const std::uint8_t**>(sound->extended_data),
-                                          sound->nb_samples);
+        const int converted = swr_convert(p->audio.resampler, planes, capacity,
+                                          const_cast<const std::uint8_t**>(sound->extended_data), sound->nb_samples);
         std::lock_guard lock(mutex_);
         if (audio_ && converted > 0) audio_->queue(out.data(), converted, volume_);
         audioQueuedUntil_ = time + double(std::max(converted, 0)) / AudioOutput::kSampleRate;
     };
     // Decodes one packet (or drains, with none) and hands its frames on.
-    auto decode = [&](Decoder& d, AVPacket* p, const std::function<void(AVFrame*)>& use) {
-        if (avcodec_send_packet(d.context, p) < 0 && p) return;
+    auto decode = [&](Decoder& d, AVPacket* next, const std::function<void(AVFrame*)>& use) {
+        if (avcodec_send_packet(d.context, next) < 0 && next) return;
         while (avcodec_receive_frame(d.context, decoded.get()) >= 0) {
             use(decoded.get());
             av_frame_unref(decoded.get());
         }
     };
+    auto repositionTo = [&](double at) -> bool {
+        discardBefore = at;
+        demuxedUntil = at;
+        lastVideoTime = -1;
+        endOfInput = false;
+        {
+            std::lock_guard lock(mutex_);
+            state_.bufferComplete = false;
+            state_.bufferedUntil = at;
+        }
+        if (p->segmented) {
+            // The downloader starts again at the segment of the new position.
+            p.reset();
+            std::optional<foundation::Error> error;
+            p = openPipeline(at, error);
+            if (!p) {
+                if (!stop_->load()) fail(error.value_or(foundation::Error()), !state().ready);
+                return false;
+            }
+            return true;
+        }
+        av_seek_frame(p->format, -1, static_cast<std::int64_t>((at + origin) * AV_TIME_BASE), AVSEEK_FLAG_BACKWARD);
+        for (Decoder* d : {&p->video, &p->audio}) {
+            if (!d->context) continue;
+            avcodec_flush_buffers(d->context);
+            d->packets.clear();
+            d->drained = false;
+        }
+        return true;
+    };
 
     while (!stop_->load()) {
-        std::optional<double> target;
+        std::optional<double> seekTo;
         double position = 0;
         std::size_t queued = 0;
         {
             std::lock_guard lock(mutex_);
-            target = seekTarget_;
+            seekTo = seekTarget_;
             seekTarget_.reset();
             handledSeek = seekRequest_;
             position = positionLocked();
             dropPastFramesLocked(position);
             queued = frames_.size();
         }
-        if (target) {
-            av_seek_frame(format, -1, static_cast<std::int64_t>((*target + start) * AV_TIME_BASE), AVSEEK_FLAG_BACKWARD);
-            for (Decoder* d : {&video, &audio}) {
-                if (!d->context) continue;
-                avcodec_flush_buffers(d->context);
-                d->packets.clear();
-                d->drained = false;
-            }
-            discardBefore = *target;
-            demuxedUntil = *target;
-            lastVideoTime = -1;
-            endOfInput = false;
-            {
-                std::lock_guard lock(mutex_);
-                state_.bufferComplete = false;
-                state_.bufferedUntil = *target;
-            }
+        if (seekTo) {
+            if (!repositionTo(*seekTo)) return;
             continue;
         }
-        if (!state().ready && std::chrono::steady_clock::now() - opened > std::chrono::seconds(kNetworkTimeoutSeconds))
-            return fail(mediaError(kMediaErrorUnknown, "The request timed out", "No picture arrived from " + url_), true);
-        if (!endOfInput && demuxedUntil - position < kDemuxAheadSeconds) {
-            const int result = av_read_frame(format, packet.get());
-            if (result == AVERROR_EOF || (result == AVERROR(EIO) && avio_feof(format->pb))) {
+        Decoder& video = p->video;
+        Decoder& audio = p->audio;
+        if (queued < kFrameQueueLength && !video.packets.empty()) {
+            Packet next = std::move(video.packets.front());
+            video.packets.pop_front();
+            decode(video, next.get(), pushPicture);
+            continue;
+        }
+        const double audioAhead = audio_ ? audio_->queuedSeconds() : audioQueuedUntil_ - position;
+        if (p->hasAudio && !audio.packets.empty() && audioAhead < kAudioAheadSeconds) {
+            Packet next = std::move(audio.packets.front());
+            audio.packets.pop_front();
+            decode(audio, next.get(), playSound);
+            continue;
+        }
+        const bool nothingPending = video.packets.empty() && audio.packets.empty();
+        if (!endOfInput && demuxedUntil - position < kDemuxAheadSeconds && (nothingPending || p->canRead())) {
+            const int result = av_read_frame(p->format, packet.get());
+            if (stop_->load()) break;
+            if (result == AVERROR_EOF || (result == AVERROR(EIO) && avio_feof(p->format->pb) && !(p->segmented && p->segmented->error()))) {
                 endOfInput = true;
                 // The stream ended well before its announced end: the server stopped sending it.
-                if (std::isfinite(duration) && demuxedUntil < duration - kLargestGapSeconds)
+                if (std::isfinite(duration) && demuxedUntil < duration - kLargestGapSeconds - p->frameSeconds)
                     fail(mediaError(kMediaErrorContentIsUnavailable, "Cannot Play",
                                     "The stream ended at " + std::to_string(demuxedUntil) + " s: " + url_),
                          false);
             } else if (result < 0) {
-                if (stop_->load()) break;
-                fail(errorFromAv(result, url_), !state().ready);
+                fail(p->readError(result, url_), !state().ready);
                 endOfInput = true;
             } else {
-                Decoder* d = packet->stream_index == videoIndex ? &video : hasAudio && packet->stream_index == audioIndex ? &audio : nullptr;
+                Decoder* d = packet->stream_index == p->videoIndex                    ? &video
+                             : p->hasAudio && packet->stream_index == p->audioIndex ? &audio
+                                                                                     : nullptr;
                 if (d && packet->pts != AV_NOPTS_VALUE) {
-                    const double time = d->seconds(packet->pts, start);
+                    const double time = d->seconds(packet->pts, origin);
                     if (d == &video) {
                         if (lastVideoTime >= 0 && time - lastVideoTime > kLargestGapSeconds) {
                             // Playback reaches the gap, then fails: nothing after it is offered.
@@ -387,7 +471,7 @@ void FfmpegItemSource::run()
                             continue;
                         }
                         lastVideoTime = std::max(lastVideoTime, time);
-                        demuxedUntil = std::max(demuxedUntil, time + frameSeconds);
+                        demuxedUntil = std::max(demuxedUntil, time + p->frameSeconds);
                     }
                     d->packets.emplace_back(av_packet_clone(packet.get()));
                     std::lock_guard lock(mutex_);
@@ -396,19 +480,6 @@ void FfmpegItemSource::run()
                 av_packet_unref(packet.get());
                 announce(false);
             }
-            continue;
-        }
-        if (queued < kFrameQueueLength && !video.packets.empty()) {
-            Packet next = std::move(video.packets.front());
-            video.packets.pop_front();
-            decode(video, next.get(), pushPicture);
-            continue;
-        }
-        const double audioAhead = audio_ ? audio_->queuedSeconds() : audioQueuedUntil_ - position;
-        if (hasAudio && !audio.packets.empty() && audioAhead < kAudioAheadSeconds) {
-            Packet next = std::move(audio.packets.front());
-            audio.packets.pop_front();
-            decode(audio, next.get(), playSound);
             continue;
         }
         if (endOfInput && video.packets.empty() && !video.drained) {
@@ -425,6 +496,8 @@ void FfmpegItemSource::run()
             announce(true);
             continue;
         }
+        // Idle: a change held back by the announcement interval goes out now.
+        if (announcePending_) announce(true);
         std::unique_lock lock(mutex_);
         wake_.wait_for(lock, std::chrono::milliseconds(5));
     }

@@ -15,11 +15,16 @@ struct AVPacket;
 
 namespace media {
 
-// One item's pipeline on FFmpeg: a worker thread demuxes up to ten seconds
-// ahead (the loaded range), decodes pictures into a queue of a few RGBA
-// frames and audio into the device (or drops it as the clock passes when
-// there is none). Destroying the source stops the worker and releases the
-// demuxer, the decoders and the sockets, also in the middle of a load.
+// One item's pipeline on FFmpeg. The segments of an HLS playlist are fetched
+// by a downloader of their own (segmented_input.h); other media are read by
+// libavformat. A worker thread decodes pictures as soon as their packets
+// are there into a queue of a few frames (cairo's ARGB32), audio into the
+// device (or drops it as the clock passes when there is none), and demuxes
+// up to ten seconds ahead (the loaded range) without waiting on the network
+// while packets remain to decode: when the data runs out, the picture stops
+// where the loaded range ends and the player stalls there. Destroying the
+// source stops the worker and releases the demuxer, the decoders and the
+// sockets, also in the middle of a load.
 class FfmpegItemSource final : public ItemSource {
 public:
     FfmpegItemSource(std::string url, AssetDescription description);
@@ -43,7 +48,9 @@ public:
 
 private:
     class Decoder;
+    struct Pipeline;
     void run();
+    std::unique_ptr<Pipeline> openPipeline(double at, std::optional<foundation::Error>& error);
     double positionLocked() const;
     void dropPastFramesLocked(double position);
     void announce(bool now);
@@ -69,6 +76,8 @@ private:
     float volume_ = 1;
     double audioQueuedUntil_ = 0;  // media time of the end of the audio handed to the device
     double lastAnnounce_ = 0;
+    bool announcePending_ = false;  // a change held back by the announcement interval, worker only
+    std::optional<double> timeOrigin_;  // stream time of the item's 0 s, worker only
 
     // Captions of the chosen option, read by a worker of the global queue.
     struct Captions {

@@ -32,7 +32,7 @@ public:
     // Starts preparing; `changed` may be called from any thread until the source is destroyed.
     virtual void start(std::function<void()> changed) = 0;
     virtual ItemSourceState state() const = 0;
-    // The player presents from here on (after a seek or at the start).
+    // The player presents from here on: called once before start() with where the item starts, then after seeks.
     virtual void seek(double seconds) = 0;
     // Whether the player's time runs, and at which rate.
     virtual void setPlaying(bool playing, double rate) = 0;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,8 @@ inline constexpr const char* kMediaCharacteristicLegible = "public.legible";
 inline constexpr const char* kMediaCharacteristicAudible = "public.audible";
 inline constexpr const char* kMediaCharacteristicContainsOnlyForcedSubtitles = "public.subtitles.forced-only";
 inline constexpr const char* kMediaCharacteristicIsAuxiliaryContent = "public.auxiliary-content";
+
+struct HlsMediaPlaylist;
 
 struct PixelSize {
     int width = 0;
@@ -60,6 +63,9 @@ struct AssetDescription {
     MediaTime duration;
     std::vector<TrackDescription> tracks;
     MediaSelectionGroup legible;
+    // The complete media playlist of an HLS stream, read while loading: the
+    // FFmpeg back-end fetches its segments itself. None for other media.
+    std::shared_ptr<const HlsMediaPlaylist> hlsPlaylist;
 
     bool hasVideo() const
     {

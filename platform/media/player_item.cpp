@@ -107,12 +107,12 @@ void PlayerItem::attach(const std::shared_ptr<QueuePlayer>& player)
                 return self->fail(mediaError(kMediaErrorContentIsProtected, "Cannot Open", "The media is protected."),
                                   false);
             self->source_ = mediaBackend().makeItemSource(self->asset_->url(), *description);
+            self->source_->seek(self->anchorPosition_);
             self->source_->start([weak] {
                 foundation::MainQueue::async([weak] {
                     if (auto item = weak.lock()) item->refresh();
                 });
             });
-            self->source_->seek(self->anchorPosition_);
             if (self->selectedLegible_) self->source_->selectLegibleOption(self->selectedLegible_);
             self->refresh();
         });
@@ -202,6 +202,15 @@ void PlayerItem::setStalled(bool stalled)
         foundation::NotificationCenter::defaultCenter().post(kPlayerItemPlaybackStalledNotification, shared_from_this());
     }
     refresh();
+}
+
+bool PlayerItem::loadedBeyond(double seconds)
+{
+    if (!source_) return false;
+    const ItemSourceState now = source_->state();
+    if (now.error || (!now.bufferComplete && now.bufferedUntil <= seconds + 1e-6)) return false;
+    sourceState_ = now;
+    return true;
 }
 
 void PlayerItem::jumpTo(double seconds)

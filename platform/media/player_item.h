@@ -74,6 +74,8 @@ private:
     void run(bool running, double rate);
     void setStalled(bool stalled);
     void jumpTo(double seconds);
+    // Whether the source has loaded past the time by now (its last announced state may be older).
+    bool loadedBeyond(double seconds);
     double limit() const;
 
     std::shared_ptr<Asset> asset_;

@@ -29,18 +29,13 @@ void PlayerLayer::draw(cairo_t* cr, const ui::Rect& bounds)
     const auto frame = item ? item->currentFrame() : nullptr;
     if (!frame) return;
     readyForDisplay_ = true;
-    cairo_surface_t* picture = cairo_image_surface_create(CAIRO_FORMAT_RGB24, frame->width, frame->height);
-    cairo_surface_flush(picture);
-    unsigned char* data = cairo_image_surface_get_data(picture);
-    const int stride = cairo_image_surface_get_stride(picture);
-    for (int y = 0; y < frame->height; ++y) {
-        auto* row = reinterpret_cast<std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride);
-        for (int x = 0; x < frame->width; ++x) {
-            const std::uint8_t* p = frame->pixel(x, y);
-            row[x] = (0xffu << 24) | (std::uint32_t(p[0]) << 16) | (std::uint32_t(p[1]) << 8) | p[2];
-        }
+    // The frame is already in cairo's layout: a surface over its pixels, made once per frame.
+    if (frame != shownFrame_) {
+        shownFrame_ = frame;
+        shownSurface_.reset(cairo_image_surface_create_for_data(frame->pixels.get(), CAIRO_FORMAT_RGB24, frame->width,
+                                                                frame->height, frame->stride));
     }
-    cairo_surface_mark_dirty(picture);
+    cairo_surface_t* picture = shownSurface_.get();
     const ui::Rect place = videoRect(videoGravity_, {frame->width, frame->height}, bounds.size);
     cairo_save(cr);
     cairo_rectangle(cr, bounds.origin.x, bounds.origin.y, bounds.size.width, bounds.size.height);
@@ -51,7 +46,6 @@ void PlayerLayer::draw(cairo_t* cr, const ui::Rect& bounds)
     cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
     cairo_paint(cr);
     cairo_restore(cr);
-    cairo_surface_destroy(picture);
 
     const std::string caption = item->currentCaption();
     if (caption.empty()) return;

@@ -37,6 +37,13 @@ public:
 private:
     void draw(cairo_t* cr, const ui::Rect& bounds);
 
+    struct SurfaceFree {
+        void operator()(cairo_surface_t* s) const { cairo_surface_destroy(s); }
+    };
+    // The surface over the pixels of the frame shown last (which it keeps alive).
+    std::shared_ptr<const VideoFrame> shownFrame_;
+    std::unique_ptr<cairo_surface_t, SurfaceFree> shownSurface_;
+
     std::shared_ptr<ui::Layer> layer_;
     std::shared_ptr<QueuePlayer> player_;
     std::string videoGravity_ = kLayerVideoGravityResizeAspect;

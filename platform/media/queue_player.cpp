@@ -285,7 +285,7 @@ void QueuePlayer::step()
         if (state.bufferComplete || state.bufferedUntil >= std::min(duration, position + kResumeSeconds))
             item->setStalled(false);
     } else if (rate_ > 0 && !seeking_ && !state.bufferComplete && position >= state.bufferedUntil - kEpsilon &&
-               position < duration - kEpsilon) {
+               position < duration - kEpsilon && !item->loadedBeyond(position)) {
         if (auto error = item->source_->bufferRanOut(position)) return item->fail(*error, true);
         item->setStalled(true);
     }

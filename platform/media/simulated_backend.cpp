@@ -61,13 +61,10 @@ public:
     std::shared_ptr<const VideoFrame> frameAt(double seconds) override
     {
         if (!manifest_.hasVideo || !ready_) return nullptr;
-        auto frame = std::make_shared<VideoFrame>();
-        frame->width = SimulatedBackend::kFrameWidth;
-        frame->height = SimulatedBackend::kFrameHeight;
-        frame->time = seconds;
-        frame->rgba.assign(static_cast<std::size_t>(frame->width) * frame->height * 4, 0xff);
+        auto frame = VideoFrame::make(SimulatedBackend::kFrameWidth, SimulatedBackend::kFrameHeight, seconds);
         const auto red = static_cast<std::uint8_t>(static_cast<int>(std::floor(seconds)) % 256);
-        for (std::size_t i = 0; i < frame->rgba.size(); i += 4) frame->rgba[i] = red;
+        for (int y = 0; y < frame->height; ++y)
+            for (int x = 0; x < frame->width; ++x) frame->setPixel(x, y, red, 0xff, 0xff);
         return frame;
     }
 

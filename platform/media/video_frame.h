@@ -1,20 +1,47 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
-#include <vector>
+#include <memory>
 
 namespace media {
 
-// One decoded picture, RGBA with 8 bits per channel, rows top to bottom and
-// no padding: the form both a cairo surface copy and a GL texture upload take.
+// One decoded picture in cairo's native ARGB32 layout: 32-bit pixels
+// 0xAARRGGBB in the machine's byte order (B, G, R, A in memory on the
+// little-endian machines this runs on), opaque, rows top to bottom `stride`
+// bytes apart. A cairo image surface draws it as it is and a GLES2 texture
+// takes it through GL_EXT_texture_format_BGRA8888.
 struct VideoFrame {
     int width = 0;
     int height = 0;
+    int stride = 0;
     double time = 0;  // presentation time in the item, seconds
-    std::vector<std::uint8_t> rgba;
+    std::unique_ptr<std::uint8_t[]> pixels;
 
+    // A frame whose pixels are not yet written (the decoder fills them at once).
+    static std::shared_ptr<VideoFrame> make(int width, int height, double time)
+    {
+        auto frame = std::make_shared<VideoFrame>();
+        frame->width = width;
+        frame->height = height;
+        frame->stride = width * 4;
+        frame->time = time;
+        frame->pixels.reset(new std::uint8_t[static_cast<std::size_t>(frame->stride) * height]);
+        return frame;
+    }
+    std::uint8_t* row(int y) const { return pixels.get() + static_cast<std::size_t>(y) * stride; }
     // The pixel at (x, y) as {r, g, b, a}.
-    const std::uint8_t* pixel(int x, int y) const { return rgba.data() + (static_cast<std::size_t>(y) * width + x) * 4; }
+    std::array<std::uint8_t, 4> pixel(int x, int y) const
+    {
+        const auto value = *reinterpret_cast<const std::uint32_t*>(row(y) + static_cast<std::size_t>(x) * 4);
+        return {std::uint8_t(value >> 16), std::uint8_t(value >> 8), std::uint8_t(value), std::uint8_t(value >> 24)};
+    }
+    // Sets the pixel at (x, y) from {r, g, b} (opaque).
+    void setPixel(int x, int y, std::uint8_t r, std::uint8_t g, std::uint8_t b) const
+    {
+        *reinterpret_cast<std::uint32_t*>(row(y) + static_cast<std::size_t>(x) * 4) =
+            0xff000000u | (std::uint32_t(r) << 16) | (std::uint32_t(g) << 8) | b;
+    }
 };
 
 }  // namespace media

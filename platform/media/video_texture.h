@@ -4,11 +4,22 @@
 
 namespace media {
 
-// Uploads the picture into a GL texture (RGBA, linear filtering, clamped):
-// how the tablet shows video in its GL scene. Call on the thread whose GL
-// context is current; `texture` is a name from glGenTextures. Reuses the
-// texture's storage when the size is unchanged (`width` and `height` hold
-// the size it had; updated).
-void uploadVideoFrame(const VideoFrame& frame, unsigned texture, int& width, int& height);
+// A GL texture that shows video frames in the tablet's GL scene (linear
+// filtering, clamped). Frames go up in their own layout where the context
+// offers GL_EXT_texture_format_BGRA8888 (Mesa's GLES2 does: no conversion on
+// the way), through one swizzle into RGBA elsewhere; a frame that is already
+// up is not sent again. Use on the thread whose GL context is current.
+class VideoTexture {
+public:
+    explicit VideoTexture(unsigned texture) : texture_(texture) {}
+    // Brings the frame into the texture; false when it was there already.
+    bool upload(const std::shared_ptr<const VideoFrame>& frame);
+    unsigned texture() const { return texture_; }
+
+private:
+    unsigned texture_;
+    int width_ = 0, height_ = 0;
+    std::shared_ptr<const VideoFrame> uploaded_;
+};
 
 }  // namespace media

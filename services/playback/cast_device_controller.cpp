@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/foundation/bundle.h"
+#include "platform/foundation/clock.h"
 #include "platform/foundation/log.h"
 #include "platform/foundation/notification_center.h"
 #include "platform/foundation/object_class.h"
@@ -281,6 +282,7 @@ void OVLCastDeviceController::didConnectToCastApplication(const std::string& ses
         if (auto self = weak.lock()) self->streamTimerUpdate();
     });
     isReconnecting_ = false;
+    connectedSince_ = foundation::sharedClock().now();
     auto& defaults = foundation::UserDefaults::standard();
     defaults.setString(kLastSessionIDKey, sessionID);
     defaults.setString(kLastCastDeviceIDKey, deviceManager_->device()->deviceID);
@@ -415,6 +417,8 @@ void OVLCastDeviceController::didDisconnectFromApplication(const std::optional<f
 void OVLCastDeviceController::didDisconnect(const std::optional<foundation::Error>& error)
 {
     foundation::log("Received notification that device disconnected");
+    if (connectedSince_ && foundation::sharedClock().now() - *connectedSince_ >= lastingConnectionSeconds_) reconnectAttempts_ = 0;
+    connectedSince_.reset();
     if (error && error->domain() == sdk::kCastErrorDomain &&
         (error->code() == sdk::kCastErrorDeviceAuthenticationFailure || error->code() == sdk::kCastErrorUnexpectedDisconnect ||
          error->code() == sdk::kCastErrorApplicationNotFound))

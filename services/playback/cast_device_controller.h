@@ -48,8 +48,11 @@ public:
     static constexpr const char* kDefaultApplicationID = "5A1C0E7B";
     static constexpr std::int32_t kNoSeekRequest = 2147483647;
     // Connections to the receiver used last that the controller makes on its
-    // own before it stops trying until the viewer picks a receiver.
+    // own, after drops since the last connection that lasted, before it stops
+    // trying until the viewer picks a receiver.
     static constexpr int kMaximumReconnectAttempts = 3;
+    // A connection that stayed up this long lasted: the drops before it are forgotten.
+    static constexpr double kLastingConnectionSeconds = 60;
     static constexpr double kStreamTimerInterval = 1.0;
 
     static std::shared_ptr<OVLCastDeviceController> sharedInstance();
@@ -74,6 +77,8 @@ public:
     double lastPosition() const { return lastPosition_; }
     bool isPerformingInitialCastSeek() const { return performingInitialCastSeek_; }
     bool isReconnecting() const { return isReconnecting_; }
+    // How long a connection stays up before it counts as lasting (tests shorten it).
+    void setLastingConnectionSeconds(double seconds) { lastingConnectionSeconds_ = seconds; }
     bool isDisconnecting() const { return isDisconnecting_; }
     std::int32_t seekRequestID() const { return seekRequestID_; }
     bool isSeeking() const { return seekRequestID_ != kNoSeekRequest; }
@@ -127,6 +132,8 @@ private:
     bool isReconnecting_ = false;
     bool isDisconnecting_ = false;
     int reconnectAttempts_ = 0;
+    std::optional<double> connectedSince_;  // the shared clock's time the application connected
+    double lastingConnectionSeconds_ = kLastingConnectionSeconds;
     std::int32_t seekRequestID_ = kNoSeekRequest;
     std::function<void(bool, const std::optional<foundation::Error>&)> seekCompletionHandler_;
     // The SDK's listener and delegates, forwarding to the controller while it lives.

@@ -213,11 +213,11 @@ void OVLVideoPlaybackManager::moveToPlaybackEntry(const OVLPlaybackEntryRef& ent
         return;
     }
     if (force) {
-        // A retry: the current item goes first, so the entry loads again.
+        // A retry: the current item goes first, so the entry loads again. An
+        // interstitial still on screen stays there: the video waits for its end.
         cancelAssetLoads();
         queuePlayer_->setRate(0);
         queuePlayer_->removeAllItems();
-        showingNativeInterstitial_ = false;
     }
     pendingPlaybackEntry_ = entry;
     const bool rendered = pipOrAirplayActive_;

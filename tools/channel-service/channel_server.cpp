@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <condition_variable>
 #include <map>
 #include <cstdlib>
 #include <iostream>
@@ -154,7 +155,11 @@ public:
 
     const std::string& baseURL() const { return baseURL_; }
     void run() { server_.listen_after_bind(); }
-    void stop() { server_.stop(); }
+    void stop()
+    {
+        releaseHeld();
+        server_.stop();
+    }
 
 private:
     void handle(const httplib::Request& req, httplib::Response& res)
@@ -166,6 +171,7 @@ private:
         std::optional<FaultRule> fault = faults_.take(req.path);
         if (fault && fault->delayMilliseconds > 0)
             std::this_thread::sleep_for(std::chrono::milliseconds(fault->delayMilliseconds));
+        if (fault && fault->hold) waitForRelease();
         if (fault && fault->drop) {
             dropConnection(port_, req.remote_port);
             res.status = 500;
@@ -261,6 +267,21 @@ private:
         if (width < 1 || height < 1 || width > PictureDrawer::kMaximumSide || height > PictureDrawer::kMaximumSide)
             return answerError(res, 404, "picture sizes run from 1 to " + std::to_string(PictureDrawer::kMaximumSide));
         res.set_content(pictures_.jpeg(path, *subject, width, height), "image/jpeg");
+    }
+
+    // Held answers wait here until a release (or the end of the service).
+    void waitForRelease()
+    {
+        std::unique_lock lock(heldMutex_);
+        const auto release = releases_;
+        held_.wait(lock, [&] { return releases_ != release; });
+    }
+
+    void releaseHeld()
+    {
+        std::lock_guard lock(heldMutex_);
+        ++releases_;
+        held_.notify_all();
     }
 
     static void damageBody(httplib::Response& res, FaultRule::Body body)
@@ -388,6 +409,10 @@ private:
             faults_.clear(text("path"));
             return true;
         }
+        if (*action == "releaseHeld") {
+            releaseHeld();
+            return true;
+        }
         if (*action == "setCredentials") {
             std::lock_guard lock(mutex_);
             options_.user = text("user").value_or("");
@@ -442,6 +467,9 @@ private:
     mutable std::mutex mutex_;  // credentials, the request log and the replaced answers
     std::vector<RequestRecord> requests_;
     std::map<std::string, std::string> responseOverrides_;  // by path
+    std::mutex heldMutex_;
+    std::condition_variable held_;
+    unsigned releases_ = 0;
 };
 
 ChannelServer::ChannelServer(ServerOptions options) : impl_(std::make_unique<Impl>(std::move(options))) {}

@@ -54,6 +54,8 @@ std::optional<FaultRule> parseFaultSpec(const std::string& spec, std::string& er
             rule.body = FaultRule::Body::Cut;
         } else if (key == "drop" && value.empty()) {
             rule.drop = true;
+        } else if (key == "hold" && value.empty()) {
+            rule.hold = true;
         } else if (key == "wrong-checksum" && value.empty()) {
             rule.wrongChecksum = true;
         } else if (key == "redirect" && validRedirect(value)) {
@@ -103,6 +105,7 @@ std::optional<FaultRule> faultRuleFromJson(const foundation::Value& object, std:
         }
     }
     rule.drop = object["drop"].getBool().value_or(false);
+    rule.hold = object["hold"].getBool().value_or(false);
     rule.wrongChecksum = object["wrongChecksum"].getBool().value_or(false);
     if (const auto* redirect = object["redirect"].getString()) {
         if (!validRedirect(*redirect)) {
@@ -122,6 +125,7 @@ foundation::Value faultRuleToJson(const FaultRule& rule)
                                           {"status", rule.status},
                                           {"body", bodies[static_cast<int>(rule.body)]},
                                           {"drop", rule.drop},
+                                          {"hold", rule.hold},
                                           {"wrongChecksum", rule.wrongChecksum},
                                           {"redirect", rule.redirectTo},
                                           {"times", rule.times}});

@@ -19,6 +19,7 @@ struct FaultRule {
     int status = 0;           // answer with this status instead of the content (401 carries a challenge)
     Body body = Body::Intact; // Truncate: promise the full length, send half, close; Cut: send half as the whole body
     bool drop = false;        // close the connection without answering
+    bool hold = false;        // keep the answer back until the "releaseHeld" control command
     bool wrongChecksum = false;  // the dictionary lists a checksum that does not match the feed
     std::string redirectTo;   // answer 302 to this base URL followed by the same path and query
     int times = -1;           // how many requests the rule still applies to; -1 for ever
@@ -27,12 +28,12 @@ struct FaultRule {
 };
 
 // Parses the command-line form "[PATH:]KEY[=VALUE],..." with the keys delay=MS,
-// status=CODE, truncate, cut, drop, wrong-checksum, redirect=BASE_URL and
+// status=CODE, truncate, cut, drop, hold, wrong-checksum, redirect=BASE_URL and
 // times=N, as in "/feeds/ov/mobile/feeds/videos.json:status=500,times=1".
 std::optional<FaultRule> parseFaultSpec(const std::string& spec, std::string& error);
 
 // Reads the control form {"path": ..., "delayMs": ..., "status": ..., "body":
-// "truncate"|"cut", "drop": ..., "wrongChecksum": ..., "redirect": ..., "times": ...}.
+// "truncate"|"cut", "drop": ..., "hold": ..., "wrongChecksum": ..., "redirect": ..., "times": ...}.
 std::optional<FaultRule> faultRuleFromJson(const foundation::Value& object, std::string& error);
 foundation::Value faultRuleToJson(const FaultRule& rule);
 

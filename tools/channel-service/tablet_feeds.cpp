@@ -8,6 +8,7 @@
 #include "platform/foundation/value.h"
 #include "tools/channel-service/eastern_time.h"
 #include "tools/channel-service/service_paths.h"
+#include "tools/demo-videos/demo_clips.h"
 
 namespace channel_service {
 
@@ -100,6 +101,11 @@ std::optional<key_art::Subject> TabletFeeds::picture(const std::string& key, con
 
 namespace {
 
+bool hasEnglishSubtitles(const demo_videos::DemoClip& clip)
+{
+    return std::any_of(clip.subtitles.begin(), clip.subtitles.end(), [](const auto& track) { return track.language == "en"; });
+}
+
 class Writer {
 public:
     Writer(const Catalogue& catalogue, const TabletFeeds& feeds, const std::string& baseURL)
@@ -118,10 +124,10 @@ public:
             {"videoUrl", std::string(kSharingHost) + "/videos/" + video.slug},
             {"imageUrl", feeds_.videoStillURL(video)},
         });
-        if (video.id % 3 == 0) {
+        // Only captions the service has are named: the English WebVTT file of the video's clip.
+        if (video.id % 3 == 0 && hasEnglishSubtitles(demo_videos::demoClipForVideo(video.id))) {
             std::string base = baseURL_ + kVideoDirectoryPath + std::to_string(video.id);
             body.asDictionary()["ccType"] = Value::array({
-                Value::dictionary({{"type", Value::dictionary({{"code", "SCC"}})}, {"filePath", base + "/captions.scc"}}),
                 Value::dictionary({{"type", Value::dictionary({{"code", "VTT"}})}, {"filePath", base + "/subtitles_en.vtt"}}),
             });
         }

@@ -1,7 +1,9 @@
 #include "tools/channel-service/video_library.h"
 
 #include <filesystem>
+#include <fstream>
 #include <regex>
+#include <sstream>
 
 #include "tools/channel-service/service_paths.h"
 #include "tools/demo-videos/demo_clips.h"
@@ -27,8 +29,8 @@ VideoLibrary::VideoLibrary(std::string directory) : directory_(std::move(directo
 
 void VideoLibrary::setCatalogue(const Catalogue& catalogue)
 {
-    videoIds_.clear();
-    for (const auto& video : catalogue.videos) videoIds_.insert(video.id);
+    videoSeconds_.clear();
+    for (const auto& video : catalogue.videos) videoSeconds_[video.id] = video.durationMilliseconds / 1000.0;
 }
 
 std::optional<VideoLibrary::File> VideoLibrary::find(const std::string& urlPath) const
@@ -41,7 +43,7 @@ std::optional<VideoLibrary::File> VideoLibrary::find(const std::string& urlPath)
     fs::path file;
     if (std::regex_match(urlPath, match, byVideo)) {
         const long long id = std::stoll(match[1]);
-        if (!videoIds_.count(id)) return std::nullopt;
+        if (!videoSeconds_.count(id)) return std::nullopt;
         file = fs::path(directory_) / "clips" / demo_videos::demoClipForVideo(id).name / match[2].str();
     } else if (std::regex_match(urlPath, match, byClip)) {
         if (!demo_videos::demoClipNamed(match[1])) return std::nullopt;
@@ -54,6 +56,31 @@ std::optional<VideoLibrary::File> VideoLibrary::find(const std::string& urlPath)
     std::error_code error;
     if (!fs::is_regular_file(file, error)) return std::nullopt;
     return File{file.string(), contentTypeOf(file.filename().string())};
+}
+
+std::optional<VideoLibrary::Answer> VideoLibrary::answer(const std::string& urlPath) const
+{
+    static const std::regex longVideo("/videos/(-?[0-9]{1,18})/(video\\.m3u8|segment([0-9]{1,7})\\.ts)");
+    std::smatch match;
+    if (std::regex_match(urlPath, match, longVideo)) {
+        const auto video = videoSeconds_.find(std::stoll(match[1]));
+        if (video == videoSeconds_.end()) return std::nullopt;
+        const auto& clip = demo_videos::demoClipForVideo(video->first);
+        const std::string folder = (fs::path(directory_) / "clips" / clip.name).string();
+        // A catalogue entry without a length plays its clip once.
+        const double seconds = video->second > 0 ? video->second : clip.seconds;
+        const auto body = match[3].matched ? longVideos_.segment(folder, std::stoul(match[3]))
+                                           : longVideos_.playlist(folder, seconds);
+        if (!body) return std::nullopt;
+        return Answer{*body, contentTypeOf(match[2])};
+    }
+    const auto file = find(urlPath);
+    if (!file) return std::nullopt;
+    std::ifstream in(file->path, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::ostringstream body;
+    body << in.rdbuf();
+    return Answer{body.str(), file->contentType};
 }
 
 std::string VideoLibrary::defaultDirectory()

@@ -100,11 +100,11 @@ int playInWindow(const std::shared_ptr<media::QueuePlayer>& player, const std::s
         if (const auto frame = item->currentFrame()) {
             if (frame->width != textureWidth || frame->height != textureHeight) {
                 if (texture) SDL_DestroyTexture(texture);
-                texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STREAMING, frame->width, frame->height);
+                texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, frame->width, frame->height);
                 textureWidth = frame->width;
                 textureHeight = frame->height;
             }
-            SDL_UpdateTexture(texture, nullptr, frame->rgba.data(), frame->width * 4);
+            SDL_UpdateTexture(texture, nullptr, frame->pixels.get(), frame->stride);
             SDL_RenderClear(renderer);
             SDL_RenderCopy(renderer, texture, nullptr, nullptr);
             SDL_RenderPresent(renderer);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 
 #include "platform/foundation/json.h"
 #include "platform/foundation/notification_center.h"
@@ -11,6 +12,7 @@
 #include "platform/media/external_output.h"
 #include "platform/media/media_error.h"
 #include "platform/media/queue_player.h"
+#include "tools/channel-service/catalogue.h"
 #include "tools/channel-service/channel_service_process.h"
 #include "tools/demo-videos/demo_clips.h"
 
@@ -67,6 +69,32 @@ protected:
         EXPECT_TRUE(waitFor([&] { return item->status() != PlayerItemStatus::Unknown; })) << url;
         return player;
     }
+    static std::string failureReasonOf(const foundation::Error& error)
+    {
+        const auto reason = error.userInfo().find(kMediaErrorFailureReasonKey);
+        return reason == error.userInfo().end() ? std::string() : reason->second.asString();
+    }
+    // The length the catalogue gives the video at a feed address.
+    static double catalogueSecondsOf(const std::string& address)
+    {
+        static const auto catalogue = channel_service::generateCatalogue({});
+        const auto id = std::stoi(address.substr(address.find("/videos/") + 8));
+        const auto* video = catalogue.video(id);
+        return video ? video->durationMilliseconds / 1000.0 : 0;
+    }
+    // How often each path was asked for since the requests were cleared.
+    static std::map<std::string, int> requestCounts()
+    {
+        std::map<std::string, int> counts;
+        const auto log = service->controlQuery("/_control/requests");
+        for (const auto& request : log["requests"].asArray())
+            ++counts[request["path"].asString()];
+        return counts;
+    }
+    static void control(std::initializer_list<std::pair<const std::string, foundation::Value>> command)
+    {
+        service->control(foundation::Value::dictionary(command));
+    }
     std::size_t count(const std::string& name) const
     {
         return static_cast<std::size_t>(std::count_if(notices_.begin(), notices_.end(), [&](const auto& n) { return n.first == name; }));
@@ -89,7 +117,8 @@ TEST_F(ChannelPlayback, AVideoOfTheFeedsLoadsItsKeysAndCaptionLanguages)
     EXPECT_EQ(asset->statusOfValue(kAssetKeyPlayable), KeyValueStatus::Loaded);
     EXPECT_TRUE(asset->isPlayable());
     EXPECT_FALSE(asset->hasProtectedContent());
-    EXPECT_NEAR(asset->duration().seconds(), clip.seconds, kOneFrame + 1e-3);
+    EXPECT_NEAR(asset->duration().seconds(), catalogueSecondsOf(feedAddressOf(clip.name)), 1.0)
+        << "a video of the feeds lasts as long as its catalogue entry";
     ASSERT_EQ(asset->tracksWithMediaType(kMediaTypeVideo).size(), 1u);
     EXPECT_EQ(asset->tracksWithMediaType(kMediaTypeVideo)[0].naturalSize, (PixelSize{clip.width, clip.height}));
     const auto group = asset->mediaSelectionGroupForMediaCharacteristic(kMediaCharacteristicLegible);
@@ -105,9 +134,8 @@ TEST_F(ChannelPlayback, AVideoOfTheFeedsLoadsItsKeysAndCaptionLanguages)
 
 TEST_F(ChannelPlayback, AClipPlaysToItsEndOnceWithItsTimeObservers)
 {
-    const auto& clip = *demo_videos::demoClipNamed("workshop-hour");
     std::shared_ptr<PlayerItem> item;
-    auto player = readyPlayer(feedAddressOf(clip.name), item);
+    auto player = readyPlayer(clipURL("workshop-hour"), item);
     ASSERT_EQ(item->status(), PlayerItemStatus::ReadyToPlay);
     const double duration = item->duration().seconds();
     std::vector<double> ticks;
@@ -149,7 +177,7 @@ TEST_F(ChannelPlayback, ADecodedFrameAtTwoSecondsShowsTheDrawnColours)
         EXPECT_NEAR(frame->time, 2.0, kOneFrame / 2);
         ASSERT_EQ(frame->width, clip.width);
         for (const auto& probe : demo_videos::probePoints(clip)) {
-            const std::uint8_t* p = frame->pixel(probe.x, probe.y);
+            const auto p = frame->pixel(probe.x, probe.y);
             EXPECT_NEAR(p[0], probe.colour.red, 10) << name << " at " << probe.x << "," << probe.y;
             EXPECT_NEAR(p[1], probe.colour.green, 10) << name;
             EXPECT_NEAR(p[2], probe.colour.blue, 10) << name;
@@ -238,6 +266,128 @@ TEST_F(ChannelPlayback, AMissingSegmentFailsPlaybackWhereItIs)
     EXPECT_EQ(item->status(), PlayerItemStatus::Failed);
     EXPECT_NEAR(player->currentTime().seconds(), 6.0, 0.3);
     EXPECT_EQ(count(kPlayerItemDidPlayToEndTimeNotification), 0u);
+}
+
+TEST_F(ChannelPlayback, TheFirstPictureNeedsOnlyTheFirstSegmentAndEachSegmentIsFetchedOnce)
+{
+    const std::string base = "/videos/clips/workshop-hour/";
+    control({{"action", "clearRequests"}});
+    control({{"action", "setFault"}, {"path", base + "segment001.ts"}, {"hold", true}});
+    std::shared_ptr<PlayerItem> item;
+    auto player = readyPlayer(clipURL("workshop-hour"), item);
+    ASSERT_EQ(item->status(), PlayerItemStatus::ReadyToPlay) << "ready while the second segment is held back";
+    const auto first = item->currentFrame();
+    ASSERT_TRUE(first);
+    EXPECT_NEAR(first->time, 0, 1e-3);
+    control({{"action", "clearFaults"}});
+    control({{"action", "releaseHeld"}});
+    player->play();
+    ASSERT_TRUE(waitFor([&] { return count(kPlayerItemDidPlayToEndTimeNotification) > 0; }, 40));
+    const auto counts = requestCounts();
+    int segments = 0;
+    for (const auto& [path, times] : counts) {
+        if (path.rfind(base, 0) != 0) continue;
+        EXPECT_EQ(times, 1) << path;
+        segments += path.ends_with(".ts");
+    }
+    EXPECT_EQ(segments, 5);
+}
+
+TEST_F(ChannelPlayback, ALateSegmentStallsWherePictureAndPositionAgreeAndPlaybackResumesThere)
+{
+    control({{"action", "setFault"}, {"path", "/videos/clips/workshop-hour/segment002.ts"}, {"hold", true}});
+    std::shared_ptr<PlayerItem> item;
+    auto player = readyPlayer(clipURL("workshop-hour"), item);
+    ASSERT_EQ(item->status(), PlayerItemStatus::ReadyToPlay);
+    player->play();
+    ASSERT_TRUE(waitFor([&] { return item->isPlaybackBufferEmpty() && player->currentTime().seconds() > 3; }, 30));
+    EXPECT_GE(count(kPlayerItemPlaybackStalledNotification), 1u);
+    const double stoppedAt = player->currentTime().seconds();
+    EXPECT_NEAR(stoppedAt, 4.0, 0.1) << "the stall comes where the data ends";
+    const auto shown = item->currentFrame();
+    ASSERT_TRUE(shown);
+    EXPECT_NEAR(shown->time, stoppedAt, 1.5 * kOneFrame) << "the picture stops with the position";
+    EXPECT_TRUE(item->isPlaybackBufferEmpty());
+    waitFor([] { return false; }, 0.5);
+    EXPECT_EQ(player->currentTime().seconds(), stoppedAt) << "the clock stands while the data is late";
+    control({{"action", "clearFaults"}});
+    control({{"action", "releaseHeld"}});
+    ASSERT_TRUE(waitFor([&] { return player->currentTime().seconds() > stoppedAt + 0.5; }, 20));
+    EXPECT_EQ(count(kPlayerItemFailedToPlayToEndTimeNotification), 0u);
+    ASSERT_TRUE(waitFor([&] { return count(kPlayerItemDidPlayToEndTimeNotification) > 0; }, 30));
+    EXPECT_EQ(item->status(), PlayerItemStatus::ReadyToPlay);
+}
+
+TEST_F(ChannelPlayback, ABrokenSegmentIsFetchedAgainOrFailsPlaybackWhereItStarts)
+{
+    struct Case {
+        const char* body;
+        int times;  // 0: every request
+        bool plays;
+    };
+    for (const Case c : {Case{"truncate", 1, true}, Case{"cut", 1, true}, Case{"truncate", 0, false}, Case{"cut", 0, false}}) {
+        SCOPED_TRACE(std::string(c.body) + (c.times == 0 ? " always" : " once"));
+        notices_.clear();
+        auto fault = foundation::Value::dictionary(
+            {{"action", "setFault"}, {"path", "/videos/clips/workshop-hour/segment002.ts"}, {"body", c.body}});
+        if (c.times > 0) fault.asDictionary()["times"] = c.times;
+        service->control(fault);
+        std::shared_ptr<PlayerItem> item;
+        auto player = readyPlayer(clipURL("workshop-hour"), item);
+        ASSERT_EQ(item->status(), PlayerItemStatus::ReadyToPlay);
+        player->seekToTime(MediaTime::fromSeconds(3));
+        player->play();
+        ASSERT_TRUE(waitFor([&] { return !notices_.empty() && notices_.back().first != kPlayerItemPlaybackStalledNotification; }, 30));
+        if (c.plays) {
+            EXPECT_EQ(count(kPlayerItemDidPlayToEndTimeNotification), 1u);
+            EXPECT_EQ(count(kPlayerItemFailedToPlayToEndTimeNotification), 0u);
+        } else {
+            EXPECT_EQ(count(kPlayerItemFailedToPlayToEndTimeNotification), 1u);
+            EXPECT_NEAR(player->currentTime().seconds(), 4.0, 0.1);
+            ASSERT_TRUE(item->error());
+            const std::string reason = failureReasonOf(*item->error());
+            EXPECT_NE(reason.find("segment002.ts"), std::string::npos) << reason;
+        }
+        control({{"action", "clearFaults"}});
+    }
+}
+
+TEST_F(ChannelPlayback, ALongVideoOfTheFeedsPlaysOnAcrossTheRepeatsOfItsClip)
+{
+    const std::string address = feedAddressOf("harbour-morning");
+    std::shared_ptr<PlayerItem> item;
+    auto player = readyPlayer(address, item);
+    ASSERT_EQ(item->status(), PlayerItemStatus::ReadyToPlay);
+    const double length = item->duration().seconds();
+    EXPECT_NEAR(length, catalogueSecondsOf(address), 1.0);
+    ASSERT_GT(length, 120);
+    // Across the seam of the third pass of the clip and on to the end.
+    const double seam = 3 * demo_videos::demoClipNamed("harbour-morning")->seconds;
+    player->seekToTime(MediaTime::fromSeconds(seam - 1));
+    player->play();
+    ASSERT_TRUE(waitFor([&] { return player->currentTime().seconds() > seam + 1; }, 20));
+    const auto shown = item->currentFrame();
+    ASSERT_TRUE(shown);
+    EXPECT_NEAR(shown->time, player->currentTime().seconds(), 0.2);
+    player->seekToTime(MediaTime::fromSeconds(length - 2));
+    ASSERT_TRUE(waitFor([&] { return count(kPlayerItemDidPlayToEndTimeNotification) > 0; }, 20));
+    EXPECT_EQ(count(kPlayerItemFailedToPlayToEndTimeNotification), 0u);
+}
+
+TEST_F(ChannelPlayback, AStreamLargerThanTheResolutionLimitIsRefusedWithItsSize)
+{
+    const std::string base = "/videos/clips/canyon-light/";
+    control({{"action", "setResponseBody"}, {"path", base + "master.m3u8"},
+             {"body", "#EXTM3U\n#EXT-X-STREAM-INF:BANDWIDTH=90000000,RESOLUTION=7680x4320,CODECS=\"avc1.640033,mp4a.40.2\"\n"
+                      "video.m3u8\n"}});
+    std::shared_ptr<PlayerItem> item;
+    auto player = readyPlayer(clipURL("canyon-light"), item);
+    control({{"action", "setResponseBody"}, {"path", base + "master.m3u8"}, {"body", foundation::Value()}});
+    EXPECT_EQ(item->status(), PlayerItemStatus::Failed);
+    ASSERT_TRUE(item->error());
+    const std::string reason = failureReasonOf(*item->error());
+    EXPECT_NE(reason.find("7680x4320"), std::string::npos) << reason;
+    EXPECT_NE(reason.find("4096x2160"), std::string::npos) << reason;
 }
 
 TEST_F(ChannelPlayback, ASeekPastTheEndEndsTheItemOnce)

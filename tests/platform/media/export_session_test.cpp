@@ -116,10 +116,10 @@ TEST_F(MovieExport, ASevenSecondLayerAnimationOverTheBlankClipGivesA1080pH264Mov
     ASSERT_FALSE(reader.open(target.string()));
     const auto frame = reader.frameAt(3.5);
     ASSERT_TRUE(frame);
-    const std::uint8_t* centre = frame->pixel(960, 540);
+    const auto centre = frame->pixel(960, 540);
     EXPECT_GT(centre[0], 200);
     EXPECT_LT(centre[1], 60);
-    const std::uint8_t* corner = frame->pixel(100, 100);
+    const auto corner = frame->pixel(100, 100);
     EXPECT_LT(corner[0] + corner[1] + corner[2], 40);
 }
 

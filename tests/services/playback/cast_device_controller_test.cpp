@@ -284,6 +284,23 @@ TEST_F(CastDeviceControllerTest, OtherDisconnectsReconnectWithinTheRunAndRejoinT
     EXPECT_EQ(controller->status(), 1u);
 }
 
+TEST_F(CastDeviceControllerTest, DropsAfterConnectionsThatLastedAreReconnectedEveryTime)
+{
+    cast_receiver::CastReceiverProcess receiver(receiverFlags("study-1", "Study"));
+    controller->setLastingConnectionSeconds(0.3);
+    startScanning();
+    connectToFirst();
+    for (int drop = 1; drop <= OVLCastDeviceController::kMaximumReconnectAttempts + 2; ++drop) {
+        runFor(0.4);  // the connection lasts
+        const int before = disconnects;
+        receiver.control(Value::dictionary({{"action", "drop"}, {"code", sdk::kCastErrorNetwork}}));
+        ASSERT_TRUE(runUntil([&] { return disconnects == before + 1; }));
+        controller->reconnectToLastDeviceIfAvailable();
+        ASSERT_TRUE(runUntil([&] { return controller->status() == 3; })) << "drop " << drop << " was not reconnected";
+    }
+    EXPECT_EQ(connectedDevices.size(), 3u + OVLCastDeviceController::kMaximumReconnectAttempts);
+}
+
 TEST_F(CastDeviceControllerTest, OnlyAuthenticationFailureUnexpectedDisconnectAndMissingApplicationForget)
 {
     const std::pair<int, bool> cases[] = {{sdk::kCastErrorDeviceAuthenticationFailure, true},

@@ -46,7 +46,8 @@ TEST(DemoServicePlaybackTest, AQueueOfThreeVideosWithTheirDefaultInterstitialsPl
     std::vector<OVLPlaybackEntryRef> entries;
     for (std::size_t i = 0; i < 3; ++i)
         entries.push_back(OVLVideoPlaybackEntry::playbackEntry(
-            identifiers[i], service.baseURL() + "/videos/" + std::to_string(identifiers[i]) + "/master.m3u8",
+            // The clip itself: the catalogue videos last as long as their entries.
+            identifiers[i], service.baseURL() + "/videos/clips/workshop-hour/master.m3u8",
             "The Workshop Hour, part " + std::to_string(i + 1), categories[i],
             foundation::Url::parse("https://www.orvandelyte.example/videos/workshop-hour/" +
                                    std::to_string(identifiers[i]))));

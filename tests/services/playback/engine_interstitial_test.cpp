@@ -101,6 +101,42 @@ INSTANTIATE_TEST_SUITE_P(Table, RenderedRuleTest,
                                            RuleCase{"10.0", false, true, true, false},
                                            RuleCase{"10.0", true, true, true, true}));
 
+TEST_F(InterstitialTest, AVideoRetriedWhileItsInterstitialShowsStartsAtZeroWhenTheInterstitialEnds)
+{
+    media::SimulatedManifest unreachable = lasting(10);
+    unreachable.loadFails = true;
+    auto flaky = entry(31, "storm", unreachable);
+    // As the phone player does, a presentation asked for by a retry ends at once.
+    auto present = recorder.delegate->presentNativeInterstitial;
+    recorder.delegate->presentNativeInterstitial = [this, present](OVLVideoPlaybackManager& manager, bool animated,
+                                                                   const OVLPlaybackEntryRef& shown,
+                                                                   const OVLInterstitialAttributesRef& attributes,
+                                                                   std::function<void()> done) {
+        if (!recorder.nativeCompletions.empty()) return done();
+        present(manager, animated, shown, attributes, std::move(done));
+    };
+    play({flaky});
+    advance(0.5);
+    for (int failures = 1; failures < 3; ++failures) {
+        ASSERT_EQ(recorder.count("failedVideo:31"), failures);
+        engine->reloadPlaybackEntry(flaky);
+        advance(0.5);
+    }
+    addToBackend(flaky, lasting(10));
+    engine->reloadPlaybackEntry(flaky);
+    advance(3);
+    const auto item = engine->player()->currentItem();
+    ASSERT_TRUE(item);
+    ASSERT_EQ(item->status(), media::PlayerItemStatus::ReadyToPlay);
+    EXPECT_EQ(engine->player()->rate(), 0.0f) << "the interstitial is still on screen";
+    EXPECT_NEAR(item->currentTime().seconds(), 0, 1e-3);
+    ASSERT_EQ(recorder.nativeCompletions.size(), 1u);
+    recorder.nativeCompletions.front()();
+    advance(1);
+    EXPECT_EQ(engine->player()->rate(), 1.0f);
+    EXPECT_NEAR(item->currentTime().seconds(), 1, 0.05);
+}
+
 TEST_F(InterstitialTest, StartingAirPlayRequeuesTheNextEntryWithItsMovie)
 {
     shipDefaultInterstitial("default.mp4", 2);
