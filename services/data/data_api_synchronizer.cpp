@@ -402,10 +402,4 @@ void OVLDataUpdateUtilities::setDataUpdateTimestamp()
     defaults().synchronize();
 }
 
-void OVLDataUpdateUtilities::clearDataUpdateTimestamp()
-{
-    defaults().removeObjectForKey(kLastDataUpdateTimestampKey);
-    defaults().synchronize();
-}
-
 }  // namespace ovl
