@@ -133,6 +133,10 @@ TEST_F(TwoDevicesTest, TheLastOfTwoQuickTogglesWinsOnBothDevices)
         if (row.favouriteFirst) phone.favourites()->removeVideoWithID(videoID);
         else favourite();
         ASSERT_TRUE(settle()) << row.name;
+        // Both syncers may be idle for a moment before the tablet has heard
+        // the phone's last push: the tablet comes to the phone's version.
+        ASSERT_TRUE(waitUntil([&] { return tablet.favourites()->dateForID(videoID) == phone.favourites()->dateForID(videoID); }))
+            << row.name;
         const bool favourited = !row.favouriteFirst;
         EXPECT_EQ(phone.favourites()->dateForID(videoID).has_value(), favourited) << row.name;
         EXPECT_EQ(tablet.favourites()->dateForID(videoID).has_value(), favourited) << row.name;
