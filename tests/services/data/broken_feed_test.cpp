@@ -7,6 +7,7 @@
 #include "services/data/feed_validation.h"
 #include "services/data/user_data_provider.h"
 #include "platform/foundation/application_state.h"
+#include "platform/foundation/url.h"
 #include "platform/foundation/json.h"
 #include "platform/foundation/user_defaults.h"
 #include "tests/services/data/data_test_environment.h"
@@ -45,6 +46,23 @@ Catalogue catalogueOf(OVLDataStore& store)
             store.alphabeticallySortedTags().size(),
             store.featuredShowAndSeriesModels().size(),
             store.allPlaylistModels().size()};
+}
+
+// Every model the store answers with, member by member, to see that a
+// relaunch over the stored copies gives exactly what the session had.
+std::string answersOf(OVLDataStore& store)
+{
+    std::string all;
+    auto add = [&](const auto& models) {
+        for (const auto& model : models) all += foundation::writeJson(model->dictionaryRepresentation()) + "\n";
+    };
+    add(store.allVideoModels());
+    add(store.allShowModels());
+    add(store.allSeriesModels());
+    add(store.allScheduleTimeslotModels());
+    add(store.artifactModels());
+    for (const auto& tag : store.alphabeticallySortedTags()) all += tag + "\n";
+    return all;
 }
 
 // One way to break a good feed: the JSON it starts from is the demo
@@ -242,4 +260,114 @@ TEST_F(BrokenFeedTest, ABrokenVideoFeedFromTheServiceLeavesTheCatalogueWholeAcro
     auto relaunched = makeStore();
     ASSERT_TRUE(sync(*relaunched));
     EXPECT_EQ(catalogueOf(*relaunched), whole);
+}
+
+namespace {
+
+// Texts given as objects and lists given as texts in the records of a feed's
+// list, all but the identifier `idKey` left as they were (only the first
+// record when `firstOnly`).
+void mistypeRecords(Value& feed, const std::vector<const char*>& list, const char* idKey, bool firstOnly)
+{
+    for (auto& record : memberAt(feed, list)->asArray()) {
+        for (auto& [key, member] : record.asDictionary()) {
+            if (key == idKey) continue;
+            if (member.isString()) member = Value::dictionary({{"text", member}});
+            else if (member.isArray()) member = "1, 2";
+        }
+        if (firstOnly) return;
+    }
+}
+
+// Numbers beyond 64 bits for the identifiers of a feed's records.
+void oversizeIdentifiers(Value& feed, const std::vector<const char*>& list, bool firstOnly)
+{
+    for (auto& record : memberAt(feed, list)->asArray()) {
+        record.asDictionary()["id"] = Value(1e30);
+        if (firstOnly) return;
+    }
+}
+
+struct Mistyping {
+    std::string feedPath;  // the feed's path on the channel service
+    std::string name;
+    std::function<void(Value&)> apply;
+    bool refused;  // else the feed loads with its broken records skipped
+};
+
+}  // namespace
+
+// Through the synchroniser: a feed whose records cannot be read as their
+// types is refused (previous copy and checksum kept) when none survives, and
+// loads without those records otherwise; either way a relaunch over the
+// stored copies answers exactly what the session did.
+TEST_F(BrokenFeedTest, MistypedRecordsAreSkippedAndAFeedWithNoneReadableIsRefusedAcrossARestart)
+{
+    ASSERT_TRUE(sync(*store));
+    auto dictionary = store->synchronizer()->feedDictionary();
+    using Entry = std::shared_ptr<OVLFeedListEntry>;
+    const std::pair<Entry, std::pair<std::vector<const char*>, const char*>> feeds[] = {
+        {dictionary->videoFeed(), {{"videos"}, "id"}},        {dictionary->seriesFeed(), {{"series"}, "id"}},
+        {dictionary->showFeed(), {{"show"}, "id"}},           {dictionary->episodeFeed(), {{"episode"}, "id"}},
+        {dictionary->tagsFeed(), {{"tags"}, "id"}},           {dictionary->artifactsFeed(), {{"promotion"}, "promotionId"}},
+    };
+    std::vector<Mistyping> table;
+    for (const auto& [entry, list] : feeds) {
+        const std::string path = foundation::Url::parse(entry->remoteURL())->path();
+        const auto& [members, idKey] = list;
+        table.push_back({path, entry->name().value_or("") + ": every record mistyped",
+                         [members, idKey](Value& f) { mistypeRecords(f, members, idKey, false); }, true});
+        table.push_back({path, entry->name().value_or("") + ": the first record mistyped",
+                         [members, idKey](Value& f) { mistypeRecords(f, members, idKey, true); }, false});
+    }
+    const std::string schedule = foundation::Url::parse(dictionary->scheduleFeed()->remoteURL())->path();
+    table.push_back({schedule, "schedule: identifiers beyond 64 bits",
+                     [](Value& f) { oversizeIdentifiers(f, {"airingList", "airing"}, false); }, true});
+    table.push_back({schedule, "schedule: the first identifier beyond 64 bits",
+                     [](Value& f) { oversizeIdentifiers(f, {"airingList", "airing"}, true); }, false});
+
+    for (const auto& mistyping : table) {
+        SCOPED_TRACE(mistyping.name);
+        auto entryOf = [&](OVLDataStore& s) {
+            for (const auto& entry : s.synchronizer()->feedDictionary()->feedListEntries())
+                if (foundation::Url::parse(entry->remoteURL())->path() == mistyping.feedPath) return entry;
+            return Entry();
+        };
+        auto entry = entryOf(*store);
+        ASSERT_TRUE(entry);
+        const auto file = *entry->applicationGroupLocalURL();
+        const std::string good = test::readFile(file);
+        const auto checksum = foundation::UserDefaults::standard().stringForKey(entry->feedChecksumUserDefaultsKey());
+        const Catalogue whole = catalogueOf(*store);
+        Value broken = parsed(file);
+        mistyping.apply(broken);
+        service.control(Value::dictionary(
+            {{"action", "setFeedBody"}, {"feed", mistyping.feedPath}, {"body", foundation::writeJson(broken)}}));
+        OVLDataIntegrityReporter::sharedReporter().clearAllIssues();
+        sync(*store);
+        entry = entryOf(*store);
+        EXPECT_FALSE(OVLDataIntegrityReporter::sharedReporter().allReportedIssues().empty());
+        if (mistyping.refused) {
+            EXPECT_EQ(entry->state(), OVLAPIDownloadableStateFailure);
+            EXPECT_EQ(test::readFile(file), good);
+            EXPECT_EQ(foundation::UserDefaults::standard().stringForKey(entry->feedChecksumUserDefaultsKey()), checksum);
+            EXPECT_EQ(catalogueOf(*store), whole);
+        } else {
+            EXPECT_NE(entry->state(), OVLAPIDownloadableStateFailure);
+            EXPECT_NE(test::readFile(file), good);
+        }
+        const std::string answers = answersOf(*store);
+        ASSERT_FALSE(answers.empty());
+
+        // A relaunch: a new store over the same files, the service still
+        // serving the mistyped feed.
+        store.reset();
+        store = makeStore();
+        ASSERT_TRUE(sync(*store));
+        EXPECT_EQ(answersOf(*store), answers);
+
+        service.control(Value::dictionary({{"action", "setFeedBody"}, {"feed", mistyping.feedPath}, {"body", nullptr}}));
+        ASSERT_TRUE(sync(*store));
+        ASSERT_EQ(test::readFile(file), good);
+    }
 }
