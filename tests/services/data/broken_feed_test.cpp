@@ -279,13 +279,22 @@ void mistypeRecords(Value& feed, const std::vector<const char*>& list, const cha
     }
 }
 
-// Numbers beyond 64 bits for the identifiers of a feed's records.
-void oversizeIdentifiers(Value& feed, const std::vector<const char*>& list, bool firstOnly)
+// A number that does not fit its field for `key` in the records of a feed's
+// list.
+void oversizeNumbers(Value& feed, const std::vector<const char*>& list, const char* key, const Value& number,
+                     bool firstOnly)
 {
     for (auto& record : memberAt(feed, list)->asArray()) {
-        record.asDictionary()["id"] = Value(1e30);
+        record.asDictionary()[key] = number;
         if (firstOnly) return;
     }
+}
+
+bool recordSkipReported()
+{
+    for (const auto& issue : OVLDataIntegrityReporter::sharedReporter().allReportedIssues())
+        if (issue->summary().starts_with("Skips record")) return true;
+    return false;
 }
 
 struct Mistyping {
@@ -322,9 +331,13 @@ TEST_F(BrokenFeedTest, MistypedRecordsAreSkippedAndAFeedWithNoneReadableIsRefuse
     }
     const std::string schedule = foundation::Url::parse(dictionary->scheduleFeed()->remoteURL())->path();
     table.push_back({schedule, "schedule: identifiers beyond 64 bits",
-                     [](Value& f) { oversizeIdentifiers(f, {"airingList", "airing"}, false); }, true});
+                     [](Value& f) { oversizeNumbers(f, {"airingList", "airing"}, "id", Value(1e30), false); }, true});
     table.push_back({schedule, "schedule: the first identifier beyond 64 bits",
-                     [](Value& f) { oversizeIdentifiers(f, {"airingList", "airing"}, true); }, false});
+                     [](Value& f) { oversizeNumbers(f, {"airingList", "airing"}, "id", Value(1e30), true); }, false});
+    const std::string videos = foundation::Url::parse(dictionary->videoFeed()->remoteURL())->path();
+    table.push_back({videos, "videos: a series identifier beyond 32 bits in the first record",
+                     [](Value& f) { oversizeNumbers(f, {"videos"}, "seriesId", Value(std::int64_t{1} << 40), true); },
+                     false});
 
     for (const auto& mistyping : table) {
         SCOPED_TRACE(mistyping.name);
@@ -346,7 +359,7 @@ TEST_F(BrokenFeedTest, MistypedRecordsAreSkippedAndAFeedWithNoneReadableIsRefuse
         OVLDataIntegrityReporter::sharedReporter().clearAllIssues();
         sync(*store);
         entry = entryOf(*store);
-        EXPECT_FALSE(OVLDataIntegrityReporter::sharedReporter().allReportedIssues().empty());
+        EXPECT_TRUE(recordSkipReported());
         if (mistyping.refused) {
             EXPECT_EQ(entry->state(), OVLAPIDownloadableStateFailure);
             EXPECT_EQ(test::readFile(file), good);
@@ -369,5 +382,53 @@ TEST_F(BrokenFeedTest, MistypedRecordsAreSkippedAndAFeedWithNoneReadableIsRefuse
         service.control(Value::dictionary({{"action", "setFeedBody"}, {"feed", mistyping.feedPath}, {"body", nullptr}}));
         ASSERT_TRUE(sync(*store));
         ASSERT_EQ(test::readFile(file), good);
+    }
+}
+
+// A feed dictionary with an entry or number that cannot be read as its type
+// is refused, and the one in use stays.
+TEST_F(BrokenFeedTest, AMistypedFeedDictionaryIsRefusedAndTheOneInUseStays)
+{
+    auto entry = [](const char* name) {
+        return Value::dictionary({{"name", name}, {"url", "http://127.0.0.1:1/feed.json"}, {"md5", "0"}});
+    };
+    auto good = [&] {
+        return Value::dictionary(
+            {{"dictionary",
+              Value::dictionary({{"videoFeed", entry("Orvandelyte Video List")},
+                                 {"tagsFeed", entry("Orvandelyte Tags")},
+                                 {"versionInfo", Value::dictionary({{"minimumVersion", Value::dictionary({{"ios", "1.0"}})}})},
+                                 {"recommendedPlaylistFeeds",
+                                  Value::dictionary({{"collectionId", 3},
+                                                     {"playlistFeeds", Value::array({entry("Recommended One")})}})}})}});
+    };
+    auto synchronizer = store->synchronizer();
+    std::optional<foundation::Error> error;
+    ASSERT_TRUE(synchronizer->loadFeedDictionaryWithJSONObject(good(), &error));
+    const auto inUse = synchronizer->feedDictionary();
+    ASSERT_EQ(inUse->recommendedFeedCollectionID(), 3);
+
+    const std::pair<const char*, std::function<void(Value&)>> mistypings[] = {
+        {"an entry's name an object", [](Value& d) { *memberAt(d, {"dictionary", "tagsFeed", "name"}) = Value::dictionary({}); }},
+        {"an entry's url a list", [](Value& d) { *memberAt(d, {"dictionary", "videoFeed", "url"}) = Value::array({"x"}); }},
+        {"an entry a text", [](Value& d) { *memberAt(d, {"dictionary", "tagsFeed"}) = "tags"; }},
+        {"a version an object", [](Value& d) { *memberAt(d, {"dictionary", "versionInfo", "minimumVersion", "ios"}) = Value::dictionary({}); }},
+        {"a collection identifier beyond 64 bits", [](Value& d) { *memberAt(d, {"dictionary", "recommendedPlaylistFeeds", "collectionId"}) = 1e30; }},
+        {"a collection identifier beyond 32 bits",
+         [](Value& d) { *memberAt(d, {"dictionary", "recommendedPlaylistFeeds", "collectionId"}) = std::int64_t{1} << 40; }},
+        {"a recommended entry's url a number",
+         [](Value& d) { memberAt(d, {"dictionary", "recommendedPlaylistFeeds", "playlistFeeds"})->asArray()[0].asDictionary()["url"] = 7; }},
+    };
+    for (const auto& [what, apply] : mistypings) {
+        SCOPED_TRACE(what);
+        Value mistyped = good();
+        apply(mistyped);
+        error.reset();
+        OVLDataIntegrityReporter::sharedReporter().clearAllIssues();
+        EXPECT_FALSE(synchronizer->loadFeedDictionaryWithJSONObject(mistyped, &error));
+        ASSERT_TRUE(error);
+        EXPECT_EQ(error->code(), OVLDataAPISynchronizer::kDictionaryUnreadableError) << error->description();
+        EXPECT_EQ(synchronizer->feedDictionary(), inUse);
+        EXPECT_FALSE(OVLDataIntegrityReporter::sharedReporter().allReportedIssues().empty());
     }
 }
