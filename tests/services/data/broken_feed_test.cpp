@@ -312,7 +312,10 @@ struct Mistyping {
 // stored copies answers exactly what the session did.
 TEST_F(BrokenFeedTest, MistypedRecordsAreSkippedAndAFeedWithNoneReadableIsRefusedAcrossARestart)
 {
+    OVLDataIntegrityReporter::sharedReporter().clearAllIssues();
     ASSERT_TRUE(sync(*store));
+    catalogueOf(*store);
+    EXPECT_FALSE(recordSkipReported()) << "the demo catalogue's feeds are well typed";
     auto dictionary = store->synchronizer()->feedDictionary();
     using Entry = std::shared_ptr<OVLFeedListEntry>;
     const std::pair<Entry, std::pair<std::vector<const char*>, const char*>> feeds[] = {
