@@ -2,6 +2,7 @@
 
 #include <system_error>
 
+#include "services/data/data_integrity_reporter.h"
 #include "services/data/data_settings.h"
 #include "services/data/feed_settings_utility.h"
 #include "services/data/local_urls.h"
@@ -116,6 +117,17 @@ bool OVLDataAPISynchronizer::loadFeedDictionaryWithJSONObject(const Value& json,
     if (dictionary->feedListEntries().empty()) {
         if (error) *error = Error::withDescription(errorDomain(), kDictionaryListsNoFeedsError,
                                                    "The feed dictionary lists no feeds");
+        return false;
+    }
+    // A dictionary that drops a mistyped entry would have that feed's good
+    // copy removed as an orphan: it is refused as a whole.
+    if (const auto& unreadable = dictionary->unreadableMembers(); !unreadable.empty()) {
+        std::string members;
+        for (const auto& member : unreadable) members += (members.empty() ? "\"" : ", \"") + member + "\"";
+        const std::string summary = "The feed dictionary is refused: " + members + " cannot be read as its type";
+        OVLDataIntegrityReporter::sharedReporter().reportIssue(summary, OVLDataIntegrityIssueTypeAttribute, 2, nullptr,
+                                                               Value());
+        if (error) *error = Error::withDescription(errorDomain(), kDictionaryUnreadableError, summary);
         return false;
     }
     willChangeValueForKey("feedDictionary");

@@ -84,6 +84,9 @@ public:
     static constexpr std::int64_t kDictionaryListsNoFeedsError = 2;
     // A downloaded feed whose MD5 checksum is not the one the dictionary lists.
     static constexpr std::int64_t kFeedChecksumMismatchError = 3;
+    // A dictionary with members that cannot be read as their types
+    // (OVLFeedDictionary::unreadableMembers): the one in use stays.
+    static constexpr std::int64_t kDictionaryUnreadableError = 4;
 
     void dataAPIClientDownloadWithIDDidUpdateTotalBytesWritten(OVLDataAPIClient& client, std::uint64_t taskID,
                                                                std::int64_t totalBytesWritten,

@@ -207,6 +207,12 @@ private:
     // The feed's JSON object, or false with the error.
     bool readFeed(const std::shared_ptr<OVLFeedListEntry>& entry, foundation::Value& json, foundation::Error* error);
     // The same, refusing a feed that does not have the shape (feed_validation.h).
+    // False (with the malformed-feed error) for a feed with records none of
+    // which could be read: loading it would empty what the copy before it
+    // gave. Skipped records change nothing, so refusing after reading them
+    // leaves the store as it was.
+    bool survivorsAccepted(std::size_t records, std::size_t survivors,
+                           const std::shared_ptr<OVLFeedListEntry>& entry, foundation::Error* error) const;
     bool readFeed(const std::shared_ptr<OVLFeedListEntry>& entry, const FeedListShape& shape, foundation::Value& json,
                   foundation::Error* error);
     bool loadShowList(bool episodes, foundation::Error* error);

@@ -4,6 +4,7 @@
 #include "services/data/data_settings.h"
 #include "services/data/data_store.h"
 #include "services/data/feed_dictionary.h"
+#include "services/data/feed_records.h"
 #include "services/data/feed_validation.h"
 #include "services/data/local_urls.h"
 #include "services/data/main_thread_call.h"
@@ -176,20 +177,31 @@ bool OVLDataStore::readFeed(const std::shared_ptr<OVLFeedListEntry>& entry, cons
     }
     return true;
 }
+bool OVLDataStore::survivorsAccepted(std::size_t records, std::size_t survivors,
+                                     const std::shared_ptr<OVLFeedListEntry>& entry, foundation::Error* error) const
+{
+    if (records == 0 || survivors > 0) return true;
+    if (error)
+        *error = storeError(kMalformedFeedError, "The feed [" + entry->name().value_or("") + "]: none of its " +
+                                                     std::to_string(records) + " records can be read");
+    return false;
+}
 std::vector<std::shared_ptr<OVLSeriesModel>> OVLDataStore::loadSeriesEntryDataFromJSONDictionary(const Value& json)
 {
     return callOnMainThread([&]() -> std::vector<std::shared_ptr<OVLSeriesModel>> {
         std::optional<QueueMembership> queues;
         std::vector<std::shared_ptr<OVLSeriesModel>> loaded;
-        for (const auto& element : elementsOf(json, "series", "series")) {
+        const auto& elements = elementsOf(json, "series", "series");
+        for (std::size_t index = 0; index < elements.size(); ++index) {
+            const Value& element = elements[index];
             if (!element.isDictionary()) continue;
+            auto model = readRecord<OVLSeriesModel>(element, "series", index);
+            if (!model) continue;
             auto id = identifierOf(element);
-            std::shared_ptr<OVLSeriesModel> model;
             if (auto it = id ? seriesModels_.find(*id) : seriesModels_.end(); it != seriesModels_.end()) {
                 model = it->second;
                 model->populateUsingDefaultKeymapWithDictionary(element);
             } else {
-                model = OVLObjectModel::initWithDictionary<OVLSeriesModel>(element);
                 willChange(kAllSeriesModels);
                 seriesModels_[model->seriesID()] = model;
                 didChange(kAllSeriesModels);
@@ -212,15 +224,17 @@ std::vector<std::shared_ptr<OVLShowModel>> OVLDataStore::loadShowEntryDataFromJS
     return callOnMainThread([&]() -> std::vector<std::shared_ptr<OVLShowModel>> {
         std::optional<QueueMembership> queues;
         std::vector<std::shared_ptr<OVLShowModel>> loaded;
-        for (const auto& element : elementsOf(json, "show", "episode")) {
+        const auto& elements = elementsOf(json, "show", "episode");
+        for (std::size_t index = 0; index < elements.size(); ++index) {
+            const Value& element = elements[index];
             if (!element.isDictionary()) continue;
+            auto model = readRecord<OVLShowModel>(element, "shows", index);
+            if (!model) continue;
             auto id = identifierOf(element);
-            std::shared_ptr<OVLShowModel> model;
             if (auto it = id ? showModels_.find(*id) : showModels_.end(); it != showModels_.end()) {
                 model = it->second;
                 model->populateUsingDefaultKeymapWithDictionary(element);
             } else {
-                model = OVLObjectModel::initWithDictionary<OVLShowModel>(element);
                 willChange(kAllShowModels);
                 showModels_[model->showID()] = model;
                 didChange(kAllShowModels);
@@ -260,15 +274,16 @@ std::vector<std::shared_ptr<OVLVideoModel>> OVLDataStore::loadVideoElements(cons
     const auto& elements = elementsOf(json, "videos", "video");
     const auto& recent = queues.recentlyWatched;
     const auto& favorites = queues.favorites;
-    for (const auto& element : elements) {
+    for (std::size_t index = 0; index < elements.size(); ++index) {
+        const Value& element = elements[index];
         if (!element.isDictionary()) continue;
+        auto model = readRecord<OVLVideoModel>(element, "videos", index);
+        if (!model) continue;
         auto id = identifierOf(element);
-        std::shared_ptr<OVLVideoModel> model;
         if (auto it = id ? videoModels_.find(*id) : videoModels_.end(); it != videoModels_.end()) {
             model = it->second;
             model->populateUsingDefaultKeymapWithDictionary(element);
         } else {
-            model = OVLObjectModel::initWithDictionary<OVLVideoModel>(element);
             model->setRecentlyWatched(id && recent.count(*id) > 0);
             model->setFavorite(id && favorites.count(*id) > 0);
             if (model->contentType() > 0) {
@@ -286,9 +301,10 @@ std::vector<std::shared_ptr<OVLTagModel>> OVLDataStore::loadTagEntryDataWithTagD
 {
     return callOnMainThread([&]() -> std::vector<std::shared_ptr<OVLTagModel>> {
         std::vector<std::shared_ptr<OVLTagModel>> loaded;
-        for (const auto& element : tags) {
-            if (!element.isDictionary()) continue;
-            auto tag = OVLObjectModel::initWithDictionary<OVLTagModel>(element);
+        for (std::size_t index = 0; index < tags.size(); ++index) {
+            if (!tags[index].isDictionary()) continue;
+            auto tag = readRecord<OVLTagModel>(tags[index], "tags", index);
+            if (!tag) continue;
             tagModelsByID_[tag->tagID()] = tag;
             if (!tag->tagName().empty()) tagModelsByName_[foundation::lowercased(tag->tagName())] = tag;
             loaded.push_back(tag);
@@ -301,8 +317,11 @@ bool OVLDataStore::loadSeriesDataWithError(foundation::Error* error)
     return callOnMainThread([&]() -> bool {
         auto dictionary = feedDictionary();
         Value json;
-        if (!readFeed(dictionary ? dictionary->seriesFeed() : nullptr, feed_shapes::series, json, error)) return false;
+        auto entry = dictionary ? dictionary->seriesFeed() : nullptr;
+        if (!readFeed(entry, feed_shapes::series, json, error)) return false;
         const auto loaded = loadedSet(loadSeriesEntryDataFromJSONDictionary(json));
+        if (!survivorsAccepted(feedMainList(json, feed_shapes::series)->size(), loaded.size(), entry, error))
+            return false;
         std::erase_if(seriesModels_, [&](const auto& item) { return !loaded.contains(item.second.get()); });
         return true;
     });
@@ -315,6 +334,8 @@ bool OVLDataStore::loadShowList(bool episodes, foundation::Error* error)
     Value json;
     if (!readFeed(entry, feed_shapes::shows, json, error)) return false;
     const auto loaded = loadedSet(loadShowEntryDataFromJSONDictionary(json));
+    if (!survivorsAccepted(feedMainList(json, feed_shapes::shows)->size(), loaded.size(), entry, error))
+        return false;
     std::erase_if(showModels_, [&](const auto& item) {
         return item.second->hasSeries() == episodes && !loaded.contains(item.second.get());
     });
@@ -335,8 +356,11 @@ bool OVLDataStore::loadVideoDataWithError(foundation::Error* error)
     return callOnMainThread([&]() -> bool {
         auto dictionary = feedDictionary();
         Value json;
-        if (!readFeed(dictionary ? dictionary->videoFeed() : nullptr, feed_shapes::videos, json, error)) return false;
+        auto entry = dictionary ? dictionary->videoFeed() : nullptr;
+        if (!readFeed(entry, feed_shapes::videos, json, error)) return false;
         const auto loaded = loadedSet(loadVideoEntryDataFromJSONDictionary(json));
+        if (!survivorsAccepted(feedMainList(json, feed_shapes::videos)->size(), loaded.size(), entry, error))
+            return false;
         std::erase_if(videoModels_, [&](const auto& item) { return !loaded.contains(item.second.get()); });
         return true;
     });
@@ -346,8 +370,14 @@ bool OVLDataStore::loadTagDataWithError(foundation::Error* error)
     return callOnMainThread([&]() -> bool {
         auto dictionary = feedDictionary();
         Value json;
-        if (!readFeed(dictionary ? dictionary->tagsFeed() : nullptr, feed_shapes::tags, json, error)) return false;
-        loadTagEntryDataWithTagDictionaries(*feedMainList(json, feed_shapes::tags));
+        auto entry = dictionary ? dictionary->tagsFeed() : nullptr;
+        if (!readFeed(entry, feed_shapes::tags, json, error)) return false;
+        const auto& tags = *feedMainList(json, feed_shapes::tags);
+        const auto loaded = loadedSet(loadTagEntryDataWithTagDictionaries(tags));
+        if (!survivorsAccepted(tags.size(), loaded.size(), entry, error)) return false;
+        // Tags the feed no longer lists go, as a relaunch would not have them.
+        std::erase_if(tagModelsByID_, [&](const auto& item) { return !loaded.contains(item.second.get()); });
+        std::erase_if(tagModelsByName_, [&](const auto& item) { return !loaded.contains(item.second.get()); });
         willChangeValueForKey("tagDataLoaded");
         tagDataLoaded_ = true;
         didChangeValueForKey("tagDataLoaded");
@@ -436,10 +466,15 @@ bool OVLDataStore::loadScheduleDataWithError(foundation::Error* error)
     return callOnMainThread([&]() -> bool {
         auto dictionary = feedDictionary();
         Value json;
-        if (!readFeed(dictionary ? dictionary->scheduleFeed() : nullptr, feed_shapes::schedule, json, error)) return false;
+        auto entry = dictionary ? dictionary->scheduleFeed() : nullptr;
+        if (!readFeed(entry, feed_shapes::schedule, json, error)) return false;
+        auto schedule = OVLObjectModel::initWithDictionary<OVLScheduleModel>(json);
+        if (!survivorsAccepted(feedMainList(json, feed_shapes::schedule)->size(), schedule->allTimeslotModels().size(), entry,
+                              error))
+            return false;
         willChange("allScheduleTimeslotModels");
         willChange("scheduleTimeSlotModelsGroupedByDay");
-        scheduleModel_ = OVLObjectModel::initWithDictionary<OVLScheduleModel>(json);
+        scheduleModel_ = std::move(schedule);
         didChange("allScheduleTimeslotModels");
         didChange("scheduleTimeSlotModelsGroupedByDay");
         return true;
@@ -450,17 +485,22 @@ bool OVLDataStore::loadArtifactDataWithError(foundation::Error* error)
     return callOnMainThread([&]() -> bool {
         auto dictionary = feedDictionary();
         Value json;
-        if (!readFeed(dictionary ? dictionary->artifactsFeed() : nullptr, feed_shapes::promotions, json, error)) return false;
+        auto entry = dictionary ? dictionary->artifactsFeed() : nullptr;
+        if (!readFeed(entry, feed_shapes::promotions, json, error)) return false;
         const auto& answered = userData_->artifactsUserData()->answeredArtifactIDSet();
         std::vector<std::shared_ptr<OVLArtifactModel>> artifacts;
-        artifactObservations_.unobserveAll();
-        for (const auto& element : *feedMainList(json, feed_shapes::promotions)) {
-            if (!element.isDictionary()) continue;
-            auto artifact = OVLObjectModel::initWithDictionary<OVLArtifactModel>(element);
+        const auto& promotions = *feedMainList(json, feed_shapes::promotions);
+        for (std::size_t index = 0; index < promotions.size(); ++index) {
+            if (!promotions[index].isDictionary()) continue;
+            auto artifact = readRecord<OVLArtifactModel>(promotions[index], "promotion", index);
+            if (!artifact) continue;
             artifact->setHasBeenAnswered(answered.count(artifact->artifactID()) > 0);
-            observeArtifact(artifact);
             artifacts.push_back(artifact);
         }
+        if (!survivorsAccepted(promotions.size(), artifacts.size(), entry, error))
+            return false;
+        artifactObservations_.unobserveAll();
+        for (const auto& artifact : artifacts) observeArtifact(artifact);
         std::stable_sort(artifacts.begin(), artifacts.end(),
                          [](const auto& a, const auto& b) { return a->sortOrderWeight() > b->sortOrderWeight(); });
         willChange("artifactModels");

@@ -5,6 +5,7 @@
 #include <set>
 
 #include "services/data/data_settings.h"
+#include "services/data/feed_validation.h"
 #include "services/data/local_urls.h"
 #include "platform/foundation/string_compare.h"
 
@@ -74,7 +75,9 @@ const foundation::ClassInfo& OVLFeedDictionary::staticClassInfo()
 
 std::shared_ptr<OVLFeedDictionary> OVLFeedDictionary::initWithDictionary(const Value& dictionary)
 {
-    auto model = OVLObjectModel::initWithDictionary<OVLFeedDictionary>(dictionary);
+    auto model = std::make_shared<OVLFeedDictionary>();
+    auto unreadable = model->populateUsingDefaultKeymapWithDictionary(dictionary);
+    model->unreadableMembers_.insert(model->unreadableMembers_.end(), unreadable.begin(), unreadable.end());
     model->assignLocalFileNames();
     return model;
 }
@@ -132,22 +135,25 @@ std::shared_ptr<OVLFeedListEntry> OVLFeedDictionary::entryFrom(const Value& obje
 void OVLFeedDictionary::setEntry(const char* key, std::shared_ptr<OVLFeedListEntry>& storage, const Value& object)
 {
     if (auto entry = entryFrom(object)) setProperty(key, storage, std::move(entry));
+    else if (!object.isNull()) unreadableMembers_.push_back(key);
 }
 
 void OVLFeedDictionary::setRecommendedFeedsDictionary(const Value& collection)
 {
     if (!collection.isDictionary()) return;
     const Value& identifier = collection["collectionId"];
-    std::int32_t collectionID = 0;
-    if (auto number = identifier.getInteger()) collectionID = static_cast<std::int32_t>(*number);
-    else if (auto* text = identifier.getString()) collectionID = static_cast<std::int32_t>(std::strtoll(text->c_str(), nullptr, 10));
-    setProperty("recommendedFeedCollectionID", recommendedFeedCollectionID_, collectionID);
+    const auto collectionID = readableIdentifier(identifier);
+    if (!collectionID && !identifier.isNull()) unreadableMembers_.push_back("recommendedPlaylistFeeds.collectionId");
+    setProperty("recommendedFeedCollectionID", recommendedFeedCollectionID_, collectionID.value_or(0));
 
     FeedListEntries entries;
     if (auto* feeds = collection["playlistFeeds"].getArray()) {
         for (const auto& element : *feeds) {
             auto entry = entryFrom(element);
-            if (!entry) continue;
+            if (!entry) {
+                unreadableMembers_.push_back("recommendedPlaylistFeeds.playlistFeeds");
+                continue;
+            }
             entry->setParentCollectionName("Recommended");
             entries.push_back(std::move(entry));
         }

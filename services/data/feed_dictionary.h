@@ -24,6 +24,12 @@ public:
     const KeyMap& dictionaryKeyMap() const override;
     const KeySet& requiredKeys() const override;
 
+    // The members of the JSON it was built from that are there but cannot be
+    // read as their types: an entry whose "name" or "url" (or a present "md5")
+    // is not a text, a "collectionId" that is not a 32-bit identifier, a text
+    // given as an object. A dictionary with any is not used.
+    const std::vector<std::string>& unreadableMembers() const { return unreadableMembers_; }
+
     // The default location of the dictionary on the channel's web host, by
     // the device's idiom.
     static std::string remoteURL();
@@ -93,6 +99,7 @@ private:
     std::optional<std::string> nextAiringsBaseURLString_;
     std::optional<std::string> galleryBaseURLString_;
     foundation::Value homeImagesFeedDictionary_;
+    std::vector<std::string> unreadableMembers_;
 };
 
 

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "services/data/data_integrity_reporter.h"
+#include "services/data/feed_records.h"
 
 namespace ovl {
 
@@ -43,12 +44,17 @@ std::string joinedPath(const std::vector<const char*>& path)
     return text;
 }
 
+void reportSkipped(const std::string& summary, Value details)
+{
+    OVLDataIntegrityReporter::sharedReporter().reportIssue(summary, OVLDataIntegrityIssueTypeAttribute, 2, nullptr,
+                                                           std::move(details));
+}
+
 void reportSkippedElement(const std::string& feedName, const std::string& list, std::size_t index)
 {
-    OVLDataIntegrityReporter::sharedReporter().reportIssue(
-        "Feed [" + feedName + "] skips element " + std::to_string(index) + " of \"" + list + "\": not an object",
-        OVLDataIntegrityIssueTypeAttribute, 2, nullptr,
-        Value::dictionary({{"feed", feedName}, {"list", list}, {"index", static_cast<std::int64_t>(index)}}));
+    reportSkipped("Feed [" + feedName + "] skips element " + std::to_string(index) + " of \"" + list +
+                      "\": not an object",
+                  Value::dictionary({{"feed", feedName}, {"list", list}, {"index", static_cast<std::int64_t>(index)}}));
 }
 
 // The problem of one list's elements, reporting those that are skipped.
@@ -69,6 +75,23 @@ std::optional<std::string> listProblem(const Array& elements, const char* identi
 }
 
 }  // namespace
+
+void reportUnreadableRecord(const std::string& list, std::size_t index, const Value& record,
+                            const std::vector<std::string>& unreadable)
+{
+    std::string members;
+    Array paths;
+    for (const auto& path : unreadable) {
+        members += (members.empty() ? "\"" : ", \"") + path + "\"";
+        paths.push_back(Value(path));
+    }
+    reportSkipped("Skips record " + std::to_string(index) + " of \"" + list + "\" (id " + record["id"].description() +
+                      "): " + members + " cannot be read as its type",
+                  Value::dictionary({{"list", list},
+                                     {"index", static_cast<std::int64_t>(index)},
+                                     {"id", record["id"]},
+                                     {"members", Value(std::move(paths))}}));
+}
 
 std::optional<std::int32_t> readableIdentifier(const Value& value)
 {

@@ -75,11 +75,21 @@ std::optional<Value> converted(PropertyKind kind, const Value& json)
     return std::nullopt;
 }
 
+// Whether the property holds what the JSON value says: an integer that did
+// not fit the property's type reads back as another number.
+bool tookValue(const foundation::Property& property, const foundation::Object& target, const Value& value)
+{
+    if (property.kind != PropertyKind::Integer || !property.get || !value.isInteger()) return true;
+    return property.get(target).getInteger() == value.getInteger();
+}
+
 }  // namespace
 
-void gvn_populatePropertyAttributesWithDictionary(foundation::Object& target, const Value& json, const KeyMap& keyMap)
+std::vector<std::string> gvn_populatePropertyAttributesWithDictionary(foundation::Object& target, const Value& json,
+                                                                      const KeyMap& keyMap)
 {
-    if (keyMap.empty() || json.size() == 0) return;
+    std::vector<std::string> unreadable;
+    if (keyMap.empty() || json.size() == 0) return unreadable;
     const foundation::ClassInfo& info = target.classInfo();
     for (const auto& [propertyName, keyPath] : keyMap) {
         auto found = valueAtKeyPath(json, keyPath);
@@ -87,15 +97,21 @@ void gvn_populatePropertyAttributesWithDictionary(foundation::Object& target, co
         const foundation::Property* property = info.property(propertyName);
         if (!property || !property->isWritable()) continue;
         auto value = converted(property->kind, *found);
-        if (!value) continue;
+        if (!value) {
+            if (!found->isNull()) unreadable.push_back(keyPath);
+            continue;
+        }
+        bool set = false;
         if (property->set) {
-            property->set(target, *value);
+            set = property->set(target, *value);
         } else {
             target.willChangeValueForKey(propertyName);
-            property->setStorage(target, *value);
+            set = property->setStorage(target, *value);
             target.didChangeValueForKey(propertyName);
         }
+        if (!set || !tookValue(*property, target, *value)) unreadable.push_back(keyPath);
     }
+    return unreadable;
 }
 
 }  // namespace ovl

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/foundation/object.h"
 #include "platform/foundation/value.h"
@@ -21,7 +22,10 @@ std::optional<foundation::Value> valueAtKeyPath(const foundation::Value& json, s
 // Writes every property of `target` that the key map names and whose key path
 // yields a usable value, converting each JSON value to the property's kind;
 // every other property keeps its value. Setters run, so derived values follow.
-void gvn_populatePropertyAttributesWithDictionary(foundation::Object& target, const foundation::Value& json,
+// Answers the key paths of the members that are there but cannot be read as
+// their property's kind (an object for a text, a text for a list, a number
+// that does not fit): those properties keep their values too.
+std::vector<std::string> gvn_populatePropertyAttributesWithDictionary(foundation::Object& target, const foundation::Value& json,
                                                   const KeyMap& keyMap);
 
 }  // namespace ovl

@@ -52,9 +52,9 @@ std::vector<std::string> OVLObjectModel::namesOf(const KeyMap& keyMap)
     return names;
 }
 
-void OVLObjectModel::populateUsingDefaultKeymapWithDictionary(const Value& dictionary)
+std::vector<std::string> OVLObjectModel::populateUsingDefaultKeymapWithDictionary(const Value& dictionary)
 {
-    gvn_populatePropertyAttributesWithDictionary(*this, dictionary, dictionaryKeyMap());
+    return gvn_populatePropertyAttributesWithDictionary(*this, dictionary, dictionaryKeyMap());
 }
 
 Value OVLObjectModel::dictionaryRepresentation() const

@@ -52,7 +52,8 @@ public:
 
     // Writes the properties whose key paths yield a usable value; the others
     // keep their values (so a newer feed refreshes a model in place).
-    void populateUsingDefaultKeymapWithDictionary(const foundation::Value& dictionary);
+    // The key paths of the members that could not be read (see key_map.h).
+    std::vector<std::string> populateUsingDefaultKeymapWithDictionary(const foundation::Value& dictionary);
 
     // Property name → current value for every dictionary key; an empty value
     // is the JSON null.

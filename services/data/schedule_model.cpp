@@ -6,6 +6,7 @@
 
 #include "services/data/catalogue_lookup.h"
 #include "services/data/data_integrity_reporter.h"
+#include "services/data/feed_records.h"
 #include "services/data/schedule_date_formatters.h"
 #include "services/data/series_model.h"
 #include "services/data/show_model.h"
@@ -153,7 +154,9 @@ const KeyMap& OVLScheduleModel::dictionaryKeyMap() const
 void OVLScheduleModel::setTimeslotDictionaries(const foundation::Array& airings)
 {
     willChangeValueForKey("timeslotModels");
-    for (const auto& airing : airings) timeslotModels_.push_back(initWithDictionary<OVLScheduleTimeSlotModel>(airing));
+    for (std::size_t index = 0; index < airings.size(); ++index)
+        if (auto slot = readRecord<OVLScheduleTimeSlotModel>(airings[index], "airingList.airing", index))
+            timeslotModels_.push_back(std::move(slot));
     didChangeValueForKey("timeslotModels");
 }
 

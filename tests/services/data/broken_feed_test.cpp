@@ -7,6 +7,7 @@
 #include "services/data/feed_validation.h"
 #include "services/data/user_data_provider.h"
 #include "platform/foundation/application_state.h"
+#include "platform/foundation/url.h"
 #include "platform/foundation/json.h"
 #include "platform/foundation/user_defaults.h"
 #include "tests/services/data/data_test_environment.h"
@@ -45,6 +46,23 @@ Catalogue catalogueOf(OVLDataStore& store)
             store.alphabeticallySortedTags().size(),
             store.featuredShowAndSeriesModels().size(),
             store.allPlaylistModels().size()};
+}
+
+// Every model the store answers with, member by member, to see that a
+// relaunch over the stored copies gives exactly what the session had.
+std::string answersOf(OVLDataStore& store)
+{
+    std::string all;
+    auto add = [&](const auto& models) {
+        for (const auto& model : models) all += foundation::writeJson(model->dictionaryRepresentation()) + "\n";
+    };
+    add(store.allVideoModels());
+    add(store.allShowModels());
+    add(store.allSeriesModels());
+    add(store.allScheduleTimeslotModels());
+    add(store.artifactModels());
+    for (const auto& tag : store.alphabeticallySortedTags()) all += tag + "\n";
+    return all;
 }
 
 // One way to break a good feed: the JSON it starts from is the demo
@@ -242,4 +260,178 @@ TEST_F(BrokenFeedTest, ABrokenVideoFeedFromTheServiceLeavesTheCatalogueWholeAcro
     auto relaunched = makeStore();
     ASSERT_TRUE(sync(*relaunched));
     EXPECT_EQ(catalogueOf(*relaunched), whole);
+}
+
+namespace {
+
+// Texts given as objects and lists given as texts in the records of a feed's
+// list, all but the identifier `idKey` left as they were (only the first
+// record when `firstOnly`).
+void mistypeRecords(Value& feed, const std::vector<const char*>& list, const char* idKey, bool firstOnly)
+{
+    for (auto& record : memberAt(feed, list)->asArray()) {
+        for (auto& [key, member] : record.asDictionary()) {
+            if (key == idKey) continue;
+            if (member.isString()) member = Value::dictionary({{"text", member}});
+            else if (member.isArray()) member = "1, 2";
+        }
+        if (firstOnly) return;
+    }
+}
+
+// A number that does not fit its field for `key` in the records of a feed's
+// list.
+void oversizeNumbers(Value& feed, const std::vector<const char*>& list, const char* key, const Value& number,
+                     bool firstOnly)
+{
+    for (auto& record : memberAt(feed, list)->asArray()) {
+        record.asDictionary()[key] = number;
+        if (firstOnly) return;
+    }
+}
+
+bool recordSkipReported()
+{
+    for (const auto& issue : OVLDataIntegrityReporter::sharedReporter().allReportedIssues())
+        if (issue->summary().starts_with("Skips record")) return true;
+    return false;
+}
+
+struct Mistyping {
+    std::string feedPath;  // the feed's path on the channel service
+    std::string name;
+    std::function<void(Value&)> apply;
+    bool refused;  // else the feed loads with its broken records skipped
+};
+
+}  // namespace
+
+// Through the synchroniser: a feed whose records cannot be read as their
+// types is refused (previous copy and checksum kept) when none survives, and
+// loads without those records otherwise; either way a relaunch over the
+// stored copies answers exactly what the session did.
+TEST_F(BrokenFeedTest, MistypedRecordsAreSkippedAndAFeedWithNoneReadableIsRefusedAcrossARestart)
+{
+    OVLDataIntegrityReporter::sharedReporter().clearAllIssues();
+    ASSERT_TRUE(sync(*store));
+    catalogueOf(*store);
+    EXPECT_FALSE(recordSkipReported()) << "the demo catalogue's feeds are well typed";
+    auto dictionary = store->synchronizer()->feedDictionary();
+    using Entry = std::shared_ptr<OVLFeedListEntry>;
+    const std::pair<Entry, std::pair<std::vector<const char*>, const char*>> feeds[] = {
+        {dictionary->videoFeed(), {{"videos"}, "id"}},        {dictionary->seriesFeed(), {{"series"}, "id"}},
+        {dictionary->showFeed(), {{"show"}, "id"}},           {dictionary->episodeFeed(), {{"episode"}, "id"}},
+        {dictionary->tagsFeed(), {{"tags"}, "id"}},           {dictionary->artifactsFeed(), {{"promotion"}, "promotionId"}},
+    };
+    std::vector<Mistyping> table;
+    for (const auto& [entry, list] : feeds) {
+        const std::string path = foundation::Url::parse(entry->remoteURL())->path();
+        const auto& [members, idKey] = list;
+        table.push_back({path, entry->name().value_or("") + ": every record mistyped",
+                         [members, idKey](Value& f) { mistypeRecords(f, members, idKey, false); }, true});
+        table.push_back({path, entry->name().value_or("") + ": the first record mistyped",
+                         [members, idKey](Value& f) { mistypeRecords(f, members, idKey, true); }, false});
+    }
+    const std::string schedule = foundation::Url::parse(dictionary->scheduleFeed()->remoteURL())->path();
+    table.push_back({schedule, "schedule: identifiers beyond 64 bits",
+                     [](Value& f) { oversizeNumbers(f, {"airingList", "airing"}, "id", Value(1e30), false); }, true});
+    table.push_back({schedule, "schedule: the first identifier beyond 64 bits",
+                     [](Value& f) { oversizeNumbers(f, {"airingList", "airing"}, "id", Value(1e30), true); }, false});
+    const std::string videos = foundation::Url::parse(dictionary->videoFeed()->remoteURL())->path();
+    table.push_back({videos, "videos: a series identifier beyond 32 bits in the first record",
+                     [](Value& f) { oversizeNumbers(f, {"videos"}, "seriesId", Value(std::int64_t{1} << 40), true); },
+                     false});
+
+    for (const auto& mistyping : table) {
+        SCOPED_TRACE(mistyping.name);
+        auto entryOf = [&](OVLDataStore& s) {
+            for (const auto& entry : s.synchronizer()->feedDictionary()->feedListEntries())
+                if (foundation::Url::parse(entry->remoteURL())->path() == mistyping.feedPath) return entry;
+            return Entry();
+        };
+        auto entry = entryOf(*store);
+        ASSERT_TRUE(entry);
+        const auto file = *entry->applicationGroupLocalURL();
+        const std::string good = test::readFile(file);
+        const auto checksum = foundation::UserDefaults::standard().stringForKey(entry->feedChecksumUserDefaultsKey());
+        const Catalogue whole = catalogueOf(*store);
+        Value broken = parsed(file);
+        mistyping.apply(broken);
+        service.control(Value::dictionary(
+            {{"action", "setFeedBody"}, {"feed", mistyping.feedPath}, {"body", foundation::writeJson(broken)}}));
+        OVLDataIntegrityReporter::sharedReporter().clearAllIssues();
+        sync(*store);
+        entry = entryOf(*store);
+        EXPECT_TRUE(recordSkipReported());
+        if (mistyping.refused) {
+            EXPECT_EQ(entry->state(), OVLAPIDownloadableStateFailure);
+            EXPECT_EQ(test::readFile(file), good);
+            EXPECT_EQ(foundation::UserDefaults::standard().stringForKey(entry->feedChecksumUserDefaultsKey()), checksum);
+            EXPECT_EQ(catalogueOf(*store), whole);
+        } else {
+            EXPECT_NE(entry->state(), OVLAPIDownloadableStateFailure);
+            EXPECT_NE(test::readFile(file), good);
+        }
+        const std::string answers = answersOf(*store);
+        ASSERT_FALSE(answers.empty());
+
+        // A relaunch: a new store over the same files, the service still
+        // serving the mistyped feed.
+        store.reset();
+        store = makeStore();
+        ASSERT_TRUE(sync(*store));
+        EXPECT_EQ(answersOf(*store), answers);
+
+        service.control(Value::dictionary({{"action", "setFeedBody"}, {"feed", mistyping.feedPath}, {"body", nullptr}}));
+        ASSERT_TRUE(sync(*store));
+        ASSERT_EQ(test::readFile(file), good);
+    }
+}
+
+// A feed dictionary with an entry or number that cannot be read as its type
+// is refused, and the one in use stays.
+TEST_F(BrokenFeedTest, AMistypedFeedDictionaryIsRefusedAndTheOneInUseStays)
+{
+    auto entry = [](const char* name) {
+        return Value::dictionary({{"name", name}, {"url", "http://127.0.0.1:1/feed.json"}, {"md5", "0"}});
+    };
+    auto good = [&] {
+        return Value::dictionary(
+            {{"dictionary",
+              Value::dictionary({{"videoFeed", entry("Orvandelyte Video List")},
+                                 {"tagsFeed", entry("Orvandelyte Tags")},
+                                 {"versionInfo", Value::dictionary({{"minimumVersion", Value::dictionary({{"ios", "1.0"}})}})},
+                                 {"recommendedPlaylistFeeds",
+                                  Value::dictionary({{"collectionId", 3},
+                                                     {"playlistFeeds", Value::array({entry("Recommended One")})}})}})}});
+    };
+    auto synchronizer = store->synchronizer();
+    std::optional<foundation::Error> error;
+    ASSERT_TRUE(synchronizer->loadFeedDictionaryWithJSONObject(good(), &error));
+    const auto inUse = synchronizer->feedDictionary();
+    ASSERT_EQ(inUse->recommendedFeedCollectionID(), 3);
+
+    const std::pair<const char*, std::function<void(Value&)>> mistypings[] = {
+        {"an entry's name an object", [](Value& d) { *memberAt(d, {"dictionary", "tagsFeed", "name"}) = Value::dictionary({}); }},
+        {"an entry's url a list", [](Value& d) { *memberAt(d, {"dictionary", "videoFeed", "url"}) = Value::array({"x"}); }},
+        {"an entry a text", [](Value& d) { *memberAt(d, {"dictionary", "tagsFeed"}) = "tags"; }},
+        {"a version an object", [](Value& d) { *memberAt(d, {"dictionary", "versionInfo", "minimumVersion", "ios"}) = Value::dictionary({}); }},
+        {"a collection identifier beyond 64 bits", [](Value& d) { *memberAt(d, {"dictionary", "recommendedPlaylistFeeds", "collectionId"}) = 1e30; }},
+        {"a collection identifier beyond 32 bits",
+         [](Value& d) { *memberAt(d, {"dictionary", "recommendedPlaylistFeeds", "collectionId"}) = std::int64_t{1} << 40; }},
+        {"a recommended entry's url a number",
+         [](Value& d) { memberAt(d, {"dictionary", "recommendedPlaylistFeeds", "playlistFeeds"})->asArray()[0].asDictionary()["url"] = 7; }},
+    };
+    for (const auto& [what, apply] : mistypings) {
+        SCOPED_TRACE(what);
+        Value mistyped = good();
+        apply(mistyped);
+        error.reset();
+        OVLDataIntegrityReporter::sharedReporter().clearAllIssues();
+        EXPECT_FALSE(synchronizer->loadFeedDictionaryWithJSONObject(mistyped, &error));
+        ASSERT_TRUE(error);
+        EXPECT_EQ(error->code(), OVLDataAPISynchronizer::kDictionaryUnreadableError) << error->description();
+        EXPECT_EQ(synchronizer->feedDictionary(), inUse);
+        EXPECT_FALSE(OVLDataIntegrityReporter::sharedReporter().allReportedIssues().empty());
+    }
 }
