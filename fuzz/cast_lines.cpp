@@ -10,6 +10,8 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <cerrno>
+
 #include "fuzz/fuzz_input.h"
 #include "platform/foundation/run_loop.h"
 #include "platform/sdk/cast_device_manager.h"
@@ -81,10 +83,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     delegate->volumeDidChange = [&](float volume, bool) { heard.volumeInRange = heard.volumeInRange && inRange(volume); };
     manager->setDelegate(delegate);
     manager->connect();
-    const int peer = ::accept4(listener.fd, nullptr, nullptr, SOCK_CLOEXEC);
+    // libFuzzer's timer (SIGALRM) may interrupt the waits.
+    int peer = -1;
+    do peer = ::accept4(listener.fd, nullptr, nullptr, SOCK_CLOEXEC);
+    while (peer < 0 && errno == EINTR);
     require(peer >= 0);
     for (std::size_t sent = 0; sent < size;) {
         const ssize_t n = ::send(peer, data + sent, size - sent, MSG_NOSIGNAL);
+        if (n < 0 && errno == EINTR) continue;
         if (n <= 0) break;
         sent += static_cast<std::size_t>(n);
     }
