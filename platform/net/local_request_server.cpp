@@ -8,7 +8,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
@@ -19,6 +18,7 @@
 #include "platform/foundation/file_manager.h"
 #include "platform/foundation/json.h"
 #include "platform/foundation/main_queue.h"
+#include "platform/net/request_line.h"
 
 namespace net {
 namespace {
@@ -60,27 +60,23 @@ bool writeAll(int fd, const std::string& text)
 }
 
 // Reads up to the first newline; false at the end of input, on a failure,
-// past the size limit or when the deadline (if any) passes.
-bool readLine(int fd, std::string& line, std::size_t limit, std::optional<std::chrono::steady_clock::time_point> deadline)
+// past the size limit or when the deadline passes.
+bool readLine(int fd, RequestLine& line, std::chrono::steady_clock::time_point deadline)
 {
     char buffer[4096];
-    while (line.find('\n') == std::string::npos) {
-        if (line.size() > limit) return false;
-        if (deadline) {
-            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(*deadline -
-                                                                                    std::chrono::steady_clock::now());
-            pollfd poller{fd, POLLIN, 0};
-            const int ready = left.count() <= 0 ? 0 : ::poll(&poller, 1, static_cast<int>(left.count()));
-            if (ready < 0 && errno == EINTR) continue;
-            if (ready <= 0) return false;
-        }
+    while (line.state() == RequestLine::State::More) {
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        pollfd poller{fd, POLLIN, 0};
+        const int ready = left.count() <= 0 ? 0 : ::poll(&poller, 1, static_cast<int>(left.count()));
+        if (ready < 0 && errno == EINTR) continue;
+        if (ready <= 0) return false;
         const ssize_t n = ::recv(fd, buffer, sizeof buffer, 0);
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) return false;
-        line.append(buffer, static_cast<std::size_t>(n));
+        line.append({buffer, static_cast<std::size_t>(n)});
     }
-    line.erase(line.find('\n'));
-    return true;
+    return line.state() == RequestLine::State::Complete;
 }
 
 // One request's connection: closed after the first reply, or when the server goes.
@@ -198,13 +194,14 @@ namespace {
 // A connection whose request line is still coming in.
 struct PendingRequest {
     std::shared_ptr<Connection> connection;
-    std::string line;
+    RequestLine line{LocalRequestServer::maximumRequestBytes};
     std::chrono::steady_clock::time_point deadline;
 };
 
 enum class ReadResult { More, Complete, Closed };
 
-// Takes what the peer has sent so far, without waiting.
+// Takes what the peer has sent so far, without waiting; a line past the
+// size limit closes the connection like a peer that goes.
 ReadResult readAvailable(PendingRequest& pending)
 {
     char buffer[4096];
@@ -213,14 +210,11 @@ ReadResult readAvailable(PendingRequest& pending)
         if (n < 0 && errno == EINTR) continue;
         if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return ReadResult::More;
         if (n <= 0) return ReadResult::Closed;
-        pending.line.append(buffer, static_cast<std::size_t>(n));
-        const auto newline = pending.line.find('\n');
-        if (newline != std::string::npos) {
-            pending.line.erase(newline);
-            return pending.line.size() > LocalRequestServer::maximumRequestBytes ? ReadResult::Closed
-                                                                                  : ReadResult::Complete;
+        switch (pending.line.append({buffer, static_cast<std::size_t>(n)})) {
+        case RequestLine::State::More: break;
+        case RequestLine::State::Complete: return ReadResult::Complete;
+        case RequestLine::State::TooLong: return ReadResult::Closed;
         }
-        if (pending.line.size() > LocalRequestServer::maximumRequestBytes) return ReadResult::Closed;
     }
 }
 
@@ -284,7 +278,7 @@ void LocalRequestServer::acceptLoop(std::shared_ptr<State> state)
             }
             switch (readAvailable(pending[i])) {
             case ReadResult::More: waiting.push_back(std::move(pending[i])); break;
-            case ReadResult::Complete: dispatch(pending[i].connection, pending[i].line); break;
+            case ReadResult::Complete: dispatch(pending[i].connection, pending[i].line.line()); break;
             case ReadResult::Closed: break;
             }
         }
@@ -296,7 +290,7 @@ void LocalRequestServer::acceptLoop(std::shared_ptr<State> state)
             if (!peerIsCurrentUser(fd)) continue;
             // At the bound the longest-waiting peer makes room.
             if (pending.size() >= maximumPendingConnections) pending.erase(pending.begin());
-            pending.push_back({connection, {}, Clock::now() + state->requestTime});
+            pending.push_back({connection, RequestLine(maximumRequestBytes), Clock::now() + state->requestTime});
         }
     }
 }
@@ -327,14 +321,14 @@ std::optional<foundation::Value> sendLocalRequest(const std::string& socketPath,
         fail(error, 8, systemMessage("Cannot send the request"));
         return std::nullopt;
     }
-    std::string line;
+    RequestLine line(LocalRequestServer::maximumRequestBytes);
     const auto deadline =
         std::chrono::steady_clock::now() + std::chrono::milliseconds(static_cast<long long>(timeout * 1000));
-    if (!readLine(fd, line, LocalRequestServer::maximumRequestBytes, deadline)) {
+    if (!readLine(fd, line, deadline)) {
         fail(error, 9, "No reply from " + socketPath);
         return std::nullopt;
     }
-    auto parsed = foundation::parseJson(line);
+    auto parsed = foundation::parseJson(line.line());
     if (!parsed || !parsed.value->isDictionary()) {
         fail(error, 10, "The reply is not a JSON object");
         return std::nullopt;

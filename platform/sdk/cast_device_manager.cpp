@@ -1,6 +1,7 @@
 #include "platform/sdk/cast_device_manager.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/foundation/json.h"
 #include "platform/foundation/main_queue.h"
@@ -10,6 +11,19 @@
 namespace sdk {
 
 using foundation::Value;
+
+namespace {
+
+// A volume level the receiver reports, kept within 0...1 as setVolume sends
+// it; the fallback when it is no number.
+float volumeLevel(const Value& level, float fallback)
+{
+    const auto number = level.getDouble();
+    if (!number || std::isnan(*number)) return fallback;
+    return static_cast<float>(std::clamp(*number, 0.0, 1.0));
+}
+
+}  // namespace
 
 bool CastChannel::isConnected() const
 {
@@ -132,7 +146,7 @@ void CastDeviceManager::received(const std::string& line)
     if (type == "connected") {
         if (connectionState_ != CastConnectionState::Connecting) return;
         connectionState_ = CastConnectionState::Connected;
-        volume_ = static_cast<float>(message["volume"].getDouble().value_or(1));
+        volume_ = volumeLevel(message["volume"], 1);
         muted_ = message["muted"].getBool().value_or(false);
         const Value& running = message["runningApplication"];
         if (running["appId"].isString())
@@ -165,12 +179,12 @@ void CastDeviceManager::received(const std::string& line)
             error = castError(static_cast<int>(*code), "the receiver application stopped");
         if (d && d->didDisconnectFromApplication) d->didDisconnectFromApplication(error);
     } else if (type == "volume") {
-        volume_ = static_cast<float>(message["level"].getDouble().value_or(volume_));
+        volume_ = volumeLevel(message["level"], volume_);
         muted_ = message["muted"].getBool().value_or(muted_);
         if (d && d->volumeDidChange) d->volumeDidChange(volume_, muted_);
     } else if (type == "message") {
         const auto* ns = message["namespace"].getString();
-        if (!ns) return;
+        if (!ns || applicationConnectionState_ != CastConnectionState::Connected) return;
         for (const auto& channel : std::vector(channels_))
             if (channel->protocolNamespace() == *ns) channel->didReceiveMessage(message["data"]);
     } else if (type == "close") {

@@ -1,7 +1,7 @@
 #include "platform/social/link_shortener.h"
 
-#include "platform/foundation/json.h"
 #include "platform/foundation/percent_encoding.h"
+#include "platform/social/shortener_answer.h"
 
 namespace social {
 
@@ -63,25 +63,10 @@ void LinkShortener::shortenURL(const std::string& longURL)
             if (state->delegate.didFail) state->delegate.didFail(longURL, code, text);
         };
         if (error) return fail(0, error->localizedDescription());
-        const long httpStatus = response ? response->statusCode : 0;
-        const auto answer = foundation::parseJson(std::string(body.begin(), body.end()));
-        if (!answer || !answer.value->isDictionary()) return fail(httpStatus, "the answer is not JSON");
-        const auto& fields = answer.value->asDictionary();
-        const auto status = fields.find("status_code");
-        const auto statusText = fields.find("status_txt");
-        const long code = status != fields.end() && status->second.isInteger() ? status->second.asInteger() : httpStatus;
-        const std::string text =
-            statusText != fields.end() && statusText->second.isString() ? statusText->second.asString() : "";
-        const auto data = fields.find("data");
-        if (code == 200 && data != fields.end() && data->second.isDictionary()) {
-            const auto& shortened = data->second.asDictionary();
-            if (auto url = shortened.find("url"); url != shortened.end() && url->second.isString() &&
-                                                  !url->second.asString().empty()) {
-                if (state->delegate.didShorten) state->delegate.didShorten(longURL, url->second.asString());
-                return;
-            }
-        }
-        fail(code, text);
+        const auto answer = ShortenerAnswer::read(
+            std::string_view(reinterpret_cast<const char*>(body.data()), body.size()), response ? response->statusCode : 0);
+        if (!answer.shortURL) return fail(answer.statusCode, answer.statusText);
+        if (state->delegate.didShorten) state->delegate.didShorten(longURL, *answer.shortURL);
     });
     task->resume();
 }
