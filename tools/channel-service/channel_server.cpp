@@ -154,7 +154,11 @@ public:
 
     const std::string& baseURL() const { return baseURL_; }
     void run() { server_.listen_after_bind(); }
-    void stop() { server_.stop(); }
+    void stop()
+    {
+        faults_.close();
+        server_.stop();
+    }
 
 private:
     void handle(const httplib::Request& req, httplib::Response& res)
@@ -164,6 +168,7 @@ private:
         record(req);
 
         std::optional<FaultRule> fault = faults_.take(req.path);
+        if (fault) faults_.waitWhileHeld(*fault);
         if (fault && fault->delayMilliseconds > 0)
             std::this_thread::sleep_for(std::chrono::milliseconds(fault->delayMilliseconds));
         if (fault && fault->drop) {
@@ -326,7 +331,7 @@ private:
     }
 
     // The control endpoint (its own requests are not logged): GET /_control/requests, GET /_control/faults,
-    // POST /_control with one command object or an array of them.
+    // GET /_control/held, POST /_control with one command object or an array of them.
     void control(const httplib::Request& req, httplib::Response& res)
     {
         if (!isLoopback(req.remote_addr)) return answerError(res, 403, "control is for loopback clients only");
@@ -346,6 +351,11 @@ private:
             foundation::Array list;
             for (const auto& rule : faults_.rules()) list.push_back(faultRuleToJson(rule));
             return answerJson(res, 200, Value::dictionary({{"faults", std::move(list)}}));
+        }
+        if (req.method == "GET" && req.path == "/_control/held") {
+            foundation::Dictionary held;
+            for (const auto& [path, count] : faults_.held()) held.emplace(path, count);
+            return answerJson(res, 200, Value::dictionary({{"held", Value(std::move(held))}}));
         }
         if (req.method != "POST" || req.path != kControlPath) return answerError(res, 404, "unknown control request");
         const auto parsed = foundation::parseJson(req.body);
@@ -386,6 +396,10 @@ private:
         }
         if (*action == "clearFaults") {
             faults_.clear(text("path"));
+            return true;
+        }
+        if (*action == "release") {
+            faults_.release(text("path"));
             return true;
         }
         if (*action == "setCredentials") {
