@@ -1,8 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <memory>
-#include <thread>
 
 #include "phone/browse/video_tile.h"
 #include "phone/browse/video_tile_filling.h"
@@ -10,6 +8,7 @@
 #include "services/data/video_model.h"
 #include "platform/foundation/json.h"
 #include "platform/ui/nib.h"
+#include "tests/platform/foundation/bounded_wait.h"
 #include "tests/services/app/shell_test_environment.h"
 
 namespace ovl {
@@ -80,10 +79,7 @@ TEST_F(VideoTileTest, AVideoWithoutDurationOrAccentColourLeavesThemEmptyAndAFail
     EXPECT_EQ(square->accentColorView->backgroundColor(), ui::Color::clear());
     const auto placeholder = square->imageView->image();
     ASSERT_TRUE(placeholder);
-    for (int i = 0; i < 500 && failedURL.empty(); ++i) {
-        environment.time.advance(0.01);
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
+    ASSERT_TRUE(bounded::advanceUntil(environment.time, [&] { return !failedURL.empty(); }));
     EXPECT_EQ(failedURL, "http://127.0.0.1:9/festival_159x139.jpg");
     EXPECT_EQ(square->imageView->image(), placeholder);
     EXPECT_FALSE(square->playButton->imageForState(ui::ControlStateNormal));
