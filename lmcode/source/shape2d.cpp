@@ -110,8 +110,7 @@ void Shape2D::draw()
 {
     OpenGLState& state = OpenGLState::get();
     const float a = getAppliedAlpha();
-    // A texture whose file is still being read shows nothing yet.
-    if (fillEnabled && !(texture != nullptr && texture->isLoading())) {
+    if (fillEnabled) {
         state.setColor(fillColor, a);
         if (texture != nullptr && texture->isValid()) {
             drawTexturedPoints(points, *texture, texCoords, GLenum(fillDrawStyle));
@@ -257,7 +256,7 @@ bool Shape2D::setPoint(int index, const Point& point)
 
 Shape2D* Shape2D::placeTexture(Texture* newTexture, int fit, int textureAlignment)
 {
-    if (newTexture != nullptr && newTexture->hasSize()) {
+    if (newTexture != nullptr && newTexture->isValid()) {
         texCoords.assign(points.size(), Point());
         textureFit(getBounds(), *newTexture, fit, textureAlignment, texCoords, points);
     }
