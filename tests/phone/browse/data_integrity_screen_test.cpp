@@ -135,14 +135,16 @@ TEST_F(DataIntegrityScreenTest, FindsExactlyTheBrokenShowAndMailsTheReportAsItsA
 TEST_F(DataIntegrityScreenTest, TheReportWaitsForTheDownloadsAndCannotBeMailedWithoutAnAccount)
 {
     mail::MailSettings::shared().canSendMail = false;
-    service.control(Value::dictionary({{"action", "setFault"}, {"path", kShowsFeed}, {"delayMs", 2000}}));
+    // The shows feed answers 20 s late, long enough to be seen downloading
+    // even when a sanitizer build on a loaded machine is slow to list it.
+    service.control(Value::dictionary({{"action", "setFault"}, {"path", kShowsFeed}, {"delayMs", 20000}}));
     screen->runIntegrityCheckButtonTapped();
     home.time.advance(2.1);
     ASSERT_TRUE(test::advanceUntil(home.time, [this] { return screen->textView()->text().find("Downloading ") != std::string::npos; }))
         << "the active downloads are listed: " << screen->textView()->text();
     home.time.advance(4);
     EXPECT_FALSE(screen->jsonData()) << "no report while a download runs";
-    ASSERT_TRUE(test::advanceUntil(home.time, [this] { return screen->jsonData().has_value(); }));
+    ASSERT_TRUE(test::advanceUntil(home.time, [this] { return screen->jsonData().has_value(); }, 120));
     const auto report = foundation::parseJson(std::string(screen->jsonData()->begin(), screen->jsonData()->end()));
     ASSERT_TRUE(report.value);
     EXPECT_GT((*report.value)["Total"].asInteger(), 100) << "the delayed feed is in";
