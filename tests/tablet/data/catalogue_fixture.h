@@ -62,20 +62,23 @@ public:
     // A store over the folder, loaded as the data update loads it.
     OVL::Data::Store& load()
     {
-        database.reset();
-        store = std::make_unique<OVL::Data::Store>(folder.path());
-        store->setUserDataProvider(provider);
-        store->loadCatalogue();
+        makeStore().loadCatalogue();
         return *store;
     }
 
     // A store over the folder, made by the data loader's whole update.
     OVL::Data::Store& update()
     {
+        makeStore().update();
+        return *store;
+    }
+
+    // A new store over the folder, the catalogue's writer closed first.
+    OVL::Data::Store& makeStore()
+    {
         database.reset();
         store = std::make_unique<OVL::Data::Store>(folder.path());
         store->setUserDataProvider(provider);
-        store->update();
         return *store;
     }
 
