@@ -1,5 +1,6 @@
 #include <cmath>
 
+#include "services/data/entry_milliseconds.h"
 #include "services/data/video_queue_cloud_sync.h"
 #include "platform/cloud/sqlite_account_store.h"
 #include "tests/services/data/two_devices.h"
@@ -100,6 +101,15 @@ struct Toggle {
     bool startOfSecond;   // the favourite dated at the start of its second, as whole-second dates are
 };
 
+// The millisecond a favourite is dated at: what a record carries. The device
+// that made a change keeps its own finer date; the others get the record's.
+std::optional<std::int64_t> syncedMillisecond(ovl::OVLVideoQueueModel& queue, std::int32_t videoID)
+{
+    const auto date = queue.dateForID(videoID);
+    if (!date) return std::nullopt;
+    return ovl::millisecondsOf(*date);
+}
+
 }  // namespace
 
 // The viewer toggles a favourite twice in quick succession on the phone, with
@@ -135,12 +145,15 @@ TEST_F(TwoDevicesTest, TheLastOfTwoQuickTogglesWinsOnBothDevices)
         ASSERT_TRUE(settle()) << row.name;
         // Both syncers may be idle for a moment before the tablet has heard
         // the phone's last push: the tablet comes to the phone's version.
-        ASSERT_TRUE(waitUntil([&] { return tablet.favourites()->dateForID(videoID) == phone.favourites()->dateForID(videoID); }))
-            << row.name;
+        const auto same = [&] {
+            return syncedMillisecond(*tablet.favourites(), videoID) == syncedMillisecond(*phone.favourites(), videoID);
+        };
+        ASSERT_TRUE(waitUntil(same)) << row.name;
         const bool favourited = !row.favouriteFirst;
         EXPECT_EQ(phone.favourites()->dateForID(videoID).has_value(), favourited) << row.name;
         EXPECT_EQ(tablet.favourites()->dateForID(videoID).has_value(), favourited) << row.name;
-        EXPECT_EQ(tablet.favourites()->dateForID(videoID), phone.favourites()->dateForID(videoID)) << row.name;
+        EXPECT_EQ(syncedMillisecond(*tablet.favourites(), videoID), syncedMillisecond(*phone.favourites(), videoID))
+            << row.name;
     }
 }
 
