@@ -22,7 +22,9 @@ std::vector<std::shared_ptr<Model>> valuesOf(const std::map<std::int64_t, std::s
 }
 
 // The model under the identifier, or a random one for the random-model
-// identifier; logs the miss.
+// identifier. A miss is a debug line only: screens look up the same missing
+// identifier on every launch, and the integrity report names each broken
+// relationship once.
 template <class Model>
 std::shared_ptr<Model> lookUp(const std::map<std::int64_t, std::shared_ptr<Model>>& index, std::int64_t id,
                               const char* missText)
@@ -33,7 +35,7 @@ std::shared_ptr<Model> lookUp(const std::map<std::int64_t, std::shared_ptr<Model
     } else if (auto it = index.find(id); it != index.end()) {
         model = it->second;
     }
-    if (!model) foundation::log(missText + std::to_string(id));
+    if (!model) foundation::log(foundation::LogLevel::Debug, missText + std::to_string(id));
     return model;
 }
 

@@ -104,9 +104,9 @@ void OVLVideoModel::setTypeCode(const std::string& code)
             break;
         }
     }
-    if (!known)
-        foundation::log("Unrecognized video typeCode: [" + code + "], for video with videoID [" +
-                        std::to_string(videoID_) + "]");
+    // Told by the integrity check, which runs once the whole record is read
+    // and so names the video's own identifier.
+    typeCodeRecognized_ = known;
     setProperty("contentType", contentType_, type);
 }
 
@@ -224,6 +224,18 @@ std::string OVLVideoModel::remoteVideoThumbnailURLString_38() const
 }
 
 std::string OVLVideoModel::remoteVideoThumbnailURLString_42() const { return remoteVideoThumbnailURLString_38(); }
+
+bool OVLVideoModel::passesRequiredAttributeIntegrityCheck()
+{
+    bool passes = OVLObjectModel::passesRequiredAttributeIntegrityCheck();
+    if (!typeCodeRecognized_) {
+        OVLDataIntegrityReporter::sharedReporter().reportIssue(
+            "Unrecognized video typeCode: [" + typeCode_ + "], for video with videoID [" + std::to_string(videoID_) + "]",
+            OVLDataIntegrityIssueTypeAttribute, 3, shared_from_this(), foundation::Value());
+        passes = false;
+    }
+    return passes;
+}
 
 bool OVLVideoModel::passesReferentialIntegrityCheck()
 {

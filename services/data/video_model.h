@@ -71,6 +71,7 @@ public:
     std::string remoteVideoThumbnailURLString_38() const;
     std::string remoteVideoThumbnailURLString_42() const;
 
+    bool passesRequiredAttributeIntegrityCheck() override;
     bool passesReferentialIntegrityCheck() override;
 
     bool isEqual(const foundation::Object& other) const;
@@ -89,6 +90,7 @@ private:
     std::string duration_;
     std::string typeCode_;
     std::int32_t contentType_ = 0;
+    bool typeCodeRecognized_ = true;  // false for a code no content type has
     std::int32_t seriesID_ = 0;
     std::int32_t showID_ = 0;
     foundation::Array tagIDs_;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "tests/platform/foundation/captured_log.h"
+
 #include "tests/services/data/fake_catalogue.h"
 #include "services/data/accent_colors.h"
 #include "platform/foundation/key_value_observing.h"
@@ -122,6 +124,24 @@ TEST(VideoModel, RequiredCheckOnlyMissesObjectValues)
     auto issues = OVLDataIntegrityReporter::sharedReporter().dataModelAttributeIssuesByPriority();
     ASSERT_EQ(issues.size(), 4u);  // title, description, category, stream address
     EXPECT_EQ(issues[0]->summary(), "Object missing required value for key [category]");
+}
+
+// A type code no content type has is the feed's oddity, not a reading
+// fault: reading it logs nothing, and the integrity check names it with the
+// video's own identifier, whichever member the record gives first.
+TEST(VideoModel, AnUnknownTypeCodeIsReportedByTheCheckWithItsVideosIdentifier)
+{
+    FakeCatalogue catalogue;
+    CapturedLog log;
+    auto v = video(R"({"typeCode": "adc", "id": 4107, "title": "Harbour Lights", "description": "A night on the quay.",
+        "duration": 60000, "category": {"value": "Travel", "id": 2}, "videoUrl": "http://cdn/v4107.m3u8"})");
+    EXPECT_FALSE(log.contains("typeCode"));
+    EXPECT_FALSE(v->passesRequiredAttributeIntegrityCheck());
+    auto issues = OVLDataIntegrityReporter::sharedReporter().dataModelAttributeIssuesByPriority();
+    ASSERT_EQ(issues.size(), 1u);
+    EXPECT_EQ(issues[0]->summary(), "Unrecognized video typeCode: [adc], for video with videoID [4107]");
+    v->setTypeCode("ful");
+    EXPECT_TRUE(v->passesRequiredAttributeIntegrityCheck());
 }
 
 TEST(VideoModel, EqualityWatchRepresentationAndAggregate)
