@@ -43,6 +43,12 @@ std::string ChannelServiceProcess::dictionaryURL(bool tabletIdiom) const
 void ChannelServiceProcess::control(const foundation::Value& commands) const
 {
     httplib::Client client(address_, port_);
+    // The service answers a control request at once when it is not starved:
+    // the bounds only end a test whose service is gone, so a sanitizer build
+    // on a loaded machine (seconds per answer) is not mistaken for one.
+    client.set_connection_timeout(30);
+    client.set_read_timeout(120);
+    client.set_write_timeout(30);
     const auto result = client.Post(kControlPath, foundation::writeJson(commands), "application/json");
     if (!result) throw std::runtime_error("control request failed: " + httplib::to_string(result.error()));
     if (result->status != 200) throw std::runtime_error("control request refused: " + result->body);
