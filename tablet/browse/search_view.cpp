@@ -130,6 +130,8 @@ View::View(Data::Store& store)
     moveChildToBack(list);
     gradient = addChild(Browse::makePicture("images/1_Global/gradient_top.png"));
     gradient->scale.y = 2.0f;
+    // As the scene's own gradient stands once faded in: the first result stays readable beneath it.
+    gradient->alpha = 0.5f;
     gradient->addEvent(lm::LM_TOUCH_BEGAN_INSIDE_EVENT, this);
     const int boxWidth = OVL::margin + 6 * OVL::columnWidth;
     noResultsText = addChild(Browse::makeTextBox(boxWidth, OVL::light34, OVL::lightGrey));

@@ -97,10 +97,11 @@ void magnifier(cairo_t* cr)
 std::vector<Picture> tabletBrowsePictures()
 {
     std::vector<Picture> pictures;
-    pictures.push_back({"4_Watch/watchchannels_bggradient", 1024, 200, [](cairo_t* cr) {
-                            cairo_pattern_t* fade = cairo_pattern_create_linear(0, 0, 0, 200);
-                            cairo_pattern_add_color_stop_rgba(fade, 0, 0, 0, 0, 0.95);
-                            cairo_pattern_add_color_stop_rgba(fade, 0.55, 0, 0, 0, 0.8);
+    // Dark behind the title, clear by the top of the first row (y 96).
+    pictures.push_back({"4_Watch/watchchannels_bggradient", 1024, 96, [](cairo_t* cr) {
+                            cairo_pattern_t* fade = cairo_pattern_create_linear(0, 0, 0, 96);
+                            cairo_pattern_add_color_stop_rgba(fade, 0, 0, 0, 0, 0.97);
+                            cairo_pattern_add_color_stop_rgba(fade, 0.6, 0, 0, 0, 0.85);
                             cairo_pattern_add_color_stop_rgba(fade, 1, 0, 0, 0, 0);
                             cairo_set_source(cr, fade);
                             cairo_paint(cr);
