@@ -40,20 +40,27 @@ void clockFace(cairo_t* cr, double cx, double cy, double r)
     cairo_stroke(cr);
 }
 
-// An empty row's invitation: an icon over two lines of text.
+// An empty row's invitation, covering the first tile's cell: a dark panel
+// with an icon over two lines of text.
 void prompt(cairo_t* cr, bool favorites, const std::string& line1, const std::string& line2)
 {
+    setColor(cr, hex(0x202226));
+    cairo_paint(cr);
+    setColor(cr, kWhite, 0.08);
+    cairo_set_line_width(cr, 1);
+    cairo_rectangle(cr, 0.5, 0.5, 379, 213);
+    cairo_stroke(cr);
     setColor(cr, kYellow);
     if (favorites) {
-        star(cr, 150, 26, 20, 8.5);
+        star(cr, 190, 64, 22, 9.5);
         cairo_fill(cr);
     } else {
-        clockFace(cr, 150, 26, 18);
+        clockFace(cr, 190, 64, 20);
     }
     setColor(cr, kWhite);
-    drawText(cr, line1, 150, 58, TextStyle{"Gotham-Book", 15, 0, Align::Center});
+    drawText(cr, line1, 190, 104, TextStyle{"Gotham-Book", 17, 0, Align::Center});
     setColor(cr, kPaleGrey, 0.9);
-    drawText(cr, line2, 150, 82, TextStyle{"Gotham-Book", 12, 0, Align::Center});
+    drawText(cr, line2, 190, 132, TextStyle{"Gotham-Book", 13, 0, Align::Center});
 }
 
 // A dark still with a faint play ring and its number, for tiles without a video.
@@ -110,7 +117,7 @@ std::vector<Picture> tabletBrowsePictures()
     pictures.push_back({"4_Watch/thumbnail_gradient", 396, 230, [](cairo_t* cr) {
                             // A soft shadow: nested layers that darken towards the still.
                             for (int i = 0; i < 12; ++i) {
-                                setColor(cr, kInk, 0.05);
+                                setColor(cr, kInk, 0.035);
                                 roundedRectangle(cr, i * 0.75, i * 0.75, 396 - 1.5 * i, 230 - 1.5 * i, 10 - 0.5 * i);
                                 cairo_fill(cr);
                             }
@@ -124,10 +131,10 @@ std::vector<Picture> tabletBrowsePictures()
                             star(cr, 11, 11.5, 10, 4.2);
                             cairo_fill(cr);
                         }});
-    pictures.push_back({"4_Watch/recently-watched_prompt", 300, 110, [](cairo_t* cr) {
+    pictures.push_back({"4_Watch/recently-watched_prompt", 380, 214, [](cairo_t* cr) {
                             prompt(cr, false, "Nothing watched yet", "The videos you watch will line up here.");
                         }});
-    pictures.push_back({"4_Watch/favorites_prompt", 300, 110, [](cairo_t* cr) {
+    pictures.push_back({"4_Watch/favorites_prompt", 380, 214, [](cairo_t* cr) {
                             prompt(cr, true, "No favorites yet", "Tap here to find a show you love.");
                         }});
     for (int k = 1; k <= 6; ++k)
