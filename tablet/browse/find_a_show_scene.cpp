@@ -45,7 +45,12 @@ Scene::Scene(Data::Store& store) : store_(store)
     lm::MessageCenter::addSubscriber(lm::UI::UI_BUTTON_RELEASED_MESSAGE, this);
 }
 
-Scene::~Scene() = default;
+Scene::~Scene()
+{
+    // The search button owns the look it shows; the other one is the scene's.
+    for (lm::Object* look : {searchButton->image, searchButton->pressedImage})
+        if (look != nullptr && look->getParent() != searchButton) delete look;
+}
 
 void Scene::makeSearchControls()
 {

@@ -86,16 +86,20 @@ void OVLSearchFieldViewController::show(int y, bool animated)
     const ui::ViewRef root = view();
     const ui::Rect target = ui::Rect::make(kScreenWidth / 2 - root->frame().size.width / 2, y,
                                            root->frame().size.width, root->frame().size.height);
-    if (animated) {
+    // Only a field on screen slides; one in no window takes its place at once.
+    if (animated && root->window()) {
         ui::ViewAnimation::animate(0.5, [root, target] {
             root->setFrame(target);
             root->setAlpha(1);
         });
-        tf->setText("");
-        tf->becomeFirstResponder();
     } else {
         root->setFrame(target);
         root->setAlpha(1);
+    }
+    if (animated) {
+        tf->setText("");
+        tf->becomeFirstResponder();
+    } else {
         tf->setText(lastQuery().value_or(""));
     }
 }
@@ -104,7 +108,7 @@ void OVLSearchFieldViewController::hide(bool animated)
 {
     const ui::ViewRef root = view();
     tf->resignFirstResponder();
-    if (!animated) {
+    if (!animated || !root->window()) {
         root->removeFromSuperview();
         return;
     }
