@@ -22,6 +22,7 @@
 #include "platform/ui/application_main.h"
 #include "platform/ui/user_activity.h"
 #include "tablet/core/app_delegate.h"
+#include "tablet/browse/register_browse_scenes.h"
 #include "tablet/home/home_scene.h"
 
 namespace {
@@ -144,5 +145,6 @@ int main(int argc, char** argv)
     ovl::registerOVLWatchScenes();
     OVL::registerTabletApplicationDelegate();
     OVL::HomeScreen::registerHomeScene();
+    OVL::Browse::registerBrowseScenes();
     return ovl::ovlMain(hostArgc, hostArgv.data());
 }

@@ -5,6 +5,7 @@
 #include "services/data/feed_settings_utility.h"
 #include "platform/foundation/url.h"
 #include "tablet/data/globals.h"
+#include "tablet/data/image_names.h"
 #include "tablet/data/store.h"
 
 namespace OVL {
@@ -25,6 +26,8 @@ void useChannelWebHost(Data::Store& store)
 {
     const std::string root = channelWebHost();
     store.feedDictionaryAddress = root + feedDictionaryPath;
+    // The channel's web service serves the catalogue's stills too.
+    Data::setCatalogueImageBase(root + "/site/image-bin/images/");
     if (auto url = foundation::Url::parse(root)) lm::URL::setServerHost(url->host());
 }
 

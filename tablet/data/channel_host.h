@@ -12,8 +12,8 @@ class Store;
 // "OVLChannelWebHost" (the demo service's address in the shipped package).
 std::string channelWebHost();
 
-// Points the store's feed dictionary and the URL loader's login host at
-// the channel's web service.
+// Points the store's feed dictionary, the catalogue's image base and the
+// URL loader's login host at the channel's web service.
 void useChannelWebHost(Data::Store& store);
 
 }  // namespace OVL

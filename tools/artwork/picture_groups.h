@@ -18,5 +18,6 @@ std::vector<Picture> aboutPictures();          // the About screen's pictures, t
 std::vector<Picture> interstitialPictures();   // category backdrops, horizon lines, corner logos
 std::vector<Picture> watchPictures();          // video tiles' placeholders and buttons, empty states, share sheet
 std::vector<Picture> tabletHomePictures();     // the tablet home's buttons, gear, on-air mark, arrow and placeholder
+std::vector<Picture> tabletBrowsePictures();   // Watch our videos and Find a Show: gradients, icons, prompts, badge
 
 }  // namespace artwork
