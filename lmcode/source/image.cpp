@@ -181,10 +181,20 @@ Image::Image(const FilePath& path)
     adopt(readBitmap(filePath));
 }
 
+Image* Image::fromChosenFile(const FilePath& file, bool scaled)
+{
+    auto* image = new Image();
+    image->filePath = file;
+    image->scaled = scaled;
+    image->adopt(readBitmap(file));
+    return image;
+}
+
 Image::Header Image::readHeader(const FilePath& path)
 {
     Header header;
-    const std::optional<FileHeader> file = readFileHeader(chosenFile(path, header.scaled));
+    header.file = chosenFile(path, header.scaled);
+    const std::optional<FileHeader> file = readFileHeader(header.file);
     if (file) {
         header.readable = true;
         header.sized = file->sized;

@@ -27,6 +27,11 @@ namespace lm {
 class Image {
 public:
     explicit Image(const FilePath& filePath);
+    // Reads exactly this file (no scale variant is looked for), marked as a
+    // scale variant when scaled is true: the picture a Header chose, decoded
+    // on any thread (nothing here reads the screen's scale). Owned by the
+    // caller; invalid when the file is not read.
+    static Image* fromChosenFile(const FilePath& file, bool scaled);
     // Rows of width × bytesPerPixel bytes, bottom row first; null pixels make
     // a blank (all zero) image of that size and depth.
     Image(unsigned width, unsigned height, unsigned bytesPerPixel, const unsigned char* pixels);
@@ -38,9 +43,11 @@ public:
     Image* copy() const;
 
     // What Image(path) would read, from the file's header alone (no pixel is
-    // decoded): the size in pixels of the file it chooses, and whether that
-    // is a scale variant.
+    // decoded): the file it chooses for the screen's scale, whether that is a
+    // scale variant, and its size in pixels. Read on the main thread (it
+    // reads the screen's scale).
     struct Header {
+        FilePath file;
         // False after one line on standard output saying why the file would
         // not be read (missing, no picture, too large).
         bool readable = false;

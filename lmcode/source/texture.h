@@ -60,15 +60,19 @@ public:
     Texture(unsigned width, unsigned height, const void* pixels, const TextureConfig& config, int rowBytes = 0);
     ~Texture() override;
 
-    // A picture file's texture made in the background, for the resource
-    // store: sized at once from the file's header (no pixel decoded on the
-    // calling thread), its pixels decoded on a worker thread and uploaded on
-    // the main thread, by ThreadCenter::update in a later frame, once they
-    // are ready. Shapes draw nothing of it until then. A file refused from
-    // its header (missing, no picture, too large) gives the placeholder at
-    // once; one whose format tells its size only by decoding is read as
+    // A picture file's texture for the resource store, sized at once from
+    // the file's header. A small picture (kLargestPictureReadAtOnce pixels
+    // or fewer, decoded well inside a frame) is read at once, so a scene's
+    // own buttons and marks show in its first frame. A larger one is decoded
+    // on the thread center's short-job thread (never behind long jobs) and
+    // uploaded on the main thread, by ThreadCenter::update in a later frame;
+    // shapes draw nothing of it until then. The file for the screen's scale
+    // is chosen here, on the calling (main) thread. A file refused from its
+    // header (missing, no picture, too large) gives the placeholder at once;
+    // one whose format tells its size only by decoding is read as
     // Texture(filePath, keepImage) is.
     static Texture* loadInBackground(const FilePath& filePath, int keepImage);
+    static constexpr std::uint64_t kLargestPictureReadAtOnce = 512 * 512;
     // Whether the file's pixels are still being decoded.
     bool isLoading() const { return loading; }
     // Whether the texture has a size: uploaded, or still loading.

@@ -1,3 +1,4 @@
+#include <cstdint>
 #include <utility>
 
 #include "lmcode/source/image.h"
@@ -8,18 +9,19 @@ namespace lm {
 
 namespace {
 
-// Decodes one picture file on a worker thread and hands the pixels to its
-// texture on the main thread. It is its own completion's receiver, so the
-// pixels always reach the texture (the resource store never deletes one).
+// Decodes the picture file a header chose on a worker thread and hands the
+// pixels to its texture on the main thread. It is its own completion's
+// receiver, so the pixels always reach the texture (the resource store never
+// deletes one).
 class TextureFileWorker final : public ThreadCenter::Worker {
 public:
-    TextureFileWorker(Texture* texture, const FilePath& path, int keepImage)
-        : texture_(texture), path_(path), keepImage_(keepImage)
+    TextureFileWorker(Texture* texture, const Image::Header& header, int keepImage)
+        : texture_(texture), file_(header.file), scaled_(header.scaled), keepImage_(keepImage)
     {
     }
     ~TextureFileWorker() override { delete decoded_; }
 
-    void workerFunc() override { decoded_ = new Image(path_); }
+    void workerFunc() override { decoded_ = Image::fromChosenFile(file_, scaled_); }
     void messageHandler(const std::string&, const Dictionary&, Object*) override
     {
         texture_->finishLoading(std::exchange(decoded_, nullptr), keepImage_);
@@ -27,7 +29,8 @@ public:
 
 private:
     Texture* texture_;
-    FilePath path_;
+    FilePath file_;
+    bool scaled_;
     int keepImage_;
     Image* decoded_ = nullptr;
 };
@@ -44,12 +47,16 @@ Texture* Texture::loadInBackground(const FilePath& filePath, int keepImage)
         return new Texture(filePath, keepImage);
     }
     auto* texture = new Texture();
+    if (std::uint64_t(header.width) * header.height <= kLargestPictureReadAtOnce) {
+        texture->finishLoading(Image::fromChosenFile(header.file, header.scaled), keepImage);
+        return texture;
+    }
     texture->loading = true;
     texture->width = header.width;
     texture->height = header.height;
     texture->scaled = header.scaled;
-    auto* worker = new TextureFileWorker(texture, filePath, keepImage);
-    ThreadCenter::addItem(worker, worker, "texture file decoded");
+    auto* worker = new TextureFileWorker(texture, header, keepImage);
+    ThreadCenter::addShortItem(worker, worker, "texture file decoded");
     return texture;
 }
 

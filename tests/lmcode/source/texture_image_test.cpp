@@ -14,6 +14,7 @@
 #include "lmcode/source/texture.h"
 #include "lmcode/source/texture_upload.h"
 #include "tests/lmcode/source/draw_fixture.h"
+#include "tests/lmcode/source/held_workers.h"
 #include "tests/lmcode/source/picture_files.h"
 #include "tests/lmcode/source/temporary_directory.h"
 
@@ -172,10 +173,17 @@ TEST_F(TextureImageTest, AShapeMadeFromAPictureFileSharesTheStoreTexture)
     EXPECT_EQ(stored->getPixel(0, 0), Color(1, 0, 1, 1));
 }
 
-TEST_F(TextureImageTest, APictureFileIsDecodedOnAWorkerAndShowsOnALaterFrame)
+// Larger than what is read at once (512 × 512 pixels), yet no wider than the
+// test view.
+constexpr unsigned kLargeWidth = 200;
+constexpr unsigned kLargeHeight = 1400;
+
+TEST_F(TextureImageTest, ALargePictureFileIsDecodedOnAWorkerAndShowsOnALaterFrameWhileLongJobsRun)
 {
     TemporaryDirectory dir;
-    ASSERT_TRUE(lmtest::writeSolidPng(dir.file("poster.png"), 40, 30, 0, 255, 255));
+    ASSERT_TRUE(lmtest::writeSolidPng(dir.file("poster.png"), kLargeWidth, kLargeHeight, 0, 255, 255));
+    const lmtest::HeldWorkers longJobs(lmtest::HeldWorkers::Queue::jobs);
+    ASSERT_TRUE(longJobs.allRunning());
     auto* shape = add(new lm::RectShape(lm::FilePath(dir.file("poster.png")), 0, lm::LM_TEX_FIT_EXACT,
                                         lm::LM_ALIGN_TOP_LEFT));
     shape->position = lm::Point(10, 10, 0);
@@ -184,14 +192,54 @@ TEST_F(TextureImageTest, APictureFileIsDecodedOnAWorkerAndShowsOnALaterFrame)
     // Sized from the header at once; no texture until a frame takes the pixels.
     EXPECT_TRUE(texture->isLoading());
     EXPECT_EQ(texture->getUid(), 0u);
-    EXPECT_EQ(shape->getBounds().width, 40);
-    EXPECT_EQ(shape->getBounds().height, 30);
+    EXPECT_EQ(shape->getBounds().width, float(kLargeWidth));
+    EXPECT_EQ(shape->getBounds().height, float(kLargeHeight));
 
+    // The four threads of the job queue are all taken: the picture is
+    // decoded on the short jobs' own thread all the same.
     const glview::PixelImage pixels = frameOnceLoaded({texture});
     ASSERT_FALSE(texture->isLoading());
     EXPECT_FALSE(texture->isPlaceholder());
     EXPECT_TRUE(pixelNear(pixels.at(30, 25), pixelOf(Color(0, 1, 1, 1))));
-    EXPECT_TRUE(pixelNear(pixels.at(51, 25), pixelOf(kBackground)));
+    EXPECT_TRUE(pixelNear(pixels.at(10 + kLargeWidth + 1, 25), pixelOf(kBackground)));
+}
+
+TEST_F(TextureImageTest, ASmallPictureFileIsReadAtOnceAndShowsInTheFirstFrame)
+{
+    TemporaryDirectory dir;
+    ASSERT_TRUE(lmtest::writeSolidPng(dir.file("mark.png"), 512, 16, 255, 255, 0));
+    const lmtest::HeldWorkers shortJobs(lmtest::HeldWorkers::Queue::shortJobs);
+    ASSERT_TRUE(shortJobs.allRunning());
+    auto* shape =
+        add(new lm::RectShape(lm::FilePath(dir.file("mark.png")), 0, lm::LM_TEX_FIT_EXACT, lm::LM_ALIGN_TOP_LEFT));
+    shape->position = lm::Point(10, 10, 0);
+    ASSERT_NE(shape->texture, nullptr);
+    EXPECT_FALSE(shape->texture->isLoading());
+    EXPECT_FALSE(shape->texture->isPlaceholder());
+    const glview::PixelImage pixels = frame();
+    EXPECT_TRUE(pixelNear(pixels.at(30, 15), pixelOf(Color(1, 1, 0, 1))));
+}
+
+TEST_F(TextureImageTest, TheWorkerDecodesTheFileChosenForTheScaleOnTheMainThread)
+{
+    TemporaryDirectory dir;
+    ASSERT_TRUE(lmtest::writeSolidPng(dir.file("poster.png"), kLargeWidth / 2, kLargeHeight / 2, 0, 0, 255));
+    ASSERT_TRUE(lmtest::writeSolidPng(dir.file("poster@2x.png"), kLargeWidth, kLargeHeight, 0, 255, 0));
+    Texture* texture = nullptr;
+    {
+        // The decoding waits until the scale is back to 1.
+        const lmtest::HeldWorkers shortJobs(lmtest::HeldWorkers::Queue::shortJobs);
+        ASSERT_TRUE(shortJobs.allRunning());
+        const lmtest::ScreenScale scale(2.0f);
+        texture = lm::getTexture(lm::FilePath(dir.file("poster.png")), 1);
+        ASSERT_NE(texture, nullptr);
+        EXPECT_TRUE(texture->isLoading());
+    }
+    frameOnceLoaded({texture});
+    ASSERT_FALSE(texture->isLoading());
+    EXPECT_TRUE(texture->isScaled());
+    EXPECT_EQ(texture->getPixelWidth(), kLargeWidth);
+    EXPECT_EQ(texture->getPixel(0, 0), Color(0, 1, 0, 1)) << "the pixels of the variant";
 }
 
 TEST_F(TextureImageTest, APictureBeyondThePictureSizeRuleIsRefusedFromItsHeader)
