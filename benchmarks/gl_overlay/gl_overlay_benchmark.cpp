@@ -2,7 +2,10 @@
 // point GL view at scale 2 (2048 × 1536 pixels) under a window of the same
 // size holding a player bar (buttons, labels, a slider on a translucent
 // strip). One iteration is one displayed frame: the GL view's frame and the
-// window host's frame. Run headless (EGL_PLATFORM=surfaceless).
+// window host's frame. Beside them, the same GL view's frame without any
+// chrome, to compare in one run (best with --benchmark_repetitions and
+// --benchmark_enable_random_interleaving on a loaded machine). Run headless
+// (EGL_PLATFORM=surfaceless).
 #include <benchmark/benchmark.h>
 
 #include <GLES2/gl2.h>
@@ -25,23 +28,33 @@ namespace {
 using ui::Rect;
 using ui::View;
 
-struct TabletFrame {
-    TabletFrame()
+// The tablet's GL view, drawing a scene that changes every frame.
+struct GLScene {
+    GLScene()
     {
         glview::keepDriverLoaded();
-        ui::Screen::main().setBounds(Rect::make(0, 0, 1024, 768));
-        ui::Screen::main().setScale(2);
         glview::GLViewOptions options;
         options.width = 1024;
         options.height = 768;
         options.scale = 2;
         controller = std::make_shared<glview::GLViewController>(options);
         controller->setDelegate({nullptr, [this] {
-                                     // A scene that changes every frame.
                                      glClearColor(0.1f, 0.2f, float(frames++ % 60) / 60.0f, 1);
                                      glClear(GL_COLOR_BUFFER_BIT);
                                  },
                                  nullptr, nullptr});
+        controller->startAnimation();
+    }
+
+    std::shared_ptr<glview::GLViewController> controller;
+    long frames = 0;
+};
+
+struct TabletFrame {
+    TabletFrame()
+    {
+        ui::Screen::main().setBounds(Rect::make(0, 0, 1024, 768));
+        ui::Screen::main().setScale(2);
         window = View::make<ui::Window>(Rect::make(0, 0, 1024, 768));
         auto bar = View::make(Rect::make(0, 668, 1024, 100));
         bar->setBackgroundColor(ui::Color::rgba(0, 0, 0, 0.6));
@@ -62,22 +75,20 @@ struct TabletFrame {
         window->addSubview(title);
         window->addSubview(bar);
         host = std::make_unique<ui::WindowHost>(window, ui::WindowHostOptions{});
-        host->setGLContent(std::make_shared<ui::GLViewContent>(controller, nullptr));
-        controller->startAnimation();
+        host->setGLContent(std::make_shared<ui::GLViewContent>(gl.controller, nullptr));
     }
 
     void frame()
     {
-        controller->frame();
+        gl.controller->frame();
         host->frame();
     }
 
     foundation::ScopedVirtualTime time;
-    std::shared_ptr<glview::GLViewController> controller;
+    GLScene gl;
     std::shared_ptr<ui::Window> window;
     std::shared_ptr<ui::Label> elapsed;
     std::unique_ptr<ui::WindowHost> host;
-    long frames = 0;
 };
 
 TabletFrame& tablet()
@@ -85,6 +96,19 @@ TabletFrame& tablet()
     static TabletFrame shared;
     return shared;
 }
+
+// The same GL view's frame with no chrome over it: what the chrome costs is
+// measured against this.
+void BM_FrameWithoutChrome(benchmark::State& state)
+{
+    static GLScene bare;
+    bare.controller->frame();
+    for (auto _ : state) {
+        bare.controller->frame();
+        glFinish();
+    }
+}
+BENCHMARK(BM_FrameWithoutChrome)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The chrome stays as it is: the usual frame while a video plays.
 void BM_FrameUnderStillChrome(benchmark::State& state)

@@ -5,10 +5,12 @@
 #include <cstdio>
 #include <cstring>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "lmcode/source/window.h"
+#include "platform/foundation/picture_size_limit.h"
 
 namespace lm {
 
@@ -60,9 +62,15 @@ FIBITMAP* toEightBitChannels(FIBITMAP* bitmap)
     return converted;
 }
 
-// Whether a picture of this size is too large to become a texture; logs why.
+// Whether a picture of this size is refused: beyond the application's
+// picture size rule, or wider or taller than a texture can be; logs why.
 bool refusedAsTooLarge(unsigned width, unsigned height, const char* name)
 {
+    if (!foundation::pictureSizeAllowed(width, height)) {
+        std::printf("Image: %u x %u pixels is larger than the largest picture (%llu pixels in all); not read (%s)\n",
+                    width, height, static_cast<unsigned long long>(foundation::kLargestPicturePixels), name);
+        return true;
+    }
     const unsigned limit = Image::maxSide.load();
     if (limit == 0 || (width <= limit && height <= limit)) {
         return false;
@@ -72,32 +80,72 @@ bool refusedAsTooLarge(unsigned width, unsigned height, const char* name)
     return true;
 }
 
+// The file Image(path) reads: the scale variant on a scaled screen when it exists.
+FilePath chosenFile(const FilePath& path, bool& scaled)
+{
+    scaled = false;
+    const float scale = getScale();
+    if (scale == 1.0f) {
+        return path;
+    }
+    const FilePath variant = path.getScaleVariant(scale);
+    if (variant.toString() == path.toString()) {
+        return path;
+    }
+    scaled = true;
+    return variant;
+}
+
+struct FileHeader {
+    FREE_IMAGE_FORMAT format = FIF_UNKNOWN;
+    // False when the format tells its size only by decoding.
+    bool sized = false;
+    unsigned width = 0;
+    unsigned height = 0;
+};
+
+// A picture file's format and, where the format can tell it from the header
+// alone, its size; nothing after one line on standard output saying why the
+// file is not read (missing, no picture, too large), so an oversized picture
+// is never decoded.
+std::optional<FileHeader> readFileHeader(const FilePath& path)
+{
+    const char* name = path.toString().c_str();
+    if (!path.exists()) {
+        std::printf("Image: image file not found (%s)\n", name);
+        return std::nullopt;
+    }
+    initialiseFreeImage();
+    FileHeader header;
+    header.format = FreeImage_GetFileType(name, 0);
+    if (header.format == FIF_UNKNOWN || !FreeImage_FIFSupportsReading(header.format)) {
+        std::printf("Image: image isn't a supported file type (%s)\n", name);
+        return std::nullopt;
+    }
+    if (FreeImage_FIFSupportsNoPixels(header.format)) {
+        if (FIBITMAP* sizeOnly = FreeImage_Load(header.format, name, FIF_LOAD_NOPIXELS)) {
+            header.sized = true;
+            header.width = FreeImage_GetWidth(sizeOnly);
+            header.height = FreeImage_GetHeight(sizeOnly);
+            FreeImage_Unload(sizeOnly);
+            if (refusedAsTooLarge(header.width, header.height, name)) {
+                return std::nullopt;
+            }
+        }
+    }
+    return header;
+}
+
 // Reads a picture file as 8-bit RGB or RGBA, red before blue; null after one
 // line on standard output saying what failed.
 FIBITMAP* readBitmap(const FilePath& path)
 {
     const char* name = path.toString().c_str();
-    if (!path.exists()) {
-        std::printf("Image: image file not found (%s)\n", name);
+    const std::optional<FileHeader> header = readFileHeader(path);
+    if (!header) {
         return nullptr;
     }
-    initialiseFreeImage();
-    const FREE_IMAGE_FORMAT format = FreeImage_GetFileType(name, 0);
-    if (format == FIF_UNKNOWN || !FreeImage_FIFSupportsReading(format)) {
-        std::printf("Image: image isn't a supported file type (%s)\n", name);
-        return nullptr;
-    }
-    // The size first, from the header alone: an oversized picture is never decoded.
-    if (FreeImage_FIFSupportsNoPixels(format)) {
-        if (FIBITMAP* header = FreeImage_Load(format, name, FIF_LOAD_NOPIXELS)) {
-            const unsigned width = FreeImage_GetWidth(header);
-            const unsigned height = FreeImage_GetHeight(header);
-            FreeImage_Unload(header);
-            if (refusedAsTooLarge(width, height, name)) {
-                return nullptr;
-            }
-        }
-    }
+    const FREE_IMAGE_FORMAT format = header->format;
     lastFreeImageMessage.clear();
     FIBITMAP* bitmap = FreeImage_Load(format, name, 0);
     if (bitmap == nullptr) {
@@ -129,16 +177,31 @@ FIBITMAP* readBitmap(const FilePath& path)
 
 Image::Image(const FilePath& path)
 {
-    const float scale = getScale();
-    filePath = path;
-    if (scale != 1.0f) {
-        const FilePath variant = path.getScaleVariant(scale);
-        if (variant.toString() != path.toString()) {
-            filePath = variant;
-            scaled = true;
-        }
-    }
+    filePath = chosenFile(path, scaled);
     adopt(readBitmap(filePath));
+}
+
+Image* Image::fromChosenFile(const FilePath& file, bool scaled)
+{
+    auto* image = new Image();
+    image->filePath = file;
+    image->scaled = scaled;
+    image->adopt(readBitmap(file));
+    return image;
+}
+
+Image::Header Image::readHeader(const FilePath& path)
+{
+    Header header;
+    header.file = chosenFile(path, header.scaled);
+    const std::optional<FileHeader> file = readFileHeader(header.file);
+    if (file) {
+        header.readable = true;
+        header.sized = file->sized;
+        header.width = file->width;
+        header.height = file->height;
+    }
+    return header;
 }
 
 Image::Image(unsigned width, unsigned height, unsigned bytesPerPixel, const unsigned char* pixels)

@@ -25,7 +25,7 @@ RectShape::RectShape(Texture* newTexture, int fit, int textureAlignment)
 RectShape::RectShape(const FilePath& imagePath, int keepImage, int fit, int textureAlignment)
 {
     Texture* stored = getTexture(imagePath, keepImage);
-    if (stored != nullptr && stored->isValid()) {
+    if (stored != nullptr && stored->hasSize()) {
         buildPoints(float(stored->getWidth()), float(stored->getHeight()), 0);
         placeTexture(stored, fit, textureAlignment);
     }

@@ -17,7 +17,10 @@ public:
     // A rectangle of the picture's size in points with the picture placed on
     // it. The texture is the resource store's for the file (keepImage counts
     // when the store makes it), shared with every other user of the file and
-    // never deleted by the shape. Without a valid texture, no points.
+    // never deleted by the shape. Its size comes from the file's header; its
+    // pixels are decoded on a worker and the picture shows from a later
+    // frame on (Texture::loadInBackground). Without a texture that has a
+    // size, no points.
     RectShape(const FilePath& imagePath, int keepImage, int fit, int textureAlignment);
 
     Object* copy() const override;

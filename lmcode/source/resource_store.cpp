@@ -79,7 +79,7 @@ BitmapFont* getBitmapFont(const Font* font, int size, int n)
 
 Texture* getTexture(const FilePath& path, int keepImage)
 {
-    return lookup<Texture>(Key(Kind::texture, fileOf(path), -1), [&] { return new Texture(path, keepImage); });
+    return lookup<Texture>(Key(Kind::texture, fileOf(path), -1), [&] { return Texture::loadInBackground(path, keepImage); });
 }
 
 bool isStoreResource(const Resource* resource)

@@ -23,7 +23,8 @@ class Texture;
 Font* getFont(const FilePath& path, int n);
 BitmapFont* getBitmapFont(const FilePath& path, int size, int n);
 BitmapFont* getBitmapFont(const Font* font, int size, int n);
-// keepImage counts only when the texture is made.
+// Made with Texture::loadInBackground: sized at once, its pixels decoded on
+// a worker. keepImage counts only when the texture is made.
 Texture* getTexture(const FilePath& path, int keepImage);
 // Whether the store holds this resource (and so nobody else may delete it).
 bool isStoreResource(const Resource* resource);

@@ -110,7 +110,8 @@ void Shape2D::draw()
 {
     OpenGLState& state = OpenGLState::get();
     const float a = getAppliedAlpha();
-    if (fillEnabled) {
+    // A texture whose file is still being read shows nothing yet.
+    if (fillEnabled && !(texture != nullptr && texture->isLoading())) {
         state.setColor(fillColor, a);
         if (texture != nullptr && texture->isValid()) {
             drawTexturedPoints(points, *texture, texCoords, GLenum(fillDrawStyle));
@@ -256,7 +257,7 @@ bool Shape2D::setPoint(int index, const Point& point)
 
 Shape2D* Shape2D::placeTexture(Texture* newTexture, int fit, int textureAlignment)
 {
-    if (newTexture != nullptr && newTexture->isValid()) {
+    if (newTexture != nullptr && newTexture->hasSize()) {
         texCoords.assign(points.size(), Point());
         textureFit(getBounds(), *newTexture, fit, textureAlignment, texCoords, points);
     }

@@ -131,6 +131,18 @@ Texture::Texture(const FilePath& filePath, int keepImage)
     }
 }
 
+void Texture::finishLoading(Image* decoded, int keepImage)
+{
+    loading = false;
+    scaled = false;
+    uploadImage(decoded, nullptr);
+    if (keepImage == 1 && decoded != nullptr && decoded->isValid()) {
+        image = decoded;
+    } else {
+        delete decoded;
+    }
+}
+
 Texture::Texture(const Image* source)
 {
     uploadImage(source, nullptr);

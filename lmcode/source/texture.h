@@ -60,6 +60,28 @@ public:
     Texture(unsigned width, unsigned height, const void* pixels, const TextureConfig& config, int rowBytes = 0);
     ~Texture() override;
 
+    // A picture file's texture for the resource store, sized at once from
+    // the file's header. A small picture (kLargestPictureReadAtOnce pixels
+    // or fewer, decoded well inside a frame) is read at once, so a scene's
+    // own buttons and marks show in its first frame. A larger one is decoded
+    // on the thread center's short-job thread (never behind long jobs) and
+    // uploaded on the main thread, by ThreadCenter::update in a later frame;
+    // shapes draw nothing of it until then. The file for the screen's scale
+    // is chosen here, on the calling (main) thread. A file refused from its
+    // header (missing, no picture, too large) gives the placeholder at once;
+    // one whose format tells its size only by decoding is read as
+    // Texture(filePath, keepImage) is.
+    static Texture* loadInBackground(const FilePath& filePath, int keepImage);
+    static constexpr std::uint64_t kLargestPictureReadAtOnce = 512 * 512;
+    // Whether the file's pixels are still being decoded.
+    bool isLoading() const { return loading; }
+    // Whether the texture has a size: uploaded, or still loading.
+    bool hasSize() const { return uid != 0 || loading; }
+    // Main thread: uploads the decoded pixels of a loading texture (the
+    // placeholder for null or invalid ones) and takes the image, keeping it
+    // with keepImage 1.
+    void finishLoading(Image* decoded, int keepImage);
+
     bool isValid() const { return uid != 0; }
     GLuint getUid() const { return uid; }
     // Size in points (pixels; divided by the screen scale for pictures of a
@@ -82,6 +104,7 @@ public:
     static std::atomic<std::uint64_t> totalMemory;
 
 protected:
+    Texture() = default;
     void uploadImage(const Image* image, const TextureConfig* givenConfig);
     void usePlaceholder();
     void upload(unsigned pixelWidth, unsigned pixelHeight, const void* pixels, const TextureConfig& uploadConfig,
@@ -94,6 +117,7 @@ protected:
     unsigned bytesPerPixel = 0;
     bool scaled = false;
     bool placeholder = false;
+    bool loading = false;
     // Owned; only a file texture made with keepImage 1 has one.
     Image* image = nullptr;
 };

@@ -32,12 +32,20 @@ namespace lm {
 namespace {
 
 constexpr int kWorkerThreads = 4;
+constexpr int kShortJobThreads = 1;
 
-struct Pool {
+// One job queue and the threads that run it.
+struct Lane {
     boost::asio::io_context service;
     boost::asio::executor_work_guard<boost::asio::io_context::executor_type> guard{service.get_executor()};
     std::vector<std::thread> threads;
-    // Threads still inside the job loop; guarded by exitLock.
+};
+
+struct Pool {
+    Lane jobs;
+    // Short jobs only, so that they never wait behind long ones.
+    Lane shortJobs;
+    // Threads still inside a job loop; guarded by exitLock.
     std::mutex exitLock;
     std::condition_variable threadEnded;
     int runningThreads = 0;
@@ -53,34 +61,40 @@ Pool& pool() {
     return *instance;
 }
 
-// Stops the job loop and, once the running jobs have ended (within 10 s),
-// joins the threads and makes the loop ready for the next start; jobs still
+// Stops the job loops and, once the running jobs have ended (within 10 s),
+// joins the threads and makes the loops ready for the next start; jobs still
 // queued then run after that start. A job that runs on leaves its threads
-// as they are (and the loop stopped).
+// as they are (and the loops stopped).
 void stopWorkers() {
     Pool& workers = pool();
-    if (workers.threads.empty()) return;
-    workers.service.stop();
+    if (workers.jobs.threads.empty() && workers.shortJobs.threads.empty()) return;
+    workers.jobs.service.stop();
+    workers.shortJobs.service.stop();
     std::unique_lock lock(workers.exitLock);
     if (!workers.threadEnded.wait_for(lock, std::chrono::seconds(10), [&] { return workers.runningThreads == 0; })) {
         log("ThreadCenter: a job still runs 10 s after the workers were stopped");
         return;
     }
     lock.unlock();
-    for (auto& thread : workers.threads) thread.join();
-    workers.threads.clear();
-    workers.service.restart();
+    for (Lane* lane : {&workers.jobs, &workers.shortJobs}) {
+        for (auto& thread : lane->threads) thread.join();
+        lane->threads.clear();
+        lane->service.restart();
+    }
 }
 
 // libcurl initialises itself on the first download (lm::URL), and OpenSSL 3
 // needs no locking callbacks, so the threads are all there is to start. The
 // workers are stopped at exit before the statics the jobs read are destroyed
 // (the handler is registered after them, so it runs first).
-void startThreads(Pool& workers) {
-    workers.runningThreads = kWorkerThreads;
-    for (int i = 0; i < kWorkerThreads; ++i) {
-        workers.threads.emplace_back([&workers] {
-            workers.service.run();
+void startThreads(Pool& workers, Lane& lane, int count) {
+    {
+        const std::lock_guard lock(workers.exitLock);
+        workers.runningThreads += count;
+    }
+    for (int i = 0; i < count; ++i) {
+        lane.threads.emplace_back([&workers, &lane] {
+            lane.service.run();
             {
                 const std::lock_guard lock(workers.exitLock);
                 --workers.runningThreads;
@@ -102,6 +116,17 @@ void runJob(Pool& workers, ThreadCenter::Worker* worker, std::uint64_t* lastBroa
     workers.finished.push_back(worker);
 }
 
+// Starts the lane's threads if needed and posts the worker's job.
+void post(Lane& lane, int threads, ThreadCenter::Worker* worker, std::uint64_t* lastBroadcastSerial) {
+    Pool& workers = pool();
+    if (lane.threads.empty()) {
+        startThreads(workers, lane, threads);
+    }
+    workers.pending.push_back(worker);
+    boost::asio::post(lane.service,
+                      [&workers, worker, lastBroadcastSerial] { runJob(workers, worker, lastBroadcastSerial); });
+}
+
 }  // namespace
 
 void ThreadCenter::Worker::setupWorker(Object* notifyObject, const std::string& messageName, const Dictionary& items) {
@@ -111,14 +136,13 @@ void ThreadCenter::Worker::setupWorker(Object* notifyObject, const std::string& 
 }
 
 void ThreadCenter::addItem(Worker* worker, Object* notify, const std::string& message, const Dictionary& dictionary) {
-    Pool& workers = pool();
-    if (workers.threads.empty()) {
-        startThreads(workers);
-    }
     worker->setupWorker(notify, message, dictionary);
-    workers.pending.push_back(worker);
-    boost::asio::post(workers.service,
-                      [&workers, worker] { runJob(workers, worker, &worker->lastBroadcastSerial_); });
+    post(pool().jobs, kWorkerThreads, worker, &worker->lastBroadcastSerial_);
+}
+
+void ThreadCenter::addShortItem(Worker* worker, Object* notify, const std::string& message) {
+    worker->setupWorker(notify, message, Dictionary());
+    post(pool().shortJobs, kShortJobThreads, worker, &worker->lastBroadcastSerial_);
 }
 
 void ThreadCenter::stop() { stopWorkers(); }
@@ -152,7 +176,7 @@ void ThreadCenter::update() {
     }
 }
 
-int ThreadCenter::getNumThreads() { return static_cast<int>(pool().threads.size()); }
+int ThreadCenter::getNumThreads() { return static_cast<int>(pool().jobs.threads.size()); }
 
 void ThreadCenter::forgetNotify(const Object* object) {
     for (Worker* worker : pool().pending) {

@@ -10,7 +10,9 @@
 namespace lm {
 
 // The process-wide pool of four worker threads on one job queue (first in,
-// first out, taken by whichever thread is free), started by the first job.
+// first out, taken by whichever thread is free), started by the first job,
+// and one thread of its own for short jobs (addShortItem), so that those
+// never wait behind long ones (downloads, a catalogue load).
 // A finished worker is handed back on the main thread at a following frame:
 // its notify object's messageHandler gets the completion message with
 // "worker" (pointer) and "elapsed" (float, seconds since the work started)
@@ -60,13 +62,17 @@ public:
     // Main thread: starts the pool if needed, sets the worker up and posts its job.
     static void addItem(Worker* worker, Object* notify, const std::string& message,
                         const Dictionary& dictionary = Dictionary());
+    // Main thread: as addItem, on the short jobs' own thread (first in, first
+    // out), for work that takes a moment, like decoding a picture file.
+    static void addShortItem(Worker* worker, Object* notify, const std::string& message);
     // Main thread, once per frame after message delivery: hands finished workers back.
     static void update();
     // Main thread: lets the running jobs end and stops the worker threads
     // (the next job starts them again). Called at exit, and by an owner of
     // what the jobs reach before it goes.
     static void stop();
-    // Threads running: 0 before the first job and after stop, then 4.
+    // Threads of the job queue running: 0 before the first job and after
+    // stop, then 4 (the short jobs' thread is not counted).
     static int getNumThreads();
     // Clears the notify slot of every worker not yet handed back that names
     // the object; called by the object's destructor.

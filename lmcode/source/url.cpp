@@ -55,6 +55,18 @@ std::size_t appendToString(char* data, std::size_t size, std::size_t count, void
     return size * count;
 }
 
+// A 200 with a body, or a 206 whose range is the whole resource from its
+// first byte ("bytes 0-N/N+1") and arrived complete.
+bool isWholeBody(long status, curl_off_t received, const char* contentRange)
+{
+    if (status == 200) return received > 0;
+    if (status != 206 || contentRange == nullptr) return false;
+    long long first = -1, last = -1, complete = -1;
+    char end = 0;
+    if (std::sscanf(contentRange, " bytes %lld-%lld/%lld%c", &first, &last, &complete, &end) != 3) return false;
+    return first == 0 && last + 1 == complete && received == complete;
+}
+
 }  // namespace
 
 void URL::setServerHost(const std::string& host)
@@ -117,12 +129,18 @@ bool URL::transfer(void* sink, Writer write) const
         lm::log("cURL returned: %s (%s)", errorText[0] ? errorText : curl_easy_strerror(result), url_.c_str());
         return false;
     }
-    // A redirect that was not followed (or any other answer outside 2xx)
-    // carries a page about the move, not the data asked for.
+    // A redirect that was not followed carries a page about the move, an
+    // answer without content (204, an empty 200) or with part of it has
+    // nothing to replace a kept copy with: only the whole body is data.
     long status = 0;
     curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
-    if (status < 200 || status > 299) {
-        lm::log("cURL returned: HTTP status %ld is not data (%s)", status, url_.c_str());
+    curl_off_t received = 0;
+    curl_easy_getinfo(curl, CURLINFO_SIZE_DOWNLOAD_T, &received);
+    curl_header* range = nullptr;
+    const bool ranged = curl_easy_header(curl, "Content-Range", 0, CURLH_HEADER, -1, &range) == CURLHE_OK;
+    if (!isWholeBody(status, received, ranged ? range->value : nullptr)) {
+        lm::log("cURL returned: HTTP status %ld with %ld bytes is not the whole data (%s)", status, long(received),
+                url_.c_str());
         return false;
     }
     return true;

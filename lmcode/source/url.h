@@ -36,9 +36,11 @@ public:
     float getTimeout() const { return timeout_; }
 
     // Downloads into savePath and returns it. The body goes to a temporary
-    // file that replaces savePath only when the whole transfer succeeded; a
-    // failure (no connection, time-out, an HTTP status outside 2xx) logs one
-    // line and leaves any previous file at savePath as it was.
+    // file that replaces savePath only when the whole transfer succeeded
+    // with the whole resource: a 200 with a body, or a 206 whose range is all
+    // of it. Anything else (no connection, time-out, another status, a 204 or
+    // an empty 200, part of the resource) logs one line and leaves any
+    // previous file at savePath as it was.
     FilePath getFile(const FilePath& savePath) const;
     // The body as bytes; the empty text after a failure (logged as above).
     std::string getFileAsString() const;

@@ -103,21 +103,13 @@ private:
     Attribute attribute_;
 };
 
-// The runs of rows that hold any pixel that is not fully transparent, so
-// that compose blends only where the picture shows something.
-std::vector<std::pair<int, int>> bandsWithContent(const std::uint8_t* argb, int width, int height)
+// A picture's rectangle one pixel wider on every side (within the picture),
+// so that a stretched picture's filtered edges are blended too.
+PixelRect widened(const PixelRect& rect, int width, int height)
 {
-    constexpr int kJoinGap = 16;
-    std::vector<std::pair<int, int>> bands;
-    for (int y = 0; y < height; ++y) {
-        const auto* row = reinterpret_cast<const std::uint32_t*>(argb + std::size_t(y) * width * 4);
-        bool content = false;
-        for (int x = 0; x < width && !content; ++x) content = row[x] != 0;
-        if (!content) continue;
-        if (!bands.empty() && y - bands.back().second <= kJoinGap) bands.back().second = y + 1;
-        else bands.emplace_back(y, y + 1);
-    }
-    return bands;
+    const int left = std::max(0, rect.x - 1), top = std::max(0, rect.y - 1);
+    const int right = std::min(width, rect.x + rect.width + 1), bottom = std::min(height, rect.y + rect.height + 1);
+    return {left, top, right - left, bottom - top};
 }
 
 }  // namespace
@@ -147,39 +139,51 @@ void Compositor::releaseScene()
     if (sceneDepthStencil_ != 0) glDeleteRenderbuffers(1, &sceneDepthStencil_);
     sceneFramebuffer_ = sceneTexture_ = sceneDepthStencil_ = 0;
     sceneWidth_ = sceneHeight_ = 0;
-    sceneDrawn_ = false;
+    sceneKept_ = false;
 }
 
-bool Compositor::beginScene(int width, int height)
+bool Compositor::makeSceneFramebuffer(int width, int height)
+{
+    releaseScene();
+    GLint previous = 0;
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &previous);
+    sceneTexture_ = makeTexture();
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glBindTexture(GL_TEXTURE_2D, GLuint(previous));
+    glGenRenderbuffers(1, &sceneDepthStencil_);
+    glBindRenderbuffer(GL_RENDERBUFFER, sceneDepthStencil_);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8_OES, width, height);
+    glGenFramebuffers(1, &sceneFramebuffer_);
+    glBindFramebuffer(GL_FRAMEBUFFER, sceneFramebuffer_);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, sceneTexture_, 0);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, sceneDepthStencil_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_RENDERBUFFER, sceneDepthStencil_);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        releaseScene();
+        sceneUnavailable_ = true;
+        return false;
+    }
+    sceneWidth_ = width;
+    sceneHeight_ = height;
+    return true;
+}
+
+void Compositor::beginScene(int width, int height)
+{
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, width, height);
+    sceneKept_ = false;
+}
+
+bool Compositor::beginKeptScene(int width, int height)
 {
     if (sceneUnavailable_) return false;
-    if (sceneFramebuffer_ == 0 || width != sceneWidth_ || height != sceneHeight_) {
-        releaseScene();
-        GLint previous = 0;
-        glGetIntegerv(GL_TEXTURE_BINDING_2D, &previous);
-        sceneTexture_ = makeTexture();
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-        glBindTexture(GL_TEXTURE_2D, GLuint(previous));
-        glGenRenderbuffers(1, &sceneDepthStencil_);
-        glBindRenderbuffer(GL_RENDERBUFFER, sceneDepthStencil_);
-        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8_OES, width, height);
-        glGenFramebuffers(1, &sceneFramebuffer_);
-        glBindFramebuffer(GL_FRAMEBUFFER, sceneFramebuffer_);
-        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, sceneTexture_, 0);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, sceneDepthStencil_);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_RENDERBUFFER, sceneDepthStencil_);
-        if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
-            glBindFramebuffer(GL_FRAMEBUFFER, 0);
-            releaseScene();
-            sceneUnavailable_ = true;
-            return false;
-        }
-        sceneWidth_ = width;
-        sceneHeight_ = height;
-    }
+    const bool current = sceneFramebuffer_ != 0 && width == sceneWidth_ && height == sceneHeight_;
+    if (!current && !makeSceneFramebuffer(width, height)) return false;
     glBindFramebuffer(GL_FRAMEBUFFER, sceneFramebuffer_);
     glViewport(0, 0, width, height);
-    sceneDrawn_ = true;
+    sceneKept_ = true;
     return true;
 }
 
@@ -191,41 +195,38 @@ void Compositor::setOverlay(const std::uint8_t* argb, int width, int height, int
         clearOverlay();
         return;
     }
+    const std::vector<RowRun> changed = picture_.take(argb, width, height, stride);
+    ++uploads_;
+    if (changed.empty()) return;
     GLint previous = 0;
     glGetIntegerv(GL_TEXTURE_BINDING_2D, &previous);
     glBindTexture(GL_TEXTURE_2D, overlayTexture_);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-    std::vector<std::uint8_t> packed;
-    const std::uint8_t* rows = argb;
-    if (stride != width * 4) {
-        packed.resize(std::size_t(width) * height * 4);
-        for (int y = 0; y < height; ++y) {
-            std::copy(argb + std::size_t(y) * stride, argb + std::size_t(y) * stride + std::size_t(width) * 4,
-                      packed.begin() + std::ptrdiff_t(y) * width * 4);
-        }
-        rows = packed.data();
-    }
-    overlayBands_ = bandsWithContent(rows, width, height);
-    if (width == overlayWidth_ && height == overlayHeight_) {
-        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rows);
+    if (width != textureWidth_ || height != textureHeight_) {
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, picture_.row(0));
+        textureWidth_ = width;
+        textureHeight_ = height;
+        rowsUploaded_ += height;
     } else {
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rows);
+        for (const RowRun& run : changed) {
+            glTexSubImage2D(GL_TEXTURE_2D, 0, 0, run.first, width, run.end - run.first, GL_RGBA, GL_UNSIGNED_BYTE,
+                            picture_.row(run.first));
+            rowsUploaded_ += run.end - run.first;
+        }
     }
     glBindTexture(GL_TEXTURE_2D, GLuint(previous));
-    overlayWidth_ = width;
-    overlayHeight_ = height;
-    ++uploads_;
 }
 
-void Compositor::drawQuad(unsigned texture, bool flipRows, bool blend, float top, float bottom)
+void Compositor::drawQuad(unsigned texture, bool pictureRows, bool blend, float left, float top, float right,
+                          float bottom)
 {
-    // Rows from `top` to `bottom` as fractions of the height, from the top.
-    const float upper = 1 - 2 * top;
-    const float lower = 1 - 2 * bottom;
-    const float quad[] = {-1, lower, 1, lower, -1, upper, 1, upper};
+    // Edges as fractions of the drawable, from its top-left corner.
+    const float x0 = 2 * left - 1, x1 = 2 * right - 1;
+    const float upper = 1 - 2 * top, lower = 1 - 2 * bottom;
+    const float quad[] = {x0, lower, x1, lower, x0, upper, x1, upper};
     glBindTexture(GL_TEXTURE_2D, texture);
-    glUniform1f(swizzleLocation_, flipRows ? 1.0f : 0.0f);
-    glUniform1f(flipLocation_, flipRows ? 1.0f : 0.0f);
+    glUniform1f(swizzleLocation_, pictureRows ? 1.0f : 0.0f);
+    glUniform1f(flipLocation_, pictureRows ? 1.0f : 0.0f);
     if (blend) {
         glEnable(GL_BLEND);
         glBlendFuncSeparate(GL_ONE, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
@@ -238,8 +239,8 @@ void Compositor::drawQuad(unsigned texture, bool flipRows, bool blend, float top
 
 void Compositor::compose(int width, int height)
 {
-    const bool overlay = overlayWidth_ > 0 && overlayHeight_ > 0;
-    if (!sceneDrawn_ && !overlay) return;
+    const bool overlay = !picture_.empty();
+    if (!sceneKept_ && !overlay) return;
     SavedState saved;
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, width, height);
@@ -251,10 +252,19 @@ void Compositor::compose(int width, int height)
     glEnableVertexAttribArray(0);
     // The scene texture has GL's rows (bottom first); the picture has the
     // toolkit's (top first) and cairo's byte order.
-    if (sceneDrawn_) drawQuad(sceneTexture_, false, false, 0, 1);
+    if (sceneKept_) drawQuad(sceneTexture_, false, false, 0, 0, 1, 1);
     if (!overlay) return;
-    for (const auto& [first, end] : overlayBands_) {
-        drawQuad(overlayTexture_, true, true, float(first) / float(overlayHeight_), float(end) / float(overlayHeight_));
+    // A picture of the drawable's size is sampled at its texel centres:
+    // nearest sampling gives the same pixels at less cost.
+    const GLint filter = picture_.width() == width && picture_.height() == height ? GL_NEAREST : GL_LINEAR;
+    glBindTexture(GL_TEXTURE_2D, overlayTexture_);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+    const float w = float(picture_.width()), h = float(picture_.height());
+    for (const PixelRect& content : picture_.content()) {
+        const PixelRect r = widened(content, picture_.width(), picture_.height());
+        drawQuad(overlayTexture_, true, true, float(r.x) / w, float(r.y) / h, float(r.x + r.width) / w,
+                 float(r.y + r.height) / h);
     }
 }
 

@@ -1,17 +1,21 @@
 #pragma once
 
 #include <cstdint>
-#include <utility>
 #include <vector>
+
+#include "platform/glview/overlay_picture.h"
 
 namespace glview {
 
 // Lays a picture (the toolkit's views) over the GL view's frame on the GPU.
-// The scene is drawn into a frame buffer of its own (colour texture, depth
-// 24 and stencil 8), so the frame can be composed again from the last scene
-// when only the picture changed (the view paused). The picture is a texture,
-// uploaded only when it is given anew. Needs the view's context current for
-// every call, including the destructor.
+// Running frames draw the scene straight into frame buffer 0 and blend the
+// picture over it as quads over the rectangles where it shows anything. A
+// scene that must be composed again later (the view paused, a screenshot)
+// is drawn once more into a frame buffer of the compositor's own (colour
+// texture, depth 24 and stencil 8), which compose then draws under the
+// picture. The picture is a texture, uploaded only where its rows changed.
+// Needs the view's context current for every call, including the
+// destructor.
 class Compositor {
 public:
     Compositor();
@@ -19,30 +23,38 @@ public:
     Compositor(const Compositor&) = delete;
     Compositor& operator=(const Compositor&) = delete;
 
-    // Binds the scene frame buffer (made or resized to the drawable's
-    // pixels); false, with frame buffer 0 bound, when this GL cannot make it.
-    bool beginScene(int width, int height);
+    // Binds frame buffer 0 with the viewport over the drawable's pixels for
+    // a running frame's scene; a kept scene is let go.
+    void beginScene(int width, int height);
+    // Binds the compositor's own frame buffer (made or resized to the
+    // drawable's pixels) for a scene to keep; false, with frame buffer 0
+    // bound, when this GL cannot make it.
+    bool beginKeptScene(int width, int height);
     // Binds frame buffer 0 again.
     void endScene();
-    // Whether a scene was drawn that compose can show again.
-    bool hasScene() const { return sceneDrawn_; }
+    // Whether a kept scene exists that compose shows again.
+    bool hasScene() const { return sceneKept_; }
 
     // Takes a new picture: premultiplied 32-bit ARGB in native byte order
     // (cairo's image format), rows from the top, `stride` bytes apart.
     void setOverlay(const std::uint8_t* argb, int width, int height, int stride);
-    void clearOverlay() { overlayWidth_ = overlayHeight_ = 0; }
-    // Pictures uploaded as textures so far.
+    void clearOverlay() { picture_.clear(); }
+    // Pictures taken so far (each uploaded where it changed).
     long overlayUploads() const { return uploads_; }
+    // Rows of pictures uploaded so far.
+    long overlayRowsUploaded() const { return rowsUploaded_; }
 
-    // Draws the last scene (when there is one) and the picture over it into
+    // Draws the kept scene (when there is one) and the picture over it into
     // frame buffer 0 of the given pixel size, blending by the picture's alpha
-    // only over the rows where the picture is not transparent.
-    // Leaves the GL state as it found it.
+    // only over the rectangles where the picture is not transparent (after a
+    // running frame's scene, straight over it). Leaves the GL state as it
+    // found it.
     void compose(int width, int height);
 
 private:
     void releaseScene();
-    void drawQuad(unsigned texture, bool flipRows, bool blend, float top, float bottom);
+    bool makeSceneFramebuffer(int width, int height);
+    void drawQuad(unsigned texture, bool pictureRows, bool blend, float left, float top, float right, float bottom);
 
     unsigned program_ = 0;
     int swizzleLocation_ = -1;
@@ -52,14 +64,14 @@ private:
     unsigned sceneDepthStencil_ = 0;
     int sceneWidth_ = 0;
     int sceneHeight_ = 0;
-    bool sceneDrawn_ = false;
+    bool sceneKept_ = false;
     bool sceneUnavailable_ = false;
+    OverlayPicture picture_;
     unsigned overlayTexture_ = 0;
-    int overlayWidth_ = 0;
-    int overlayHeight_ = 0;
-    // Runs of rows [first, end) of the picture that are not transparent.
-    std::vector<std::pair<int, int>> overlayBands_;
+    int textureWidth_ = 0;
+    int textureHeight_ = 0;
     long uploads_ = 0;
+    long rowsUploaded_ = 0;
 };
 
 }  // namespace glview

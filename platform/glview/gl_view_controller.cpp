@@ -63,7 +63,18 @@ void GLViewController::startAnimation()
 void GLViewController::stopAnimation()
 {
     ensureTimer();
+    const bool wasRunning = !paused_;
     paused_ = true;
+    if (wasRunning && !inFrame_) keepScene();
+}
+
+void GLViewController::keepScene()
+{
+    if (!compositor_ || !delegate_.draw || framesDrawn_ == 0 || !makeCurrent()) return;
+    if (compositor_->beginKeptScene(drawable_->pixelWidth(), drawable_->pixelHeight())) {
+        delegate_.draw();
+        compositor_->endScene();
+    }
 }
 
 double GLViewController::timeSinceLastDraw() const
@@ -95,12 +106,11 @@ void GLViewController::frame()
         if (delegate_.update) {
             delegate_.update();
         }
-        const bool scene = compositor_ && compositor_->beginScene(drawable_->pixelWidth(), drawable_->pixelHeight());
+        if (compositor_) {
+            compositor_->beginScene(drawable_->pixelWidth(), drawable_->pixelHeight());
+        }
         if (delegate_.draw) {
             delegate_.draw();
-        }
-        if (scene) {
-            compositor_->endScene();
         }
         if (compositor_) {
             compositor_->compose(drawable_->pixelWidth(), drawable_->pixelHeight());
@@ -117,6 +127,11 @@ void GLViewController::frame()
         drawable_->present();
         lastDrawTime_ = foundation::sharedClock().now();
         ++framesDrawn_;
+        inFrame_ = false;
+        // Paused from inside this frame: its scene is kept now.
+        if (paused_) {
+            keepScene();
+        }
     }
     inFrame_ = false;
 }
@@ -157,6 +172,7 @@ void GLViewController::setOverlay(const std::uint8_t* argb, int width, int heigh
 PixelImage GLViewController::composedPixels()
 {
     if (compositor_ && !inFrame_ && makeCurrent()) {
+        if (!compositor_->hasScene()) keepScene();
         compositor_->compose(drawable_->pixelWidth(), drawable_->pixelHeight());
     }
     return readPixels();

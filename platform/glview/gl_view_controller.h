@@ -61,7 +61,10 @@ public:
 
     void setDelegate(GLViewDelegate delegate) { delegate_ = std::move(delegate); }
 
-    // Starts the frame timer paused; startAnimation lets frames draw.
+    // Starts the frame timer paused; startAnimation lets frames draw. When
+    // a running view with an overlay pauses, its delegate's draw is called
+    // once more (without update) into a kept buffer, so the last scene can
+    // be composed again under new pictures.
     void startAnimation();
     void stopAnimation();
     bool isPaused() const { return paused_; }
@@ -86,17 +89,22 @@ public:
     // from then on; while the view is paused the last frame is composed
     // again with the new picture and presented at once.
     void setOverlay(const std::uint8_t* argb, int width, int height, int stride);
-    // The frame as the screen shows it: the last scene with the current
-    // overlay composed again, read back (top row first).
+    // The frame as the screen shows it: the last scene (drawn again into
+    // the kept buffer when none is kept) with the current overlay composed
+    // again, read back (top row first).
     PixelImage composedPixels();
-    // Pictures uploaded to the GPU so far.
+    // Pictures taken so far, and rows of them uploaded to the GPU (only the
+    // rows that changed from one picture to the next).
     long overlayUploads() const { return compositor_ ? compositor_->overlayUploads() : 0; }
+    long overlayRowsUploaded() const { return compositor_ ? compositor_->overlayRowsUploaded() : 0; }
 
     // A new context in the share group of the view's, for a worker thread.
     std::unique_ptr<UploadContext> createUploadContext();
 
 private:
     void ensureTimer();
+    // Draws the scene into the compositor's kept buffer.
+    void keepScene();
 
     GLViewOptions options_;
     std::string error_;

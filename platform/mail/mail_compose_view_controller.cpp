@@ -126,7 +126,10 @@ void MailComposeViewController::finish(MailComposeResult result)
         message_.from = MailSettings::shared().fromAddress;
         const std::string boundary = "ovl-mail-" + std::to_string(number);
         foundation::Error writeError;
+        const auto problem = message_.addressProblem();
+        if (problem) writeError = foundation::Error::withDescription("mail", 1, "Cannot send: " + *problem + ".");
         const bool written =
+            !problem &&
             foundation::writeFileAtomically(stem + ".envelope.json", foundation::writeJson(message_.envelope(), true),
                                             &writeError) &&
             foundation::writeFileAtomically(stem + ".eml", message_.render(now, newMessageID(message_.from, now), boundary),

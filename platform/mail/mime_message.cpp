@@ -77,6 +77,15 @@ std::string MimeMessage::render(double date, const std::string& messageID, const
     return out + "--" + boundary + "--\r\n";
 }
 
+std::optional<std::string> MimeMessage::addressProblem() const
+{
+    if (auto problem = mail::addressProblem(from)) return problem;
+    for (const auto* list : {&to, &cc, &bcc})
+        for (const auto& recipient : *list)
+            if (auto problem = mail::addressProblem(recipient)) return problem;
+    return std::nullopt;
+}
+
 foundation::Value MimeMessage::envelope() const
 {
     foundation::Array recipients;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,9 @@ struct MimeMessage {
     // The sender and every recipient's address (To, Cc and Bcc), as a mail
     // transport needs them: {"from": ..., "recipients": [...]}.
     foundation::Value envelope() const;
+    // Why the first address that cannot be written (sender or any
+    // recipient) cannot be, or nothing: a message is sent only without one.
+    std::optional<std::string> addressProblem() const;
 };
 
 }  // namespace mail

@@ -39,9 +39,9 @@ bool fitsPixelLimit(FIMEMORY* memory, FREE_IMAGE_FORMAT format)
 {
     FIBITMAP* header = FreeImage_LoadFromMemory(format, memory, FIF_LOAD_NOPIXELS);
     if (!header) return false;
-    const std::uint64_t pixels = std::uint64_t(FreeImage_GetWidth(header)) * FreeImage_GetHeight(header);
+    const bool allowed = foundation::pictureSizeAllowed(FreeImage_GetWidth(header), FreeImage_GetHeight(header));
     FreeImage_Unload(header);
-    return pixels <= Image::maximumPixelCount;
+    return allowed;
 }
 
 }  // namespace

@@ -6,6 +6,8 @@
 #include <memory>
 #include <vector>
 
+#include "platform/foundation/picture_size_limit.h"
+
 namespace net {
 
 class Image;
@@ -18,9 +20,9 @@ class Image {
 public:
     Image(int width, int height, std::vector<std::uint8_t> rgba, std::vector<std::uint8_t> data);
 
-    // Largest picture decoded: 4096 × 4096 pixels (64 MiB of RGBA, the whole
-    // image cache).
-    static constexpr std::uint64_t maximumPixelCount = 4096ull * 4096ull;
+    // Largest picture decoded: the application's one picture size rule,
+    // 4096 × 4096 pixels (64 MiB of RGBA, the whole image cache).
+    static constexpr std::uint64_t maximumPixelCount = foundation::kLargestPicturePixels;
 
     // PNG, JPEG, GIF and the other formats FreeImage reads; null when the
     // bytes are no image or declare more than maximumPixelCount pixels (found

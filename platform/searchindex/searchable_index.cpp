@@ -324,7 +324,9 @@ struct SearchableIndex::Database {
     }
 
     // The best `limit` of the first kRankedMatchLimit matches, best first
-    // (ties by identifier). Only that page of items is read from the table.
+    // (ties by identifier). Identifiers are read only for the matches that
+    // can still be on the page (as good as its last), and only that page of
+    // items is read from the table.
     std::optional<foundation::Error> rankedMatches(const std::string& match, std::size_t limit,
                                                    std::vector<SearchableItem>& items)
     {
@@ -334,13 +336,23 @@ struct SearchableIndex::Database {
             sqlite3_int64 rowid;
         };
         std::vector<Ranked> ranked;
-        Statement matches(db,
-                          "SELECT items_text.rowid, bm25(items_text), items.uid FROM items_text"
-                          " JOIN items ON items.rowid = items_text.rowid WHERE items_text MATCH ? LIMIT ?");
+        Statement matches(db, "SELECT rowid, bm25(items_text) FROM items_text WHERE items_text MATCH ? LIMIT ?");
         matches.bind(1, match).bind(2, kRankedMatchLimit);
-        while (matches.step()) ranked.push_back({matches.number(1), matches.string(2), matches.integer(0)});
+        while (matches.step()) ranked.push_back({matches.number(1), {}, matches.integer(0)});
         if (!matches.ok()) return indexError(3, "Search failed: " + matches.error());
         const std::size_t page = std::min(limit, ranked.size());
+        if (page == 0) return std::nullopt;
+        std::nth_element(ranked.begin(), ranked.begin() + std::ptrdiff_t(page - 1), ranked.end(),
+                         [](const Ranked& a, const Ranked& b) { return a.score < b.score; });
+        const double last = ranked[page - 1].score;
+        std::erase_if(ranked, [last](const Ranked& r) { return r.score > last; });
+        Statement uid(db, "SELECT uid FROM items WHERE rowid = ?");
+        for (Ranked& r : ranked) {
+            uid.bind(1, r.rowid);
+            if (uid.step()) r.uid = uid.string(0);
+            if (!uid.ok()) return indexError(3, "Search failed: " + uid.error());
+            uid.reset();
+        }
         std::partial_sort(ranked.begin(), ranked.begin() + std::ptrdiff_t(page), ranked.end(),
                           [](const Ranked& a, const Ranked& b) {
                               return a.score != b.score ? a.score < b.score : a.uid < b.uid;

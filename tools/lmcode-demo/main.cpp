@@ -1,8 +1,10 @@
 // lmcode-demo: draws a scene of framework shapes in a window, or off screen
 // with --headless; --scene widgets shows the widgets instead (a toggle
-// button, radio buttons, a scroller and floating particles); --screenshot
-// FILE writes a frame as PNG and quits.
+// button, radio buttons, a scroller and floating particles); --scale 2
+// draws at two pixels a point; --screenshot FILE writes a frame as PNG and
+// quits.
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -20,11 +22,12 @@ struct Options {
     bool headless = false;
     std::string screenshot;
     bool widgets = false;
+    float scale = 1;
     bool help = false;
     bool valid = true;
 };
 
-constexpr const char* kUsage = "usage: lmcode-demo [--headless] [--scene widgets] [--screenshot FILE]\n";
+constexpr const char* kUsage = "usage: lmcode-demo [--headless] [--scene widgets] [--scale 1|2] [--screenshot FILE]\n";
 
 constexpr const char* kHelp =
     "Draws a scene of lmcode shapes, or the widgets, in a window.\n"
@@ -32,6 +35,7 @@ constexpr const char* kHelp =
     "  --headless         draw off screen, without a window\n"
     "  --scene widgets    show the widgets (a toggle button, radio buttons, a scroller\n"
     "                     and floating particles) instead of the shapes\n"
+    "  --scale 1|2        pixels a point (1 by default)\n"
     "  --screenshot FILE  write a frame as PNG to FILE after half a second and quit\n"
     "  --help             print this help and quit\n";
 
@@ -45,6 +49,9 @@ Options parse(int argc, char** argv)
             options.headless = true;
         } else if (std::strcmp(argv[i], "--screenshot") == 0 && i + 1 < argc) {
             options.screenshot = argv[++i];
+        } else if (std::strcmp(argv[i], "--scale") == 0 && i + 1 < argc &&
+                   (std::strcmp(argv[i + 1], "1") == 0 || std::strcmp(argv[i + 1], "2") == 0)) {
+            options.scale = float(std::atoi(argv[++i]));
         } else if (std::strcmp(argv[i], "--scene") == 0 && i + 1 < argc && std::strcmp(argv[i + 1], "widgets") == 0) {
             options.widgets = true;
             ++i;
@@ -71,6 +78,7 @@ int main(int argc, char** argv)
     }
     glview::GLViewOptions view;
     view.headless = options.headless;
+    view.scale = options.scale;
     view.title = "lmcode demo";
     lumoraCodeViewController controller(view);
     if (!controller.getContext().isValid()) {

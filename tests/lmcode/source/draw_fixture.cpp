@@ -1,6 +1,9 @@
 #include "tests/lmcode/source/draw_fixture.h"
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
+#include <thread>
 
 #include "lmcode/source/gl_state.h"
 #include "lmcode/source/matrix_stacks.h"
@@ -39,6 +42,20 @@ glview::PixelImage DrawTest::frame()
     window->update();
     window->draw();
     return glView().readPixels();
+}
+
+glview::PixelImage DrawTest::frameOnceLoaded(const std::vector<const lm::Texture*>& textures)
+{
+    const auto loading = [&] {
+        return std::any_of(textures.begin(), textures.end(), [](const lm::Texture* t) { return t->isLoading(); });
+    };
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    glview::PixelImage pixels = frame();
+    while (loading() && std::chrono::steady_clock::now() < limit) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        pixels = frame();
+    }
+    return pixels;
 }
 
 ::testing::AssertionResult pixelNear(const glview::Pixel& actual, const glview::Pixel& expected, int tolerance)

@@ -1,12 +1,14 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 #include "lmcode/source/camera.h"
 #include "lmcode/source/color.h"
 #include "lmcode/source/object.h"
+#include "lmcode/source/texture.h"
 #include "lmcode/source/window.h"
 #include "platform/foundation/clock.h"
 #include "platform/glview/pixel_image.h"
@@ -25,6 +27,9 @@ protected:
 
     // One update and draw pass; returns the drawn pixels (top row first).
     glview::PixelImage frame();
+    // Frames until no texture of these is loading its file any more (at
+    // most 60 s of real time); the last frame's pixels.
+    glview::PixelImage frameOnceLoaded(const std::vector<const lm::Texture*>& textures);
     // Adds a node under the root (which owns it).
     template <typename T>
     T* add(T* object)

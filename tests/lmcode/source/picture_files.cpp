@@ -3,8 +3,10 @@
 #include <FreeImage.h>
 
 #include <algorithm>
+#include <cstdio>
 
 #include "lmcode/source/matrix_stacks.h"
+#include "tests/lmcode/source/png_chunks.h"
 
 namespace lmtest {
 
@@ -25,6 +27,22 @@ bool writeSolidPng(const std::string& path, unsigned width, unsigned height, std
     const bool written = FreeImage_Save(FIF_PNG, bitmap, path.c_str(), 0) != 0;
     FreeImage_Unload(bitmap);
     return written;
+}
+
+bool writeDeclaredPng(const std::string& path, unsigned width, unsigned height)
+{
+    // A zlib stream of one stored block of 8 zero bytes (a filter byte and
+    // some pixels of the first row), with its Adler-32.
+    const std::string pixels = std::string("\x78\x01\x01\x08\x00\xF7\xFF", 7) + std::string(8, '\0') +
+                               bigEndian(0x00080001u);
+    const std::string file = kPngSignature + pngChunk("IHDR", rgbPngHeader(width, height)) +
+                             pngChunk("IDAT", pixels) + pngChunk("IEND", "");
+    std::FILE* out = std::fopen(path.c_str(), "wb");
+    if (out == nullptr) {
+        return false;
+    }
+    const bool written = std::fwrite(file.data(), 1, file.size(), out) == file.size();
+    return std::fclose(out) == 0 && written;
 }
 
 const std::vector<PngKind>& pngKinds()

@@ -15,6 +15,11 @@ namespace lmtest {
 bool writeSolidPng(const std::string& path, unsigned width, unsigned height, std::uint8_t r, std::uint8_t g,
                    std::uint8_t b, std::uint8_t a = 255);
 
+// Writes a small PNG file whose header declares width × height RGB pixels
+// but that holds only a few bytes of them: its size reads from the header,
+// its pixels never decode. False when it could not be written.
+bool writeDeclaredPng(const std::string& path, unsigned width, unsigned height);
+
 // One picture of every kind a PNG file can hold, filled with one colour.
 struct PngKind {
     const char* name;

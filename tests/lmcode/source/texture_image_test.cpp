@@ -14,6 +14,7 @@
 #include "lmcode/source/texture.h"
 #include "lmcode/source/texture_upload.h"
 #include "tests/lmcode/source/draw_fixture.h"
+#include "tests/lmcode/source/held_workers.h"
 #include "tests/lmcode/source/picture_files.h"
 #include "tests/lmcode/source/temporary_directory.h"
 
@@ -98,7 +99,9 @@ TEST_F(TextureImageTest, EveryKindOfPngDrawsItsColours)
         shape->position = lm::Point(float(10 + 10 * i), 10, 0);
         shapes.push_back(shape);
     }
-    const glview::PixelImage pixels = frame();
+    std::vector<const Texture*> textures;
+    for (const auto* shape : shapes) textures.push_back(shape->texture);
+    const glview::PixelImage pixels = frameOnceLoaded(textures);
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "") << "no upload error";
     for (std::size_t i = 0; i < kinds.size(); ++i) {
         const lmtest::PngKind& kind = kinds[i];
@@ -148,13 +151,13 @@ TEST_F(TextureImageTest, AShapeMadeFromAPictureFileSharesTheStoreTexture)
                                         lm::LM_ALIGN_TOP_LEFT));
     Texture* stored = lm::getTexture(dir.file("panel.png"), 0);
     EXPECT_EQ(shape->texture, stored);
-    EXPECT_EQ(stored->getPixel(0, 0), Color(1, 0, 1, 1)) << "keepImage reached the store";
     ASSERT_EQ(shape->getNumPoints(), 4);
     const lm::Rect bounds = shape->getBounds();
     EXPECT_EQ(bounds.width, 40);
     EXPECT_EQ(bounds.height, 30);
     shape->position = lm::Point(10, 10, 0);
-    glview::PixelImage pixels = frame();
+    glview::PixelImage pixels = frameOnceLoaded({stored});
+    EXPECT_EQ(stored->getPixel(0, 0), Color(1, 0, 1, 1)) << "keepImage reached the store";
     EXPECT_TRUE(pixelNear(pixels.at(30, 25), pixelOf(Color(1, 0, 1, 1))));
     EXPECT_TRUE(pixelNear(pixels.at(51, 25), pixelOf(kBackground)));
 
@@ -168,6 +171,116 @@ TEST_F(TextureImageTest, AShapeMadeFromAPictureFileSharesTheStoreTexture)
     pixels = frame();
     EXPECT_TRUE(pixelNear(pixels.at(120, 25), pixelOf(Color(1, 0, 1, 1)))) << "the store texture still draws";
     EXPECT_EQ(stored->getPixel(0, 0), Color(1, 0, 1, 1));
+}
+
+// Larger than what is read at once (512 × 512 pixels), yet no wider than the
+// test view.
+constexpr unsigned kLargeWidth = 200;
+constexpr unsigned kLargeHeight = 1400;
+
+TEST_F(TextureImageTest, ALargePictureFileIsDecodedOnAWorkerAndShowsOnALaterFrameWhileLongJobsRun)
+{
+    TemporaryDirectory dir;
+    ASSERT_TRUE(lmtest::writeSolidPng(dir.file("poster.png"), kLargeWidth, kLargeHeight, 0, 255, 255));
+    const lmtest::HeldWorkers longJobs(lmtest::HeldWorkers::Queue::jobs);
+    ASSERT_TRUE(longJobs.allRunning());
+    auto* shape = add(new lm::RectShape(lm::FilePath(dir.file("poster.png")), 0, lm::LM_TEX_FIT_EXACT,
+                                        lm::LM_ALIGN_TOP_LEFT));
+    shape->position = lm::Point(10, 10, 0);
+    const Texture* texture = shape->texture;
+    ASSERT_NE(texture, nullptr);
+    // Sized from the header at once; no texture until a frame takes the pixels.
+    EXPECT_TRUE(texture->isLoading());
+    EXPECT_EQ(texture->getUid(), 0u);
+    EXPECT_EQ(shape->getBounds().width, float(kLargeWidth));
+    EXPECT_EQ(shape->getBounds().height, float(kLargeHeight));
+
+    // The four threads of the job queue are all taken: the picture is
+    // decoded on the short jobs' own thread all the same.
+    const glview::PixelImage pixels = frameOnceLoaded({texture});
+    ASSERT_FALSE(texture->isLoading());
+    EXPECT_FALSE(texture->isPlaceholder());
+    EXPECT_TRUE(pixelNear(pixels.at(30, 25), pixelOf(Color(0, 1, 1, 1))));
+    EXPECT_TRUE(pixelNear(pixels.at(10 + kLargeWidth + 1, 25), pixelOf(kBackground)));
+}
+
+TEST_F(TextureImageTest, ASmallPictureFileIsReadAtOnceAndShowsInTheFirstFrame)
+{
+    TemporaryDirectory dir;
+    ASSERT_TRUE(lmtest::writeSolidPng(dir.file("mark.png"), 512, 16, 255, 255, 0));
+    const lmtest::HeldWorkers shortJobs(lmtest::HeldWorkers::Queue::shortJobs);
+    ASSERT_TRUE(shortJobs.allRunning());
+    auto* shape =
+        add(new lm::RectShape(lm::FilePath(dir.file("mark.png")), 0, lm::LM_TEX_FIT_EXACT, lm::LM_ALIGN_TOP_LEFT));
+    shape->position = lm::Point(10, 10, 0);
+    ASSERT_NE(shape->texture, nullptr);
+    EXPECT_FALSE(shape->texture->isLoading());
+    EXPECT_FALSE(shape->texture->isPlaceholder());
+    const glview::PixelImage pixels = frame();
+    EXPECT_TRUE(pixelNear(pixels.at(30, 15), pixelOf(Color(1, 1, 0, 1))));
+}
+
+TEST_F(TextureImageTest, TheWorkerDecodesTheFileChosenForTheScaleOnTheMainThread)
+{
+    TemporaryDirectory dir;
+    ASSERT_TRUE(lmtest::writeSolidPng(dir.file("poster.png"), kLargeWidth / 2, kLargeHeight / 2, 0, 0, 255));
+    ASSERT_TRUE(lmtest::writeSolidPng(dir.file("poster@2x.png"), kLargeWidth, kLargeHeight, 0, 255, 0));
+    Texture* texture = nullptr;
+    {
+        // The decoding waits until the scale is back to 1.
+        const lmtest::HeldWorkers shortJobs(lmtest::HeldWorkers::Queue::shortJobs);
+        ASSERT_TRUE(shortJobs.allRunning());
+        const lmtest::ScreenScale scale(2.0f);
+        texture = lm::getTexture(lm::FilePath(dir.file("poster.png")), 1);
+        ASSERT_NE(texture, nullptr);
+        EXPECT_TRUE(texture->isLoading());
+    }
+    frameOnceLoaded({texture});
+    ASSERT_FALSE(texture->isLoading());
+    EXPECT_TRUE(texture->isScaled());
+    EXPECT_EQ(texture->getPixelWidth(), kLargeWidth);
+    EXPECT_EQ(texture->getPixel(0, 0), Color(0, 1, 0, 1)) << "the pixels of the variant";
+}
+
+TEST_F(TextureImageTest, APictureBeyondThePictureSizeRuleIsRefusedFromItsHeader)
+{
+    TemporaryDirectory dir;
+    struct Declared {
+        unsigned width, height;
+        bool refused;
+    };
+    const std::vector<Declared> pictures = {{16384, 16384, true}, {4097, 4096, true}, {4096, 4096, false}};
+    for (const auto& declared : pictures) {
+        const std::string name = std::to_string(declared.width) + "x" + std::to_string(declared.height) + ".png";
+        ASSERT_TRUE(lmtest::writeDeclaredPng(dir.file(name), declared.width, declared.height));
+        const std::uint64_t before = lm::Image::totalMemory;
+        testing::internal::CaptureStdout();
+        auto* shape = add(new lm::RectShape(lm::FilePath(dir.file(name)), 0, lm::LM_TEX_FIT_EXACT,
+                                            lm::LM_ALIGN_TOP_LEFT));
+        const std::string line = testing::internal::GetCapturedStdout();
+        ASSERT_NE(shape->texture, nullptr);
+        EXPECT_EQ(lm::Image::totalMemory, before) << name;
+        if (declared.refused) {
+            EXPECT_TRUE(shape->texture->isPlaceholder()) << name;
+            EXPECT_NE(line.find("is larger than the largest picture"), std::string::npos) << line;
+        } else {
+            EXPECT_TRUE(shape->texture->isLoading()) << name << " is decoded (and found cut short) on a worker";
+            testing::internal::CaptureStdout();
+            frameOnceLoaded({shape->texture});
+            testing::internal::GetCapturedStdout();
+            EXPECT_TRUE(shape->texture->isPlaceholder()) << name;
+        }
+    }
+
+    // Before any GL state exists the same rule holds.
+    const unsigned glLimit = lm::Image::maxSide;
+    lm::Image::maxSide = 0;
+    testing::internal::CaptureStdout();
+    const lm::Image early(lm::FilePath(dir.file("16384x16384.png")));
+    const std::string line = testing::internal::GetCapturedStdout();
+    lm::Image::maxSide = glLimit;
+    EXPECT_FALSE(early.isValid());
+    EXPECT_NE(line.find("is larger than the largest picture"), std::string::npos) << line;
 }
 
 TEST_F(TextureImageTest, ATextureNeverKeepsTheCallersImage)

@@ -50,6 +50,18 @@ public:
             res.status = 302;
             res.set_header("Location", "ftp://127.0.0.1:1/feed.json");
         });
+        server.Get("/no-content", [](const httplib::Request&, httplib::Response& res) { res.status = 204; });
+        server.Get("/empty", [](const httplib::Request&, httplib::Response& res) { res.set_content("", "text/plain"); });
+        const auto part = [](std::string range, std::string body) {
+            return [range, body](const httplib::Request&, httplib::Response& res) {
+                res.status = 206;
+                res.set_header("Content-Range", range);
+                res.set_content(body, "application/json");
+            };
+        };
+        server.Get("/first-part", part("bytes 0-3/12", "{\"a\""));
+        server.Get("/last-part", part("bytes 4-11/12", ":1}\ntail"));
+        server.Get("/all-parts", part("bytes 0-11/12", "{\"a\":1}\ntail"));
         // A byte every 150 ms: never silent long enough to stall, but slow overall.
         server.Get("/trickle", [](const httplib::Request&, httplib::Response& res) {
             res.set_chunked_content_provider("text/plain", [](std::size_t offset, httplib::DataSink& sink) {
@@ -195,6 +207,30 @@ TEST_F(UrlTest, OnlyA2xxBodyIsData)
 
     moved.addOption(CURLOPT_FOLLOWLOCATION, 1L);
     EXPECT_EQ(moved.getFileAsString(), std::string("{\"a\":1}\0tail", 12)) << "a followed redirect gives the data";
+}
+
+TEST_F(UrlTest, OnlyTheWholeResourceReplacesTheKeptFile)
+{
+    struct Answer {
+        const char* path;
+        const char* kept;
+    };
+    const std::vector<Answer> answers = {
+        {"/no-content", "previous copy"},
+        {"/empty", "previous copy"},
+        {"/first-part", "previous copy"},
+        {"/last-part", "previous copy"},
+        {"/all-parts", "{\"a\":1}\ntail"},
+    };
+    for (const auto& answer : answers) {
+        std::ofstream(path("old.json")) << "previous copy";
+        lm::URL url(server_.url(answer.path));
+        testing::internal::CaptureStderr();
+        url.getFile(path("old.json"));
+        testing::internal::GetCapturedStderr();
+        EXPECT_EQ(slurp(path("old.json")), answer.kept) << answer.path;
+        EXPECT_TRUE(leftovers().empty()) << answer.path;
+    }
 }
 
 TEST_F(UrlTest, OnlyHttpAndHttpsAreFetchedAlsoAfterARedirect)

@@ -106,6 +106,21 @@ TEST_F(ComposeFixture, AScriptedResultEndsTheComposerOnceItHasAppearedAndCancelW
     EXPECT_FALSE(mail::MailComposeViewController::canSendMail());
 }
 
+TEST_F(ComposeFixture, AnAddressMailCannotCarryFailsWithTheReasonAndWritesNothing)
+{
+    auto c = composer();
+    c->setToRecipients({"Zoë <zoë@example.org>"});
+    c->setSubject("Report");
+    root->presentViewController(c, false);
+    c->send();
+    ASSERT_EQ(results, (std::vector<mail::MailComposeResult>{mail::MailComposeResult::Failed}));
+    ASSERT_TRUE(lastError.has_value());
+    EXPECT_NE(lastError->localizedDescription().find("zoë@example.org has letters outside ASCII"), std::string::npos)
+        << lastError->localizedDescription();
+    EXPECT_TRUE(c->sentFile().empty());
+    EXPECT_TRUE(!std::filesystem::exists(outbox) || std::filesystem::is_empty(outbox));
+}
+
 TEST_F(ComposeFixture, AnOutboxThatCannotBeWrittenFailsWithTheError)
 {
     std::filesystem::create_directories(outbox.parent_path());

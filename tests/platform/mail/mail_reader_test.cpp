@@ -117,6 +117,21 @@ TEST_F(MailReaderTest, EveryFieldReadsBackExactlyAndWithoutDefects)
         c.to = {{"Ana Lima", "ana@example.org"}};
         cases.push_back(c);
     }
+    {
+        Case c{"quoted names, domains outside ASCII, long names, a long word and a long file name", {}, {}};
+        c.message.from = "Zoë <zoe@exämple.org>";
+        c.message.to = {"\"Doe \\\"JD\\\", John\" <john@example.org>",
+                        "Marie-Thérèse Wolkenstein-Trauttmansdorff de la Rochefoucauld <mt@bücher.example>",
+                        "\"The Late Film Desk, Orvandelyte Channel, Northern Coast Edition (Weekends)\" <late@example.org>"};
+        c.message.subject = std::string(300, 'x');
+        c.message.body = "ok";
+        c.message.attachments = {attachment("programme of the week for the lighthouse keepers of the coast.pdf",
+                                            "application/pdf", "%PDF-1.4")};
+        c.to = {{"Doe \"JD\", John", "john@example.org"},
+                {"Marie-Thérèse Wolkenstein-Trauttmansdorff de la Rochefoucauld", "mt@xn--bcher-kva.example"},
+                {"The Late Film Desk, Orvandelyte Channel, Northern Coast Edition (Weekends)", "late@example.org"}};
+        cases.push_back(c);
+    }
 
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -135,7 +150,7 @@ TEST_F(MailReaderTest, EveryFieldReadsBackExactlyAndWithoutDefects)
         EXPECT_EQ(seen["body"], Value(c.message.body));
         ASSERT_EQ(seen["to"].size(), c.to.size());
         for (std::size_t i = 0; i < c.to.size(); ++i)
-            EXPECT_EQ(seen["to"][i], pair(c.to[i].first, c.to[i].second)) << i;
+            EXPECT_EQ(seen["to"][i], pair(c.to[i].first, c.to[i].second)) << i << " " << writeJson(seen["to"][i], false);
         ASSERT_EQ(seen["attachments"].size(), c.message.attachments.size());
         for (std::size_t i = 0; i < c.message.attachments.size(); ++i) {
             const auto& a = c.message.attachments[i];
@@ -149,6 +164,33 @@ TEST_F(MailReaderTest, EveryFieldReadsBackExactlyAndWithoutDefects)
     const Value first = read(cases[0].message, 1767225600, "x@example.org");
     EXPECT_EQ(first["from"][0], pair("Zoë Ångström", "zoe@example.org"));
     EXPECT_EQ(first["cc"], Value::array({pair("Renée Clair", "renee@example.org")}));
+    EXPECT_EQ(read(cases.back().message, 1767225600, "x@example.org")["from"][0], pair("Zoë", "zoe@xn--exmple-cua.org"));
+}
+
+TEST(MimeAddressTest, AnAddressOutsideASCIIBeforeItsAtOrWithABrokenDomainIsRefused)
+{
+    struct Address {
+        const char* recipient;
+        const char* problem;  // a part of the reason, or null when it can be written
+    };
+    const std::vector<Address> addresses = {
+        {"Zoë <zoe@exämple.org>", nullptr},
+        {"\"Zoë\" <zoë@example.org>", "outside ASCII before its @"},
+        {"émile@example.org", "outside ASCII before its @"},
+        {"emile@ex\xe2\x98\x83mple.org", "not a valid internationalized domain name"},
+    };
+    for (const auto& a : addresses) {
+        mail::MimeMessage message;
+        message.from = "desk@example.org";
+        message.bcc = {a.recipient};
+        const auto problem = message.addressProblem();
+        if (a.problem == nullptr) {
+            EXPECT_FALSE(problem) << a.recipient << ": " << *problem;
+        } else {
+            ASSERT_TRUE(problem) << a.recipient;
+            EXPECT_NE(problem->find(a.problem), std::string::npos) << *problem;
+        }
+    }
 }
 
 TEST(MimeEnvelopeTest, TheEnvelopeNamesEveryRecipientBccIncluded)

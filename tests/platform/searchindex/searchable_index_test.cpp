@@ -137,6 +137,23 @@ TEST_F(SearchableIndexTest, SearchFindsWordsOfTitleDescriptionAndKeywords)
     EXPECT_TRUE(search("  ,; ").empty());
 }
 
+TEST_F(SearchableIndexTest, APageIsTheBestMatchesWithTiesByIdentifier)
+{
+    // Sixty equal matches indexed in falling identifier order, then two
+    // better ones (a shorter title): the page of 50 is the two, then the
+    // first 48 of the sixty by identifier.
+    std::vector<SearchableItem> items;
+    for (int i = 59; i >= 0; --i) {
+        items.push_back(item("tie-" + std::string(i < 10 ? "0" : "") + std::to_string(i), "videos", "Night Ferry"));
+    }
+    items.push_back(item("best-b", "videos", "Ferry"));
+    items.push_back(item("best-a", "videos", "Ferry"));
+    ASSERT_FALSE(index(items));
+    std::vector<std::string> expected = {"best-a", "best-b"};
+    for (int i = 0; i < 48; ++i) expected.push_back("tie-" + std::string(i < 10 ? "0" : "") + std::to_string(i));
+    EXPECT_EQ(search("ferry"), expected);
+}
+
 TEST_F(SearchableIndexTest, QuerySyntaxInTheTextIsPlainWords)
 {
     ASSERT_FALSE(index({item("a", "shows", "Glass Orchard"), item("b", "shows", "Night Ferry"),

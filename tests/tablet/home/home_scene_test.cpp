@@ -7,6 +7,7 @@
 #include "lmcode/source/rect_shape.h"
 #include "lmcode/source/text_box.h"
 #include "tests/tablet/core/picture_fixture.h"
+#include "tests/lmcode/source/held_workers.h"
 #include "platform/sdk/analytics.h"
 #include "platform/ui/screen.h"
 #include "tablet/core/analytics.h"
@@ -18,6 +19,7 @@
 
 namespace {
 
+using lmtest::pixelNear;
 using OVL::HomeScreen::Scene;
 
 // A home scene over a fake store with the pictures of shows 1 and 3, and a
@@ -71,7 +73,33 @@ protected:
         return direct.calls();
     }
 
+    // Makes the package's resources those of a folder of its own in which the
+    // home's pictures are copies (the rest links to the package), so that the
+    // resource store reads them afresh.
+    void useFreshHomePictures()
+    {
+        namespace fs = std::filesystem;
+        const fs::path package = packageResources();
+        const fs::path fresh = freshResources.path();
+        for (const auto& entry : fs::directory_iterator(package)) {
+            if (entry.path().filename() != "images") fs::create_symlink(entry.path(), fresh / entry.path().filename());
+        }
+        for (const auto& entry : fs::directory_iterator(package / "images")) {
+            const fs::path target = fresh / "images" / entry.path().filename();
+            fs::create_directories(target.parent_path());
+            if (entry.path().filename() == "3_Homepage") {
+                fs::copy(entry.path(), target, fs::copy_options::recursive);
+            } else {
+                fs::create_symlink(entry.path(), target);
+            }
+        }
+        lm::Platform platform = lm::getPlatform();
+        platform.resourceDirectory = [folder = freshResources.path()] { return folder; };
+        lm::setPlatform(platform);
+    }
+
     FakeRecords records;
+    TempFolder freshResources;
     std::vector<OVL::Data::HomeBackground> list;
     Scene* home = nullptr;
     lmtest::Probe* requests = nullptr;
@@ -125,6 +153,25 @@ TEST_F(HomeSceneTest, ATapOnAButtonReachesTheMainView)
     touch(lm::LM_TOUCH_ENDED_EVERYWHERE_EVENT, 79 + 40, 288 + 40);
     frame();
     EXPECT_EQ(scenes, std::vector<int>{1});
+}
+
+// The home's own pictures are small: read at once, its buttons and on-air
+// mark show in its first frame even while long jobs (the tablet's loader at
+// start-up) hold every thread of the job queue.
+TEST_F(HomeSceneTest, ItsButtonsAndOnAirMarkShowInItsFirstFrameWhileLongJobsRun)
+{
+    const lmtest::HeldWorkers longJobs(lmtest::HeldWorkers::Queue::jobs);
+    ASSERT_TRUE(longJobs.allRunning());
+    useFreshHomePictures();
+    home->visible = false;
+    auto* fresh = add(new Scene());
+    fresh->scheduleScroller->scheduleSource = [] { return nullptr; };
+    fresh->scheduleScroller->channelSource = [] { return std::string(); };
+    runUpdate();
+    const glview::PixelImage shot = pixels();
+    // The yellow rule at the foot of "Watch our videos" and the red mark.
+    EXPECT_TRUE(pixelNear(shot.at(79 + 5 + 60, 288 + 5 + 127), glview::Pixel{253, 183, 21, 255}, 20));
+    EXPECT_TRUE(pixelNear(shot.at(27 + 6, 768 - 28 - 10), glview::Pixel{209, 52, 43, 255}, 20));
 }
 
 TEST_F(HomeSceneTest, TheTiltMovesTheButtonsAndTwiceAsFarTheBackground)
