@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <string>
@@ -12,15 +13,22 @@
 namespace {
 
 // The tablet interface, headless, on this test's demo service (named by the
-// home's feed settings): a screenshot after the given seconds.
-std::shared_ptr<const ui::Image> tabletAt(double seconds, const std::string& name)
+// home's feed settings): a screenshot after the given seconds, or once
+// start-up has settled (seconds < 0). `took` gets the run's wall time.
+std::shared_ptr<const ui::Image> tabletAt(double seconds, const std::string& name, double* took = nullptr)
 {
     apptest::TemporaryHome home("tablet-home-" + name);
     const auto shot = home.path / (name + ".png");
+    std::vector<std::string> arguments{"--idiom", "tablet", "--headless"};
+    if (seconds < 0) {
+        arguments.insert(arguments.end(), {"--screenshot", shot.string()});
+    } else {
+        arguments.insert(arguments.end(), {"--screenshot-at", std::to_string(seconds), shot.string()});
+    }
     std::string output;
-    const int status = apptest::run(
-        apptest::binary("ovl"), {"--idiom", "tablet", "--headless", "--screenshot-at", std::to_string(seconds), shot.string()},
-        home.path, &output);
+    const auto start = std::chrono::steady_clock::now();
+    const int status = apptest::run(apptest::binary("ovl"), arguments, home.path, &output);
+    if (took) *took = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     EXPECT_EQ(status, 0) << output;
     auto image = ui::Image::fromFile(shot);
     EXPECT_TRUE(image) << output;
@@ -55,13 +63,13 @@ double chromaBetweenButtonsAndLinks(const ui::Image& shot)
     return chroma;
 }
 
-// Launch, loading, then the home scene: the first background picture of the demo's home images
-// once the rotation has waited its 4 s. A start that settles between 1 and
-// 3 s holds it on screen 9 s after launch. A slower one (a loaded machine, a
-// sanitizer build) shows it later, and the rotation then leaves the ground
-// bare for 6 s between pictures that stay about 4 s: screenshots 3 s apart
-// over a whole turn find one of them. The home's buttons and schedule strip
-// show in them too.
+// Launch, loading, then the home scene. The settled screenshot (the first
+// screen after loading, nothing moving yet) shows the home's buttons and its
+// schedule strip. Then the rotation: after its first wait of 4 s it shows a
+// background picture for about 4 s and leaves the ground bare for 6 s
+// between pictures, so screenshots 3 s apart over a whole turn, counted from
+// when this machine settles (seconds on a quick one, far more for a sanitizer
+// build on a loaded one), find one of them.
 TEST(TabletHome, TheTabletStartsOnTheDemoServiceAndSettlesOnTheHomeScene)
 {
     if (!std::getenv("OVL_BIN_DIR")) GTEST_SKIP() << "OVL_BIN_DIR is not set: run through ctest";
@@ -70,25 +78,23 @@ TEST(TabletHome, TheTabletStartsOnTheDemoServiceAndSettlesOnTheHomeScene)
     EXPECT_EQ(launch->pixelWidth(), 2048);
     EXPECT_EQ(launch->pixelHeight(), 1536);
 
+    double settledAfter = 0;
+    const auto settled = tabletAt(-1, "settled", &settledAfter);
+    ASSERT_TRUE(settled);
+    // The yellow rule at the foot of "Watch our videos" and the red on-air mark of the strip.
+    EXPECT_TRUE(looksLike(at(*settled, 79 + 5 + 60, 288 + 5 + 127.5), 253, 183, 21));
+    EXPECT_TRUE(looksLike(at(*settled, 27 + 6, 768 - 28 - 10), 209, 52, 43));
+
     double chroma = 0;
-    std::vector<std::shared_ptr<const ui::Image>> shots;
-    for (double seconds : {9.0, 12.0, 15.0, 18.0, 21.0, 24.0}) {
-        shots.push_back(tabletAt(seconds, std::to_string(int(seconds)) + "s"));
-        ASSERT_TRUE(shots.back());
-        chroma = chromaBetweenButtonsAndLinks(*shots.back());
-        if (chroma > 0.06) break;
+    double last = 0;
+    for (int step = 1; step <= 6 && chroma <= 0.06; ++step) {
+        last = settledAfter + 3.0 * step;
+        const auto shot = tabletAt(last, "turn-" + std::to_string(step));
+        ASSERT_TRUE(shot);
+        chroma = chromaBetweenButtonsAndLinks(*shot);
     }
-    // The yellow rule at the foot of "Watch our videos" and the red on-air
-    // mark of the strip, which the rotation's pictures and titles pass over
-    // for a moment of each turn: in one of the screenshots.
-    if (shots.size() == 1) shots.push_back(tabletAt(12, "12s"));
-    const auto inOneShot = [&shots](double x, double y, int r, int g, int b) {
-        return std::any_of(shots.begin(), shots.end(),
-                           [&](const auto& shot) { return shot && looksLike(at(*shot, x, y), r, g, b); });
-    };
-    EXPECT_TRUE(inOneShot(79 + 5 + 60, 288 + 5 + 127.5, 253, 183, 21));
-    EXPECT_TRUE(inOneShot(27 + 6, 768 - 28 - 10, 209, 52, 43));
-    EXPECT_GT(chroma, 0.06) << "no show picture in any screenshot from 9 s to " << 9 + 3 * (shots.size() - 1) << " s";
+    EXPECT_GT(chroma, 0.06) << "no show picture in any screenshot from " << settledAfter + 3 << " s to " << last
+                            << " s (start-up settled after " << settledAfter << " s)";
 }
 
 }  // namespace
