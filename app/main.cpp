@@ -4,6 +4,7 @@
 #include <iostream>
 
 #include "app/command_line.h"
+#include "phone/browse/find_screens_scenes.h"
 #include "phone/browse/more_screens_scenes.h"
 #include "phone/browse/watch_scenes.h"
 #include "services/data/data_store_indexer.h"
@@ -139,6 +140,7 @@ int main(int argc, char** argv)
         ovl::OVLCastDeviceController::sharedInstance()->clearPreviousSession();
     };
     ovl::registerOVLMoreScreensScenes();
+    ovl::registerOVLFindScreensScenes();
     ovl::registerPhoneApplicationClasses();
     ovl::registerOVLVideoPlayerScene();
     ovl::registerOVLWatchScenes();
