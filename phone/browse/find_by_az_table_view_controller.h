@@ -11,7 +11,7 @@ inline constexpr const char* kOVLShowInfoSegueAZ = "showOVLShowInfoViewControlle
 // title, with the section index (a search glyph, then A to Z and #).
 class OVLFindByAZTableViewController : public OVLContentShowListTableViewController {
 public:
-    static constexpr const char* kSearchIndexTitle = "\u2315";
+    static constexpr const char* kSearchIndexTitle = "\U0001F50D";
 
     void viewDidLoad() override;
     std::string trackingSubsectionName() const override { return "By A-Z"; }
