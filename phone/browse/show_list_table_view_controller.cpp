@@ -26,9 +26,8 @@ namespace ovl {
 namespace {
 
 constexpr const char* kHeaderIdentifier = "kOVLSectionIndexHeaderViewIdentifier";
-constexpr double kTitleRestingOffset = -35;
-constexpr double kSearchTop = 80;
-constexpr double kSearchHeight = 40;
+constexpr double kTitleRestingOffset = -28;
+constexpr double kSearchHeight = 48;
 
 std::string noResultText(const std::string& term)
 {
@@ -75,15 +74,18 @@ void OVLShowListTableViewController::loadView()
     topHeaderView_ = header.view;
     titleLabel_ = header.titleLabel;
     titleLabelCenterYLayoutConstraint_ = header.titleLabelCenterYLayoutConstraint;
-    searchBarContainerView_ = ui::View::make(ui::Rect::make(0, kSearchTop, bounds.width(), kSearchHeight));
+    titleLabel_->setPreferredMaxLayoutWidth(bounds.width() - 98);
+    // Section headers float into the header from below its bottom edge.
+    topHeaderView_->setClipsToBounds(false);
+    searchBarContainerView_ = ui::View::make(ui::Rect::make(0, 0, bounds.width(), kSearchHeight));
     searchTextField_ = ui::View::make<ui::TextField>(ui::Rect::make(19, 0, bounds.width() - 38, kSearchHeight - 4));
     auto line = ui::View::make(ui::Rect::make(19, kSearchHeight - 2, bounds.width() - 38, 1));
     line->setBackgroundColor(ovlSearchPlacholderTextColor());
     searchBarContainerView_->addSubview(searchTextField_);
     searchBarContainerView_->addSubview(line);
-    topHeaderView_->addSubview(searchBarContainerView_);
+    tableView_->setTableHeaderView(searchBarContainerView_);
     root->addSubview(topHeaderView_);
-    alertLabel_ = ui::View::make<ui::Label>(ui::Rect::make(18, kHeaderHeight + 40, bounds.width() - 36, 120));
+    alertLabel_ = ui::View::make<ui::Label>(ui::Rect::make(18, kHeaderHeight + kSearchHeight + 20, bounds.width() - 36, 120));
     alertLabel_->setNumberOfLines(0);
     alertLabel_->setTextAlignment(ui::TextAlignment::Center);
     alertLabel_->setTextColor(ovlTitleColor());
@@ -194,6 +196,7 @@ void OVLShowListTableViewController::viewWillAppear(bool animated)
     tableView_->setHeaderViewInsets({kHeaderViewInsetTop, 0, 0, 0});
     if (first) tableView_->setContentOffset({0, -top});
     titleLabel_->setAttributedText(ui::AttributedString(foundation::uppercased(title()), ovlNavigationBarTitleAttributes()));
+    topHeaderView_->setNeedsLayout();
 }
 
 void OVLShowListTableViewController::viewDidAppear(bool animated)

@@ -27,7 +27,7 @@ class OVLContentItem;
 // (a change rebuilds the list). Subclasses supply the rows.
 class OVLShowListTableViewController : public OVLViewController {
 public:
-    static constexpr double kHeaderHeight = 130;
+    static constexpr double kHeaderHeight = 120;
     static constexpr double kSectionHeaderHeight = 54;
     static constexpr double kHeaderViewInsetTop = -56;
     static constexpr const char* kNoResultFormat = "There are no shows associated with the keyword\n\"%@\"";
