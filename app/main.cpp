@@ -6,6 +6,7 @@
 #include "app/command_line.h"
 #include "phone/browse/find_screens_scenes.h"
 #include "phone/browse/more_screens_scenes.h"
+#include "phone/features/features_scenes.h"
 #include "phone/browse/watch_scenes.h"
 #include "services/data/data_store_indexer.h"
 #include "services/data/settings_url.h"
@@ -141,6 +142,7 @@ int main(int argc, char** argv)
     };
     ovl::registerOVLMoreScreensScenes();
     ovl::registerOVLFindScreensScenes();
+    ovl::registerOVLFeaturesScenes();
     ovl::registerPhoneApplicationClasses();
     ovl::registerOVLVideoPlayerScene();
     ovl::registerOVLWatchScenes();
