@@ -69,7 +69,11 @@ protected:
     {
         registerOVLFeaturesScenes();
         launchToContainer();
-        ASSERT_TRUE(advanceUntil([&] { return !OVLDataStore::sharedDataStore()->artifactModels().empty(); }));
+        // The downloaded questions, whose pictures this service draws.
+        ASSERT_TRUE(advanceUntil([&] {
+            auto artifacts = OVLDataStore::sharedDataStore()->artifactModels();
+            return !artifacts.empty() && artifacts[0]->questionImageURLString().starts_with(service->baseURL());
+        }));
         environment.time.advance(1);
     }
     void TearDown() override
