@@ -1,5 +1,7 @@
 #include "phone/browse/content_show_list_table_view_controller.h"
 
+#include <algorithm>
+
 #include "services/data/data_store.h"
 #include "services/data/series_model.h"
 #include "services/data/show_model.h"
@@ -40,22 +42,38 @@ void OVLContentShowListTableViewController::rebuildContents()
         declareSegueBlock(showInfoSegueIdentifier(), &showInfoSegueBlock_);
     auto store = OVLDataStore::sharedDataStore();
     const OVLContentRows series = contentRows(store->allSeriesModels());
-    allNormalContentModels_ = ovlDistinctUnion(series, contentRows(store->allStandaloneShowModels()));
-    allSearchContentModels_ = ovlDistinctUnion(series, contentRows(store->allShowModels()));
+    allNormalContentModels_ =
+        OVLContentSearchList(ovlDistinctUnion(series, contentRows(store->allStandaloneShowModels())), collationKey());
+    allSearchContentModels_ = OVLContentSearchList(ovlDistinctUnion(series, contentRows(store->allShowModels())), collationKey());
 }
 
 void OVLContentShowListTableViewController::resetDatasource()
 {
-    datasource_ = ovlPartitionContentRows(allNormalContentModels_, collationKey(), prependedSection());
+    datasource_ = allNormalContentModels_.sections(prependedSection());
+}
+
+void OVLContentShowListTableViewController::observeRows()
+{
+    // Every row the list can show (searching shows them all), observed once
+    // per rebuild rather than again on every keystroke.
+    auto weak = weakShowList();
+    OVLContentRows rows = allSearchContentModels_.rows();
+    if (auto first = prependedSection()) rows = ovlDistinctUnion(rows, *first);
+    for (const auto& row : rows)
+        observer_.observe(row, OVLObjectModel::kAggregateKey, foundation::ObservingOptions::New,
+                          [weak](const foundation::Change&) {
+                              if (auto self = weak.lock()) self->setNeedsReload();
+                          });
 }
 
 bool OVLContentShowListTableViewController::filterRowsWithSearchTerm(const std::string& term)
 {
-    const OVLContentRows found = ovlFilterContentRows(allSearchContentModels_, term);
     std::optional<OVLContentRows> first = prependedSection();
     if (first) first = ovlFilterContentRows(*first, term);
-    datasource_ = ovlPartitionContentRows(found, collationKey(), first);
-    return !found.empty();
+    datasource_ = allSearchContentModels_.sectionsMatching(term, first);
+    const std::size_t prependedCount = first ? 1 : 0;
+    return std::any_of(datasource_.begin() + static_cast<long>(prependedCount), datasource_.end(),
+                       [](const OVLContentRows& section) { return !section.empty(); });
 }
 
 int OVLContentShowListTableViewController::numberOfRowsInSection(int section) const
@@ -97,17 +115,6 @@ void OVLContentShowListTableViewController::configureCell(OVLShowListTableViewCe
 void OVLContentShowListTableViewController::didSelectRow(ui::IndexPath indexPath)
 {
     if (auto item = contentItemModelAtIndexPath(indexPath)) openShowPage(showInfoSegueIdentifier(), item);
-}
-
-void OVLContentShowListTableViewController::datasourceDidChange()
-{
-    auto weak = weakShowList();
-    for (const auto& section : datasource_)
-        for (const auto& row : section)
-            observer_.observe(row, OVLObjectModel::kAggregateKey, foundation::ObservingOptions::New,
-                              [weak](const foundation::Change&) {
-                                  if (auto self = weak.lock()) self->setNeedsReload();
-                              });
 }
 
 }  // namespace ovl

@@ -28,7 +28,6 @@ protected:
     int numberOfRowsInSection(int section) const override;
     void configureCell(OVLShowListTableViewCell& cell, ui::IndexPath indexPath) override;
     void didSelectRow(ui::IndexPath indexPath) override;
-    void datasourceDidChange() override;
 
     // The title and subtitle of a row.
     virtual std::string rowTitle(const OVLContentItem& item, ui::IndexPath indexPath) const;
@@ -38,9 +37,12 @@ protected:
 
     OVLContentSections datasource_;
 
+    void observeRows() override;
+
 private:
-    OVLContentRows allNormalContentModels_;
-    OVLContentRows allSearchContentModels_;
+
+    OVLContentSearchList allNormalContentModels_;
+    OVLContentSearchList allSearchContentModels_;
     SegueBlock showInfoSegueBlock_;
 
 public:

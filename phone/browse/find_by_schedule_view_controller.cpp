@@ -46,6 +46,11 @@ void OVLFindByScheduleViewController::rebuildContents()
     for (const auto& day : store->scheduleTimeSlotModelsGroupedByDay())
         for (const auto& slot : day)
             scheduledShowItems_.push_back(OVLScheduledShowItem::scheduledShowItemWithTimeSlotModel(slot, *store));
+}
+
+void OVLFindByScheduleViewController::observeRows()
+{
+    auto store = OVLDataStore::sharedDataStore();
     auto weak = weakShowList();
     observer_.observe(store, "scheduleTimeSlotModelsGroupedByDay", foundation::ObservingOptions::New,
                       [weak](const foundation::Change&) {

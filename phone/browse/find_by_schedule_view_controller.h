@@ -43,6 +43,7 @@ protected:
     bool usesScheduleCells() const override { return true; }
     std::string screenClassName() const override { return "OVLFindByScheduleViewController"; }
     void datasourceDidChange() override;
+    void observeRows() override;
     void didScroll() override;
 
 private:

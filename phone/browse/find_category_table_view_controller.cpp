@@ -57,7 +57,6 @@ std::string OVLFindCategoryTableViewController::rowSubtitle(const OVLContentItem
 
 void OVLFindCategoryTableViewController::datasourceDidChange()
 {
-    OVLContentShowListTableViewController::datasourceDidChange();
     std::vector<std::string> titles;
     for (int section = 0; section < numberOfSections(); ++section) titles.push_back(headerTitleForSection(section));
     if (menu_) menu_->setSectionTitles(titles);

@@ -15,44 +15,99 @@ namespace ovl {
 
 namespace {
 
-// One section per distinct category name, in the collation's order; rows
-// without a category last.
-OVLContentSections categorySections(const OVLContentRows& rows)
-{
-    std::vector<std::string> names;
-    for (const auto& row : rows)
-        if (row && std::find(names.begin(), names.end(), row->category()) == names.end()) names.push_back(row->category());
-    std::stable_sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
-        if (a.empty() != b.empty()) return b.empty();
-        return foundation::localizedCompare(a, b) < 0;
-    });
-    OVLContentSections sections(names.size());
-    for (const auto& row : rows)
-        if (row) sections[static_cast<std::size_t>(std::find(names.begin(), names.end(), row->category()) - names.begin())]
-                     .push_back(row);
-    return sections;
-}
+constexpr unsigned kSearchOptions = foundation::kCaseInsensitive | foundation::kDiacriticInsensitive;
 
-OVLContentSections letterSections(const OVLContentRows& rows)
+std::string utf8Text(const std::u32string& codePoints)
 {
-    OVLContentSections sections(foundation::collationSectionTitles().size());
-    for (const auto& row : rows)
-        if (row) sections[foundation::collationSectionIndex(row->searchSortTitle())].push_back(row);
-    return sections;
+    icu::UnicodeString text;
+    for (char32_t c : codePoints) text.append(static_cast<UChar32>(c));
+    return foundation::utf8String(text);
 }
 
 }  // namespace
 
+OVLContentSearchList::OVLContentSearchList(const OVLContentRows& rows, OVLCollationKey key)
+{
+    for (const auto& row : rows)
+        if (row) rows_.push_back(row);
+    entries_.resize(rows_.size());
+    if (key == OVLCollationKey::Category) {
+        // One section per distinct category name, in the collation's order;
+        // rows without a category last.
+        std::vector<std::pair<std::string, std::string>> names;  // sort key, name
+        for (const auto& row : rows_) {
+            const std::string name = row->category();
+            if (std::none_of(names.begin(), names.end(), [&](const auto& known) { return known.second == name; }))
+                names.emplace_back(foundation::localizedSortKey(name), name);
+        }
+        std::stable_sort(names.begin(), names.end(), [](const auto& a, const auto& b) {
+            if (a.second.empty() != b.second.empty()) return b.second.empty();
+            return a.first < b.first;
+        });
+        for (std::size_t i = 0; i < rows_.size(); ++i)
+            entries_[i].section = static_cast<std::size_t>(
+                std::find_if(names.begin(), names.end(), [&](const auto& n) { return n.second == rows_[i]->category(); }) -
+                names.begin());
+        sectionCount_ = names.size();
+    } else {
+        for (std::size_t i = 0; i < rows_.size(); ++i)
+            entries_[i].section = foundation::collationSectionIndex(rows_[i]->searchSortTitle());
+        sectionCount_ = foundation::collationSectionTitles().size();
+    }
+    std::vector<std::string> sortKeys(rows_.size());
+    for (std::size_t i = 0; i < rows_.size(); ++i) {
+        sortKeys[i] = foundation::localizedSortKey(rows_[i]->searchSortTitle());
+        entries_[i].searchText = utf8Text(foundation::foldedString(ovlSearchString(*rows_[i]), kSearchOptions));
+    }
+    // Rows in sort order once, so a partition only walks them.
+    order_.resize(rows_.size());
+    for (std::size_t i = 0; i < order_.size(); ++i) order_[i] = i;
+    std::stable_sort(order_.begin(), order_.end(), [&](std::size_t a, std::size_t b) { return sortKeys[a] < sortKeys[b]; });
+}
+
+std::vector<std::size_t> OVLContentSearchList::indexesMatching(std::string_view term) const
+{
+    std::vector<std::size_t> found;
+    if (term.empty()) return found;
+    // Both sides are folded UTF-8, so a byte match is a match of whole code points.
+    const std::string fragment = utf8Text(foundation::foldedString(term, kSearchOptions));
+    for (std::size_t i : order_)
+        if (entries_[i].searchText.find(fragment) != std::string::npos) found.push_back(i);
+    return found;
+}
+
+OVLContentRows OVLContentSearchList::matching(std::string_view term) const
+{
+    OVLContentRows found;
+    for (std::size_t i : indexesMatching(term)) found.push_back(rows_[i]);
+    return found;
+}
+
+OVLContentSections OVLContentSearchList::sectionsOf(const std::vector<std::size_t>& indexes,
+                                                    const std::optional<OVLContentRows>& prepended) const
+{
+    // The indexes come in sort order, so each section fills in order.
+    OVLContentSections sections(sectionCount_);
+    for (std::size_t i : indexes) sections[entries_[i].section].push_back(rows_[i]);
+    if (prepended) sections.insert(sections.begin(), *prepended);
+    return sections;
+}
+
+OVLContentSections OVLContentSearchList::sections(const std::optional<OVLContentRows>& prepended) const
+{
+    return sectionsOf(order_, prepended);
+}
+
+OVLContentSections OVLContentSearchList::sectionsMatching(std::string_view term,
+                                                          const std::optional<OVLContentRows>& prepended) const
+{
+    return sectionsOf(indexesMatching(term), prepended);
+}
+
 OVLContentSections ovlPartitionContentRows(const OVLContentRows& rows, OVLCollationKey key,
                                            const std::optional<OVLContentRows>& prepended)
 {
-    OVLContentSections sections = key == OVLCollationKey::Category ? categorySections(rows) : letterSections(rows);
-    for (auto& section : sections)
-        std::stable_sort(section.begin(), section.end(), [](const auto& a, const auto& b) {
-            return foundation::localizedCompare(a->searchSortTitle(), b->searchSortTitle()) < 0;
-        });
-    if (prepended) sections.insert(sections.begin(), *prepended);
-    return sections;
+    return OVLContentSearchList(rows, key).sections(prepended);
 }
 
 std::string ovlSearchString(const OVLContentItem& item)
@@ -72,12 +127,7 @@ bool ovlIsBlankSearchTerm(std::string_view term)
 
 OVLContentRows ovlFilterContentRows(const OVLContentRows& rows, std::string_view term)
 {
-    OVLContentRows kept;
-    for (const auto& row : rows)
-        if (row && foundation::containsString(ovlSearchString(*row), term,
-                                              foundation::kCaseInsensitive | foundation::kDiacriticInsensitive))
-            kept.push_back(row);
-    return kept;
+    return OVLContentSearchList(rows, OVLCollationKey::SearchSortTitle).matching(term);
 }
 
 OVLContentRows ovlDistinctUnion(const OVLContentRows& first, const OVLContentRows& second)

@@ -26,6 +26,36 @@ enum class OVLCollationKey { SearchSortTitle, Category };
 OVLContentSections ovlPartitionContentRows(const OVLContentRows& rows, OVLCollationKey key,
                                            const std::optional<OVLContentRows>& prepended);
 
+// Rows prepared once for many partitions and searches (one per
+// keystroke): each row's section, its place in the collation's order and
+// its folded search text are worked out when the list is made.
+class OVLContentSearchList {
+public:
+    OVLContentSearchList() = default;
+    OVLContentSearchList(const OVLContentRows& rows, OVLCollationKey key);
+
+    const OVLContentRows& rows() const { return rows_; }
+    // The rows whose search string contains the term, ignoring case and accents.
+    OVLContentRows matching(std::string_view term) const;
+    // The sections of all rows (see ovlPartitionContentRows), or of those
+    // matching a term.
+    OVLContentSections sections(const std::optional<OVLContentRows>& prepended) const;
+    OVLContentSections sectionsMatching(std::string_view term, const std::optional<OVLContentRows>& prepended) const;
+
+private:
+    struct Entry {
+        std::size_t section = 0;
+        std::string searchText;  // folded, UTF-8
+    };
+    OVLContentSections sectionsOf(const std::vector<std::size_t>& indexes, const std::optional<OVLContentRows>& prepended) const;
+    std::vector<std::size_t> indexesMatching(std::string_view term) const;
+
+    OVLContentRows rows_;
+    std::vector<Entry> entries_;
+    std::vector<std::size_t> order_;  // indexes of the rows by sort title
+    std::size_t sectionCount_ = 0;
+};
+
 // What a search looks through: a show's series and show titles and tags, a
 // series' presentation title.
 std::string ovlSearchString(const OVLContentItem& item);

@@ -188,6 +188,8 @@ void OVLShowListTableViewController::viewWillAppear(bool animated)
     } else {
         gvn_throttledReloadData(tableView_);
         observeShowAndSeriesCollections();
+        observeRows();
+        datasourceDidChange();
     }
     if (auto navigation = navigationController()) navigation->setNavigationBarHidden(false, animated);
     const double top = topHeaderView_->frame().height() - 10;
@@ -242,6 +244,7 @@ void OVLShowListTableViewController::reloadData()
     rebuildContents();
     resetDatasource();
     observeShowAndSeriesCollections();
+    observeRows();
     const std::string& term = searchTextField_->text();
     if (!term.empty() && !ovlIsBlankSearchTerm(term)) filterDatasourceWithSearchTerm(term);
     applyDatasource();

@@ -74,6 +74,9 @@ protected:
     virtual bool usesScheduleCells() const { return false; }
     virtual std::string screenClassName() const = 0;
     virtual void datasourceDidChange() {}
+    // Observes what the rows show, besides the store's show and series
+    // collections; again on every appearance.
+    virtual void observeRows() {}
     virtual void didScroll() {}
 
     // Title text with the field's term highlighted, in the Find fonts.
