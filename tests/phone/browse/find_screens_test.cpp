@@ -122,6 +122,23 @@ TEST_F(FindScreensTest, CategoryPutsFeaturedFirstAndAMenuCloseKeepsThePendingRep
     ASSERT_FALSE(screen->jumpMenu().items().empty());
     EXPECT_EQ(screen->jumpMenu().items()[0].title, "FEATURED");
     screenshot("find_category.png");
+
+    // A choice jumps so that the list's top lies just past the section's 54-point header.
+    auto& table = *screen->tableView();
+    const auto entry = screen->jumpMenu().items()[2];
+    screen->jumpMenu().menu()->setOpen(true, false);
+    screen->jumpMenu().didSelectItemAtIndex(2);
+    EXPECT_DOUBLE_EQ(table.contentOffset().y,
+                     table.rectForSection(static_cast<int>(entry.section)).minY() - (table.contentInset().top - 56));
+    environment.time.advance(0.1);
+    EXPECT_TRUE(screen->jumpMenu().menu()->isOpen());
+    environment.time.advance(0.2);
+    EXPECT_FALSE(screen->jumpMenu().menu()->isOpen());
+    bool reported = false;
+    for (const auto& call : analytics.calls("trackAction"))
+        if (call.name == "Menu:Category") reported = true;
+    EXPECT_TRUE(reported);
+
     type(*screen, "a");
     screen->jumpMenu().didSelectItemAtIndex(1);
     environment.time.advance(2.1);
