@@ -4,7 +4,9 @@
 #include <iostream>
 
 #include "app/command_line.h"
+#include "phone/browse/find_screens_scenes.h"
 #include "phone/browse/more_screens_scenes.h"
+#include "phone/features/features_scenes.h"
 #include "phone/browse/watch_scenes.h"
 #include "services/data/data_store_indexer.h"
 #include "services/data/settings_url.h"
@@ -140,6 +142,8 @@ int main(int argc, char** argv)
         ovl::OVLCastDeviceController::sharedInstance()->clearPreviousSession();
     };
     ovl::registerOVLMoreScreensScenes();
+    ovl::registerOVLFindScreensScenes();
+    ovl::registerOVLFeaturesScenes();
     ovl::registerPhoneApplicationClasses();
     ovl::registerOVLVideoPlayerScene();
     ovl::registerOVLWatchScenes();

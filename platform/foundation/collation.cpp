@@ -37,16 +37,47 @@ std::size_t collationSectionIndex(std::string_view title)
     return titles.size() - 1;
 }
 
-int localizedCompare(std::string_view a, std::string_view b)
+namespace {
+
+std::mutex& collatorMutex()
 {
     static std::mutex mutex;
+    return mutex;
+}
+
+icu::Collator* usCollator()
+{
     static std::unique_ptr<icu::Collator> collator = [] {
         UErrorCode status = U_ZERO_ERROR;
         std::unique_ptr<icu::Collator> made(icu::Collator::createInstance(icu::Locale::getUS(), status));
         return U_SUCCESS(status) ? std::move(made) : nullptr;
     }();
+    return collator.get();
+}
+
+}  // namespace
+
+std::string localizedSortKey(std::string_view text)
+{
+    icu::Collator* collator = usCollator();
+    if (!collator) return std::string(text);
+    const icu::UnicodeString unicode = unicodeString(text);
+    std::lock_guard lock(collatorMutex());
+    std::string key(static_cast<std::size_t>(unicode.length()) * 4 + 16, '\0');
+    int32_t size = collator->getSortKey(unicode, reinterpret_cast<uint8_t*>(key.data()), static_cast<int32_t>(key.size()));
+    if (size > static_cast<int32_t>(key.size())) {
+        key.resize(static_cast<std::size_t>(size));
+        size = collator->getSortKey(unicode, reinterpret_cast<uint8_t*>(key.data()), size);
+    }
+    key.resize(size > 0 ? static_cast<std::size_t>(size - 1) : 0);
+    return key;
+}
+
+int localizedCompare(std::string_view a, std::string_view b)
+{
+    icu::Collator* collator = usCollator();
     if (!collator) return compareStrings(a, b);
-    std::lock_guard lock(mutex);
+    std::lock_guard lock(collatorMutex());
     UErrorCode status = U_ZERO_ERROR;
     UCollationResult result = collator->compareUTF8(icu::StringPiece(a.data(), static_cast<int32_t>(a.size())),
                                                     icu::StringPiece(b.data(), static_cast<int32_t>(b.size())), status);

@@ -17,5 +17,7 @@ std::size_t collationSectionIndex(std::string_view title);
 // Order of texts in the English collation (case and accents matter only to
 // break ties), for sorting titles within a section.
 int localizedCompare(std::string_view a, std::string_view b);
+// A key whose byte order is localizedCompare's order, for sorting many texts.
+std::string localizedSortKey(std::string_view text);
 
 }  // namespace foundation

@@ -11,8 +11,9 @@ namespace foundation {
 
 namespace {
 
-// The text as the options see it, as UTF-32 code points.
-std::u32string folded(std::string_view text, unsigned options)
+}  // namespace
+
+std::u32string foldedString(std::string_view text, unsigned options)
 {
     icu::UnicodeString s = unicodeString(text);
     UErrorCode status = U_ZERO_ERROR;
@@ -42,6 +43,10 @@ std::u32string folded(std::string_view text, unsigned options)
     for (int32_t i = 0; i < s.length(); i = s.moveIndex32(i, 1)) out.push_back(static_cast<char32_t>(s.char32At(i)));
     return out;
 }
+
+namespace {
+
+std::u32string folded(std::string_view text, unsigned options) { return foldedString(text, options); }
 
 bool isDigit(char32_t c) { return c >= U'0' && c <= U'9'; }
 

@@ -16,6 +16,10 @@ enum CompareOptions : unsigned {
 // -1, 0 or 1, comparing code point by code point after the options' folding.
 int compareStrings(std::string_view a, std::string_view b, unsigned options = kLiteralCompare);
 bool containsString(std::string_view text, std::string_view fragment, unsigned options = kLiteralCompare);
+// The text as the options see it, as code points: containsString(t, f, o)
+// is foldedString(t, o) holding foldedString(f, o), for callers that search
+// one text many times.
+std::u32string foldedString(std::string_view text, unsigned options);
 
 // Numeric comparison of version texts: "2.10" is after "2.9", "4.2" equals "4.2".
 int compareVersions(std::string_view a, std::string_view b);

@@ -6,6 +6,7 @@
 #include <numeric>
 #include <set>
 
+#include "tools/channel-service/artifact_questions.h"
 #include "tools/channel-service/demo_random.h"
 #include "tools/channel-service/category_themes.h"
 #include "tools/channel-service/slug.h"
@@ -340,30 +341,26 @@ private:
 
     void addArtifacts(int scale)
     {
-        static const std::vector<std::string> answers{"a brass compass", "a painted oar", "a clay lantern",
-                                                      "a folded sea chart", "a copper kettle", "a woven basket",
-                                                      "a carved whistle", "a glass float"};
         std::vector<const Show*> enabled;
         for (const auto& show : catalogue_.shows)
             if (!show.disabled) enabled.push_back(&show);
+        const auto& questions = artifactQuestions();
         const int count = std::min(200, 10 + 2 * scale);
         for (int i = 0; i < count; ++i) {
             Artifact a;
             a.id = 7001 + i;
             const auto& show = *enabled[static_cast<std::size_t>(i * 5) % enabled.size()];
+            const auto& asked = questions[static_cast<std::size_t>(i) % questions.size()];
             a.name = "Artifact " + std::to_string(i + 1);
             a.slug = "artifact-" + std::to_string(a.id);
             a.position = random_.between(1, 100);
-            a.question = "What did the crew of " + show.title + " bring home?";
-            std::set<std::string> used;
+            a.question = asked.question;
+            // Two or three of the wrong answers, with the right one at a random place.
             const int options = random_.between(3, 4);
-            while (static_cast<int>(a.options.size()) < options) {
-                const auto& option = random_.pick(answers);
-                if (used.insert(option).second) a.options.push_back(option);
-            }
+            a.options.assign(asked.wrongAnswers.begin(), asked.wrongAnswers.begin() + (options - 1));
             a.correctOption = random_.between(0, options - 1);
-            a.answer = "It was " + a.options[static_cast<std::size_t>(a.correctOption)] +
-                       ", found on the last day of filming.";
+            a.options.insert(a.options.begin() + a.correctOption, asked.object);
+            a.answer = asked.explanation;
             if (i % 3 == 2) {
                 a.linkType = "Learn More";
                 a.linkedContentId = show.id;

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "platform/foundation/character_set.h"
 #include "platform/foundation/collation.h"
 #include "platform/foundation/percent_encoding.h"
@@ -122,6 +125,21 @@ TEST(Collation, SectionsAToZAndHash)
     EXPECT_LT(localizedCompare("apple", "Banana"), 0);
     EXPECT_LT(localizedCompare("éclair", "eclairs"), 0);
     EXPECT_GT(localizedCompare("Zebra", "apple"), 0);
+}
+
+TEST(Strings, SortKeysAndFoldedTextsAgreeWithTheirComparisons)
+{
+    const std::vector<std::string> texts{"apple", "Banana", "éclair", "eclairs", "Zebra", "Ägypten", "1969", "", "résumé",
+                                         "Resume", "straße", "STRASSE", "Лунный"};
+    for (const auto& a : texts)
+        for (const auto& b : texts) {
+            const int keys = localizedSortKey(a).compare(localizedSortKey(b));
+            EXPECT_EQ(keys < 0 ? -1 : (keys > 0 ? 1 : 0), localizedCompare(a, b)) << a << " / " << b;
+            const unsigned options = kCaseInsensitive | kDiacriticInsensitive;
+            EXPECT_EQ(!b.empty() && foldedString(a, options).find(foldedString(b, options)) != std::u32string::npos,
+                      containsString(a, b, options))
+                << a << " / " << b;
+        }
 }
 
 }  // namespace

@@ -1,0 +1,15 @@
+#include "phone/features/features_scenes.h"
+
+#include "phone/features/artifacts_view_controller.h"
+#include "phone/shell/storyboard_iphone.h"
+
+namespace ovl {
+
+void registerOVLFeaturesScenes()
+{
+    registerOVLStoryboardIPhoneScene(kOVLArtifactsViewControllerScene, [](ui::Storyboard&) -> ui::ViewControllerRef {
+        return std::make_shared<OVLArtifactsViewController>();
+    });
+}
+
+}  // namespace ovl

@@ -1,0 +1,9 @@
+#pragma once
+
+namespace ovl {
+
+// Registers the feature screens built so far (the artifacts quiz) in the
+// phone storyboard, replacing their stand-ins.
+void registerOVLFeaturesScenes();
+
+}  // namespace ovl
