@@ -5,6 +5,7 @@
 
 #include "app/command_line.h"
 #include "phone/browse/more_screens_scenes.h"
+#include "phone/browse/show_page_scenes.h"
 #include "phone/browse/watch_scenes.h"
 #include "services/data/data_store_indexer.h"
 #include "services/data/settings_url.h"
@@ -142,6 +143,7 @@ int main(int argc, char** argv)
     ovl::registerPhoneApplicationClasses();
     ovl::registerOVLVideoPlayerScene();
     ovl::registerOVLWatchScenes();
+    ovl::registerOVLShowPageScenes();
     OVL::registerTabletApplicationDelegate();
     OVL::HomeScreen::registerHomeScene();
     return ovl::ovlMain(hostArgc, hostArgv.data());

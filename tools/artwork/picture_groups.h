@@ -17,6 +17,7 @@ std::vector<Picture> tabletStartPictures();    // the tablet's splash, loading s
 std::vector<Picture> aboutPictures();          // the About screen's pictures, the jump menu's arrows
 std::vector<Picture> interstitialPictures();   // category backdrops, horizon lines, corner logos
 std::vector<Picture> watchPictures();          // video tiles' placeholders and buttons, empty states, share sheet
-std::vector<Picture> tabletHomePictures();     // the tablet home's buttons, gear, on-air mark, arrow and placeholder
+std::vector<Picture> tabletHomePictures();
+std::vector<Picture> showPagePictures();       // the show page's back button and the airings' calendar icon     // the tablet home's buttons, gear, on-air mark, arrow and placeholder
 
 }  // namespace artwork
