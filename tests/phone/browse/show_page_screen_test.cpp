@@ -169,7 +169,8 @@ TEST_F(ShowPageTest, AnswersForTheItemShownBeforeAreDropped)
     auto withGallery = airingShow(true, false) ? airingShow(true, false) : airingShow(true, true);
     auto without = airingShow(false, false) ? airingShow(false, false) : airingShow(false, true);
     ASSERT_TRUE(withGallery && without);
-    for (const char* path : {"/ov/api/schedulefeed/airings", "/ov/api/assets/images"})
+    // The application asks for the endpoints with a trailing slash before the query.
+    for (const char* path : {"/ov/api/schedulefeed/airings/", "/ov/api/assets/images/"})
         service->control(Value::dictionary({{"action", "setFault"}, {"path", path}, {"hold", true}}));
     auto shown = openByDeepLink("showID", withGallery->showID());
     ASSERT_TRUE(shown);
