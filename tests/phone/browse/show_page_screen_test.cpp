@@ -220,6 +220,49 @@ TEST_F(ShowPageTest, BadGalleryAndAiringAnswersLeaveTheirSectionsEmpty)
     }
 }
 
+TEST_F(ShowPageTest, GalleryPicturesThatAreNotWebAddressesOrDoNotLoadKeepThePlaceholderAndAreReported)
+{
+    auto show = airingShow(true, true) ? airingShow(true, true) : standaloneShows(true).front();
+    service->control(Value::dictionary(
+        {{"action", "setResponseBody"},
+         {"path", "/ov/api/assets/images"},
+         {"body", R"({"image": [{"url": "file:///etc/hostname", "caption": "A file"},
+                                {"url": "http://127.0.0.1:1/missing_568x320.jpg", "caption": "Nowhere"},
+                                {"caption": "No address"}]})"}}));
+    auto shown = openByDeepLink("showID", show->showID());
+    ASSERT_TRUE(shown);
+    ASSERT_TRUE(advanceUntil([&] { return shown->galleryItems().size() == 3; }));
+    shown->didSelectRowAtIndexPath(ui::IndexPath::forRow(0, Section::GallerySection));
+    ASSERT_TRUE(advanceUntil([&] { return std::dynamic_pointer_cast<OVLGalleryViewController>(shown->presentedViewController()) != nullptr; }));
+    auto gallery = std::dynamic_pointer_cast<OVLGalleryViewController>(shown->presentedViewController());
+    auto reported = [&] {
+        std::vector<std::string> urls;
+        for (const auto& call : analytics.calls("trackAction"))
+            if (auto found = call.data.find("ov.content.url"); found != call.data.end() && found->second.getString())
+                urls.push_back(*found->second.getString());
+        return urls;
+    };
+    auto& collection = *gallery->galleryCollectionView;
+    auto reportedOnPage = [&](int page, const std::string& url) {
+        collection.setContentOffset({page * collection.bounds().width(), 0});
+        collection.layoutIfNeeded();
+        return advanceUntil([&] {
+            const auto urls = reported();
+            return std::find(urls.begin(), urls.end(), url) != urls.end();
+        });
+    };
+    EXPECT_TRUE(reportedOnPage(0, "file:///etc/hostname"));
+    EXPECT_TRUE(reportedOnPage(1, "http://127.0.0.1:1/missing_568x320.jpg"));
+    EXPECT_TRUE(reportedOnPage(2, ""));
+    auto photo = std::dynamic_pointer_cast<OVLGalleryCollectionViewCell>(
+        collection.cellForItemAtIndexPath(ui::IndexPath::forItem(2, 0)));
+    ASSERT_TRUE(photo && photo->imageView->image());
+    EXPECT_EQ(photo->imageView->image()->size().width, 320);
+    EXPECT_EQ(gallery->galleryItemModelAtIndex(5), nullptr);
+    gallery->setCaptionForImageIndex(5);
+    EXPECT_EQ(gallery->captionTextLabel->text(), "");
+}
+
 TEST_F(ShowPageTest, StoreLinksOtherThanWebAddressesAndMissingSeriesOfferNothing)
 {
     const struct {
