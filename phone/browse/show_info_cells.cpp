@@ -162,7 +162,7 @@ void OVLShowInfoGalleryTableViewCell::prepareForReuse()
 OVLShowInfoiTunesTableViewCell::OVLShowInfoiTunesTableViewCell()
 {
     iTunesButton = ui::View::make<ui::Button>(ui::Rect::make(kMargin, kMargin, 284, 44));
-    iTunesButton->setTitle("BUY EPISODES IN THE STORE");
+    iTunesButton->setTitle("VIEW IN THE STORE");
     iTunesButton->setTitleColor(ovlTitleColor());
     iTunesButton->setBackgroundColor(ovlTableCellSelectedBackgroundColor());
     if (auto font = ovlShowInfoGalleryTitleFont()) iTunesButton->titleLabel()->setFont(*font);
