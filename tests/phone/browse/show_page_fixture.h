@@ -60,15 +60,17 @@ protected:
         std::sort(shows.begin(), shows.end(), [](const auto& a, const auto& b) { return a->showID() < b->showID(); });
         return shows;
     }
-    // A show of the kind that airs again after now.
+    // A standalone show of the kind for which the service names upcoming airings.
     std::shared_ptr<OVLShowModel> airingShow(bool withGallery, bool withStoreLink)
     {
-        const auto now = foundation::Date::now();
         for (const auto& show : standaloneShows(withGallery)) {
             if (withStoreLink != show->iTunesStoreURL().has_value()) continue;
-            for (const auto& slot : store->allScheduleTimeslotModels())
-                if (slot->showID() == static_cast<std::uint32_t>(show->showID()) && slot->date() && *slot->date() > now)
-                    return show;
+            auto answer = std::make_shared<std::optional<bool>>();
+            store->scheduleTimeSlotModelsForShowID(show->showID(),
+                                                   [answer](const TimeSlotList& slots, const std::optional<foundation::Error>&) {
+                                                       *answer = !slots.empty();
+                                                   });
+            if (advanceUntil([&] { return answer->has_value(); }) && **answer) return show;
         }
         return nullptr;
     }
