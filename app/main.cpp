@@ -7,6 +7,7 @@
 #include "phone/browse/find_screens_scenes.h"
 #include "phone/browse/more_screens_scenes.h"
 #include "phone/features/features_scenes.h"
+#include "phone/browse/show_page_scenes.h"
 #include "phone/browse/watch_scenes.h"
 #include "services/data/data_store_indexer.h"
 #include "services/data/settings_url.h"
@@ -147,6 +148,7 @@ int main(int argc, char** argv)
     ovl::registerPhoneApplicationClasses();
     ovl::registerOVLVideoPlayerScene();
     ovl::registerOVLWatchScenes();
+    ovl::registerOVLShowPageScenes();
     OVL::registerTabletApplicationDelegate();
     OVL::HomeScreen::registerHomeScene();
     OVL::Browse::registerBrowseScenes();

@@ -1,5 +1,6 @@
 #include "phone/browse/video_info_cells.h"
 
+#include "phone/browse/wrapping_label.h"
 #include "platform/ui/nib.h"
 
 namespace ovl {
@@ -9,18 +10,6 @@ namespace {
 constexpr double kMargin = 18;
 constexpr double kGap = 8;
 constexpr double kExpandButtonSide = 30;
-
-std::shared_ptr<ui::Label> wrappingLabel()
-{
-    auto label = ui::View::make<ui::Label>(ui::Rect::make(kMargin, kMargin, 100, 20));
-    label->setNumberOfLines(0);
-    return label;
-}
-
-double textHeight(const ui::Label& label, double width)
-{
-    return label.text().empty() ? 0 : label.sizeThatFits({width, 1e6}).height;
-}
 
 // A clear selected background: a tapped row shows no selection.
 void clearSelection(ui::TableViewCell& cell)
@@ -36,8 +25,8 @@ void clearSelection(ui::TableViewCell& cell)
 OVLVideoSummaryTableViewCell::OVLVideoSummaryTableViewCell()
 {
     clearSelection(*this);
-    titleLabel = wrappingLabel();
-    summaryLabel = wrappingLabel();
+    titleLabel = ovlWrappingLabel();
+    summaryLabel = ovlWrappingLabel();
     contentView()->addSubview(titleLabel);
     contentView()->addSubview(summaryLabel);
 }
@@ -48,9 +37,9 @@ void OVLVideoSummaryTableViewCell::layoutSubviews()
     titleLabel->setPreferredMaxLayoutWidth(width);
     summaryLabel->setPreferredMaxLayoutWidth(width);
     TableViewCell::layoutSubviews();
-    const double titleHeight = textHeight(*titleLabel, width);
+    const double titleHeight = ovlTextHeight(*titleLabel, width);
     titleLabel->setFrame(ui::Rect::make(kMargin, kMargin, width, titleHeight));
-    summaryLabel->setFrame(ui::Rect::make(kMargin, kMargin + titleHeight + kGap, width, textHeight(*summaryLabel, width)));
+    summaryLabel->setFrame(ui::Rect::make(kMargin, kMargin + titleHeight + kGap, width, ovlTextHeight(*summaryLabel, width)));
 }
 
 void OVLVideoSummaryTableViewCell::prepareForReuse()
@@ -63,14 +52,14 @@ void OVLVideoSummaryTableViewCell::prepareForReuse()
 ui::Size OVLVideoSummaryTableViewCell::fittingSize(ui::Size targetSize)
 {
     const double width = targetSize.width - 36;
-    return {targetSize.width, kMargin + textHeight(*titleLabel, width) + kGap + textHeight(*summaryLabel, width) + kMargin};
+    return {targetSize.width, kMargin + ovlTextHeight(*titleLabel, width) + kGap + ovlTextHeight(*summaryLabel, width) + kMargin};
 }
 
 OVLVideoDescriptionTableViewCell::OVLVideoDescriptionTableViewCell()
 {
     clearSelection(*this);
-    titleLabel = wrappingLabel();
-    descriptionLabel = wrappingLabel();
+    titleLabel = ovlWrappingLabel();
+    descriptionLabel = ovlWrappingLabel();
     expandButton = ui::View::make<ui::Button>(ui::Rect::make(0, 0, kExpandButtonSide, kExpandButtonSide));
     expandButton->setTitle("+");
     expandButton->setTitle("\u2212", ui::ControlStateSelected);
@@ -87,12 +76,12 @@ void OVLVideoDescriptionTableViewCell::layoutSubviews()
     titleLabel->setPreferredMaxLayoutWidth(titleWidth);
     descriptionLabel->setPreferredMaxLayoutWidth(width);
     TableViewCell::layoutSubviews();
-    const double titleHeight = textHeight(*titleLabel, titleWidth);
+    const double titleHeight = ovlTextHeight(*titleLabel, titleWidth);
     titleLabel->setFrame(ui::Rect::make(kMargin, kMargin, titleWidth, titleHeight));
     expandButton->setFrame(
         ui::Rect::make(bounds().width() - kMargin - kExpandButtonSide, kMargin - 6, kExpandButtonSide, kExpandButtonSide));
     descriptionLabel->setFrame(
-        ui::Rect::make(kMargin, kMargin + titleHeight + kGap, width, textHeight(*descriptionLabel, width)));
+        ui::Rect::make(kMargin, kMargin + titleHeight + kGap, width, ovlTextHeight(*descriptionLabel, width)));
 }
 
 void OVLVideoDescriptionTableViewCell::prepareForReuse()
@@ -108,7 +97,7 @@ ui::Size OVLVideoDescriptionTableViewCell::fittingSize(ui::Size targetSize)
     const double titleWidth = targetSize.width - 36 - kExpandButtonSide;
     const double width = targetSize.width - 36;
     return {targetSize.width,
-            kMargin + textHeight(*titleLabel, titleWidth) + kGap + textHeight(*descriptionLabel, width) + kMargin};
+            kMargin + ovlTextHeight(*titleLabel, titleWidth) + kGap + ovlTextHeight(*descriptionLabel, width) + kMargin};
 }
 
 void registerOVLVideoInfoCellNibs()

@@ -19,5 +19,6 @@ std::vector<Picture> interstitialPictures();   // category backdrops, horizon li
 std::vector<Picture> watchPictures();          // video tiles' placeholders and buttons, empty states, share sheet
 std::vector<Picture> tabletHomePictures();     // the tablet home's buttons, gear, on-air mark, arrow and placeholder
 std::vector<Picture> tabletBrowsePictures();   // Watch our videos and Find a Show: gradients, icons, prompts, badge
+std::vector<Picture> showPagePictures();       // the show page's back button and the airings' calendar icon
 
 }  // namespace artwork

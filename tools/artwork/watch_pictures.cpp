@@ -149,6 +149,7 @@ std::vector<Picture> watchPictures()
         {"loading_sunLarge", 320, 250, [](cairo_t* cr) { drawLoadingPicture(cr, 320, 250); }},
         {"loading_sunSmall", 159, 139, [](cairo_t* cr) { drawLoadingPicture(cr, 159, 139); }},
         {"loading_594x336", 297, 168, [](cairo_t* cr) { drawLoadingPicture(cr, 297, 168); }},
+        {"loading_640x336", 320, 168, [](cairo_t* cr) { drawLoadingPicture(cr, 320, 168); }},
         {"button_playSmall", 48, 48, [](cairo_t* cr) { drawPlayButton(cr, kWhite); }},
         {"button_playSmall_active", 48, 48, [](cairo_t* cr) { drawPlayButton(cr, kGold); }},
         {"icon_watched", 72, 22, drawWatchedBadge},

@@ -331,8 +331,11 @@ private:
             if (!show.disabled) onAir.push_back(&show);
         const double end = options_.scheduleStart.timeIntervalSince1970() + options_.scheduleDays * 86400.0;
         foundation::Date start = options_.scheduleStart;
+        // Every show on the air gets an airing in the week before any airs twice.
+        std::vector<const Show*> waiting = onAir;
         while (start.timeIntervalSince1970() < end) {
-            const auto& show = *random_.pick(onAir);
+            const auto& show = *random_.pick(waiting.empty() ? onAir : waiting);
+            std::erase(waiting, &show);
             Airing a{id++, show.id, show.seriesId, start, show.seriesId != 0 ? 60 : 30};
             catalogue_.airings.push_back(a);
             start = start.addingTimeInterval(a.minutes * 60.0);

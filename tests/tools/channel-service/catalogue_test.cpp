@@ -130,6 +130,14 @@ TEST(DemoCatalogue, ScheduleCoversItsDaysWithoutGaps)
               options.scheduleStart.timeIntervalSince1970() + 7 * 86400.0 - 3600.0);
 }
 
+TEST(DemoCatalogue, EveryShowOnTheAirAirsInTheWeek)
+{
+    const auto c = generateCatalogue(fixedOptions(1));
+    std::set<int> aired;
+    for (const auto& a : c.airings) aired.insert(a.showId);
+    for (const auto& show : c.shows) EXPECT_EQ(aired.count(show.id) == 1, !show.disabled) << show.title;
+}
+
 TEST(EasternTime, FollowsDaylightSavingTime)
 {
     // 2026-12-21 20:00 EST is 2026-12-22 01:00 UTC; 2026-07-04 20:00 EDT is 2026-07-05 00:00 UTC.
