@@ -1,4 +1,5 @@
 #include "phone/browse/find_by_schedule_view_controller.h"
+#include "services/app/add_to_calendar.h"
 
 #include "services/data/data_store.h"
 #include "phone/shell/neighbour_screens.h"
@@ -16,6 +17,16 @@ OVLFindByScheduleViewController::OVLFindByScheduleViewController()
         if (screen) screen->setContentCollectionItem(std::static_pointer_cast<OVLContentItem>(sender));
     };
     declareSegueBlock(kOVLShowInfoSegueSchedule, &showInfoSegueBlock_);
+    addToCalendar = [](const OVLCalendarRequest& request) {
+        const auto optional = [](const std::string& text) {
+            return text.empty() ? std::nullopt : std::optional<std::string>(text);
+        };
+        std::optional<std::string> url;
+        if (request.url) url = request.url->absoluteString();
+        OVLAddToCalendar::addToCalendarWithTitle(request.title, request.startDate, request.runtimeMillis, url,
+                                                 optional(request.trackingPageName), optional(request.trackingShowName),
+                                                 optional(request.trackingEpisodeName));
+    };
 }
 
 void OVLFindByScheduleViewController::viewDidLoad()
