@@ -106,6 +106,63 @@ TEST_F(MainRoadTest, WithTheServiceStoppedTheRetryAlertShowsOnceAndRetryingSucce
     EXPECT_TRUE(ui::visibleAlertTitles().empty());
 }
 
+// The service stopped and started again on its port, watched by the real
+// monitor of its host: the offline notice stands alone while it is away, and
+// once it answers the sync starts again by itself and Featured shows alone.
+class ServiceOutageTest : public MainRoadTest {
+protected:
+    ServiceOutageTest() : port_(std::to_string(service->port()))
+    {
+        OVLApplicationLoadingViewController::reachabilityFactory() =
+            OVLApplicationLoadingViewController::channelWebHostReachability;
+    }
+
+    void restartService() { startService({"--port", port_}); }
+
+    // The screen has heard that the host is gone and its sync has failed.
+    bool offlineAfterAFailedSync(const OVLApplicationLoadingViewController& loading) const
+    {
+        const auto calls = analytics.calls("trackAction");
+        return !loading.hasInternetConnection() && loading.splashImageView() &&
+               std::any_of(calls.begin(), calls.end(), [](const auto& call) { return call.name == "Error"; });
+    }
+
+    void expectFeaturedAloneOnceTheServiceReturns()
+    {
+        restartService();
+        ASSERT_TRUE(advanceUntil([&] { return containerShown(); }));
+        EXPECT_TRUE(advanceUntil([] { return ui::visibleAlertTitles().empty(); }, 1.0))
+            << "the retry alert stays over the loaded screen";
+        EXPECT_EQ(container()->primaryNavigationController()->topViewController()->title(), "Featured");
+        EXPECT_FALSE(ui::tapAlertButton("Retry"));
+    }
+
+private:
+    std::string port_;
+};
+
+TEST_F(ServiceOutageTest, StartedWithTheServiceDownTheOfflineNoticeStandsAloneUntilFeaturedLoads)
+{
+    service.reset();
+    launch();
+    auto loading = loadingScreen();
+    ASSERT_TRUE(advanceUntil([&] { return offlineAfterAFailedSync(*loading); }));
+    EXPECT_TRUE(ui::visibleAlertTitles().empty()) << "an alert over the offline notice";
+    expectFeaturedAloneOnceTheServiceReturns();
+}
+
+TEST_F(ServiceOutageTest, StoppedMidDownloadTheRetryAlertGoesAndFeaturedLoadsAloneWhenItReturns)
+{
+    service->control(foundation::Value::dictionary({{"action", "setFault"}, {"path", "*"}, {"delayMs", 30000}}));
+    launch();
+    ASSERT_TRUE(advanceUntil([&] { return service->controlQuery("/_control/requests")["requests"].size() > 0; }));
+    service.reset();
+    auto loading = loadingScreen();
+    ASSERT_TRUE(advanceUntil([&] { return offlineAfterAFailedSync(*loading); }));
+    EXPECT_TRUE(ui::visibleAlertTitles().empty()) << "an alert over the offline notice";
+    expectFeaturedAloneOnceTheServiceReturns();
+}
+
 TEST_F(MainRoadTest, ADictionaryDemandingANewerVersionShowsTheUpdateNoticeAndQuitsOnBackgroundAfterTheSave)
 {
     startService({"--minimum-version", "99.0"});
