@@ -361,14 +361,15 @@ void OVLApplicationLoadingViewController::presentRetrySyncronizationAlertForErro
 {
     storeObserver_.unobserveAll();
     if (auto shown = retryAlert_.lock(); shown && shown->isVisible()) return;
-    if (offlineNoticeShown_) return;
-    auto alert = std::make_shared<ui::AlertView>(kRetryAlertTitle, kRetryAlertMessage);
-    std::weak_ptr<OVLApplicationLoadingViewController> weak = weakSelf();
-    alert->addButtonWithTitle("Retry", [weak] {
-        if (auto self = weak.lock()) self->synchronizeFeedData();
-    });
-    alert->show();
-    retryAlert_ = alert;
+    if (!offlineNoticeShown_) {
+        auto alert = std::make_shared<ui::AlertView>(kRetryAlertTitle, kRetryAlertMessage);
+        std::weak_ptr<OVLApplicationLoadingViewController> weak = weakSelf();
+        alert->addButtonWithTitle("Retry", [weak] {
+            if (auto self = weak.lock()) self->synchronizeFeedData();
+        });
+        alert->show();
+        retryAlert_ = alert;
+    }
     OVLTrackingData supplementary;
     supplementary["feed url"] = url.empty() ? foundation::Value() : foundation::Value(url);
     OVLAnalyticsUtility::trackError(error, loadingPageName(),

@@ -54,7 +54,8 @@ public:
     void displaySplashImage(const ui::ImageRef& image);
     void displayAppUpdateRequiredUI();
     // The retry alert, unless one shows already or the offline notice does
-    // (the sync starts again by itself when the host answers).
+    // (the sync starts again by itself when the host answers); the error is
+    // reported unless an alert shows already.
     void presentRetrySyncronizationAlertForError(const std::optional<foundation::Error>& error, const std::string& url);
     void applyBackgroundImage();
     void rotateImageView(ui::ImageView& imageView);

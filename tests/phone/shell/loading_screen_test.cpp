@@ -11,6 +11,12 @@ namespace {
 
 using test::MainRoadTest;
 
+// The bound, in real seconds, of the waits on a stopped or restarted service:
+// the host's real monitor probes every 2 s and the demo service starts and
+// answers in real time, which a sanitizer build on a loaded machine makes
+// far slower than the fixture's usual bound allows for.
+constexpr double kOutageSeconds = 180;
+
 // Whether the image shows the package's picture of that name (sampled on a grid).
 bool samePicture(const ui::ImageRef& image, const std::string& name)
 {
@@ -119,6 +125,17 @@ protected:
 
     void restartService() { startService({"--port", port_}); }
 
+    // Moves virtual time on in steps of 10 ms for at most the given seconds
+    // of it, until the predicate holds; answers whether it did.
+    bool withinVirtualSeconds(const std::function<bool()>& predicate, double seconds)
+    {
+        for (double passed = 0; !predicate(); passed += 0.01) {
+            if (passed >= seconds) return false;
+            environment.time.advance(0.01);
+        }
+        return true;
+    }
+
     // The screen has heard that the host is gone and its sync has failed.
     bool offlineAfterAFailedSync(const OVLApplicationLoadingViewController& loading) const
     {
@@ -130,8 +147,8 @@ protected:
     void expectFeaturedAloneOnceTheServiceReturns()
     {
         restartService();
-        ASSERT_TRUE(advanceUntil([&] { return containerShown(); }));
-        EXPECT_TRUE(advanceUntil([] { return ui::visibleAlertTitles().empty(); }, 1.0))
+        ASSERT_TRUE(advanceUntil([&] { return containerShown(); }, kOutageSeconds));
+        EXPECT_TRUE(withinVirtualSeconds([] { return ui::visibleAlertTitles().empty(); }, 1.0))
             << "the retry alert stays over the loaded screen";
         EXPECT_EQ(container()->primaryNavigationController()->topViewController()->title(), "Featured");
         EXPECT_FALSE(ui::tapAlertButton("Retry"));
@@ -146,7 +163,7 @@ TEST_F(ServiceOutageTest, StartedWithTheServiceDownTheOfflineNoticeStandsAloneUn
     service.reset();
     launch();
     auto loading = loadingScreen();
-    ASSERT_TRUE(advanceUntil([&] { return offlineAfterAFailedSync(*loading); }));
+    ASSERT_TRUE(advanceUntil([&] { return offlineAfterAFailedSync(*loading); }, kOutageSeconds));
     EXPECT_TRUE(ui::visibleAlertTitles().empty()) << "an alert over the offline notice";
     expectFeaturedAloneOnceTheServiceReturns();
 }
@@ -155,12 +172,35 @@ TEST_F(ServiceOutageTest, StoppedMidDownloadTheRetryAlertGoesAndFeaturedLoadsAlo
 {
     service->control(foundation::Value::dictionary({{"action", "setFault"}, {"path", "*"}, {"delayMs", 30000}}));
     launch();
-    ASSERT_TRUE(advanceUntil([&] { return service->controlQuery("/_control/requests")["requests"].size() > 0; }));
+    ASSERT_TRUE(advanceUntil([&] { return service->controlQuery("/_control/requests")["requests"].size() > 0; },
+                             kOutageSeconds));
     service.reset();
     auto loading = loadingScreen();
-    ASSERT_TRUE(advanceUntil([&] { return offlineAfterAFailedSync(*loading); }));
+    ASSERT_TRUE(advanceUntil([&] { return offlineAfterAFailedSync(*loading); }, kOutageSeconds));
     EXPECT_TRUE(ui::visibleAlertTitles().empty()) << "an alert over the offline notice";
     expectFeaturedAloneOnceTheServiceReturns();
+}
+
+// The offline notice is up before the held download fails: the failure is
+// reported all the same, and no alert comes over the notice.
+TEST_F(MainRoadTest, ASyncFailingUnderTheOfflineNoticeIsReportedWithoutAnAlert)
+{
+    service->control(foundation::Value::dictionary({{"action", "setFault"}, {"path", "*"}, {"delayMs", 30000}}));
+    networkUp = false;
+    launch();
+    auto loading = loadingScreen();
+    ASSERT_TRUE(advanceUntil([&] {
+        return loading->splashImageView() && service->controlQuery("/_control/requests")["requests"].size() > 0;
+    }, kOutageSeconds));
+    service.reset();
+    ASSERT_TRUE(advanceUntil(
+        [&] {
+            const auto names = actions();
+            return std::find(names.begin(), names.end(), "Error") != names.end();
+        },
+        kOutageSeconds))
+        << "the failed sync was not reported";
+    EXPECT_TRUE(ui::visibleAlertTitles().empty()) << "an alert over the offline notice";
 }
 
 TEST_F(MainRoadTest, ADictionaryDemandingANewerVersionShowsTheUpdateNoticeAndQuitsOnBackgroundAfterTheSave)
