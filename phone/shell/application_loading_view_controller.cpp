@@ -176,6 +176,7 @@ void OVLApplicationLoadingViewController::viewDidDisappear(bool animated)
 {
     OVLViewController::viewDidDisappear(animated);
     notificationObservations_.clear();
+    dismissRetryAlert();
     if (auto sun = loadingSunImageView()) stopImageViewRotation(*sun);
     if (reachability_) reachability_->stopNotifier();
     storeObserver_.unobserveAll();
@@ -270,6 +271,7 @@ void OVLApplicationLoadingViewController::featuredFeedStateDidChange()
         break;
     case OVLAPIDownloadableStateLoaded:
         downloadsComplete_ = true;
+        dismissRetryAlert();
         if (hasInternetConnection_ && !applicationUpdateRequired_) {
             startupSequenceInProgress_ = false;
             applicationDataLoaded();
@@ -289,11 +291,15 @@ void OVLApplicationLoadingViewController::updateInterfaceWithReachability(const 
 {
     foundation::log(std::string("-[") + kClassName + " updateInterfaceWithReachability:]");
     hasInternetConnection_ = reachability.currentStatus() != net::Reachability::Status::NotReachable;
+    offlineNoticeShown_ = !hasInternetConnection_;
     if (hasInternetConnection_) {
         // An update requirement is final: a late reachability report keeps the update notice.
         displaySplashImage(applicationUpdateRequired_ ? ui::Image::named("splash_update") : nullptr);
     } else {
+        // The offline notice says what the retry alert would: the sync
+        // starts again by itself once the host answers.
         startupSequenceInProgress_ = false;
+        dismissRetryAlert();
         displaySplashImage(ui::Image::named("splash_internet"));
     }
     for (const auto& view : {logoImageView(), loadingSunImageView(), statusTextImageView(), statusImageView()})
@@ -355,18 +361,27 @@ void OVLApplicationLoadingViewController::presentRetrySyncronizationAlertForErro
 {
     storeObserver_.unobserveAll();
     if (auto shown = retryAlert_.lock(); shown && shown->isVisible()) return;
-    auto alert = std::make_shared<ui::AlertView>(kRetryAlertTitle, kRetryAlertMessage);
-    std::weak_ptr<OVLApplicationLoadingViewController> weak = weakSelf();
-    alert->addButtonWithTitle("Retry", [weak] {
-        if (auto self = weak.lock()) self->synchronizeFeedData();
-    });
-    alert->show();
-    retryAlert_ = alert;
+    if (!offlineNoticeShown_) {
+        auto alert = std::make_shared<ui::AlertView>(kRetryAlertTitle, kRetryAlertMessage);
+        std::weak_ptr<OVLApplicationLoadingViewController> weak = weakSelf();
+        alert->addButtonWithTitle("Retry", [weak] {
+            if (auto self = weak.lock()) self->synchronizeFeedData();
+        });
+        alert->show();
+        retryAlert_ = alert;
+    }
     OVLTrackingData supplementary;
     supplementary["feed url"] = url.empty() ? foundation::Value() : foundation::Value(url);
     OVLAnalyticsUtility::trackError(error, loadingPageName(),
                                     std::string("[") + kClassName + " presentRetrySyncronizationAlertForError:url:]",
                                     supplementary);
+}
+
+void OVLApplicationLoadingViewController::dismissRetryAlert()
+{
+    auto alert = retryAlert_.lock();
+    retryAlert_.reset();
+    if (alert && alert->isVisible()) alert->dismissWithClickedButtonIndex(-1, false);
 }
 
 }  // namespace ovl

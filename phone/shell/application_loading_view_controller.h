@@ -53,6 +53,9 @@ public:
     void updateInterfaceWithReachability(const net::Reachability& reachability);
     void displaySplashImage(const ui::ImageRef& image);
     void displayAppUpdateRequiredUI();
+    // The retry alert, unless one shows already or the offline notice does
+    // (the sync starts again by itself when the host answers); the error is
+    // reported unless an alert shows already.
     void presentRetrySyncronizationAlertForError(const std::optional<foundation::Error>& error, const std::string& url);
     void applyBackgroundImage();
     void rotateImageView(ui::ImageView& imageView);
@@ -80,6 +83,9 @@ public:
 
 private:
     std::weak_ptr<OVLApplicationLoadingViewController> weakSelf();
+    // The retry alert goes once the feeds have loaded, the offline notice
+    // shows or the screen leaves.
+    void dismissRetryAlert();
 
     std::weak_ptr<ui::ImageView> splashImageView_;
     std::weak_ptr<ui::ImageView> logoImageView_;
@@ -95,6 +101,7 @@ private:
     bool downloadsComplete_ = false;
     bool startupSequenceInProgress_ = false;
     bool hasInternetConnection_ = false;
+    bool offlineNoticeShown_ = false;
     bool applicationUpdateRequired_ = false;
     std::vector<foundation::NotificationToken> notificationObservations_;
     foundation::KeyValueObserver storeObserver_;

@@ -414,4 +414,10 @@ void OVLDataUpdateUtilities::setDataUpdateTimestamp()
     defaults().synchronize();
 }
 
+void OVLDataUpdateUtilities::clearDataUpdateTimestamp()
+{
+    defaults().removeObjectForKey(kLastDataUpdateTimestampKey);
+    defaults().synchronize();
+}
+
 }  // namespace ovl

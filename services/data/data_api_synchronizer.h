@@ -127,6 +127,9 @@ struct OVLDataUpdateUtilities {
     // True without a stamp, or strictly more than three hours after it.
     static bool shouldCheckForDataUpdate();
     static void setDataUpdateTimestamp();
+    // Makes the next check answer true: the tablet's data folder has just
+    // been installed from the package.
+    static void clearDataUpdateTimestamp();
 };
 
 }  // namespace ovl

@@ -129,13 +129,17 @@ void AppDelegate::showNoInternet()
         noInternet_->setFrame(container_->bounds());
         container_->addSubview(noInternet_);
     }
+    if (auto shown = noInternetAlert_.lock(); shown && shown->isVisible()) return;
     auto alert = std::make_shared<ui::AlertView>(kNoInternetTitle, kNoInternetMessage);
     alert->addButtonWithTitle("OK");
     alert->show();
+    noInternetAlert_ = alert;
 }
 
 void AppDelegate::hideNoInternet()
 {
+    if (auto alert = noInternetAlert_.lock(); alert && alert->isVisible()) alert->dismissWithClickedButtonIndex(-1, false);
+    noInternetAlert_.reset();
     if (!noInternet_) return;
     noInternet_->removeFromSuperview();
     noInternet_.reset();

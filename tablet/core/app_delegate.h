@@ -14,6 +14,7 @@ class lumoraCodeViewController;
 class MyVC;
 
 namespace ui {
+class AlertView;
 class ImageView;
 class View;
 }  // namespace ui
@@ -77,6 +78,7 @@ private:
     // The network's answer while active: the overlay goes and the frame loop
     // resumes, or the overlay and the alert come.
     void networkStatusKnown(bool reachable);
+    // The overlay and one alert at a time; both go when the network is back.
     void showNoInternet();
     void hideNoInternet();
     // Resumes the frame loop unless something else (the tablet player) had
@@ -88,6 +90,7 @@ private:
     std::shared_ptr<lumoraCodeViewController> lmcodeVC_;
     std::shared_ptr<ui::ImageView> fakeSplash_;
     std::shared_ptr<ui::ImageView> noInternet_;
+    std::weak_ptr<ui::AlertView> noInternetAlert_;
     foundation::NotificationToken reachabilityObservation_;
     // The activation waits for the probe's first answer.
     bool awaitingNetworkAnswer_ = false;

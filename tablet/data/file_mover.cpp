@@ -10,8 +10,8 @@
 #include <utility>
 #include <vector>
 
-#include "tablet/data/legacy_rows.h"
-#include "tablet/data/viewer_settings.h"
+#include "services/data/data_api_synchronizer.h"
+#include "tablet/data/kept_viewer_data.h"
 #include "lmcode/source/file_path.h"
 #include "lmcode/source/xml.h"
 
@@ -25,6 +25,8 @@ namespace {
 
 const std::string kSettingsName = "settings.xml";
 const std::string kDatabaseName = "OVLdb.sqlite";
+// Beside the data folder, which a reinstallation removes.
+const std::string kKeptViewerDataName = "reinstall-viewer-data.json";
 
 // The text of "version" under the settings root, or nothing when the file
 // cannot be read or has no such element.
@@ -98,18 +100,26 @@ void FileMover::workerFunc()
     const std::string packageSettings = package_ + "data/" + kSettingsName;
     const std::string dataFolder = documents_ + "data/";
     const std::string installedSettings = dataFolder + kSettingsName;
-    Data::ViewerSettings viewer;
-    LegacyRows legacy;
+    const std::string keptFile = documents_ + kKeptViewerDataName;
     std::error_code error;
 
-    if (fs::exists(fs::status(installedSettings, error))) {
+    // A reinstallation cut short left the viewer's data in its own file.
+    std::optional<KeptViewerData> kept = readKeptViewerData(keptFile);
+    if (!kept && fs::exists(fs::status(installedSettings, error))) {
         std::cout << "Settings already exists!" << std::endl;
         std::optional<std::string> installed = settingsVersion(installedSettings);
         if (installed && installed == settingsVersion(packageSettings)) return;
-        // The viewer's data of the old installation is read before the folder goes.
-        viewer = Data::readViewerSettings(installedSettings);
-        legacy = readLegacyRows(dataFolder + kDatabaseName);
+        kept = KeptViewerData{Data::readViewerSettings(installedSettings), readLegacyRows(dataFolder + kDatabaseName)};
+        reached(InstallStep::ViewerDataRead);
+        // Nothing goes before the viewer's data is safe in a file of its own.
+        if (!writeKeptViewerData(keptFile, *kept)) return;
+        reached(InstallStep::ViewerDataKept);
+    }
+    // The installed catalogue is the package's: the next data update refreshes it.
+    ovl::OVLDataUpdateUtilities::clearDataUpdateTimestamp();
+    if (kept) {
         fs::remove_all(documents_ + "/data", error);
+        reached(InstallStep::DataFolderRemoved);
     }
 
     fs::create_directories(dataFolder, error);
@@ -117,7 +127,9 @@ void FileMover::workerFunc()
     if (fs::is_directory(dataFolder, error)) {
         for (const fs::path& file : packageDataFiles(package_ + "data")) copyDataFile(file, dataFolder + file.filename().string());
     }
-    if (!writeLegacyRows(dataFolder + kDatabaseName, legacy))
+    reached(InstallStep::FilesCopied);
+    const KeptViewerData carried = kept.value_or(KeptViewerData{});
+    if (!writeLegacyRows(dataFolder + kDatabaseName, carried.legacy))
         std::cout << "Could not carry the viewer's favourites and history into the new catalogue" << std::endl;
     std::cout << "Done copying!" << std::endl;
 
@@ -126,7 +138,14 @@ void FileMover::workerFunc()
     fs::create_directories(documents_ + "images/ShowImages/", error);
     fs::create_directories(documents_ + "images/BackgroundImages/", error);
 
-    installSettings(packageSettings, installedSettings, viewer);
+    installSettings(packageSettings, installedSettings, carried.settings);
+    reached(InstallStep::SettingsInstalled);
+    if (kept && fs::exists(fs::status(installedSettings, error))) fs::remove(keptFile, error);
+}
+
+void FileMover::reached(InstallStep step)
+{
+    if (stepHook) stepHook(step);
 }
 
 bool FileMover::excludeFromBackup(const std::string& path)

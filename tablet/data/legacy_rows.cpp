@@ -21,6 +21,13 @@ lm::SqliteValue itemValue(const lm::Dictionary& row, const std::string& key)
 
 }  // namespace
 
+bool isLegacyTable(const std::string& name)
+{
+    for (const char* table : kTables)
+        if (name == table) return true;
+    return false;
+}
+
 LegacyRows readLegacyRows(const std::string& databasePath)
 {
     LegacyRows legacy;

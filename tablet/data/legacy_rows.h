@@ -19,6 +19,8 @@ struct LegacyRows {
     std::vector<Row> rows;
 };
 
+// Whether the name is one of the two tables of the viewer's rows.
+bool isLegacyTable(const std::string& name);
 // The rows of the database at the path; none when it is missing or has no such tables.
 LegacyRows readLegacyRows(const std::string& databasePath);
 // Adds the rows to the database at the path; false when it cannot be opened or written.

@@ -7,8 +7,16 @@
 #include <string>
 #include <vector>
 
-#include "tests/app/ovl_process.h"
+#include "lmcode/source/text_box.h"
+#include "platform/foundation/run_loop.h"
 #include "platform/ui/image.h"
+#include "tablet/core/main_view.h"
+#include "tablet/home/home_scene.h"
+#include "tablet/home/home_schedule_scroller.h"
+#include "tests/app/ovl_process.h"
+#include "tests/app/tablet_start_fixture.h"
+#include "tools/channel-service/catalogue.h"
+#include "tools/channel-service/eastern_time.h"
 
 namespace {
 
@@ -69,7 +77,8 @@ double chromaBetweenButtonsAndLinks(const ui::Image& shot)
 // background picture for about 4 s and leaves the ground bare for 6 s
 // between pictures, so screenshots 3 s apart over a whole turn, counted from
 // when this machine settles (seconds on a quick one, far more for a sanitizer
-// build on a loaded one), find one of them.
+// build on a loaded one), find one of them. What the strip says is read below,
+// through the scene.
 TEST(TabletHome, TheTabletStartsOnTheDemoServiceAndSettlesOnTheHomeScene)
 {
     if (!std::getenv("OVL_BIN_DIR")) GTEST_SKIP() << "OVL_BIN_DIR is not set: run through ctest";
@@ -95,6 +104,91 @@ TEST(TabletHome, TheTabletStartsOnTheDemoServiceAndSettlesOnTheHomeScene)
     }
     EXPECT_GT(chroma, 0.06) << "no show picture in any screenshot from " << settledAfter + 3 << " s to " << last
                             << " s (start-up settled after " << settledAfter << " s)";
+}
+
+// The texts of an object's text boxes, depth first.
+std::vector<std::string> textsOf(const lm::Object* object)
+{
+    std::vector<std::string> texts;
+    for (int i = 0; object && i < object->getNumChildren(); ++i) {
+        const lm::Object* child = object->getChild(i);
+        if (const auto* box = dynamic_cast<const lm::TextBox*>(child)) texts.push_back(box->getText());
+        for (const std::string& text : textsOf(child)) texts.push_back(text);
+    }
+    return texts;
+}
+
+// What the demo service's own schedule has on now: today's (US Eastern) latest
+// airing that has started, named as the channel presents it.
+std::string servicesCurrentAiring(foundation::Date now)
+{
+    channel_service::CatalogueOptions options;
+    options.scheduleStart = channel_service::easternMidnightOf(now);
+    const channel_service::Catalogue catalogue = channel_service::generateCatalogue(options);
+    std::string name;
+    for (const channel_service::Airing& airing : catalogue.airings) {
+        if (airing.start.timeIntervalSince1970() > now.timeIntervalSince1970()) break;
+        if (channel_service::easternMidnightOf(airing.start).timeIntervalSince1970() !=
+            options.scheduleStart.timeIntervalSince1970())
+            continue;
+        const channel_service::Show* show = catalogue.show(airing.showId);
+        if (!show) continue;
+        const channel_service::Series* series = catalogue.findSeries(show->seriesId);
+        name = series ? series->presentationTitle + ": " + show->presentationTitle : show->presentationTitle;
+    }
+    return name;
+}
+
+// The start on the demo service up to the home scene, whose strip's "AIRING
+// NOW" line is read through the scene: the refreshed schedule's airing, not
+// the package's.
+// The start with the home scene registered, as the application main does.
+// The other starts of this process keep the main view's stand-in scenes and
+// get a main view of their own: the process-wide one holds this start's GL
+// controller, which goes with this start's delegate.
+class TabletHomeStrip : public apptest::TabletStartTest {
+protected:
+    void SetUp() override
+    {
+        apptest::TabletStartTest::SetUp();
+        OVL::HomeScreen::registerHomeScene();
+    }
+    void TearDown() override
+    {
+        delegate.reset();
+        OVL::MainView::resetInstance();
+        OVL::MainView::resetSceneMakers();
+        foundation::RunLoop::main().reset();
+        apptest::TabletStartTest::TearDown();
+    }
+};
+
+TEST_F(TabletHomeStrip, ShowsTheAiringTheServicesScheduleHasOnNow)
+{
+    ui::Application::shared().setDelegate(delegate);
+    ASSERT_TRUE(delegate->didFinishLaunchingWithOptions({}));
+    online = true;
+    activate();
+    const auto home = [&]() -> OVL::HomeScreen::Scene* {
+        return root() && root()->mainView ? dynamic_cast<OVL::HomeScreen::Scene*>(root()->mainView->currentScene())
+                                          : nullptr;
+    };
+    ASSERT_TRUE(framesUntil([&] { return home() && home()->scheduleScroller; }));
+    OVL::HomeScreen::ScheduleScroller* strip = home()->scheduleScroller;
+    // The store of this test's start, which the process-wide one stands for in the application.
+    strip->scheduleSource = [this] { return store.schedule(); };
+    strip->channelSource = [this] { return store.channelFinderChannel(); };
+    strip->refresh();
+
+    const std::string expected = servicesCurrentAiring(strip->now());
+    const std::vector<std::string> line = textsOf(strip->airingNowLine);
+    if (expected.empty()) {
+        EXPECT_TRUE(line.empty()) << "no airing has started today";
+        return;
+    }
+    ASSERT_EQ(line.size(), 2u);
+    EXPECT_EQ(line[0], "AIRING NOW");
+    EXPECT_EQ(line[1].substr(0, line[1].find(" on channel ")), expected);
 }
 
 }  // namespace

@@ -1,53 +1,27 @@
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
-#include <atomic>
-#include <chrono>
-#include <cstdlib>
+#include <algorithm>
 #include <filesystem>
-#include <functional>
 #include <string>
-#include <thread>
 #include <vector>
 
-#include "tablet/data/file_mover.h"
-#include "lmcode/source/file_path.h"
-#include "lmcode/source/lumora_code_view_controller.h"
 #include "lmcode/source/message_center.h"
-#include "lmcode/source/thread_center.h"
-#include "lmcode/source/window.h"
-#include "services/data/data_api_synchronizer.h"
-#include "services/data/user_data_provider.h"
-#include "platform/foundation/application_state.h"
-#include "platform/foundation/bundle.h"
-#include "platform/foundation/keychain.h"
-#include "platform/foundation/run_loop_virtual_time.h"
-#include "platform/foundation/user_defaults.h"
-#include "platform/glview/driver_pin.h"
-#include "platform/ui/alert_test_hook.h"
-#include "platform/ui/application.h"
-#include "platform/ui/image_view.h"
-#include "platform/ui/screen.h"
-#include "platform/ui/window.h"
 #include "lmcode/source/rect_shape.h"
-#include "tablet/core/app.h"
-#include "tablet/core/app_delegate.h"
-#include "tablet/data/data_loader.h"
-#include "tablet/data/globals.h"
+#include "services/data/data_api_synchronizer.h"
+#include "platform/foundation/date.h"
+#include "platform/foundation/user_defaults.h"
+#include "platform/ui/alert_test_hook.h"
+#include "platform/ui/image_view.h"
 #include "tablet/core/intro_scene.h"
 #include "tablet/core/main_view.h"
-#include "tablet/core/reachability.h"
-#include "tools/channel-service/channel_service_process.h"
-#include "tools/channel-service/tablet_feeds.h"
+#include "tablet/data/globals.h"
+#include "tests/app/tablet_start_fixture.h"
 
 namespace {
 
-using foundation::ApplicationLifecycle;
-using foundation::ApplicationState;
+using apptest::TabletStartTest;
 
-// Counts the installers the root object starts and hears the loading
-// scene's mode messages, in delivery order.
+// Hears the loading scene's mode messages, in delivery order.
 class ModeListener : public lm::Object {
 public:
     ModeListener() { lm::MessageCenter::addSubscriber(OVL::introModeChangeMessage, this); }
@@ -56,118 +30,6 @@ public:
         modes.push_back(dictionary.getInt("mode"));
     }
     std::vector<int> modes;
-};
-
-class CountingFileMover : public OVL::FileMover {
-public:
-    CountingFileMover(std::string package, std::string documents, std::atomic<int>& count)
-        : OVL::FileMover(std::move(package), std::move(documents))
-    {
-        ++count;
-    }
-};
-
-// The tablet's start-up as the application main runs it, headless, on the
-// virtual clock: a home of its own, the shipped data folder of the build,
-// the demo channel service for the data update, and an internet probe the
-// test switches. The GL controller is the one of the process: the delegate
-// makes it once, as it does on a device.
-class TabletStartTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        glview::keepDriverLoaded();
-        ::setenv("OVL_HOME", (home.string() + "/home").c_str(), 1);
-        foundation::UserDefaults::resetStandard();
-        foundation::Keychain::resetShared();
-        ui::Device::setIdiom(ui::UserInterfaceIdiom::Pad);
-        ui::Screen::main().setScale(1);
-        ui::Application::shared().setHeadless(true);
-        ovl::OVLBaseAppDelegate::setServices({});
-        ovl::OVLBaseAppDelegate::services().changeToResourceDirectory = [] {
-            std::filesystem::current_path(foundation::resourceDirectory());
-        };
-        OVL::InternetReachability::reset();
-        OVL::InternetReachability::factory() = [this] {
-            return net::Reachability::withProbe([this] { return online.load(); });
-        };
-        documents = home.string() + "/documents/";
-        std::filesystem::create_directories(documents);
-        store.feedDictionaryAddress = service.baseURL() + channel_service::kTabletDictionaryPath;
-        ovl::OVLUserDataProvider::Environment environment;
-        environment.userDataDirectory = home.string() + "/user";
-        store.setUserDataProvider(ovl::OVLUserDataProvider::initWithEnvironment(environment));
-        OVL::App::workers() = {[this]() -> lm::ThreadCenter::Worker* {
-                                   return new CountingFileMover(shippedPackage(), documents, fileMovers);
-                               },
-                               [this]() -> lm::ThreadCenter::Worker* { return new OVL::Data::Loader(store); }};
-        AppDelegate::processTerminator() = [this](int status) { terminations.push_back(status); };
-    }
-    void TearDown() override
-    {
-        OVL::App::workers() = OVL::App::standardWorkers();
-        OVL::InternetReachability::reset();
-        ovl::OVLBaseAppDelegate::setServices(ovl::OVLBaseAppDelegateServices::standard());
-        ::unsetenv("OVL_HOME");
-        foundation::UserDefaults::resetStandard();
-        std::filesystem::remove_all(home);
-    }
-
-    static std::string shippedPackage()
-    {
-        const char* bin = std::getenv("OVL_BIN_DIR");
-        return bin ? std::string(bin) + "/../tablet-resources/" : std::string();
-    }
-    // Moves the clock on by a sixtieth of a second at a time: frames of the
-    // GL view's timer and everything else due on the main run loop.
-    void frames(double seconds)
-    {
-        for (double passed = 0; passed < seconds - 1e-9; passed += 1.0 / 60) time.advance(1.0 / 60);
-    }
-    // While the workers run the clock stands still (their jobs read it):
-    // frames are drawn one after the other in real time until `done` holds.
-    bool framesUntil(const std::function<bool()>& done)
-    {
-        const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-        while (!done() && std::chrono::steady_clock::now() < limit) {
-            foundation::RunLoop::main().advance(0);
-            delegate->lmcodeVC()->getContext().frame();
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
-        return done();
-    }
-    // The probe's answer reaches the main thread.
-    void probeAnswers(bool answer)
-    {
-        online = answer;
-        ASSERT_TRUE(framesUntil([&] {
-            return OVL::InternetReachability::shared()->currentStatus() ==
-                   (answer ? net::Reachability::Status::Reachable : net::Reachability::Status::NotReachable);
-        }));
-    }
-    void activate()
-    {
-        ApplicationLifecycle::shared().moveTo(ApplicationState::Active);
-        delegate->applicationDidBecomeActive();
-    }
-    void resign()
-    {
-        delegate->applicationWillResignActive();
-        ApplicationLifecycle::shared().moveTo(ApplicationState::Inactive);
-    }
-    OVL::App* root() const { return OVL::App::current(); }
-
-    std::filesystem::path home = std::filesystem::temp_directory_path() / ("ovl-tablet-start-" + std::to_string(getpid()));
-    std::string documents;
-    foundation::ScopedVirtualTime time;
-    channel_service::ChannelServiceProcess service;
-    OVL::Data::Store store{(std::filesystem::temp_directory_path() / ("ovl-tablet-start-" + std::to_string(getpid())) /
-                            "documents/")
-                               .string()};
-    std::atomic<bool> online{false};
-    std::atomic<int> fileMovers{0};
-    std::vector<int> terminations;
-    std::shared_ptr<AppDelegate> delegate = std::make_shared<AppDelegate>();
 };
 
 TEST_F(TabletStartTest, FromTheSplashThroughTheOfflineStartAndTheDataUpdateToTheMainView)
@@ -264,6 +126,30 @@ TEST_F(TabletStartTest, FromTheSplashThroughTheOfflineStartAndTheDataUpdateToThe
         delegate->applicationDidEnterBackground();
         EXPECT_EQ(terminations, std::vector<int>{0});
     }
+}
+
+// Offline through two activations without the viewer answering the alert:
+// one alert at a time, and the network's return takes it away with the
+// overlay before the home appears.
+TEST_F(TabletStartTest, TheOfflineAlertGoesWithTheOverlayWhenTheNetworkReturns)
+{
+    ui::Application::shared().setDelegate(delegate);
+    ASSERT_TRUE(delegate->didFinishLaunchingWithOptions({}));
+    online = false;
+    activate();
+    probeAnswers(false);
+    EXPECT_EQ(ui::visibleAlertTitles(), std::vector<std::string>{"Requires Internet Connection"});
+    resign();
+    activate();
+    EXPECT_EQ(ui::visibleAlertTitles(), std::vector<std::string>{"Requires Internet Connection"})
+        << "one alert at a time";
+
+    probeAnswers(true);
+    EXPECT_EQ(delegate->noInternet(), nullptr);
+    EXPECT_TRUE(ui::visibleAlertTitles().empty()) << "the alert stays over the loading scene";
+    ASSERT_TRUE(framesUntil([&] { return root() && root()->mainView != nullptr; }));
+    EXPECT_TRUE(ui::visibleAlertTitles().empty());
+    EXPECT_FALSE(ui::tapAlertButton("OK"));
 }
 
 }  // namespace

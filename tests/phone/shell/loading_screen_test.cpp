@@ -11,6 +11,12 @@ namespace {
 
 using test::MainRoadTest;
 
+// The bound, in real seconds, of the waits on a stopped or restarted service:
+// the host's real monitor probes every 2 s and the demo service starts and
+// answers in real time, which a sanitizer build on a loaded machine makes
+// far slower than the fixture's usual bound allows for.
+constexpr double kOutageSeconds = 180;
+
 // Whether the image shows the package's picture of that name (sampled on a grid).
 bool samePicture(const ui::ImageRef& image, const std::string& name)
 {
@@ -104,6 +110,97 @@ TEST_F(MainRoadTest, WithTheServiceStoppedTheRetryAlertShowsOnceAndRetryingSucce
     ASSERT_TRUE(ui::tapAlertButton("Retry"));
     ASSERT_TRUE(advanceUntil([&] { return containerShown(); }));
     EXPECT_TRUE(ui::visibleAlertTitles().empty());
+}
+
+// The service stopped and started again on its port, watched by the real
+// monitor of its host: the offline notice stands alone while it is away, and
+// once it answers the sync starts again by itself and Featured shows alone.
+class ServiceOutageTest : public MainRoadTest {
+protected:
+    ServiceOutageTest() : port_(std::to_string(service->port()))
+    {
+        OVLApplicationLoadingViewController::reachabilityFactory() =
+            OVLApplicationLoadingViewController::channelWebHostReachability;
+    }
+
+    void restartService() { startService({"--port", port_}); }
+
+    // Moves virtual time on in steps of 10 ms for at most the given seconds
+    // of it, until the predicate holds; answers whether it did.
+    bool withinVirtualSeconds(const std::function<bool()>& predicate, double seconds)
+    {
+        for (double passed = 0; !predicate(); passed += 0.01) {
+            if (passed >= seconds) return false;
+            environment.time.advance(0.01);
+        }
+        return true;
+    }
+
+    // The screen has heard that the host is gone and its sync has failed.
+    bool offlineAfterAFailedSync(const OVLApplicationLoadingViewController& loading) const
+    {
+        const auto calls = analytics.calls("trackAction");
+        return !loading.hasInternetConnection() && loading.splashImageView() &&
+               std::any_of(calls.begin(), calls.end(), [](const auto& call) { return call.name == "Error"; });
+    }
+
+    void expectFeaturedAloneOnceTheServiceReturns()
+    {
+        restartService();
+        ASSERT_TRUE(advanceUntil([&] { return containerShown(); }, kOutageSeconds));
+        EXPECT_TRUE(withinVirtualSeconds([] { return ui::visibleAlertTitles().empty(); }, 1.0))
+            << "the retry alert stays over the loaded screen";
+        EXPECT_EQ(container()->primaryNavigationController()->topViewController()->title(), "Featured");
+        EXPECT_FALSE(ui::tapAlertButton("Retry"));
+    }
+
+private:
+    std::string port_;
+};
+
+TEST_F(ServiceOutageTest, StartedWithTheServiceDownTheOfflineNoticeStandsAloneUntilFeaturedLoads)
+{
+    service.reset();
+    launch();
+    auto loading = loadingScreen();
+    ASSERT_TRUE(advanceUntil([&] { return offlineAfterAFailedSync(*loading); }, kOutageSeconds));
+    EXPECT_TRUE(ui::visibleAlertTitles().empty()) << "an alert over the offline notice";
+    expectFeaturedAloneOnceTheServiceReturns();
+}
+
+TEST_F(ServiceOutageTest, StoppedMidDownloadTheRetryAlertGoesAndFeaturedLoadsAloneWhenItReturns)
+{
+    service->control(foundation::Value::dictionary({{"action", "setFault"}, {"path", "*"}, {"delayMs", 30000}}));
+    launch();
+    ASSERT_TRUE(advanceUntil([&] { return service->controlQuery("/_control/requests")["requests"].size() > 0; },
+                             kOutageSeconds));
+    service.reset();
+    auto loading = loadingScreen();
+    ASSERT_TRUE(advanceUntil([&] { return offlineAfterAFailedSync(*loading); }, kOutageSeconds));
+    EXPECT_TRUE(ui::visibleAlertTitles().empty()) << "an alert over the offline notice";
+    expectFeaturedAloneOnceTheServiceReturns();
+}
+
+// The offline notice is up before the held download fails: the failure is
+// reported all the same, and no alert comes over the notice.
+TEST_F(MainRoadTest, ASyncFailingUnderTheOfflineNoticeIsReportedWithoutAnAlert)
+{
+    service->control(foundation::Value::dictionary({{"action", "setFault"}, {"path", "*"}, {"delayMs", 30000}}));
+    networkUp = false;
+    launch();
+    auto loading = loadingScreen();
+    ASSERT_TRUE(advanceUntil([&] {
+        return loading->splashImageView() && service->controlQuery("/_control/requests")["requests"].size() > 0;
+    }, kOutageSeconds));
+    service.reset();
+    ASSERT_TRUE(advanceUntil(
+        [&] {
+            const auto names = actions();
+            return std::find(names.begin(), names.end(), "Error") != names.end();
+        },
+        kOutageSeconds))
+        << "the failed sync was not reported";
+    EXPECT_TRUE(ui::visibleAlertTitles().empty()) << "an alert over the offline notice";
 }
 
 TEST_F(MainRoadTest, ADictionaryDemandingANewerVersionShowsTheUpdateNoticeAndQuitsOnBackgroundAfterTheSave)

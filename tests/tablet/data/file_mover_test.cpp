@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "platform/foundation/user_defaults.h"
 #include "tablet/data/file_mover.h"
+#include "tablet/data/kept_viewer_data.h"
 #include "tablet/data/viewer_settings.h"
 #include "lmcode/source/sqlite.h"
 #include "tests/tablet/data/temp_folder.h"
@@ -48,10 +51,18 @@ class FileMoverTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        ::setenv("OVL_HOME", (home.path() + "home").c_str(), 1);
+        foundation::UserDefaults::resetStandard();
         package.write("data/settings.xml", settingsText("<version>2</version>"));
         package.write("data/featured.json", "{\"promotion\": []}");
         package.write("data/.DS_Store", "hidden");
         makeCatalogue(package.path() + "data/OVLdb.sqlite", {});
+    }
+
+    void TearDown() override
+    {
+        ::unsetenv("OVL_HOME");
+        foundation::UserDefaults::resetStandard();
     }
 
     void install()
@@ -64,6 +75,7 @@ protected:
 
     TempFolder package;
     TempFolder documents;
+    TempFolder home;
 };
 
 TEST_F(FileMoverTest, FirstStartInstallsEveryShippedFileAndTheSettingsFile)
@@ -138,6 +150,32 @@ TEST_F(FileMoverTest, ANewPackageWithoutTheViewersChoicesKeepsItsOwnSettings)
     documents.write("data/settings.xml", settingsText("<version>1</version>"));
     install();
     EXPECT_EQ(documents.read("data/settings.xml"), package.read("data/settings.xml"));
+}
+
+TEST_F(FileMoverTest, WhenTheViewersDataCannotBeKeptTheOldInstallationStaysAsItWas)
+{
+    const std::string settings = settingsText("<version>1</version>");
+    documents.write("data/settings.xml", settings);
+    makeCatalogue(documents.path() + "data/OVLdb.sqlite", {{"favorites", 12}});
+    fs::create_directories(documents.path() + "reinstall-viewer-data.json");
+    install();
+    EXPECT_EQ(documents.read("data/settings.xml"), settings);
+    EXPECT_FALSE(installed("data/featured.json"));
+    EXPECT_EQ(catalogueIds(documents.path() + "data/OVLdb.sqlite", "favorites"), (std::vector<int>{12}));
+}
+
+TEST_F(FileMoverTest, KeptRowsOfOtherTablesAreLeftOut)
+{
+    const std::string file = documents.write(
+        "kept.json", R"({"channel": "Channel 4", "rows": [{"table": "favorites", "id": 12, "timestamp": "2026-03-01 10:00:00"},
+                     {"table": "videos; DROP TABLE videos", "id": 1, "timestamp": null}]})");
+    const auto kept = OVL::readKeptViewerData(file);
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(kept->settings.channel, "Channel 4");
+    ASSERT_EQ(kept->legacy.rows.size(), 1u);
+    EXPECT_EQ(kept->legacy.rows[0].table, "favorites");
+    EXPECT_EQ(kept->legacy.rows[0].id, lm::SqliteValue(std::int64_t(12)));
+    EXPECT_FALSE(OVL::readKeptViewerData(documents.path() + "none.json"));
 }
 
 }  // namespace
