@@ -20,6 +20,20 @@ std::vector<int> rowsOf(OVLShowInfoViewController& page)
     return rows;
 }
 
+// The same pixels at nine points of the same size: a placeholder, whichever
+// file it was read from.
+bool samePicture(const ui::Image& a, const ui::Image& b)
+{
+    if (a.pixelWidth() != b.pixelWidth() || a.pixelHeight() != b.pixelHeight()) return false;
+    for (int i = 1; i <= 3; ++i)
+        for (int j = 1; j <= 3; ++j) {
+            const int x = a.pixelWidth() * i / 4, y = a.pixelHeight() * j / 4;
+            const ui::Color p = a.pixel(x, y), q = b.pixel(x, y);
+            if (p.red != q.red || p.green != q.green || p.blue != q.blue) return false;
+        }
+    return true;
+}
+
 TEST_F(ShowPageTest, ADeepLinkOpensTheShowWithItsStripGalleryAiringsAndStoreLinkAndAnAiringGoesIntoTheCalendar)
 {
     auto show = airingShow(true, true);
@@ -54,15 +68,24 @@ TEST_F(ShowPageTest, ADeepLinkOpensTheShowWithItsStripGalleryAiringsAndStoreLink
     };
     auto header = std::dynamic_pointer_cast<OVLShowInfoTableViewCell>(rowOf(Section::HeaderSection));
     ASSERT_TRUE(header);
-    const auto placeholder = header->topImageView->image();
-    ASSERT_TRUE(advanceUntil([&] { return header->topImageView->image() != placeholder; }));
+    // The picture may have come already: the wait is for anything but the placeholder.
+    const auto placeholder = ui::Image::named("loading_sunLarge");
+    ASSERT_TRUE(placeholder);
+    ASSERT_TRUE(advanceUntil([&] {
+        const auto picture = header->topImageView->image();
+        return picture && !samePicture(*picture, *placeholder);
+    }));
     screenshot("show-page");
     table->scrollToRowAtIndexPath(ui::IndexPath::forRow(0, Section::GallerySection), ui::TableViewScrollPosition::Top, false);
     auto galleryRow = std::dynamic_pointer_cast<OVLShowInfoGalleryTableViewCell>(rowOf(Section::GallerySection));
     ASSERT_TRUE(galleryRow);
     EXPECT_EQ(galleryRow->bottomLabel->text(), ovlGalleryImageCountText(shown->galleryItems().size()));
-    const auto thumbnailPlaceholder = galleryRow->thumbnailImageView->image();
-    ASSERT_TRUE(advanceUntil([&] { return galleryRow->thumbnailImageView->image() != thumbnailPlaceholder; }));
+    const auto thumbnailPlaceholder = ui::Image::named("loading_640x336");
+    ASSERT_TRUE(thumbnailPlaceholder);
+    ASSERT_TRUE(advanceUntil([&] {
+        const auto picture = galleryRow->thumbnailImageView->image();
+        return picture && !samePicture(*picture, *thumbnailPlaceholder);
+    }));
     screenshot("show-page-gallery-and-airings");
 
     analytics.clear();
@@ -206,6 +229,10 @@ TEST_F(ShowPageTest, BadGalleryAndAiringAnswersLeaveTheirSectionsEmpty)
     };
     auto shown = openByDeepLink("showID", show->showID());
     ASSERT_TRUE(shown);
+    // The opening's own good answers first, so that none of them arrives
+    // after a bad one is set up.
+    ASSERT_TRUE(advanceUntil([&] { return !shown->galleryItems().empty(); }));
+    ASSERT_TRUE(requestsSettled());
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         service->control(Value::dictionary({{"action", "setResponseBody"}, {"path", c.path}, {"body", c.body}}));
