@@ -280,7 +280,6 @@ TEST_F(ChannelPlayback, TheFirstPictureNeedsOnlyTheFirstSegmentAndEachSegmentIsF
     ASSERT_TRUE(first);
     EXPECT_NEAR(first->time, 0, 1e-3);
     control({{"action", "clearFaults"}});
-    control({{"action", "releaseHeld"}});
     player->play();
     ASSERT_TRUE(waitFor([&] { return count(kPlayerItemDidPlayToEndTimeNotification) > 0; }, 40));
     const auto counts = requestCounts();
@@ -311,7 +310,6 @@ TEST_F(ChannelPlayback, ALateSegmentStallsWherePictureAndPositionAgreeAndPlaybac
     waitFor([] { return false; }, 0.5);
     EXPECT_EQ(player->currentTime().seconds(), stoppedAt) << "the clock stands while the data is late";
     control({{"action", "clearFaults"}});
-    control({{"action", "releaseHeld"}});
     ASSERT_TRUE(waitFor([&] { return player->currentTime().seconds() > stoppedAt + 0.5; }, 20));
     EXPECT_EQ(count(kPlayerItemFailedToPlayToEndTimeNotification), 0u);
     ASSERT_TRUE(waitFor([&] { return count(kPlayerItemDidPlayToEndTimeNotification) > 0; }, 30));
