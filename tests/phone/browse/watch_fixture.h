@@ -1,7 +1,5 @@
 #pragma once
 
-#include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -14,7 +12,7 @@
 #include "platform/social/link_shortener.h"
 #include "platform/social/social_settings.h"
 #include "platform/ui/pasteboard.h"
-#include "platform/ui/renderer.h"
+#include "tests/phone/browse/screen_test_home.h"
 #include "tests/phone/shell/main_road_fixture.h"
 
 namespace ovl::test {
@@ -83,17 +81,7 @@ protected:
         return std::dynamic_pointer_cast<Tile>(g->collectionView()->cellForItemAtIndexPath(ui::IndexPath::forItem(item, 0)));
     }
 
-    // Writes the window as a PNG into $OVL_SCREENSHOT_DIR when it is set.
-    void screenshot(const std::string& name)
-    {
-        const char* folder = std::getenv("OVL_SCREENSHOT_DIR");
-        if (!folder) return;
-        environment.time.advance(0.5);
-        delegate->window()->layoutIfNeeded();
-        std::filesystem::create_directories(folder);
-        auto image = ui::Renderer::renderImage(*delegate->window()->layer(), 2);
-        ASSERT_TRUE(image && image->writePng(std::filesystem::path(folder) / (name + ".png")));
-    }
+    void screenshot(const std::string& name) { writeScreenshot(*delegate->window(), name + ".png"); }
 
     std::shared_ptr<OVLSlidingViewController> root;
     std::shared_ptr<OVLAppMenuTableViewController> menu;

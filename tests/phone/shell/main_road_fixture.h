@@ -2,12 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <fstream>
 #include <sstream>
 #include <functional>
 #include <memory>
-#include <thread>
 
 #include "services/data/data_api_client.h"
 #include "services/data/data_store.h"
@@ -21,6 +19,7 @@
 #include "platform/sdk/analytics.h"
 #include "platform/ui/alert_test_hook.h"
 #include "platform/ui/progress_hud.h"
+#include "tests/platform/foundation/bounded_wait.h"
 #include "tests/services/app/shell_test_environment.h"
 #include "tools/channel-service/channel_service_process.h"
 
@@ -85,24 +84,15 @@ protected:
     {
         auto monitor = net::Reachability::withProbe([up] { return up; }, [](std::function<void()>) {});
         monitor->startNotifier(3600, {});
-        for (int i = 0; i < 2000 && monitor->currentStatus() == net::Reachability::Status::Unknown; ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        bounded::waitUntil([&] { return monitor->currentStatus() != net::Reachability::Status::Unknown; });
         monitor->stopNotifier();
         return monitor;
     }
 
-    // Moves virtual time in steps of 10 ms until the predicate holds, for at
-    // most `realSeconds` of real time (the network answers in real time);
-    // answers whether it did.
-    bool advanceUntil(const std::function<bool()>& predicate, double realSeconds = 30)
+    // bounded::advanceUntil on this installation's clock (the network answers in real time).
+    bool advanceUntil(const std::function<bool()>& predicate, double limitSeconds = bounded::kRealTimeLimitSeconds)
     {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(realSeconds);
-        while (!predicate()) {
-            if (std::chrono::steady_clock::now() >= end) return false;
-            environment.time.advance(0.01);
-            std::this_thread::sleep_for(std::chrono::microseconds(500));
-        }
-        return true;
+        return bounded::advanceUntil(environment.time, predicate, limitSeconds);
     }
 
     void launch(const foundation::Dictionary& options = {})

@@ -12,6 +12,7 @@
 #include "platform/media/external_output.h"
 #include "platform/media/media_error.h"
 #include "platform/media/queue_player.h"
+#include "tests/platform/foundation/bounded_wait.h"
 #include "tools/channel-service/catalogue.h"
 #include "tools/channel-service/channel_service_process.h"
 #include "tools/demo-videos/demo_clips.h"
@@ -58,9 +59,9 @@ protected:
                 return service->baseURL() + "/videos/" + std::to_string(id) + "/master.m3u8";
         return {};
     }
-    static bool waitFor(const std::function<bool()>& condition, double seconds = 15)
+    static bool waitFor(const std::function<bool()>& condition, double seconds = bounded::kRealTimeLimitSeconds)
     {
-        return foundation::RunLoop::main().runUntil(condition, seconds);
+        return bounded::runMainLoopUntil(condition, seconds);
     }
     std::shared_ptr<QueuePlayer> readyPlayer(const std::string& url, std::shared_ptr<PlayerItem>& item)
     {
@@ -401,14 +402,14 @@ TEST_F(ChannelPlayback, ASeekPastTheEndEndsTheItemOnce)
 
 TEST_F(ChannelPlayback, AnItemDroppedMidLoadReleasesItsWorker)
 {
-    // The service answers the segments slowly; the item goes away while it waits.
-    service->control(foundation::Value::dictionary({{"action", "setFault"}, {"path", "*"}, {"delayMs", 3000}}));
+    // The service holds every answer; the item goes away while it waits.
+    service->control(foundation::Value::dictionary({{"action", "setFault"}, {"path", "*"}, {"hold", true}}));
     std::shared_ptr<Asset> asset;
     {
         auto item = PlayerItem::withURL(clipURL("canyon-light"));
         asset = item->asset();
         auto player = QueuePlayer::withItems({item});
-        waitFor([] { return false; }, 0.2);
+        ASSERT_TRUE(waitFor([&] { return service->controlQuery("/_control/held")["held"]["*"].getInteger() > 0; }));
         EXPECT_EQ(asset->statusOfValue(kAssetKeyPlayable), KeyValueStatus::Loading);
         player->removeAllItems();
     }
