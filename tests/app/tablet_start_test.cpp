@@ -38,6 +38,7 @@
 #include "tablet/core/intro_scene.h"
 #include "tablet/core/main_view.h"
 #include "tablet/core/reachability.h"
+#include "tests/platform/foundation/bounded_wait.h"
 #include "tools/channel-service/channel_service_process.h"
 #include "tools/channel-service/tablet_feeds.h"
 
@@ -128,13 +129,11 @@ protected:
     // frames are drawn one after the other in real time until `done` holds.
     bool framesUntil(const std::function<bool()>& done)
     {
-        const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-        while (!done() && std::chrono::steady_clock::now() < limit) {
+        return bounded::waitUntil(done, [this] {
             foundation::RunLoop::main().advance(0);
             delegate->lmcodeVC()->getContext().frame();
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
-        return done();
+        });
     }
     // The probe's answer reaches the main thread.
     void probeAnswers(bool answer)
