@@ -40,7 +40,7 @@ protected:
         // loop) before the next test's begin.
         auto& seeder = OVLImageCacheSeeder::sharedImageCacheSeeder();
         seeder.cancelAllOperations();
-        advanceUntil([&] { return seeder.requestOperationManager().operationQueue().operationCount() == 0; }, 10);
+        advanceUntil([&] { return seeder.requestOperationManager().operationQueue().operationCount() == 0; });
         mail::MailSettings::resetShared();
         social::SocialSettings::resetShared();
         social::LinkShortenerConfiguration::resetShared();
