@@ -37,11 +37,12 @@ protected:
         environment.time.advance(2.5);
         screen->tableView()->layoutIfNeeded();
     }
-    // Every row is a new record, made since `before`, of one of the service's playlists.
+    // As many rows as recommended feeds, none of them a record of `before`.
     bool rowsMadeAgain(const std::vector<std::shared_ptr<OVLPlaylistDatasource>>& before) const
     {
         const auto& records = screen->playlistDatasources();
-        return records.size() == recommendedFeeds.size() && std::none_of(records.begin(), records.end(), [&](const auto& record) {
+        return records.size() == recommendedFeeds.size() &&
+               std::none_of(records.begin(), records.end(), [&](const auto& record) {
                    return std::find(before.begin(), before.end(), record) != before.end();
                });
     }

@@ -98,7 +98,8 @@ TEST_F(SharingSheetTest, APostCarriesTheLongLinkWhenTheShortenerFailsAndReportsO
 {
     auto sheet = present();
     environment.time.advance(0.5);
-    ASSERT_TRUE(bounded::advanceUntil(environment.time, [&] { return environment.logged("Shortening failed for link"); }));
+    ASSERT_TRUE(
+        bounded::advanceUntil(environment.time, [&] { return environment.logged("Shortening failed for link"); }));
     EXPECT_TRUE(environment.logged("Shortening failed for link " + std::string(kLongURL) + ": status code: 0"));
     EXPECT_FALSE(sheet->shortenedSharingURL());
 

@@ -24,7 +24,8 @@ protected:
         media::SimulatedManifest clip;
         clip.duration = 20;
         present({video(501, "canyon", clip, "Nature", service.baseURL() + "/videos/clips/canyon-light/master.m3u8")});
-        ASSERT_TRUE(runMainLoopUntil([&] { return !player->interstitialViewController() && player->player()->rate() > 0; }));
+        ASSERT_TRUE(runMainLoopUntil(
+            [&] { return !player->interstitialViewController() && player->player()->rate() > 0; }));
     }
     void connect()
     {

@@ -61,7 +61,8 @@ TEST_F(PlayerScreenshotTest, ADemoVideoPlaysAfterItsInterstitialWithControlsAndC
     pauseFor(1.5);
     screenshot("player-interstitial.png");
 
-    ASSERT_TRUE(runMainLoopUntil([&] { return !player->interstitialViewController() && player->player()->rate() > 0; }));
+    ASSERT_TRUE(runMainLoopUntil(
+        [&] { return !player->interstitialViewController() && player->player()->rate() > 0; }));
     ASSERT_TRUE(runMainLoopUntil([&] { return player->currentPlaybackTime() > 2.5; }));
     player->showAuxillaryUI();
     EXPECT_TRUE(runMainLoopUntil([&] { return playhead() != "00:00"; }));

@@ -42,9 +42,9 @@ TEST_F(TwoDevicesTest, OnlyARealChangeOfIdentityResets)
     const CapturedLog log;
     tablet.device->setWithholdsIdentityToken(true);
     tablet.provider->favoritesCloudSyncer()->icloudAccountAvailabilityChanged();
-    ASSERT_TRUE(bounded::runMainLoopUntil(
-        [&] { return log.contains("identity token unavailable while the account is available; keeping the sync state"); }))
-        << "the syncer asks whether the account is still there";
+    ASSERT_TRUE(bounded::runMainLoopUntil([&] {
+        return log.contains("identity token unavailable while the account is available; keeping the sync state");
+    })) << "the syncer asks whether the account is still there";
     tablet.device->setWithholdsIdentityToken(false);
     EXPECT_EQ(tablet.favourites()->ascendingVideoModelIDs(), IDs{2});
     EXPECT_TRUE(tablet.provider->favoritesCloudSyncer()->isInitialized());

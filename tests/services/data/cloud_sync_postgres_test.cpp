@@ -122,7 +122,8 @@ TEST(PostgresCloudSync, DISABLED_RacingProcess)
         provider->syncAllCloudData();
         foundation::RunLoop::main().runUntil([] { return false; }, 0.5);
     }
-    ASSERT_TRUE(bounded::runMainLoopUntil([&] { return !syncer()->isSyncing() && !syncer()->pendingSyncChangesAvailable(); }));
+    ASSERT_TRUE(
+        bounded::runMainLoopUntil([&] { return !syncer()->isSyncing() && !syncer()->pendingSyncChangesAvailable(); }));
     std::ofstream out(result);
     for (auto id : favourites->ascendingVideoModelIDs())
         out << id << " " << millisecondsOf(*favourites->dateForID(id)) << "\n";

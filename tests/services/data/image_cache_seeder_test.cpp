@@ -105,7 +105,8 @@ TEST_F(ImageCacheSeederTest, EveryEnqueuedURLIsDownloadedInOrder)
     seeder.requestOperationManager().operationQueue().setMaxConcurrentOperationCount(1);
     seeder.enqueueRequestsWithImageURLs({});
     seeder.enqueueRequestsWithImageURLs({imageURL(41), imageURL(42), imageURL(41)});
-    ASSERT_TRUE(runMainLoopUntil([&] { return seeder.requestOperationManager().operationQueue().operationCount() == 0; }));
+    ASSERT_TRUE(runMainLoopUntil(
+        [&] { return seeder.requestOperationManager().operationQueue().operationCount() == 0; }));
     EXPECT_EQ(imageRequests(service), (std::vector<std::string>{imagePath(41), imagePath(42), imagePath(41)}));
     EXPECT_TRUE(net::ImageCache::shared().cachedImageForURL(imageURL(42).absoluteString()));
 }

@@ -158,7 +158,8 @@ TEST_F(CastDeviceControllerTest, PositionsFollowTheReceiversPlaybackEverySecond)
     ticks.clear();
     ASSERT_TRUE(controller->loadMedia(media, 2.0, true));
     EXPECT_TRUE(controller->isPerformingInitialCastSeek());
-    ASSERT_TRUE(runMainLoopUntil([&] { return controller->playerState() == static_cast<int>(sdk::CastPlayerState::Playing); }));
+    ASSERT_TRUE(runMainLoopUntil(
+        [&] { return controller->playerState() == static_cast<int>(sdk::CastPlayerState::Playing); }));
     ASSERT_TRUE(runMainLoopUntil([&] { return controller->isPerformingInitialCastSeek() == false; }));
     EXPECT_EQ(controller->lastContentID(), media.contentID);
 
@@ -179,7 +180,8 @@ TEST_F(CastDeviceControllerTest, PositionsFollowTheReceiversPlaybackEverySecond)
 
     // Paused on the receiver, the reported position stands still.
     ASSERT_NE(controller->mediaControlChannel()->pause(), sdk::CastMediaControlChannel::kInvalidRequestID);
-    ASSERT_TRUE(runMainLoopUntil([&] { return controller->playerState() == static_cast<int>(sdk::CastPlayerState::Paused); }));
+    ASSERT_TRUE(runMainLoopUntil(
+        [&] { return controller->playerState() == static_cast<int>(sdk::CastPlayerState::Paused); }));
     ticks.clear();
     ASSERT_TRUE(runMainLoopUntil([&] { return ticks.size() >= 2; }));
     EXPECT_DOUBLE_EQ(ticks.back().position, ticks.front().position);
@@ -221,7 +223,8 @@ TEST_F(CastDeviceControllerTest, CancelledSeekNeverCompletes)
     media.contentID = service.baseURL() + "/videos/clips/harbour-morning/master.m3u8";
     media.streamDuration = 12;
     ASSERT_TRUE(controller->loadMedia(media, 0, false));
-    ASSERT_TRUE(runMainLoopUntil([&] { return controller->playerState() == static_cast<int>(sdk::CastPlayerState::Paused); }));
+    ASSERT_TRUE(runMainLoopUntil(
+        [&] { return controller->playerState() == static_cast<int>(sdk::CastPlayerState::Paused); }));
 
     std::vector<bool> seek;
     controller->seekToTimeInterval(6, [&](bool ok, const auto&) { seek.push_back(ok); });

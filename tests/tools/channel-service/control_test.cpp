@@ -157,7 +157,9 @@ TEST(ChannelControl, AHeldRequestWaitsUntilItsPathIsReleased)
     ChannelServiceProcess service;
     const std::string videos = "/feeds/ov/mobile/feeds/videos.json";
     const std::string shows = "/feeds/ov/mobile/feeds/shows.json";
-    const auto heldVideos = [&] { return service.controlQuery("/_control/held")["held"][videos].getInteger().value_or(0); };
+    const auto heldVideos = [&] {
+        return service.controlQuery("/_control/held")["held"][videos].getInteger().value_or(0);
+    };
     const std::string body = get(service, videos)->body;
     service.control(Value::dictionary({{"action", "setFault"}, {"path", videos}, {"hold", true}}));
 
@@ -180,7 +182,8 @@ TEST(ChannelControl, AHeldRequestWaitsUntilItsPathIsReleased)
     // Clearing the faults releases as well.
     service.control(Value::dictionary({{"action", "setFault"}, {"path", "*"}, {"hold", true}, {"status", 503}}));
     auto third = std::async(std::launch::async, [&] { return get(service, shows, {}, 600); });
-    ASSERT_TRUE(bounded::waitUntil([&] { return service.controlQuery("/_control/held")["held"]["*"].getInteger() == 1; }));
+    ASSERT_TRUE(
+        bounded::waitUntil([&] { return service.controlQuery("/_control/held")["held"]["*"].getInteger() == 1; }));
     service.control(Value::dictionary({{"action", "clearFaults"}}));
     auto cleared = third.get();
     ASSERT_TRUE(cleared);
