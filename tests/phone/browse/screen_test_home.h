@@ -15,6 +15,7 @@
 #include "services/data/data_integrity_reporter.h"
 #include "services/data/data_settings.h"
 #include "services/data/data_store.h"
+#include "services/data/image_cache_seeder.h"
 #include "services/data/user_data_provider.h"
 #include "phone/shell/ovl_navigation_bar.h"
 #include "platform/foundation/keychain.h"
@@ -150,5 +151,15 @@ private:
 };
 
 using bounded::advanceUntil;
+
+// Ends the picture downloads a test started, on its own run loop, so that
+// none is left waiting for a completion the next test's loop never runs.
+inline void endPictureDownloads(foundation::ScopedVirtualTime& time)
+{
+    auto& seeder = OVLImageCacheSeeder::sharedImageCacheSeeder();
+    seeder.cancelAllOperations();
+    const auto& queue = seeder.requestOperationManager().operationQueue();
+    EXPECT_TRUE(advanceUntil(time, [&] { return queue.operationCount() == 0; }));
+}
 
 }  // namespace ovl::test

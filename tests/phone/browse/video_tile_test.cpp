@@ -9,6 +9,7 @@
 #include "platform/foundation/json.h"
 #include "platform/ui/nib.h"
 #include "platform/ui/screen.h"
+#include "tests/phone/browse/screen_test_home.h"
 #include "tests/platform/foundation/bounded_wait.h"
 #include "tests/services/app/shell_test_environment.h"
 
@@ -30,6 +31,8 @@ std::shared_ptr<Tile> tileFromNib(const char* nib)
 
 class VideoTileTest : public ::testing::Test {
 protected:
+    ~VideoTileTest() override { test::endPictureDownloads(environment.time); }
+
     test::ShellTestEnvironment environment;
     std::shared_ptr<OVLVideoModel> watchedFavourite = video(
         R"({"id": 7, "title": "Secrets of Saturn's Rings: The Night Shift", "description": "Rings up close.",

@@ -5,7 +5,6 @@
 
 #include "phone/browse/video_collection_view_controller.h"
 #include "phone/browse/watch_scenes.h"
-#include "services/data/image_cache_seeder.h"
 #include "phone/shell/app_menu_table_view_controller.h"
 #include "phone/shell/stand_in_screen.h"
 #include "platform/mail/mail_compose_view_controller.h"
@@ -36,11 +35,7 @@ protected:
     }
     void TearDown() override
     {
-        // Picture downloads of this test's service end (on this test's run
-        // loop) before the next test's begin.
-        auto& seeder = OVLImageCacheSeeder::sharedImageCacheSeeder();
-        seeder.cancelAllOperations();
-        advanceUntil([&] { return seeder.requestOperationManager().operationQueue().operationCount() == 0; });
+        endPictureDownloads(environment.time);
         mail::MailSettings::resetShared();
         social::SocialSettings::resetShared();
         social::LinkShortenerConfiguration::resetShared();
