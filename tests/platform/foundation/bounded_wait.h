@@ -18,7 +18,8 @@ namespace bounded {
 // CTest's 600 s per test. No test waits for a fixed interval instead: a state
 // in between that a test must see is held open by the test (the channel
 // service's "hold" fault switch, a latch), never timed.
-inline constexpr double kRealTimeLimitSeconds = 120;
+inline constexpr std::chrono::seconds kRealTimeLimit{120};
+inline constexpr double kRealTimeLimitSeconds = double(kRealTimeLimit.count());
 
 // Looks at `condition` until it holds, for at most `limitSeconds` of real
 // time; answers whether it held. Between two looks `between` runs once

@@ -146,7 +146,7 @@ TEST_F(ChannelPlayback, AClipPlaysToItsEndOnceWithItsTimeObservers)
     auto threshold = player->addBoundaryTimeObserverForTimes(
         {MediaTime::fromSeconds(duration * 0.98)}, [&] { boundary.push_back(player->currentTime().seconds()); });
     player->play();
-    ASSERT_TRUE(waitFor([&] { return count(kPlayerItemDidPlayToEndTimeNotification) > 0; }, duration + 10));
+    ASSERT_TRUE(waitFor([&] { return count(kPlayerItemDidPlayToEndTimeNotification) > 0; }));
     waitFor([] { return false; }, 0.3);
     EXPECT_EQ(count(kPlayerItemDidPlayToEndTimeNotification), 1u);
     EXPECT_EQ(count(kPlayerItemFailedToPlayToEndTimeNotification), 0u);
@@ -244,7 +244,7 @@ TEST_F(ChannelPlayback, BadPlaylistsAndStreamsEndInTheFailedStatus)
         if (item->status() == PlayerItemStatus::ReadyToPlay) {
             // A cut playlist may still open: it then fails where its listing ends.
             player->play();
-            waitFor([&] { return item->status() == PlayerItemStatus::Failed; }, 15);
+            waitFor([&] { return item->status() == PlayerItemStatus::Failed; });
         }
         EXPECT_EQ(item->status(), PlayerItemStatus::Failed) << c.name;
         ASSERT_TRUE(item->error()) << c.name;
@@ -263,7 +263,7 @@ TEST_F(ChannelPlayback, AMissingSegmentFailsPlaybackWhereItIs)
     ASSERT_EQ(item->status(), PlayerItemStatus::ReadyToPlay);
     player->seekToTime(MediaTime::fromSeconds(4.5));
     player->play();
-    ASSERT_TRUE(waitFor([&] { return count(kPlayerItemFailedToPlayToEndTimeNotification) > 0; }, 15));
+    ASSERT_TRUE(waitFor([&] { return count(kPlayerItemFailedToPlayToEndTimeNotification) > 0; }));
     EXPECT_EQ(item->status(), PlayerItemStatus::Failed);
     EXPECT_NEAR(player->currentTime().seconds(), 6.0, 0.3);
     EXPECT_EQ(count(kPlayerItemDidPlayToEndTimeNotification), 0u);
@@ -282,7 +282,7 @@ TEST_F(ChannelPlayback, TheFirstPictureNeedsOnlyTheFirstSegmentAndEachSegmentIsF
     EXPECT_NEAR(first->time, 0, 1e-3);
     control({{"action", "clearFaults"}});
     player->play();
-    ASSERT_TRUE(waitFor([&] { return count(kPlayerItemDidPlayToEndTimeNotification) > 0; }, 40));
+    ASSERT_TRUE(waitFor([&] { return count(kPlayerItemDidPlayToEndTimeNotification) > 0; }));
     const auto counts = requestCounts();
     int segments = 0;
     for (const auto& [path, times] : counts) {
@@ -300,7 +300,7 @@ TEST_F(ChannelPlayback, ALateSegmentStallsWherePictureAndPositionAgreeAndPlaybac
     auto player = readyPlayer(clipURL("workshop-hour"), item);
     ASSERT_EQ(item->status(), PlayerItemStatus::ReadyToPlay);
     player->play();
-    ASSERT_TRUE(waitFor([&] { return item->isPlaybackBufferEmpty() && player->currentTime().seconds() > 3; }, 30));
+    ASSERT_TRUE(waitFor([&] { return item->isPlaybackBufferEmpty() && player->currentTime().seconds() > 3; }));
     EXPECT_GE(count(kPlayerItemPlaybackStalledNotification), 1u);
     const double stoppedAt = player->currentTime().seconds();
     EXPECT_NEAR(stoppedAt, 4.0, 0.1) << "the stall comes where the data ends";
@@ -311,9 +311,9 @@ TEST_F(ChannelPlayback, ALateSegmentStallsWherePictureAndPositionAgreeAndPlaybac
     waitFor([] { return false; }, 0.5);
     EXPECT_EQ(player->currentTime().seconds(), stoppedAt) << "the clock stands while the data is late";
     control({{"action", "clearFaults"}});
-    ASSERT_TRUE(waitFor([&] { return player->currentTime().seconds() > stoppedAt + 0.5; }, 20));
+    ASSERT_TRUE(waitFor([&] { return player->currentTime().seconds() > stoppedAt + 0.5; }));
     EXPECT_EQ(count(kPlayerItemFailedToPlayToEndTimeNotification), 0u);
-    ASSERT_TRUE(waitFor([&] { return count(kPlayerItemDidPlayToEndTimeNotification) > 0; }, 30));
+    ASSERT_TRUE(waitFor([&] { return count(kPlayerItemDidPlayToEndTimeNotification) > 0; }));
     EXPECT_EQ(item->status(), PlayerItemStatus::ReadyToPlay);
 }
 
@@ -336,7 +336,7 @@ TEST_F(ChannelPlayback, ABrokenSegmentIsFetchedAgainOrFailsPlaybackWhereItStarts
         ASSERT_EQ(item->status(), PlayerItemStatus::ReadyToPlay);
         player->seekToTime(MediaTime::fromSeconds(3));
         player->play();
-        ASSERT_TRUE(waitFor([&] { return !notices_.empty() && notices_.back().first != kPlayerItemPlaybackStalledNotification; }, 30));
+        ASSERT_TRUE(waitFor([&] { return !notices_.empty() && notices_.back().first != kPlayerItemPlaybackStalledNotification; }));
         if (c.plays) {
             EXPECT_EQ(count(kPlayerItemDidPlayToEndTimeNotification), 1u);
             EXPECT_EQ(count(kPlayerItemFailedToPlayToEndTimeNotification), 0u);
@@ -364,12 +364,12 @@ TEST_F(ChannelPlayback, ALongVideoOfTheFeedsPlaysOnAcrossTheRepeatsOfItsClip)
     const double seam = 3 * demo_videos::demoClipNamed("harbour-morning")->seconds;
     player->seekToTime(MediaTime::fromSeconds(seam - 1));
     player->play();
-    ASSERT_TRUE(waitFor([&] { return player->currentTime().seconds() > seam + 1; }, 20));
+    ASSERT_TRUE(waitFor([&] { return player->currentTime().seconds() > seam + 1; }));
     const auto shown = item->currentFrame();
     ASSERT_TRUE(shown);
     EXPECT_NEAR(shown->time, player->currentTime().seconds(), 0.2);
     player->seekToTime(MediaTime::fromSeconds(length - 2));
-    ASSERT_TRUE(waitFor([&] { return count(kPlayerItemDidPlayToEndTimeNotification) > 0; }, 20));
+    ASSERT_TRUE(waitFor([&] { return count(kPlayerItemDidPlayToEndTimeNotification) > 0; }));
     EXPECT_EQ(count(kPlayerItemFailedToPlayToEndTimeNotification), 0u);
 }
 

@@ -293,9 +293,10 @@ TEST_F(CastDeviceControllerTest, DropsAfterConnectionsThatLastedAreReconnectedEv
         runFor(0.4);  // the connection lasts
         const int before = disconnects;
         receiver.control(Value::dictionary({{"action", "drop"}, {"code", sdk::kCastErrorNetwork}}));
-        ASSERT_TRUE(runUntil([&] { return disconnects == before + 1; }));
+        ASSERT_TRUE(runMainLoopUntil([&] { return disconnects == before + 1; }));
         controller->reconnectToLastDeviceIfAvailable();
-        ASSERT_TRUE(runUntil([&] { return controller->status() == 3; })) << "drop " << drop << " was not reconnected";
+        ASSERT_TRUE(runMainLoopUntil([&] { return controller->status() == 3; }))
+            << "drop " << drop << " was not reconnected";
     }
     EXPECT_EQ(connectedDevices.size(), 3u + OVLCastDeviceController::kMaximumReconnectAttempts);
 }
