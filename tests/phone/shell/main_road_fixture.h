@@ -6,6 +6,8 @@
 #include <sstream>
 #include <functional>
 #include <memory>
+#include <mutex>
+#include <vector>
 
 #include "services/data/data_api_client.h"
 #include "services/data/data_store.h"
@@ -71,7 +73,7 @@ protected:
         OVLDataSettings::shared().channelWebHost = service->baseURL();
     }
 
-    // A monitor whose first (and only) report is already in.
+    // A monitor that hands its first (and only) report to the main queue.
     static std::shared_ptr<net::Reachability> scriptedReachability(bool up)
     {
         auto monitor = net::Reachability::withProbe([up] { return up; }, [](std::function<void()> block) {
@@ -80,12 +82,26 @@ protected:
         monitor->startNotifier(3600, {});
         return monitor;
     }
+    // A monitor whose first (and only) report is already in: the probe hands
+    // it to this thread, which delivers it once the probe has stopped.
     static std::shared_ptr<net::Reachability> settledReachability(bool up)
     {
-        auto monitor = net::Reachability::withProbe([up] { return up; }, [](std::function<void()>) {});
+        struct Handed {
+            std::mutex mutex;
+            std::vector<std::function<void()>> reports;
+        };
+        auto handed = std::make_shared<Handed>();
+        auto monitor = net::Reachability::withProbe([up] { return up; }, [handed](std::function<void()> report) {
+            std::lock_guard lock(handed->mutex);
+            handed->reports.push_back(std::move(report));
+        });
         monitor->startNotifier(3600, {});
-        bounded::waitUntil([&] { return monitor->currentStatus() != net::Reachability::Status::Unknown; });
+        EXPECT_TRUE(bounded::waitUntil([&] {
+            std::lock_guard lock(handed->mutex);
+            return !handed->reports.empty();
+        })) << "the probe reports";
         monitor->stopNotifier();
+        for (const auto& report : handed->reports) report();
         return monitor;
     }
 
