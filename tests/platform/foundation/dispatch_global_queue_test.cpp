@@ -24,7 +24,11 @@ TEST(GlobalQueue, ABlockThatThrowsIsLoggedWithItsOriginAndCountedAndTheQueueGoes
     const auto before = DispatchQueue::globalBlocksThrown();
     throwFromAGlobalBlock();
     DispatchQueue::global().async([] { throw 42; });
-    bounded::waitUntil([&] { return DispatchQueue::globalBlocksThrown() >= before + 2; });
+    // A block is counted before its line is logged: wait for both.
+    bounded::waitUntil([&] {
+        return DispatchQueue::globalBlocksThrown() >= before + 2 && log.contains("threw: no such cue") &&
+               log.contains("threw a non-standard exception");
+    });
     EXPECT_EQ(DispatchQueue::globalBlocksThrown(), before + 2);
     EXPECT_TRUE(log.contains("throwFromAGlobalBlock"));
     EXPECT_TRUE(log.contains("threw: no such cue"));
