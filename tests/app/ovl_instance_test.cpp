@@ -31,7 +31,7 @@ struct RunningInstance {
     }
     bool logs(const std::string& text)
     {
-        return waitFor([&] { return readText(log).find(text) != std::string::npos; }, 10);
+        return waitFor([&] { return readText(log).find(text) != std::string::npos; });
     }
 };
 
@@ -70,7 +70,7 @@ TEST(OvlInstanceTest, ARunningInstanceTakesLinksFromASecondCallAndPushesFromPush
 
     // Asked to end, it stops serving the watch, links and pushes.
     ::kill(instance.child.pid(), SIGTERM);
-    EXPECT_EQ(instance.child.wait(20), 0);
+    EXPECT_EQ(instance.child.wait(bounded::kRealTimeLimitSeconds), 0);
     for (const char* socket : {"watch-extension.sock", "application.sock", "push.sock"})
         EXPECT_FALSE(std::filesystem::exists(instance.home.path / "run" / socket)) << socket;
 }

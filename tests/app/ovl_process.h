@@ -16,6 +16,7 @@
 #include <thread>
 #include <vector>
 
+#include "tests/platform/foundation/bounded_wait.h"
 #include "tools/channel-service/channel_service_process.h"
 
 extern char** environ;
@@ -132,20 +133,16 @@ inline int run(const std::string& program, const std::vector<std::string>& argum
 {
     const auto file = home / ("output-" + std::to_string(std::rand()) + ".txt");
     Child child(program, arguments, home, file);
-    const int status = child.wait(60);
+    const int status = child.wait(bounded::kRealTimeLimitSeconds);
     if (output) *output = readText(file);
     std::filesystem::remove(file);
     return status;
 }
 
-inline bool waitFor(const std::function<bool()>& condition, double seconds = 20)
+// Looks every 50 ms (the condition reads files a child process writes).
+inline bool waitFor(const std::function<bool()>& condition)
 {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() >= deadline) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return true;
+    return bounded::waitUntil(condition, [] { std::this_thread::sleep_for(std::chrono::milliseconds(50)); });
 }
 
 }  // namespace apptest

@@ -16,6 +16,7 @@
 #include "tablet/data/file_mover.h"
 #include "lmcode/source/lumora_code_view_controller.h"
 #include "lmcode/source/thread_center.h"
+#include "tests/platform/foundation/bounded_wait.h"
 #include "services/data/user_data_provider.h"
 #include "platform/foundation/application_state.h"
 #include "platform/foundation/bundle.h"
@@ -108,13 +109,11 @@ protected:
     // frames are drawn one after the other in real time until `done` holds.
     bool framesUntil(const std::function<bool()>& done)
     {
-        const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-        while (!done() && std::chrono::steady_clock::now() < limit) {
+        return bounded::waitUntil(done, [this] {
             foundation::RunLoop::main().advance(0);
             delegate->lmcodeVC()->getContext().frame();
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
-        return done();
+        });
     }
     // The probe's answer reaches the main thread.
     void probeAnswers(bool answer)

@@ -7,7 +7,6 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <condition_variable>
 #include <map>
 #include <cstdlib>
 #include <iostream>
@@ -157,7 +156,7 @@ public:
     void run() { server_.listen_after_bind(); }
     void stop()
     {
-        releaseHeld();
+        faults_.close();
         server_.stop();
     }
 
@@ -169,9 +168,9 @@ private:
         record(req);
 
         std::optional<FaultRule> fault = faults_.take(req.path);
+        if (fault) faults_.waitWhileHeld(*fault);
         if (fault && fault->delayMilliseconds > 0)
             std::this_thread::sleep_for(std::chrono::milliseconds(fault->delayMilliseconds));
-        if (fault && fault->hold) waitForRelease();
         if (fault && fault->drop) {
             dropConnection(port_, req.remote_port);
             res.status = 500;
@@ -269,21 +268,6 @@ private:
         res.set_content(pictures_.jpeg(path, *subject, width, height), "image/jpeg");
     }
 
-    // Held answers wait here until a release (or the end of the service).
-    void waitForRelease()
-    {
-        std::unique_lock lock(heldMutex_);
-        const auto release = releases_;
-        held_.wait(lock, [&] { return releases_ != release; });
-    }
-
-    void releaseHeld()
-    {
-        std::lock_guard lock(heldMutex_);
-        ++releases_;
-        held_.notify_all();
-    }
-
     static void damageBody(httplib::Response& res, FaultRule::Body body)
     {
         auto full = std::make_shared<std::string>(std::move(res.body));
@@ -347,7 +331,7 @@ private:
     }
 
     // The control endpoint (its own requests are not logged): GET /_control/requests, GET /_control/faults,
-    // POST /_control with one command object or an array of them.
+    // GET /_control/held, POST /_control with one command object or an array of them.
     void control(const httplib::Request& req, httplib::Response& res)
     {
         if (!isLoopback(req.remote_addr)) return answerError(res, 403, "control is for loopback clients only");
@@ -367,6 +351,11 @@ private:
             foundation::Array list;
             for (const auto& rule : faults_.rules()) list.push_back(faultRuleToJson(rule));
             return answerJson(res, 200, Value::dictionary({{"faults", std::move(list)}}));
+        }
+        if (req.method == "GET" && req.path == "/_control/held") {
+            foundation::Dictionary held;
+            for (const auto& [path, count] : faults_.held()) held.emplace(path, count);
+            return answerJson(res, 200, Value::dictionary({{"held", Value(std::move(held))}}));
         }
         if (req.method != "POST" || req.path != kControlPath) return answerError(res, 404, "unknown control request");
         const auto parsed = foundation::parseJson(req.body);
@@ -409,8 +398,8 @@ private:
             faults_.clear(text("path"));
             return true;
         }
-        if (*action == "releaseHeld") {
-            releaseHeld();
+        if (*action == "release") {
+            faults_.release(text("path"));
             return true;
         }
         if (*action == "setCredentials") {
@@ -467,9 +456,6 @@ private:
     mutable std::mutex mutex_;  // credentials, the request log and the replaced answers
     std::vector<RequestRecord> requests_;
     std::map<std::string, std::string> responseOverrides_;  // by path
-    std::mutex heldMutex_;
-    std::condition_variable held_;
-    unsigned releases_ = 0;
 };
 
 ChannelServer::ChannelServer(ServerOptions options) : impl_(std::make_unique<Impl>(std::move(options))) {}

@@ -42,7 +42,9 @@ std::optional<FaultRule> parseFaultSpec(const std::string& spec, std::string& er
         const std::string key = item.substr(0, equals);
         const std::string value = equals == std::string::npos ? std::string() : item.substr(equals + 1);
         std::optional<int> number = parseNumber(value);
-        if (key == "delay" && number && *number >= 0) {
+        if (key == "hold" && value.empty()) {
+            rule.hold = true;
+        } else if (key == "delay" && number && *number >= 0) {
             rule.delayMilliseconds = *number;
         } else if (key == "status" && number && validStatus(*number)) {
             rule.status = *number;
@@ -54,8 +56,6 @@ std::optional<FaultRule> parseFaultSpec(const std::string& spec, std::string& er
             rule.body = FaultRule::Body::Cut;
         } else if (key == "drop" && value.empty()) {
             rule.drop = true;
-        } else if (key == "hold" && value.empty()) {
-            rule.hold = true;
         } else if (key == "wrong-checksum" && value.empty()) {
             rule.wrongChecksum = true;
         } else if (key == "redirect" && validRedirect(value)) {
@@ -104,8 +104,8 @@ std::optional<FaultRule> faultRuleFromJson(const foundation::Value& object, std:
             return std::nullopt;
         }
     }
-    rule.drop = object["drop"].getBool().value_or(false);
     rule.hold = object["hold"].getBool().value_or(false);
+    rule.drop = object["drop"].getBool().value_or(false);
     rule.wrongChecksum = object["wrongChecksum"].getBool().value_or(false);
     if (const auto* redirect = object["redirect"].getString()) {
         if (!validRedirect(*redirect)) {
@@ -121,11 +121,11 @@ foundation::Value faultRuleToJson(const FaultRule& rule)
 {
     static const char* bodies[] = {"intact", "truncate", "cut"};
     return foundation::Value::dictionary({{"path", rule.path},
+                                          {"hold", rule.hold},
                                           {"delayMs", rule.delayMilliseconds},
                                           {"status", rule.status},
                                           {"body", bodies[static_cast<int>(rule.body)]},
                                           {"drop", rule.drop},
-                                          {"hold", rule.hold},
                                           {"wrongChecksum", rule.wrongChecksum},
                                           {"redirect", rule.redirectTo},
                                           {"times", rule.times}});
@@ -139,11 +139,15 @@ void FaultTable::set(FaultRule rule)
 
 void FaultTable::clear(const std::optional<std::string>& path)
 {
-    std::lock_guard lock(mutex_);
-    if (path)
-        rules_.erase(*path);
-    else
-        rules_.clear();
+    {
+        std::lock_guard lock(mutex_);
+        releaseLocked(path);
+        if (path)
+            rules_.erase(*path);
+        else
+            rules_.clear();
+    }
+    released_.notify_all();
 }
 
 std::optional<FaultRule> FaultTable::take(const std::string& path)
@@ -172,6 +176,54 @@ std::vector<FaultRule> FaultTable::rules() const
     std::vector<FaultRule> list;
     for (const auto& [path, rule] : rules_) list.push_back(rule);
     return list;
+}
+
+void FaultTable::waitWhileHeld(const FaultRule& rule)
+{
+    if (!rule.hold) return;
+    std::unique_lock lock(mutex_);
+    const std::uint64_t releases = releases_[rule.path];
+    const std::uint64_t releasesOfAll = releasesOfAll_;
+    ++held_[rule.path];
+    released_.wait(lock, [&] {
+        return closed_ || releases_[rule.path] != releases || releasesOfAll_ != releasesOfAll;
+    });
+    if (--held_[rule.path] == 0) held_.erase(rule.path);
+}
+
+void FaultTable::release(const std::optional<std::string>& path)
+{
+    {
+        std::lock_guard lock(mutex_);
+        releaseLocked(path);
+    }
+    released_.notify_all();
+}
+
+void FaultTable::releaseLocked(const std::optional<std::string>& path)
+{
+    if (path) {
+        ++releases_[*path];
+        if (auto it = rules_.find(*path); it != rules_.end()) it->second.hold = false;
+        return;
+    }
+    ++releasesOfAll_;
+    for (auto& [rulePath, rule] : rules_) rule.hold = false;
+}
+
+std::map<std::string, int> FaultTable::held() const
+{
+    std::lock_guard lock(mutex_);
+    return held_;
+}
+
+void FaultTable::close()
+{
+    {
+        std::lock_guard lock(mutex_);
+        closed_ = true;
+    }
+    released_.notify_all();
 }
 
 }  // namespace channel_service

@@ -13,6 +13,7 @@
 #include "tests/lmcode/source/picture_files.h"
 #include "tests/lmcode/source/scene_fixture.h"
 #include "tests/lmcode/source/temporary_directory.h"
+#include "tests/platform/foundation/bounded_wait.h"
 #include "tests/platform/net/loopback_server.h"
 
 namespace {
@@ -198,11 +199,10 @@ TEST_F(ImageLoaderTest, TheLoadedImageArrivesByMessageWithItsKeys)
     own.set("index", 7);
     lm::ThreadCenter::addItem(new lm::ImageLoaderWorker(dir.file("picture.png")), receiver, "IGNORED", own);
     lm::ThreadCenter::addItem(new lm::ImageLoaderWorker(dir.file("missing.png")), receiver, "IGNORED", own);
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (received.size() < 2 && std::chrono::steady_clock::now() < deadline) {
+    bounded::waitUntil([&] { return received.size() >= 2; }, [&] {
         runUpdate();
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
+    });
     ASSERT_EQ(received.size(), 2u);
     int successes = 0;
     for (const auto& [message, dictionary] : received) {
@@ -241,11 +241,10 @@ TEST_F(ImageLoaderTest, AnImageForAReceiverThatIsGoneIsReleased)
     auto* receiver = root->addChild(new lmtest::Probe("receiver"));
     lm::ThreadCenter::addItem(new ObservedLoader(dir.file("picture.png"), deleted), receiver, "IGNORED");
     root->removeChild(receiver, true);
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!deleted && std::chrono::steady_clock::now() < deadline) {
+    bounded::waitUntil([&] { return deleted; }, [&] {
         runUpdate();
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
+    });
     ASSERT_TRUE(deleted);
     EXPECT_EQ(Image::totalMemory, before) << "the undelivered image is deleted";
 }
@@ -274,11 +273,10 @@ TEST_F(ImageLoaderTest, APictureIsDownloadedBeforeItIsRead)
         worker->url = lm::URL(server.url("/" + name));
         lm::ThreadCenter::addItem(worker, receiver, "IGNORED");
     }
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (received.size() < 2 && std::chrono::steady_clock::now() < deadline) {
+    bounded::waitUntil([&] { return received.size() >= 2; }, [&] {
         runUpdate();
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
+    });
     ASSERT_EQ(received.size(), 2u);
     for (const lm::Dictionary& dictionary : received) {
         auto* image = static_cast<Image*>(dictionary.getPtr("image"));

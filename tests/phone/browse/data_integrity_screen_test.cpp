@@ -132,24 +132,44 @@ TEST_F(DataIntegrityScreenTest, FindsExactlyTheBrokenShowAndMailsTheReportAsItsA
     EXPECT_TRUE(screen->jsonData().has_value());
 }
 
-TEST_F(DataIntegrityScreenTest, TheReportWaitsForTheDownloadsAndCannotBeMailedWithoutAnAccount)
+// The report waits for the downloads however long one of them takes: the
+// service holds the shows feed while virtual time passes (none, or a minute
+// of the screen's polling), and the test releases it.
+class DataIntegrityHeldFeedTest : public DataIntegrityScreenTest, public ::testing::WithParamInterface<double> {
+protected:
+    std::int64_t heldShowsRequests() const
+    {
+        return service.controlQuery("/_control/held")["held"][kShowsFeed].getInteger().value_or(0);
+    }
+    bool downloadsListed() const { return screen->textView()->text().find("Downloading ") != std::string::npos; }
+};
+
+TEST_P(DataIntegrityHeldFeedTest, TheReportWaitsForTheDownloadsAndCannotBeMailedWithoutAnAccount)
 {
     mail::MailSettings::shared().canSendMail = false;
-    // The shows feed answers 20 s late, long enough to be seen downloading
-    // even when a sanitizer build on a loaded machine is slow to list it.
-    service.control(Value::dictionary({{"action", "setFault"}, {"path", kShowsFeed}, {"delayMs", 20000}}));
+    service.control(Value::dictionary({{"action", "setFault"}, {"path", kShowsFeed}, {"hold", true}}));
     screen->runIntegrityCheckButtonTapped();
-    home.time.advance(2.1);
-    ASSERT_TRUE(test::advanceUntil(home.time, [this] { return screen->textView()->text().find("Downloading ") != std::string::npos; }))
+    home.time.advance(OVLDataIntegrityReportViewController::kPreparationDelay);
+    ASSERT_TRUE(test::advanceUntil(home.time, [this] { return heldShowsRequests() == 1 && downloadsListed(); }))
         << "the active downloads are listed: " << screen->textView()->text();
-    home.time.advance(4);
+
+    home.time.advance(GetParam());
+    EXPECT_TRUE(downloadsListed()) << screen->textView()->text();
     EXPECT_FALSE(screen->jsonData()) << "no report while a download runs";
-    ASSERT_TRUE(test::advanceUntil(home.time, [this] { return screen->jsonData().has_value(); }, 120));
+    EXPECT_EQ(heldShowsRequests(), 1);
+
+    service.control(Value::dictionary({{"action", "release"}, {"path", kShowsFeed}}));
+    ASSERT_TRUE(test::advanceUntil(home.time, [this] { return screen->jsonData().has_value(); }));
     const auto report = foundation::parseJson(std::string(screen->jsonData()->begin(), screen->jsonData()->end()));
     ASSERT_TRUE(report.value);
-    EXPECT_GT((*report.value)["Total"].asInteger(), 100) << "the delayed feed is in";
+    EXPECT_GT((*report.value)["Total"].asInteger(), 100) << "the held feed is in";
     EXPECT_FALSE(screen->emailReportButton()->enabled);
 }
+
+INSTANTIATE_TEST_SUITE_P(HeldFor, DataIntegrityHeldFeedTest, ::testing::Values(0.0, 60.0),
+                         [](const ::testing::TestParamInfo<double>& held) {
+                             return std::to_string(static_cast<int>(held.param)) + "Seconds";
+                         });
 
 }  // namespace
 }  // namespace ovl

@@ -5,30 +5,46 @@
 #include "phone/browse/video_info_view_controller.h"
 #include "phone/browse/video_list_table_view_controller.h"
 #include "phone/shell/storyboard_iphone.h"
+#include "platform/foundation/json.h"
 #include "platform/foundation/string_compare.h"
 #include "tests/phone/browse/watch_fixture.h"
 
 namespace ovl {
 namespace {
 
+// The Recommended screen opened while the service holds the recommended
+// playlists' feeds: the store has the package's copies of them until the test
+// releases the feeds, and the screen follows the store on its own.
 class PlaylistRowsTest : public test::WatchScreensTest {
 protected:
     void SetUp() override
     {
+        const auto dictionary = service->controlQuery("/feeds/ov/mobile/3268/dictionary.json");
+        for (const auto& feed : dictionary["dictionary"]["recommendedPlaylistFeeds"]["playlistFeeds"].asArray())
+            recommendedFeeds.push_back(feed["url"].asString().substr(service->baseURL().size()));
+        ASSERT_GE(recommendedFeeds.size(), 3u);
+        for (const auto& path : recommendedFeeds)
+            service->control(foundation::Value::dictionary({{"action", "setFault"}, {"path", path}, {"hold", true}}));
         WatchScreensTest::SetUp();
         if (HasFatalFailure()) return;
         openMenuItem(0, 3);
         screen = std::dynamic_pointer_cast<OVLVideoListTableViewController>(navigation()->topViewController());
         ASSERT_TRUE(screen);
-        ASSERT_TRUE(advanceUntil([&] {
-            if (screen->playlistDatasources().size() < 3) {
-                screen->reloadData();
-                return false;
-            }
-            return true;
-        }));
+        const auto copies = screen->playlistDatasources();
+        for (const auto& path : recommendedFeeds)
+            service->control(foundation::Value::dictionary({{"action", "release"}, {"path", path}}));
+        ASSERT_TRUE(advanceUntil([&] { return rowsMadeAgain(copies); })) << "the screen follows the store";
         environment.time.advance(2.5);
         screen->tableView()->layoutIfNeeded();
+    }
+    // As many rows as recommended feeds, none of them a record of `before`.
+    bool rowsMadeAgain(const std::vector<std::shared_ptr<OVLPlaylistDatasource>>& before) const
+    {
+        const auto& records = screen->playlistDatasources();
+        return records.size() == recommendedFeeds.size() &&
+               std::none_of(records.begin(), records.end(), [&](const auto& record) {
+                   return std::find(before.begin(), before.end(), record) != before.end();
+               });
     }
     std::shared_ptr<OVLVideoCollectionTableViewCell> strip(int row) const
     {
@@ -43,6 +59,7 @@ protected:
         return strip(row);
     }
 
+    std::vector<std::string> recommendedFeeds;
     std::shared_ptr<OVLVideoListTableViewController> screen;
 };
 

@@ -3,21 +3,19 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <memory>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "services/data/data_api_client.h"
 #include "services/data/data_integrity_reporter.h"
 #include "services/data/data_settings.h"
 #include "services/data/data_store.h"
+#include "services/data/image_cache_seeder.h"
 #include "services/data/user_data_provider.h"
 #include "phone/shell/ovl_navigation_bar.h"
 #include "platform/foundation/keychain.h"
@@ -34,6 +32,7 @@
 #include "platform/ui/renderer.h"
 #include "platform/ui/screen.h"
 #include "platform/ui/window.h"
+#include "tests/platform/foundation/bounded_wait.h"
 
 namespace ovl::test {
 
@@ -114,6 +113,17 @@ private:
     std::filesystem::path home_;
 };
 
+// Writes the window as it looks now (laid out, the clock untouched) into the
+// test output folder as `name`.
+inline void writeScreenshot(ui::Window& window, const std::string& name)
+{
+    window.layoutIfNeeded();
+    auto folder = std::filesystem::path(OVL_TEST_OUTPUT_DIR) / "screenshots";
+    std::filesystem::create_directories(folder);
+    auto image = ui::Renderer::renderImage(*window.layer(), 2);
+    ASSERT_TRUE(image && image->writePng(folder / name));
+}
+
 // A phone window whose navigation controller (with the phone's bar) shows
 // one screen, as the side menu's segues leave it.
 class ScreenHost {
@@ -132,14 +142,7 @@ public:
     const std::shared_ptr<ui::Window>& window() const { return window_; }
     const std::shared_ptr<ui::NavigationController>& navigation() const { return navigation_; }
 
-    // Writes the window as it looks now into the test output folder.
-    void screenshot(const std::string& name) const
-    {
-        window_->layoutIfNeeded();
-        auto folder = std::filesystem::path(OVL_TEST_OUTPUT_DIR) / "screenshots";
-        std::filesystem::create_directories(folder);
-        ASSERT_TRUE(ui::Renderer::renderImage(*window_->layer(), 2)->writePng(folder / name));
-    }
+    void screenshot(const std::string& name) const { writeScreenshot(*window_, name); }
 
 private:
     std::shared_ptr<ui::ViewController> screen_;
@@ -147,18 +150,16 @@ private:
     std::shared_ptr<ui::NavigationController> navigation_;
 };
 
-// Moves virtual time in steps of 10 ms until the predicate holds, for at
-// most `realSeconds` of real time (a loopback service answers in real time).
-inline bool advanceUntil(foundation::ScopedVirtualTime& time, const std::function<bool()>& predicate,
-                         double realSeconds = 30)
+using bounded::advanceUntil;
+
+// Ends the picture downloads a test started, on its own run loop, so that
+// none is left waiting for a completion the next test's loop never runs.
+inline void endPictureDownloads(foundation::ScopedVirtualTime& time)
 {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(realSeconds);
-    while (!predicate()) {
-        if (std::chrono::steady_clock::now() >= end) return false;
-        time.advance(0.01);
-        std::this_thread::sleep_for(std::chrono::microseconds(500));
-    }
-    return true;
+    auto& seeder = OVLImageCacheSeeder::sharedImageCacheSeeder();
+    seeder.cancelAllOperations();
+    const auto& queue = seeder.requestOperationManager().operationQueue();
+    EXPECT_TRUE(advanceUntil(time, [&] { return queue.operationCount() == 0; }));
 }
 
 }  // namespace ovl::test

@@ -2,9 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <chrono>
 #include <memory>
-#include <thread>
 
 #include "phone/browse/sharing_view_controller.h"
 #include "services/data/data_settings.h"
@@ -16,6 +14,7 @@
 #include "platform/ui/alert_test_hook.h"
 #include "platform/ui/pasteboard.h"
 #include "platform/ui/window.h"
+#include "tests/platform/foundation/bounded_wait.h"
 #include "tests/services/app/shell_test_environment.h"
 
 namespace ovl {
@@ -99,13 +98,9 @@ TEST_F(SharingSheetTest, APostCarriesTheLongLinkWhenTheShortenerFailsAndReportsO
 {
     auto sheet = present();
     environment.time.advance(0.5);
-    ASSERT_TRUE([&] {
-        for (int i = 0; i < 2000 && !environment.logged("Shortening failed for link"); ++i) {
-            environment.time.advance(0.01);
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return environment.logged("Shortening failed for link " + std::string(kLongURL) + ": status code: 0");
-    }());
+    ASSERT_TRUE(
+        bounded::advanceUntil(environment.time, [&] { return environment.logged("Shortening failed for link"); }));
+    EXPECT_TRUE(environment.logged("Shortening failed for link " + std::string(kLongURL) + ": status code: 0"));
     EXPECT_FALSE(sheet->shortenedSharingURL());
 
     tap(*sheet->twitterButton);

@@ -1,10 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/ui/screen.h"
-
-#include <chrono>
 #include <memory>
-#include <thread>
 
 #include "phone/browse/video_tile.h"
 #include "phone/browse/video_tile_filling.h"
@@ -12,6 +8,9 @@
 #include "services/data/video_model.h"
 #include "platform/foundation/json.h"
 #include "platform/ui/nib.h"
+#include "platform/ui/screen.h"
+#include "tests/phone/browse/screen_test_home.h"
+#include "tests/platform/foundation/bounded_wait.h"
 #include "tests/services/app/shell_test_environment.h"
 
 namespace ovl {
@@ -32,6 +31,8 @@ std::shared_ptr<Tile> tileFromNib(const char* nib)
 
 class VideoTileTest : public ::testing::Test {
 protected:
+    ~VideoTileTest() override { test::endPictureDownloads(environment.time); }
+
     test::ShellTestEnvironment environment;
     std::shared_ptr<OVLVideoModel> watchedFavourite = video(
         R"({"id": 7, "title": "Secrets of Saturn's Rings: The Night Shift", "description": "Rings up close.",
@@ -82,10 +83,7 @@ TEST_F(VideoTileTest, AVideoWithoutDurationOrAccentColourLeavesThemEmptyAndAFail
     EXPECT_EQ(square->accentColorView->backgroundColor(), ui::Color::clear());
     const auto placeholder = square->imageView->image();
     ASSERT_TRUE(placeholder);
-    for (int i = 0; i < 500 && failedURL.empty(); ++i) {
-        environment.time.advance(0.01);
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
+    ASSERT_TRUE(bounded::advanceUntil(environment.time, [&] { return !failedURL.empty(); }));
     // The tile asks for its picture in pixels: 159 × 139 points at the screen's scale.
     const int scale = int(ui::Screen::main().scale());
     EXPECT_EQ(failedURL, "http://127.0.0.1:9/festival_" + std::to_string(159 * scale) + "x" +

@@ -1,20 +1,17 @@
 #pragma once
 
-#include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <string>
 
 #include "phone/browse/video_collection_view_controller.h"
 #include "phone/browse/watch_scenes.h"
-#include "services/data/image_cache_seeder.h"
 #include "phone/shell/app_menu_table_view_controller.h"
 #include "phone/shell/stand_in_screen.h"
 #include "platform/mail/mail_compose_view_controller.h"
 #include "platform/social/link_shortener.h"
 #include "platform/social/social_settings.h"
 #include "platform/ui/pasteboard.h"
-#include "platform/ui/renderer.h"
+#include "tests/phone/browse/screen_test_home.h"
 #include "tests/phone/shell/main_road_fixture.h"
 
 namespace ovl::test {
@@ -38,11 +35,7 @@ protected:
     }
     void TearDown() override
     {
-        // Picture downloads of this test's service end (on this test's run
-        // loop) before the next test's begin.
-        auto& seeder = OVLImageCacheSeeder::sharedImageCacheSeeder();
-        seeder.cancelAllOperations();
-        advanceUntil([&] { return seeder.requestOperationManager().operationQueue().operationCount() == 0; }, 10);
+        endPictureDownloads(environment.time);
         mail::MailSettings::resetShared();
         social::SocialSettings::resetShared();
         social::LinkShortenerConfiguration::resetShared();
@@ -83,17 +76,7 @@ protected:
         return std::dynamic_pointer_cast<Tile>(g->collectionView()->cellForItemAtIndexPath(ui::IndexPath::forItem(item, 0)));
     }
 
-    // Writes the window as a PNG into $OVL_SCREENSHOT_DIR when it is set.
-    void screenshot(const std::string& name)
-    {
-        const char* folder = std::getenv("OVL_SCREENSHOT_DIR");
-        if (!folder) return;
-        environment.time.advance(0.5);
-        delegate->window()->layoutIfNeeded();
-        std::filesystem::create_directories(folder);
-        auto image = ui::Renderer::renderImage(*delegate->window()->layer(), 2);
-        ASSERT_TRUE(image && image->writePng(std::filesystem::path(folder) / (name + ".png")));
-    }
+    void screenshot(const std::string& name) { writeScreenshot(*delegate->window(), name + ".png"); }
 
     std::shared_ptr<OVLSlidingViewController> root;
     std::shared_ptr<OVLAppMenuTableViewController> menu;

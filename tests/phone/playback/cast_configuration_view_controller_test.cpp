@@ -11,6 +11,7 @@
 #include "platform/ui/renderer.h"
 #include "platform/ui/screen.h"
 #include "platform/ui/window.h"
+#include "tests/platform/foundation/bounded_wait.h"
 #include "tests/services/playback/cast_test_home.h"
 #include "tools/cast-receiver/cast_receiver_process.h"
 
@@ -19,10 +20,7 @@ namespace {
 
 using foundation::RunLoop;
 
-bool runUntil(const std::function<bool()>& predicate, double seconds = 10)
-{
-    return RunLoop::main().runUntil(predicate, seconds);
-}
+bool runUntil(const std::function<bool()>& predicate) { return bounded::runMainLoopUntil(predicate); }
 
 std::vector<std::string> receiver(const std::string& id, const std::string& name)
 {

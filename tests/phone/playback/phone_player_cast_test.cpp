@@ -3,16 +3,15 @@
 // captions on the receiver, and the time labels while the receiver plays.
 #include "services/playback/cast_media_information.h"
 #include "tests/phone/playback/player_fixture.h"
+#include "tests/platform/foundation/bounded_wait.h"
+#include "tests/platform/foundation/skip_ahead.h"
 #include "tools/cast-receiver/cast_receiver_process.h"
 #include "tools/channel-service/channel_service_process.h"
 
 namespace ovl::test {
 namespace {
 
-bool waitFor(const std::function<bool()>& predicate, double seconds = 20)
-{
-    return foundation::RunLoop::main().runUntil(predicate, seconds);
-}
+using bounded::runMainLoopUntil;
 
 class PlayerCastTest : public PlayerTest {
 protected:
@@ -25,16 +24,17 @@ protected:
         media::SimulatedManifest clip;
         clip.duration = 20;
         present({video(501, "canyon", clip, "Nature", service.baseURL() + "/videos/clips/canyon-light/master.m3u8")});
-        ASSERT_TRUE(waitFor([&] { return !player->interstitialViewController() && player->player()->rate() > 0; }));
+        ASSERT_TRUE(runMainLoopUntil(
+            [&] { return !player->interstitialViewController() && player->player()->rate() > 0; }));
     }
     void connect()
     {
         receiver = std::make_unique<cast_receiver::CastReceiverProcess>(std::vector<std::string>{
             "--id", "den-1", "--name", "Den", "--applications", OVLCastDeviceController::kDefaultApplicationID});
         cast->setApplicationID(OVLCastDeviceController::kDefaultApplicationID);
-        ASSERT_TRUE(waitFor([&] { return cast->status() == 1; })) << "no receiver found";
+        ASSERT_TRUE(runMainLoopUntil([&] { return cast->status() == 1; })) << "no receiver found";
         cast->connectToDevice(cast->devices().front());
-        ASSERT_TRUE(waitFor([&] { return cast->status() == 3; })) << "not connected";
+        ASSERT_TRUE(runMainLoopUntil([&] { return cast->status() == 3; })) << "not connected";
     }
     bool receiverPlaying() const
     {
@@ -59,9 +59,9 @@ protected:
 TEST_F(PlayerCastTest, ConnectingCastsFromTheCurrentTimeAndDisconnectingResumesFromTheReceiver)
 {
     startPlaying();
-    ASSERT_TRUE(waitFor([&] { return player->currentPlaybackTime() >= 3; }));
+    ASSERT_TRUE(runMainLoopUntil([&] { return player->currentPlaybackTime() >= 3; }));
     connect();
-    ASSERT_TRUE(waitFor([&] { return receiverPlaying(); }));
+    ASSERT_TRUE(runMainLoopUntil([&] { return receiverPlaying(); }));
     EXPECT_GE(cast->streamPosition(), 2.5) << "the receiver starts where the phone was";
     EXPECT_EQ(player->player()->rate(), 0.0f) << "only the receiver plays";
     EXPECT_TRUE(player->isPlaying()) << "playing follows the receiver";
@@ -69,10 +69,10 @@ TEST_F(PlayerCastTest, ConnectingCastsFromTheCurrentTimeAndDisconnectingResumesF
     EXPECT_EQ(player->idleTextLabel()->text(), "Playing via Den");
     const double localTime = player->currentPlaybackTime();
 
-    ASSERT_TRUE(waitFor([&] { return cast->streamPosition() >= localTime + 2; }));
+    ASSERT_TRUE(runMainLoopUntil([&] { return cast->streamPosition() >= localTime + 2; }));
     const double receiverTime = cast->streamPosition();
     cast->disconnectFromDevice();
-    ASSERT_TRUE(waitFor([&] { return cast->status() < 2 && player->player()->rate() > 0; }));
+    ASSERT_TRUE(runMainLoopUntil([&] { return cast->status() < 2 && player->player()->rate() > 0; }));
     EXPECT_NEAR(player->currentPlaybackTime(), receiverTime, 1.5) << "local playback resumes from the receiver";
     EXPECT_TRUE(player->videoPlaybackControlsView()->controlsEnabled());
 }
@@ -81,25 +81,29 @@ TEST_F(PlayerCastTest, CaptionsReachTheReceiverOnceItPublishesItsTracks)
 {
     startPlaying();
     connect();
-    ASSERT_TRUE(waitFor([&] { return receiverPlaying(); }));
+    ASSERT_TRUE(runMainLoopUntil([&] { return receiverPlaying(); }));
     player->selectLegibleMediaOptionAtIndex(1);
-    foundation::RunLoop::main().runUntil([] { return false; }, 1.0);
+    // The receiver has published no tracks: the choice waits, asking again.
+    bounded::skipAhead(1.0);
+    EXPECT_TRUE(activeTracks().empty());
     ASSERT_TRUE(cast->loadMedia(captionedMedia(), 0, true));
-    ASSERT_TRUE(waitFor([&] { return activeTracks() == std::vector<std::int64_t>{7}; }, 5))
+    ASSERT_TRUE(runMainLoopUntil([&] { return activeTracks() == std::vector<std::int64_t>{7}; }))
         << "the waiting choice adds the first text track";
     player->selectLegibleMediaOptionAtIndex(0);
-    ASSERT_TRUE(waitFor([&] { return activeTracks().empty(); }, 5)) << "captions off removes every text track";
+    ASSERT_TRUE(runMainLoopUntil([&] { return activeTracks().empty(); })) << "captions off removes every text track";
 }
 
 TEST_F(PlayerCastTest, CaptionPollingGivesUpAfterFiveSecondsWithoutTracks)
 {
     startPlaying();
     connect();
-    ASSERT_TRUE(waitFor([&] { return receiverPlaying(); }));
+    ASSERT_TRUE(runMainLoopUntil([&] { return receiverPlaying(); }));
     player->selectLegibleMediaOptionAtIndex(1);
-    foundation::RunLoop::main().runUntil([] { return false; }, 5.5);
+    // Every ask of the five seconds, at once: none finds tracks.
+    bounded::skipAhead(OVLBaseVideoPlayerViewController::kCastTrackAttempts *
+                           OVLBaseVideoPlayerViewController::kCastRetryDelay + 0.5);
     ASSERT_TRUE(cast->loadMedia(captionedMedia(), 0, true));
-    ASSERT_TRUE(waitFor([&] { return receiverPlaying(); }));
+    ASSERT_TRUE(runMainLoopUntil([&] { return receiverPlaying(); }));
     foundation::RunLoop::main().runUntil([] { return false; }, 1.5);
     EXPECT_TRUE(activeTracks().empty()) << "a choice made more than 5 s ago is not applied any more";
 }

@@ -7,17 +7,17 @@
 #include "platform/media/media_backend.h"
 #include "platform/ui/renderer.h"
 #include "tests/phone/playback/player_fixture.h"
+#include "tests/platform/foundation/bounded_wait.h"
 #include "tools/channel-service/channel_service_process.h"
 #include "tools/demo-videos/demo_clips.h"
 
 namespace ovl::test {
 namespace {
 
-bool waitFor(const std::function<bool()>& predicate, double seconds = 30)
-{
-    return foundation::RunLoop::main().runUntil(predicate, seconds);
-}
+using bounded::runMainLoopUntil;
 
+// Lets animations end before a picture (the pictures only: no assertion
+// depends on it).
 void pauseFor(double seconds)
 {
     foundation::RunLoop::main().runUntil([] { return false; }, seconds);
@@ -57,21 +57,22 @@ TEST_F(PlayerScreenshotTest, ADemoVideoPlaysAfterItsInterstitialWithControlsAndC
     const auto address = service.baseURL() + "/videos/" + std::to_string(id) + "/master.m3u8";
     auto clip = video(id, "Harbour Lights", {}, "Nature", address);
     present({clip});
-    ASSERT_TRUE(waitFor([&] { return player->interstitialViewController() != nullptr; }));
+    ASSERT_TRUE(runMainLoopUntil([&] { return player->interstitialViewController() != nullptr; }));
     pauseFor(1.5);
     screenshot("player-interstitial.png");
 
-    ASSERT_TRUE(waitFor([&] { return !player->interstitialViewController() && player->player()->rate() > 0; }, 60));
-    ASSERT_TRUE(waitFor([&] { return player->currentPlaybackTime() > 2.5; }));
+    ASSERT_TRUE(runMainLoopUntil(
+        [&] { return !player->interstitialViewController() && player->player()->rate() > 0; }));
+    ASSERT_TRUE(runMainLoopUntil([&] { return player->currentPlaybackTime() > 2.5; }));
     player->showAuxillaryUI();
+    EXPECT_TRUE(runMainLoopUntil([&] { return playhead() != "00:00"; }));
     pauseFor(0.5);
-    EXPECT_NE(playhead(), "00:00");
     EXPECT_TRUE(player->videoPlaybackControlsView()->showClosedCaptioningButton()) << "the clip has captions";
     ASSERT_TRUE(player->playerItem()->selectedLegibleOption()) << "the stored preference turns them on";
     screenshot("player-playing-controls.png");
 
     player->hideAuxillaryUI();
-    ASSERT_TRUE(waitFor([&] { return !player->playerItem()->currentCaption().empty(); }, 15));
+    ASSERT_TRUE(runMainLoopUntil([&] { return !player->playerItem()->currentCaption().empty(); }));
     pauseFor(0.4);
     screenshot("player-captions.png");
 }

@@ -262,7 +262,7 @@ TEST_F(MainRoadTest, TheLoadingScreenLeavesAfterANetworkFlapOnceTheDownloadsAreC
     EXPECT_FALSE(loading->startupSequenceInProgress());
 
     loading->updateInterfaceWithReachability(*settledReachability(true));
-    ASSERT_TRUE(advanceUntil([&] { return containerShown(); }, 2));
+    ASSERT_TRUE(advanceUntil([&] { return containerShown(); }));
 }
 
 TEST_F(MainRoadTest, ADeepLinkDuringLoadingIsRoutedOnceAfterTheContainerAppears)

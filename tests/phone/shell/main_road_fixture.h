@@ -2,12 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <fstream>
 #include <sstream>
 #include <functional>
 #include <memory>
-#include <thread>
+#include <mutex>
+#include <vector>
 
 #include "services/data/data_api_client.h"
 #include "services/data/data_store.h"
@@ -21,6 +21,7 @@
 #include "platform/sdk/analytics.h"
 #include "platform/ui/alert_test_hook.h"
 #include "platform/ui/progress_hud.h"
+#include "tests/platform/foundation/bounded_wait.h"
 #include "tests/services/app/shell_test_environment.h"
 #include "tools/channel-service/channel_service_process.h"
 
@@ -72,7 +73,7 @@ protected:
         OVLDataSettings::shared().channelWebHost = service->baseURL();
     }
 
-    // A monitor whose first (and only) report is already in.
+    // A monitor that hands its first (and only) report to the main queue.
     static std::shared_ptr<net::Reachability> scriptedReachability(bool up)
     {
         auto monitor = net::Reachability::withProbe([up] { return up; }, [](std::function<void()> block) {
@@ -81,28 +82,33 @@ protected:
         monitor->startNotifier(3600, {});
         return monitor;
     }
+    // A monitor whose first (and only) report is already in: the probe hands
+    // it to this thread, which delivers it once the probe has stopped.
     static std::shared_ptr<net::Reachability> settledReachability(bool up)
     {
-        auto monitor = net::Reachability::withProbe([up] { return up; }, [](std::function<void()>) {});
+        struct Handed {
+            std::mutex mutex;
+            std::vector<std::function<void()>> reports;
+        };
+        auto handed = std::make_shared<Handed>();
+        auto monitor = net::Reachability::withProbe([up] { return up; }, [handed](std::function<void()> report) {
+            std::lock_guard lock(handed->mutex);
+            handed->reports.push_back(std::move(report));
+        });
         monitor->startNotifier(3600, {});
-        for (int i = 0; i < 2000 && monitor->currentStatus() == net::Reachability::Status::Unknown; ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        EXPECT_TRUE(bounded::waitUntil([&] {
+            std::lock_guard lock(handed->mutex);
+            return !handed->reports.empty();
+        })) << "the probe reports";
         monitor->stopNotifier();
+        for (const auto& report : handed->reports) report();
         return monitor;
     }
 
-    // Moves virtual time in steps of 10 ms until the predicate holds, for at
-    // most `realSeconds` of real time (the network answers in real time);
-    // answers whether it did.
-    bool advanceUntil(const std::function<bool()>& predicate, double realSeconds = 30)
+    // bounded::advanceUntil on this installation's clock (the network answers in real time).
+    bool advanceUntil(const std::function<bool()>& predicate, double limitSeconds = bounded::kRealTimeLimitSeconds)
     {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(realSeconds);
-        while (!predicate()) {
-            if (std::chrono::steady_clock::now() >= end) return false;
-            environment.time.advance(0.01);
-            std::this_thread::sleep_for(std::chrono::microseconds(500));
-        }
-        return true;
+        return bounded::advanceUntil(environment.time, predicate, limitSeconds);
     }
 
     void launch(const foundation::Dictionary& options = {})

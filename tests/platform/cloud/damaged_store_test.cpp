@@ -7,6 +7,7 @@
 
 #include "platform/cloud/account_store.h"
 #include "tests/platform/cloud/cloud_fixture.h"
+#include "tests/platform/foundation/bounded_wait.h"
 
 namespace {
 
@@ -15,7 +16,7 @@ cloud::AccountStatus statusOf(const std::shared_ptr<cloud::Device>& device)
 {
     std::atomic<int> status{-1};
     device->requestAccountStatus([&](cloud::AccountStatus s, const auto&) { status = static_cast<int>(s); });
-    for (int i = 0; i < 1000 && status < 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    bounded::waitUntil([&] { return status >= 0; });
     return static_cast<cloud::AccountStatus>(status.load());
 }
 
@@ -60,10 +61,10 @@ TEST_F(CloudFixture, AFileLockedAtOpenIsOpenedOnceTheLockIsGone)
     sqlite3_close(other);
 
     std::shared_ptr<cloud::AccountStore> store;
-    for (int i = 0; i < 200 && !store; ++i) {
+    bounded::waitUntil([&] { return store != nullptr; }, [&] {
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
         store = locked->store();
-    }
+    });
     ASSERT_TRUE(store);
     EXPECT_EQ(statusOf(locked), cloud::AccountStatus::Available);
     EXPECT_EQ(locked->ubiquityIdentityToken(), phone->ubiquityIdentityToken());

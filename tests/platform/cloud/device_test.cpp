@@ -6,6 +6,7 @@
 #include "platform/cloud/remote_notification.h"
 #include "platform/foundation/notification_center.h"
 #include "tests/platform/cloud/cloud_fixture.h"
+#include "tests/platform/foundation/bounded_wait.h"
 
 namespace {
 
@@ -61,7 +62,7 @@ TEST_P(CloudContract, AccountStatusIsAnsweredOnAnotherThread)
             onMain = foundation::RunLoop::isMainThread();
             status = static_cast<int>(s);
         });
-        for (int i = 0; i < 500 && status < 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        ASSERT_TRUE(bounded::waitUntil([&] { return status >= 0; }));
         EXPECT_EQ(status, static_cast<int>(expected));
         EXPECT_FALSE(onMain);
     }
@@ -79,7 +80,7 @@ TEST_P(CloudContract, AChangeOfOneDevicePushesTheOthersSubscribedToTheZone)
     phone->setRemoteNotificationHandler([&](const foundation::Dictionary&) { atPhone.emplace_back(); });
 
     ASSERT_FALSE(modify(phone, {favourite(1, 1)}).error);
-    foundation::RunLoop::main().runUntil([&] { return !atTablet.empty(); }, 5);
+    ASSERT_TRUE(bounded::runMainLoopUntil([&] { return !atTablet.empty(); }));
     ASSERT_EQ(atTablet.size(), 1u);
     EXPECT_EQ(atTablet[0].notificationType, cloud::NotificationType::RecordZone);
     EXPECT_EQ(atTablet[0].recordZoneID, zone);
@@ -100,6 +101,6 @@ TEST_F(CloudFixture, ChangesWrittenByAnotherProcessArePushedThroughTheFileWatche
                           "' \"INSERT INTO changes (zone_name, owner_name, device) VALUES ('FavoriteVideosZone', "
                           "'__defaultOwner__', 'another-process')\"";
     ASSERT_EQ(std::system(command.c_str()), 0);
-    foundation::RunLoop::main().runUntil([&] { return pushes > 0; }, 5);
+    bounded::runMainLoopUntil([&] { return pushes > 0; });
     EXPECT_EQ(pushes, 1);
 }

@@ -11,6 +11,7 @@
 #include "platform/foundation/log.h"
 #include "platform/foundation/user_defaults.h"
 #include "tests/platform/cloud/cloud_fixture.h"
+#include "tests/platform/foundation/bounded_wait.h"
 
 using cloud::CloudErrorCode;
 
@@ -145,7 +146,7 @@ TEST_F(PostgresCloud, ChangesWrittenThroughAnotherConnectionArePushed)
     RawConnection raw(server->login(account));
     ASSERT_FALSE(raw.attempt("INSERT INTO ovl_cloud.changes (seq, zone_name, owner_name, device) VALUES "
                              "(1000, 'FavoriteVideosZone', '__defaultOwner__', 'another-machine')"));
-    foundation::RunLoop::main().runUntil([&] { return pushes > 0; }, 5);
+    bounded::runMainLoopUntil([&] { return pushes > 0; });
     EXPECT_EQ(pushes, 1);
 }
 
@@ -177,7 +178,7 @@ TEST_F(PostgresCloud, ALostServerIsANetworkErrorUntilItIsBack)
     RawConnection raw(server->login(account));
     ASSERT_FALSE(raw.attempt("INSERT INTO ovl_cloud.changes (seq, zone_name, owner_name, device) VALUES "
                              "(1000, 'FavoriteVideosZone', '__defaultOwner__', 'another-machine')"));
-    foundation::RunLoop::main().runUntil([&] { return pushes > 0; }, 5);
+    bounded::runMainLoopUntil([&] { return pushes > 0; });
     EXPECT_GE(pushes, 1);
 }
 

@@ -1,15 +1,13 @@
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <future>
 #include <stdexcept>
-#include <thread>
 
 #include "captured_log.h"
 #include "platform/foundation/dispatch_queue.h"
+#include "tests/platform/foundation/bounded_wait.h"
 
 using foundation::DispatchQueue;
-using namespace std::chrono_literals;
 
 namespace {
 
@@ -26,9 +24,11 @@ TEST(GlobalQueue, ABlockThatThrowsIsLoggedWithItsOriginAndCountedAndTheQueueGoes
     const auto before = DispatchQueue::globalBlocksThrown();
     throwFromAGlobalBlock();
     DispatchQueue::global().async([] { throw 42; });
-    const auto deadline = std::chrono::steady_clock::now() + 60s;
-    while (DispatchQueue::globalBlocksThrown() < before + 2 && std::chrono::steady_clock::now() < deadline)
-        std::this_thread::sleep_for(5ms);
+    // A block is counted before its line is logged: wait for both.
+    bounded::waitUntil([&] {
+        return DispatchQueue::globalBlocksThrown() >= before + 2 && log.contains("threw: no such cue") &&
+               log.contains("threw a non-standard exception");
+    });
     EXPECT_EQ(DispatchQueue::globalBlocksThrown(), before + 2);
     EXPECT_TRUE(log.contains("throwFromAGlobalBlock"));
     EXPECT_TRUE(log.contains("threw: no such cue"));
@@ -37,5 +37,5 @@ TEST(GlobalQueue, ABlockThatThrowsIsLoggedWithItsOriginAndCountedAndTheQueueGoes
     // Every worker still takes blocks.
     std::promise<void> ran[8];
     for (auto& done : ran) DispatchQueue::global().async([&done] { done.set_value(); });
-    for (auto& done : ran) EXPECT_EQ(done.get_future().wait_for(60s), std::future_status::ready);
+    for (auto& done : ran) EXPECT_EQ(done.get_future().wait_for(bounded::kRealTimeLimit), std::future_status::ready);
 }

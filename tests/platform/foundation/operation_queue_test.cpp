@@ -10,6 +10,7 @@
 
 #include "platform/foundation/operation_queue.h"
 #include "platform/foundation/run_loop_virtual_time.h"
+#include "tests/platform/foundation/bounded_wait.h"
 
 using foundation::Operation;
 using foundation::OperationQueue;
@@ -75,7 +76,7 @@ TEST(OperationQueue, RunsAsManyAsTheMaximumAtOnceAndNeverMore)
         std::atomic<int> running{0}, highest{0};
         // Each body stays until `max` bodies have run at once (or a deadline
         // passes), so a queue that runs fewer at once than allowed shows.
-        const auto deadline = std::chrono::steady_clock::now() + 2s;
+        const auto deadline = std::chrono::steady_clock::now() + bounded::kRealTimeLimit;
         for (int i = 0; i < 12; ++i)
             queue.addOperation([&] {
                 int now = ++running;
@@ -115,8 +116,7 @@ TEST(OperationQueue, CancelAllSkipsWaitingBodiesStopsRunningOnesAndRunsCompletio
     std::atomic<int> bodies{0}, completions{0};
     auto running = std::make_shared<Operation>([&](Operation& self) {
         started = true;
-        auto deadline = std::chrono::steady_clock::now() + 5s;
-        while (!self.isCancelled() && std::chrono::steady_clock::now() < deadline) std::this_thread::yield();
+        bounded::waitUntil([&] { return self.isCancelled(); }, [] { std::this_thread::yield(); });
         sawCancel = self.isCancelled();
     });
     running->setCompletionBlock([&] { ++completions; });
@@ -133,8 +133,7 @@ TEST(OperationQueue, CancelAllSkipsWaitingBodiesStopsRunningOnesAndRunsCompletio
     queue.waitUntilAllOperationsAreFinished();
     // Completion blocks run once an operation has finished, so the last one
     // may still be on its way when the wait returns.
-    const auto deadline = std::chrono::steady_clock::now() + 5s;
-    while (completions < 4 && std::chrono::steady_clock::now() < deadline) std::this_thread::yield();
+    bounded::waitUntil([&] { return completions == 4; });
     EXPECT_TRUE(sawCancel);
     EXPECT_EQ(bodies, 0);
     EXPECT_EQ(completions, 4);

@@ -9,6 +9,7 @@
 #include "platform/foundation/main_queue.h"
 #include "platform/foundation/run_loop.h"
 #include "platform/foundation/run_loop_virtual_time.h"
+#include "tests/platform/foundation/bounded_wait.h"
 
 using foundation::MainQueue;
 using foundation::RunLoop;
@@ -144,7 +145,7 @@ TEST(RunLoopRealClock, RunUntilAndStopWorkOnTheRealClock)
     loop.reset();
     std::atomic<bool> done{false};
     std::thread worker([&] { MainQueue::after(0.02, [&] { done = true; }); });
-    EXPECT_TRUE(loop.runUntil([&] { return done.load(); }, 5.0));
+    EXPECT_TRUE(loop.runUntil([&] { return done.load(); }, bounded::kRealTimeLimitSeconds));
     worker.join();
 
     EXPECT_FALSE(loop.runUntil([] { return false; }, 0.02));

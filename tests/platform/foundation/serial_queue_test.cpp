@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/foundation/serial_queue.h"
+#include "tests/platform/foundation/bounded_wait.h"
 
 using foundation::DispatchQueue;
 using foundation::SerialQueue;
@@ -50,7 +51,7 @@ TEST(SerialQueue, SuspendedFromInsideItsOwnBlockResumesFromAnotherThread)
     EXPECT_FALSE(secondRan) << "nothing starts while suspended";
     std::thread answer([&] { queue.resume(); });
     answer.join();
-    EXPECT_EQ(second.get_future().wait_for(5s), std::future_status::ready);
+    EXPECT_EQ(second.get_future().wait_for(bounded::kRealTimeLimit), std::future_status::ready);
     EXPECT_FALSE(queue.isSuspended());
 }
 
@@ -77,7 +78,7 @@ TEST(SerialQueue, LastOwnerMayLetGoInsideABlock)
         q.reset();  // the queue is destroyed on its own thread
         done.set_value();
     });
-    EXPECT_EQ(done.get_future().wait_for(5s), std::future_status::ready);
+    EXPECT_EQ(done.get_future().wait_for(bounded::kRealTimeLimit), std::future_status::ready);
 }
 
 TEST(GlobalQueue, RunsBlocksConcurrently)
@@ -87,8 +88,7 @@ TEST(GlobalQueue, RunsBlocksConcurrently)
     std::promise<bool> a, b;
     auto meet = [&](std::promise<bool>& p) {
         ++arrived;
-        auto deadline = std::chrono::steady_clock::now() + 5s;
-        while (arrived < 2 && std::chrono::steady_clock::now() < deadline) std::this_thread::yield();
+        bounded::waitUntil([&] { return arrived == 2; }, [] { std::this_thread::yield(); });
         p.set_value(arrived == 2 && global.isCurrent());
     };
     global.async([&] { meet(a); });

@@ -12,6 +12,7 @@
 #include "platform/media/external_output.h"
 #include "platform/media/media_error.h"
 #include "platform/media/queue_player.h"
+#include "tests/platform/foundation/bounded_wait.h"
 #include "tools/channel-service/catalogue.h"
 #include "tools/channel-service/channel_service_process.h"
 #include "tools/demo-videos/demo_clips.h"
@@ -58,9 +59,9 @@ protected:
                 return service->baseURL() + "/videos/" + std::to_string(id) + "/master.m3u8";
         return {};
     }
-    static bool waitFor(const std::function<bool()>& condition, double seconds = 15)
+    static bool waitFor(const std::function<bool()>& condition, double seconds = bounded::kRealTimeLimitSeconds)
     {
-        return foundation::RunLoop::main().runUntil(condition, seconds);
+        return bounded::runMainLoopUntil(condition, seconds);
     }
     std::shared_ptr<QueuePlayer> readyPlayer(const std::string& url, std::shared_ptr<PlayerItem>& item)
     {
@@ -145,7 +146,7 @@ TEST_F(ChannelPlayback, AClipPlaysToItsEndOnceWithItsTimeObservers)
     auto threshold = player->addBoundaryTimeObserverForTimes(
         {MediaTime::fromSeconds(duration * 0.98)}, [&] { boundary.push_back(player->currentTime().seconds()); });
     player->play();
-    ASSERT_TRUE(waitFor([&] { return count(kPlayerItemDidPlayToEndTimeNotification) > 0; }, duration + 10));
+    ASSERT_TRUE(waitFor([&] { return count(kPlayerItemDidPlayToEndTimeNotification) > 0; }));
     waitFor([] { return false; }, 0.3);
     EXPECT_EQ(count(kPlayerItemDidPlayToEndTimeNotification), 1u);
     EXPECT_EQ(count(kPlayerItemFailedToPlayToEndTimeNotification), 0u);
@@ -243,7 +244,7 @@ TEST_F(ChannelPlayback, BadPlaylistsAndStreamsEndInTheFailedStatus)
         if (item->status() == PlayerItemStatus::ReadyToPlay) {
             // A cut playlist may still open: it then fails where its listing ends.
             player->play();
-            waitFor([&] { return item->status() == PlayerItemStatus::Failed; }, 15);
+            waitFor([&] { return item->status() == PlayerItemStatus::Failed; });
         }
         EXPECT_EQ(item->status(), PlayerItemStatus::Failed) << c.name;
         ASSERT_TRUE(item->error()) << c.name;
@@ -262,7 +263,7 @@ TEST_F(ChannelPlayback, AMissingSegmentFailsPlaybackWhereItIs)
     ASSERT_EQ(item->status(), PlayerItemStatus::ReadyToPlay);
     player->seekToTime(MediaTime::fromSeconds(4.5));
     player->play();
-    ASSERT_TRUE(waitFor([&] { return count(kPlayerItemFailedToPlayToEndTimeNotification) > 0; }, 15));
+    ASSERT_TRUE(waitFor([&] { return count(kPlayerItemFailedToPlayToEndTimeNotification) > 0; }));
     EXPECT_EQ(item->status(), PlayerItemStatus::Failed);
     EXPECT_NEAR(player->currentTime().seconds(), 6.0, 0.3);
     EXPECT_EQ(count(kPlayerItemDidPlayToEndTimeNotification), 0u);
@@ -280,9 +281,8 @@ TEST_F(ChannelPlayback, TheFirstPictureNeedsOnlyTheFirstSegmentAndEachSegmentIsF
     ASSERT_TRUE(first);
     EXPECT_NEAR(first->time, 0, 1e-3);
     control({{"action", "clearFaults"}});
-    control({{"action", "releaseHeld"}});
     player->play();
-    ASSERT_TRUE(waitFor([&] { return count(kPlayerItemDidPlayToEndTimeNotification) > 0; }, 40));
+    ASSERT_TRUE(waitFor([&] { return count(kPlayerItemDidPlayToEndTimeNotification) > 0; }));
     const auto counts = requestCounts();
     int segments = 0;
     for (const auto& [path, times] : counts) {
@@ -300,7 +300,7 @@ TEST_F(ChannelPlayback, ALateSegmentStallsWherePictureAndPositionAgreeAndPlaybac
     auto player = readyPlayer(clipURL("workshop-hour"), item);
     ASSERT_EQ(item->status(), PlayerItemStatus::ReadyToPlay);
     player->play();
-    ASSERT_TRUE(waitFor([&] { return item->isPlaybackBufferEmpty() && player->currentTime().seconds() > 3; }, 30));
+    ASSERT_TRUE(waitFor([&] { return item->isPlaybackBufferEmpty() && player->currentTime().seconds() > 3; }));
     EXPECT_GE(count(kPlayerItemPlaybackStalledNotification), 1u);
     const double stoppedAt = player->currentTime().seconds();
     EXPECT_NEAR(stoppedAt, 4.0, 0.1) << "the stall comes where the data ends";
@@ -311,10 +311,9 @@ TEST_F(ChannelPlayback, ALateSegmentStallsWherePictureAndPositionAgreeAndPlaybac
     waitFor([] { return false; }, 0.5);
     EXPECT_EQ(player->currentTime().seconds(), stoppedAt) << "the clock stands while the data is late";
     control({{"action", "clearFaults"}});
-    control({{"action", "releaseHeld"}});
-    ASSERT_TRUE(waitFor([&] { return player->currentTime().seconds() > stoppedAt + 0.5; }, 20));
+    ASSERT_TRUE(waitFor([&] { return player->currentTime().seconds() > stoppedAt + 0.5; }));
     EXPECT_EQ(count(kPlayerItemFailedToPlayToEndTimeNotification), 0u);
-    ASSERT_TRUE(waitFor([&] { return count(kPlayerItemDidPlayToEndTimeNotification) > 0; }, 30));
+    ASSERT_TRUE(waitFor([&] { return count(kPlayerItemDidPlayToEndTimeNotification) > 0; }));
     EXPECT_EQ(item->status(), PlayerItemStatus::ReadyToPlay);
 }
 
@@ -337,7 +336,7 @@ TEST_F(ChannelPlayback, ABrokenSegmentIsFetchedAgainOrFailsPlaybackWhereItStarts
         ASSERT_EQ(item->status(), PlayerItemStatus::ReadyToPlay);
         player->seekToTime(MediaTime::fromSeconds(3));
         player->play();
-        ASSERT_TRUE(waitFor([&] { return !notices_.empty() && notices_.back().first != kPlayerItemPlaybackStalledNotification; }, 30));
+        ASSERT_TRUE(waitFor([&] { return !notices_.empty() && notices_.back().first != kPlayerItemPlaybackStalledNotification; }));
         if (c.plays) {
             EXPECT_EQ(count(kPlayerItemDidPlayToEndTimeNotification), 1u);
             EXPECT_EQ(count(kPlayerItemFailedToPlayToEndTimeNotification), 0u);
@@ -365,12 +364,12 @@ TEST_F(ChannelPlayback, ALongVideoOfTheFeedsPlaysOnAcrossTheRepeatsOfItsClip)
     const double seam = 3 * demo_videos::demoClipNamed("harbour-morning")->seconds;
     player->seekToTime(MediaTime::fromSeconds(seam - 1));
     player->play();
-    ASSERT_TRUE(waitFor([&] { return player->currentTime().seconds() > seam + 1; }, 20));
+    ASSERT_TRUE(waitFor([&] { return player->currentTime().seconds() > seam + 1; }));
     const auto shown = item->currentFrame();
     ASSERT_TRUE(shown);
     EXPECT_NEAR(shown->time, player->currentTime().seconds(), 0.2);
     player->seekToTime(MediaTime::fromSeconds(length - 2));
-    ASSERT_TRUE(waitFor([&] { return count(kPlayerItemDidPlayToEndTimeNotification) > 0; }, 20));
+    ASSERT_TRUE(waitFor([&] { return count(kPlayerItemDidPlayToEndTimeNotification) > 0; }));
     EXPECT_EQ(count(kPlayerItemFailedToPlayToEndTimeNotification), 0u);
 }
 
@@ -403,14 +402,14 @@ TEST_F(ChannelPlayback, ASeekPastTheEndEndsTheItemOnce)
 
 TEST_F(ChannelPlayback, AnItemDroppedMidLoadReleasesItsWorker)
 {
-    // The service answers the segments slowly; the item goes away while it waits.
-    service->control(foundation::Value::dictionary({{"action", "setFault"}, {"path", "*"}, {"delayMs", 3000}}));
+    // The service holds every answer; the item goes away while it waits.
+    service->control(foundation::Value::dictionary({{"action", "setFault"}, {"path", "*"}, {"hold", true}}));
     std::shared_ptr<Asset> asset;
     {
         auto item = PlayerItem::withURL(clipURL("canyon-light"));
         asset = item->asset();
         auto player = QueuePlayer::withItems({item});
-        waitFor([] { return false; }, 0.2);
+        ASSERT_TRUE(waitFor([&] { return service->controlQuery("/_control/held")["held"]["*"].getInteger() > 0; }));
         EXPECT_EQ(asset->statusOfValue(kAssetKeyPlayable), KeyValueStatus::Loading);
         player->removeAllItems();
     }

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
@@ -10,10 +9,10 @@
 #include <string>
 #include <spawn.h>
 #include <sys/wait.h>
-#include <thread>
 #include <unistd.h>
 
 #include "platform/net/url_session.h"
+#include "tests/platform/foundation/bounded_wait.h"
 
 namespace {
 
@@ -49,9 +48,7 @@ protected:
         pid_t child = 0;
         EXPECT_EQ(::posix_spawn(&child, "/bin/sh", nullptr, nullptr, argv, environ), 0);
         const std::string name = "download-" + std::to_string(child) + "-1-" + std::to_string(task) + "-1.tmp";
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-        while (!fs::exists(folder / name) && std::chrono::steady_clock::now() < deadline)
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        bounded::waitUntil([&] { return fs::exists(folder / name); });
         ::kill(child, SIGKILL);
         int status = 0;
         ::waitpid(child, &status, 0);

@@ -4,6 +4,7 @@
 
 #include "platform/foundation/notification_center.h"
 #include "platform/foundation/run_loop.h"
+#include "tests/platform/foundation/bounded_wait.h"
 #include "tests/platform/net/loopback_server.h"
 
 namespace {
@@ -25,14 +26,14 @@ TEST(Reachability, FollowsAHostGoingAway)
         changes.push_back(r.currentStatus());
     });
     auto& loop = foundation::RunLoop::main();
-    ASSERT_TRUE(loop.runUntil([&] { return !changes.empty(); }, 5));
+    ASSERT_TRUE(loop.runUntil([&] { return !changes.empty(); }, bounded::kRealTimeLimitSeconds));
     EXPECT_TRUE(reachability->isReachable());
     // Further probes of the same answer are no change.
     loop.runUntil([] { return false; }, 0.2);
     EXPECT_EQ(changes.size(), 1u);
 
     server.reset();
-    ASSERT_TRUE(loop.runUntil([&] { return changes.size() == 2; }, 5));
+    ASSERT_TRUE(loop.runUntil([&] { return changes.size() == 2; }, bounded::kRealTimeLimitSeconds));
     EXPECT_EQ(changes[1], Reachability::Status::NotReachable);
     EXPECT_FALSE(reachability->isReachable());
     EXPECT_EQ(notifications, 2);
@@ -68,7 +69,7 @@ TEST(Reachability, NothingArrivesAfterStop)
     auto reachability = Reachability::withProbe([&] { return up = !up; });
     reachability->startNotifier(0.01, [&](Reachability&) { ++calls; });
     auto& loop = foundation::RunLoop::main();
-    ASSERT_TRUE(loop.runUntil([&] { return calls >= 3; }, 5));
+    ASSERT_TRUE(loop.runUntil([&] { return calls >= 3; }, bounded::kRealTimeLimitSeconds));
     reachability->stopNotifier();
     loop.runUntil([] { return false; }, 0.05);  // what was handed back before the stop
     const int afterStop = calls;

@@ -8,6 +8,7 @@
 
 #include "platform/foundation/run_loop.h"
 #include "platform/net/url_session.h"
+#include "tests/platform/foundation/bounded_wait.h"
 
 namespace {
 
@@ -62,7 +63,7 @@ TEST(TlsVerification, AnUntrustedCertificateFailsTheTask)
         error = e;
         body.assign(data.begin(), data.end());
     })->resume();
-    ASSERT_TRUE(foundation::RunLoop::main().runUntil([&] { return done; }, 10));
+    ASSERT_TRUE(bounded::runMainLoopUntil([&] { return done; }));
     ASSERT_TRUE(error);
     EXPECT_TRUE(net::isURLError(*error, net::URLErrorCode::ServerCertificateUntrusted)) << error->description();
     EXPECT_TRUE(body.empty());

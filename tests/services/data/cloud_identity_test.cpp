@@ -1,3 +1,5 @@
+#include "tests/platform/foundation/bounded_wait.h"
+#include "tests/platform/foundation/captured_log.h"
 #include "tests/services/data/two_devices.h"
 
 using foundation::Date;
@@ -37,9 +39,12 @@ TEST_F(TwoDevicesTest, OnlyARealChangeOfIdentityResets)
     EXPECT_EQ(tablet.favourites()->ascendingVideoModelIDs(), IDs{2});
     EXPECT_TRUE(tablet.provider->favoritesCloudSyncer()->hasZoneSubscription());  // found on the server this time
 
+    const CapturedLog log;
     tablet.device->setWithholdsIdentityToken(true);
     tablet.provider->favoritesCloudSyncer()->icloudAccountAvailabilityChanged();
-    foundation::RunLoop::main().runUntil([] { return false; }, 0.5);
+    ASSERT_TRUE(bounded::runMainLoopUntil([&] {
+        return log.contains("identity token unavailable while the account is available; keeping the sync state");
+    })) << "the syncer asks whether the account is still there";
     tablet.device->setWithholdsIdentityToken(false);
     EXPECT_EQ(tablet.favourites()->ascendingVideoModelIDs(), IDs{2});
     EXPECT_TRUE(tablet.provider->favoritesCloudSyncer()->isInitialized());

@@ -89,7 +89,7 @@ TEST(CloudSyncStart, ADatabaseThatCannotBeOpenedYetIsTriedAgainWithinASecond)
     backend->refuseNextOpens(2);
     Installation tablet(root.path(), "tablet", cloud::Device::make(backend, "viewer"));
     tablet.provider->enableCloudSync();
-    EXPECT_TRUE(foundation::RunLoop::main().runUntil([&] { return tablet.idle(); }, 5));
+    EXPECT_TRUE(bounded::runMainLoopUntil([&] { return tablet.idle(); }));
 }
 
 namespace {

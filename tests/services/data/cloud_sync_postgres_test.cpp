@@ -12,6 +12,7 @@
 #include "platform/foundation/keychain.h"
 #include "platform/foundation/main_queue.h"
 #include "platform/foundation/user_defaults.h"
+#include "tests/platform/foundation/bounded_wait.h"
 #include "tests/services/data/two_devices.h"
 #include "tests/platform/cloud/postgres_test_server.h"
 
@@ -62,9 +63,7 @@ TEST(PostgresCloudSync, KillingTheServerDuringASyncLosesNothing)
     TemporaryDirectory root;
     Installation phone(root.path(), "phone", cloud::Device::make(server->backend(), account));
     Installation tablet(root.path(), "tablet", cloud::Device::make(server->backend(), account));
-    auto waitUntil = [](const std::function<bool()>& predicate, double seconds = 20) {
-        return foundation::RunLoop::main().runUntil(predicate, seconds);
-    };
+    auto waitUntil = [](const std::function<bool()>& predicate) { return bounded::runMainLoopUntil(predicate); };
     phone.provider->enableCloudSync();
     tablet.provider->enableCloudSync();
     ASSERT_TRUE(waitUntil([&] { return phone.idle() && tablet.idle(); }));
@@ -99,7 +98,7 @@ TEST(PostgresCloudSync, DISABLED_RacingProcess)
     });
     provider->enableCloudSync();
     auto syncer = [&] { return provider->favoritesCloudSyncer(); };
-    ASSERT_TRUE(foundation::RunLoop::main().runUntil([&] { return syncer() && syncer()->isInitialized(); }, 20));
+    ASSERT_TRUE(bounded::runMainLoopUntil([&] { return syncer() && syncer()->isInitialized(); }));
 
     std::mt19937 random(static_cast<unsigned>(getpid()));
     std::ofstream changes(log);
@@ -123,8 +122,8 @@ TEST(PostgresCloudSync, DISABLED_RacingProcess)
         provider->syncAllCloudData();
         foundation::RunLoop::main().runUntil([] { return false; }, 0.5);
     }
-    ASSERT_TRUE(foundation::RunLoop::main().runUntil(
-        [&] { return !syncer()->isSyncing() && !syncer()->pendingSyncChangesAvailable(); }, 20));
+    ASSERT_TRUE(
+        bounded::runMainLoopUntil([&] { return !syncer()->isSyncing() && !syncer()->pendingSyncChangesAvailable(); }));
     std::ofstream out(result);
     for (auto id : favourites->ascendingVideoModelIDs())
         out << id << " " << millisecondsOf(*favourites->dateForID(id)) << "\n";

@@ -11,11 +11,12 @@
 
 #include "services/data/data_api_client.h"
 #include "services/data/data_settings.h"
-#include "platform/foundation/clock.h"
 #include "platform/foundation/keychain.h"
 #include "platform/foundation/run_loop.h"
 #include "platform/foundation/user_defaults.h"
 #include "platform/ui/resource_directory.h"
+#include "tests/platform/foundation/bounded_wait.h"
+#include "tests/platform/foundation/skip_ahead.h"
 
 namespace ovl::test {
 
@@ -57,10 +58,7 @@ private:
     std::filesystem::path home_;
 };
 
-inline bool runUntil(const std::function<bool()>& predicate, double seconds = 15)
-{
-    return foundation::RunLoop::main().runUntil(predicate, seconds);
-}
+inline bool runUntil(const std::function<bool()>& predicate) { return bounded::runMainLoopUntil(predicate); }
 
 // Lets the main loop run for a while (for things that must not happen).
 inline void runFor(double seconds)
@@ -68,15 +66,7 @@ inline void runFor(double seconds)
     foundation::RunLoop::main().runUntil([] { return false; }, seconds);
 }
 
-// Runs at once what the main loop has scheduled for the next `seconds`
-// (grace timers and the like): the loop moves a virtual clock that starts at
-// the real now, then the real clock is back.
-inline void skipAhead(double seconds)
-{
-    foundation::setSharedClock(std::make_shared<foundation::VirtualClock>(foundation::sharedClock().now()));
-    foundation::RunLoop::main().advance(seconds);
-    foundation::setSharedClock(nullptr);
-}
+using bounded::skipAhead;
 
 inline std::string readFile(const std::filesystem::path& file)
 {

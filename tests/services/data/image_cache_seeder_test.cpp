@@ -5,13 +5,14 @@
 #include "platform/foundation/run_loop.h"
 #include "platform/net/image_cache.h"
 #include "platform/net/url_error.h"
+#include "tests/platform/foundation/bounded_wait.h"
 #include "tools/channel-service/catalogue.h"
 #include "tools/channel-service/channel_service_process.h"
 
 namespace ovl {
 namespace {
 
-bool runUntil(const std::function<bool()>& predicate) { return foundation::RunLoop::main().runUntil(predicate, 15); }
+using bounded::runMainLoopUntil;
 
 // The image paths the service was asked for, in order.
 std::vector<std::string> imageRequests(const channel_service::ChannelServiceProcess& service)
@@ -29,7 +30,7 @@ protected:
     ~ImageCacheSeederTest() override
     {
         seeder.cancelAllOperations();
-        runUntil([&] { return seeder.requestOperationManager().operationQueue().operationCount() == 0; });
+        runMainLoopUntil([&] { return seeder.requestOperationManager().operationQueue().operationCount() == 0; });
         net::ImageCache::shared().removeAllImages();
     }
 
@@ -74,7 +75,7 @@ TEST_F(ImageCacheSeederTest, ACachedPictureAnswersAtOnceWithoutARequest)
     Outcome first;
     enqueue(imageURL(140), first);
     EXPECT_EQ(first.successes, 0);  // downloads first
-    ASSERT_TRUE(runUntil([&] { return first.successes + first.failures > 0; }));
+    ASSERT_TRUE(runMainLoopUntil([&] { return first.successes + first.failures > 0; }));
     ASSERT_TRUE(first.image) << (first.error ? first.error->description() : "");
     EXPECT_EQ(first.image->width(), 140);
     EXPECT_EQ(net::ImageCache::shared().cachedImageForURL(imageURL(140).absoluteString()), first.image);
@@ -91,7 +92,7 @@ TEST_F(ImageCacheSeederTest, ThePreloadAsksForAnImage)
 {
     Outcome outcome;
     enqueue(imageURL(57), outcome);
-    ASSERT_TRUE(runUntil([&] { return outcome.successes + outcome.failures > 0; }));
+    ASSERT_TRUE(runMainLoopUntil([&] { return outcome.successes + outcome.failures > 0; }));
     std::vector<std::string> accepted;
     const foundation::Value log = service.controlQuery("/_control/requests");
     for (const auto& request : log["requests"].asArray())
@@ -104,26 +105,27 @@ TEST_F(ImageCacheSeederTest, EveryEnqueuedURLIsDownloadedInOrder)
     seeder.requestOperationManager().operationQueue().setMaxConcurrentOperationCount(1);
     seeder.enqueueRequestsWithImageURLs({});
     seeder.enqueueRequestsWithImageURLs({imageURL(41), imageURL(42), imageURL(41)});
-    ASSERT_TRUE(runUntil([&] { return seeder.requestOperationManager().operationQueue().operationCount() == 0; }));
+    ASSERT_TRUE(runMainLoopUntil(
+        [&] { return seeder.requestOperationManager().operationQueue().operationCount() == 0; }));
     EXPECT_EQ(imageRequests(service), (std::vector<std::string>{imagePath(41), imagePath(42), imagePath(41)}));
     EXPECT_TRUE(net::ImageCache::shared().cachedImageForURL(imageURL(42).absoluteString()));
 }
 
 TEST_F(ImageCacheSeederTest, CancelAllStopsThePreloadsAndLaterOnesStillRun)
 {
-    service.control(foundation::Dictionary{{"action", "setFault"}, {"path", "*"}, {"delayMs", 3000}});
+    service.control(foundation::Dictionary{{"action", "setFault"}, {"path", "*"}, {"hold", true}});
     Outcome slow, queued;
     enqueue(imageURL(50), slow);
     enqueue(imageURL(51), queued);
     seeder.cancelAllOperations();
-    ASSERT_TRUE(runUntil([&] { return slow.failures + queued.failures == 2; }));
+    ASSERT_TRUE(runMainLoopUntil([&] { return slow.failures + queued.failures == 2; }));
     EXPECT_TRUE(net::isURLError(*slow.error, net::URLErrorCode::Cancelled));
     EXPECT_FALSE(net::ImageCache::shared().cachedImageForURL(imageURL(50).absoluteString()));
 
     service.control(foundation::Dictionary{{"action", "clearFaults"}});
     Outcome later;
     enqueue(imageURL(52), later);
-    ASSERT_TRUE(runUntil([&] { return later.successes + later.failures > 0; }));
+    ASSERT_TRUE(runMainLoopUntil([&] { return later.successes + later.failures > 0; }));
     EXPECT_TRUE(later.image);
     EXPECT_EQ(slow.successes + queued.successes, 0);
 }
@@ -133,23 +135,23 @@ TEST_F(ImageCacheSeederTest, AFailedPreloadCachesNothingAndIsDownloadedAgainLate
     service.control(foundation::Dictionary{{"action", "setFault"}, {"path", "*"}, {"drop", true}, {"times", 1}});
     Outcome failed;
     enqueue(imageURL(60), failed);
-    ASSERT_TRUE(runUntil([&] { return failed.successes + failed.failures > 0; }));
+    ASSERT_TRUE(runMainLoopUntil([&] { return failed.successes + failed.failures > 0; }));
     EXPECT_EQ(failed.failures, 1);
     EXPECT_FALSE(net::ImageCache::shared().cachedImageForURL(imageURL(60).absoluteString()));
 
     Outcome again;
     enqueue(imageURL(60), again);
-    ASSERT_TRUE(runUntil([&] { return again.successes + again.failures > 0; }));
+    ASSERT_TRUE(runMainLoopUntil([&] { return again.successes + again.failures > 0; }));
     EXPECT_TRUE(again.image);
     EXPECT_EQ(imageRequests(service).size(), 2u);
 }
 
 TEST_F(ImageCacheSeederTest, ATimeoutFailsThePreload)
 {
-    service.control(foundation::Dictionary{{"action", "setFault"}, {"path", "*"}, {"delayMs", 3000}});
+    service.control(foundation::Dictionary{{"action", "setFault"}, {"path", "*"}, {"hold", true}});
     Outcome late;
     enqueue(imageURL(70), late, 0.5);
-    ASSERT_TRUE(runUntil([&] { return late.successes + late.failures > 0; }));
+    ASSERT_TRUE(runMainLoopUntil([&] { return late.successes + late.failures > 0; }));
     ASSERT_TRUE(late.error);
     EXPECT_TRUE(net::isURLError(*late.error, net::URLErrorCode::TimedOut)) << late.error->description();
 }

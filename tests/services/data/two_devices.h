@@ -9,6 +9,7 @@
 #include "services/data/user_data_provider.h"
 #include "platform/cloud/remote_notification.h"
 #include "platform/foundation/run_loop.h"
+#include "tests/platform/foundation/bounded_wait.h"
 #include "tests/platform/foundation/temporary_directory.h"
 
 // One installation of the application: its own user-data directory, its own
@@ -60,11 +61,8 @@ protected:
     Installation phone{root.path(), "phone", "viewer"};
     Installation tablet{root.path(), "tablet", "viewer"};
 
-    // Runs the main loop until the predicate holds; false after 10 s.
-    bool waitUntil(const std::function<bool()>& predicate)
-    {
-        return foundation::RunLoop::main().runUntil(predicate, 10);
-    }
+    // Runs the main loop until the predicate holds (bounded::runMainLoopUntil).
+    bool waitUntil(const std::function<bool()>& predicate) { return bounded::runMainLoopUntil(predicate); }
     bool settle()
     {
         return waitUntil([&] { return phone.idle() && tablet.idle(); });

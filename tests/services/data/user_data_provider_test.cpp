@@ -9,6 +9,7 @@
 #include "platform/foundation/atomic_write.h"
 #include "platform/foundation/json.h"
 #include "platform/foundation/run_loop.h"
+#include "tests/platform/foundation/bounded_wait.h"
 #include "tests/platform/foundation/temporary_directory.h"
 
 using foundation::Date;
@@ -187,6 +188,6 @@ TEST_F(UserDataProviderTest, SyncTriggersBeforeEnablingDoNothingAndEnablingCreat
     provider->enableCloudSync();
     EXPECT_EQ(provider->favoritesCloudSyncer(), favourites);
     EXPECT_EQ(provider->recentlyWatchedCloudSyncer(), watched);
-    foundation::RunLoop::main().runUntil([&] { return favourites->isInitialized() && watched->isInitialized(); }, 10);
-    foundation::RunLoop::main().runUntil([&] { return !favourites->isSyncing() && !watched->isSyncing(); }, 10);
+    bounded::runMainLoopUntil([&] { return favourites->isInitialized() && watched->isInitialized(); });
+    bounded::runMainLoopUntil([&] { return !favourites->isSyncing() && !watched->isSyncing(); });
 }

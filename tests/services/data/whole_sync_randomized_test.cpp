@@ -85,7 +85,7 @@ public:
     void play(int steps)
     {
         for (auto& installation : installations_) installation->provider->enableCloudSync();
-        ASSERT_TRUE(waitUntil([&] { return allIdle(); }, 30)) << "seed " << seed_;
+        ASSERT_TRUE(bounded::runMainLoopUntil([&] { return allIdle(); })) << "seed " << seed_;
         for (int step = 0; step < steps; ++step) {
             const std::size_t index = pick(installations_.size());
             Installation& installation = *installations_[index];
@@ -110,15 +110,14 @@ public:
 
     void expectConverged()
     {
-        const bool converged = waitUntil(
+        const bool converged = bounded::runMainLoopUntil(
             [&] {
                 if (!allIdle()) return false;
                 const Favourites first = favouritesOf(*installations_.front());
                 for (auto& installation : installations_)
                     if (favouritesOf(*installation) != first) return false;
                 return true;
-            },
-            30);
+            });
         std::ostringstream shown;
         for (auto& installation : installations_) shown << "[" << describe(favouritesOf(*installation)) << "] ";
         ASSERT_TRUE(converged) << "seed " << seed_ << ": " << shown.str();
@@ -139,11 +138,6 @@ private:
             if (!installation->idle()) return false;
         return true;
     }
-    static bool waitUntil(const std::function<bool()>& predicate, double seconds)
-    {
-        return foundation::RunLoop::main().runUntil(predicate, seconds);
-    }
-
     TemporaryDirectory root_;
     std::mt19937 random_;
     unsigned seed_;

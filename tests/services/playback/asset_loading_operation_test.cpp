@@ -4,6 +4,7 @@
 #include "platform/foundation/operation_queue.h"
 #include "platform/foundation/run_loop_virtual_time.h"
 #include "platform/media/simulated_backend.h"
+#include "tests/platform/foundation/bounded_wait.h"
 #include "tests/services/playback/engine_fixture.h"
 
 namespace ovl {
@@ -34,13 +35,11 @@ protected:
                 failures.push_back(error);
             });
     }
-    // Lets the queue's worker hand the start to the main loop.
+    // Lets the queue's worker hand the start to the main loop, until the
+    // queue is empty, then runs what the last operation handed back.
     void settle()
     {
-        for (int i = 0; i < 200 && queue.operationCount() > 0; ++i) {
-            time.advance(0.05);
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
+        ASSERT_TRUE(bounded::advanceUntil(time, [&] { return queue.operationCount() == 0; }));
         time.advance(0.05);
     }
 
@@ -94,7 +93,7 @@ TEST_F(AssetLoadingOperationTest, CancelledOperationsCallNeitherBlockAndLeaveThe
     auto waiting = operation("sim://never");
     queue.addOperation(loading);
     queue.addOperation(waiting);
-    for (int i = 0; i < 200 && !loading->isExecuting(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    ASSERT_TRUE(bounded::waitUntil([&] { return loading->isExecuting(); }));
     time.advance(1);
     waiting->cancelLoad();
     loading->cancelLoad();

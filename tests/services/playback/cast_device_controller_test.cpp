@@ -13,6 +13,7 @@
 #include "platform/foundation/run_loop.h"
 #include "platform/foundation/user_defaults.h"
 #include "platform/sdk/cast_error.h"
+#include "tests/platform/foundation/bounded_wait.h"
 #include "tests/services/playback/cast_test_home.h"
 #include "tools/cast-receiver/cast_receiver_process.h"
 #include "tools/channel-service/channel_service_process.h"
@@ -33,10 +34,7 @@ std::vector<std::string> receiverFlags(const std::string& id, const std::string&
     return flags;
 }
 
-bool runUntil(const std::function<bool()>& predicate, double seconds = 10)
-{
-    return RunLoop::main().runUntil(predicate, seconds);
-}
+using bounded::runMainLoopUntil;
 
 void runFor(double seconds)
 {
@@ -76,14 +74,14 @@ protected:
     void startScanning()
     {
         controller->setApplicationID(kApp);
-        ASSERT_TRUE(runUntil([&] { return controller->status() == 1; })) << "no receiver found";
+        ASSERT_TRUE(runMainLoopUntil([&] { return controller->status() == 1; })) << "no receiver found";
     }
 
     void connectToFirst()
     {
         ASSERT_FALSE(controller->devices().empty());
         controller->connectToDevice(controller->devices().front());
-        ASSERT_TRUE(runUntil([&] { return controller->status() == 3; })) << "not connected";
+        ASSERT_TRUE(runMainLoopUntil([&] { return controller->status() == 3; })) << "not connected";
     }
 
     std::optional<std::string> rememberedDevice() const
@@ -120,7 +118,7 @@ TEST_F(CastDeviceControllerTest, AppearingReceiverGivesOneConnectingTwoThenThree
 
     controller->connectToDevice(controller->devices().front());
     EXPECT_EQ(controller->status(), 2u) << "connecting shows at once";
-    ASSERT_TRUE(runUntil([&] { return controller->status() == 3; }));
+    ASSERT_TRUE(runMainLoopUntil([&] { return controller->status() == 3; }));
     EXPECT_EQ(statuses.front(), 1u);
     EXPECT_EQ(statuses.back(), 3u);
     EXPECT_NE(std::find(statuses.begin(), statuses.end(), 2u), statuses.end());
@@ -131,7 +129,7 @@ TEST_F(CastDeviceControllerTest, AppearingReceiverGivesOneConnectingTwoThenThree
     EXPECT_TRUE(foundation::UserDefaults::standard().stringForKey(kLastSessionIDKey).has_value());
 
     receiver.stop();
-    ASSERT_TRUE(runUntil([&] { return disconnects == 1 && controller->status() == 0; }));
+    ASSERT_TRUE(runMainLoopUntil([&] { return disconnects == 1 && controller->status() == 0; }));
     EXPECT_FALSE(controller->hasStreamTimer());
     EXPECT_TRUE(controller->devices().empty());
 }
@@ -160,13 +158,13 @@ TEST_F(CastDeviceControllerTest, PositionsFollowTheReceiversPlaybackEverySecond)
     ticks.clear();
     ASSERT_TRUE(controller->loadMedia(media, 2.0, true));
     EXPECT_TRUE(controller->isPerformingInitialCastSeek());
-    ASSERT_TRUE(runUntil([&] { return controller->playerState() == static_cast<int>(sdk::CastPlayerState::Playing); }, 20));
-    ASSERT_TRUE(runUntil([&] { return controller->isPerformingInitialCastSeek() == false; }));
+    ASSERT_TRUE(runMainLoopUntil(
+        [&] { return controller->playerState() == static_cast<int>(sdk::CastPlayerState::Playing); }));
+    ASSERT_TRUE(runMainLoopUntil([&] { return controller->isPerformingInitialCastSeek() == false; }));
     EXPECT_EQ(controller->lastContentID(), media.contentID);
 
     ticks.clear();
-    runFor(4.2);
-    ASSERT_GE(ticks.size(), 4u);
+    ASSERT_TRUE(runMainLoopUntil([&] { return ticks.size() >= 4; }));
     for (std::size_t i = 1; i < ticks.size(); ++i) {
         // A one-second timer of the main loop; a loaded machine (sanitizer runs) may
         // hold a tick back, but the position always moves as far as the clock did.
@@ -182,10 +180,10 @@ TEST_F(CastDeviceControllerTest, PositionsFollowTheReceiversPlaybackEverySecond)
 
     // Paused on the receiver, the reported position stands still.
     ASSERT_NE(controller->mediaControlChannel()->pause(), sdk::CastMediaControlChannel::kInvalidRequestID);
-    ASSERT_TRUE(runUntil([&] { return controller->playerState() == static_cast<int>(sdk::CastPlayerState::Paused); }));
+    ASSERT_TRUE(runMainLoopUntil(
+        [&] { return controller->playerState() == static_cast<int>(sdk::CastPlayerState::Paused); }));
     ticks.clear();
-    runFor(2.2);
-    ASSERT_GE(ticks.size(), 2u);
+    ASSERT_TRUE(runMainLoopUntil([&] { return ticks.size() >= 2; }));
     EXPECT_DOUBLE_EQ(ticks.back().position, ticks.front().position);
     EXPECT_DOUBLE_EQ(controller->streamPositionForPreviouslyCastMedia(media.contentID), controller->lastPosition());
     EXPECT_EQ(controller->streamPositionForPreviouslyCastMedia("http://127.0.0.1/other.m3u8"), 0);
@@ -200,7 +198,7 @@ TEST_F(CastDeviceControllerTest, PositionsFollowTheReceiversPlaybackEverySecond)
     controller->seekToTimeInterval(15, [&](bool ok, const auto&) { secondSeek.push_back(ok); });
     EXPECT_NE(controller->seekRequestID(), firstID);
     ticks.clear();
-    ASSERT_TRUE(runUntil([&] { return !secondSeek.empty(); }));
+    ASSERT_TRUE(runMainLoopUntil([&] { return !secondSeek.empty(); }));
     EXPECT_EQ(secondSeek, (std::vector<bool>{true}));
     EXPECT_FALSE(controller->isSeeking());
     runFor(1.5);
@@ -211,7 +209,7 @@ TEST_F(CastDeviceControllerTest, PositionsFollowTheReceiversPlaybackEverySecond)
 
     // Played to its end, the receiver goes idle with "finished".
     controller->mediaControlChannel()->play();
-    ASSERT_TRUE(runUntil([&] { return finishes == 1; }, 15));
+    ASSERT_TRUE(runMainLoopUntil([&] { return finishes == 1; }));
     EXPECT_EQ(controller->playerState(), static_cast<int>(sdk::CastPlayerState::Idle));
 }
 
@@ -225,7 +223,8 @@ TEST_F(CastDeviceControllerTest, CancelledSeekNeverCompletes)
     media.contentID = service.baseURL() + "/videos/clips/harbour-morning/master.m3u8";
     media.streamDuration = 12;
     ASSERT_TRUE(controller->loadMedia(media, 0, false));
-    ASSERT_TRUE(runUntil([&] { return controller->playerState() == static_cast<int>(sdk::CastPlayerState::Paused); }, 20));
+    ASSERT_TRUE(runMainLoopUntil(
+        [&] { return controller->playerState() == static_cast<int>(sdk::CastPlayerState::Paused); }));
 
     std::vector<bool> seek;
     controller->seekToTimeInterval(6, [&](bool ok, const auto&) { seek.push_back(ok); });
@@ -242,7 +241,7 @@ TEST_F(CastDeviceControllerTest, DisconnectWithUnexpectedDisconnectForgetsTheRec
     startScanning();
     connectToFirst();
     receiver.control(Value::dictionary({{"action", "drop"}, {"code", sdk::kCastErrorUnexpectedDisconnect}}));
-    ASSERT_TRUE(runUntil([&] { return disconnects == 1; }));
+    ASSERT_TRUE(runMainLoopUntil([&] { return disconnects == 1; }));
     EXPECT_EQ(controller->status(), 1u);
     EXPECT_FALSE(rememberedDevice().has_value());
     EXPECT_FALSE(controller->mediaInformation().has_value());
@@ -262,10 +261,10 @@ TEST_F(CastDeviceControllerTest, OtherDisconnectsReconnectWithinTheRunAndRejoinT
     const auto session = foundation::UserDefaults::standard().stringForKey(kLastSessionIDKey);
 
     receiver.control(Value::dictionary({{"action", "drop"}, {"code", sdk::kCastErrorNetwork}}));
-    ASSERT_TRUE(runUntil([&] { return disconnects == 1; }));
+    ASSERT_TRUE(runMainLoopUntil([&] { return disconnects == 1; }));
     EXPECT_EQ(rememberedDevice(), "study-1");
     controller->reconnectToLastDeviceIfAvailable();
-    ASSERT_TRUE(runUntil([&] { return controller->status() == 3; }));
+    ASSERT_TRUE(runMainLoopUntil([&] { return controller->status() == 3; }));
     EXPECT_EQ(connectedDevices.size(), 2u);
     EXPECT_EQ(foundation::UserDefaults::standard().stringForKey(kLastSessionIDKey), session) << "the session was joined";
 
@@ -274,10 +273,10 @@ TEST_F(CastDeviceControllerTest, OtherDisconnectsReconnectWithinTheRunAndRejoinT
         const int before = disconnects;
         if (controller->status() == 3)
             receiver.control(Value::dictionary({{"action", "drop"}, {"code", sdk::kCastErrorNetwork}}));
-        ASSERT_TRUE(runUntil([&] { return controller->status() <= 1; }));
+        ASSERT_TRUE(runMainLoopUntil([&] { return controller->status() <= 1; }));
         if (disconnects == before) break;
         controller->reconnectToLastDeviceIfAvailable();
-        runUntil([&] { return controller->status() == 3; }, 3);
+        runMainLoopUntil([&] { return controller->status() == 3; }, 3);
     }
     EXPECT_EQ(connectedDevices.size(), 1u + OVLCastDeviceController::kMaximumReconnectAttempts)
         << "one connection by choice, then the automatic ones";
@@ -294,9 +293,10 @@ TEST_F(CastDeviceControllerTest, DropsAfterConnectionsThatLastedAreReconnectedEv
         runFor(0.4);  // the connection lasts
         const int before = disconnects;
         receiver.control(Value::dictionary({{"action", "drop"}, {"code", sdk::kCastErrorNetwork}}));
-        ASSERT_TRUE(runUntil([&] { return disconnects == before + 1; }));
+        ASSERT_TRUE(runMainLoopUntil([&] { return disconnects == before + 1; }));
         controller->reconnectToLastDeviceIfAvailable();
-        ASSERT_TRUE(runUntil([&] { return controller->status() == 3; })) << "drop " << drop << " was not reconnected";
+        ASSERT_TRUE(runMainLoopUntil([&] { return controller->status() == 3; }))
+            << "drop " << drop << " was not reconnected";
     }
     EXPECT_EQ(connectedDevices.size(), 3u + OVLCastDeviceController::kMaximumReconnectAttempts);
 }
@@ -315,12 +315,12 @@ TEST_F(CastDeviceControllerTest, OnlyAuthenticationFailureUnexpectedDisconnectAn
         const int before = disconnects;
         cast_receiver::CastReceiverProcess receiver(
             receiverFlags("garage-" + std::to_string(code), "Garage", {"--drop-after", "0.3", "--drop-code", std::to_string(code)}));
-        ASSERT_TRUE(runUntil([&] { return !controller->devices().empty(); }));
+        ASSERT_TRUE(runMainLoopUntil([&] { return !controller->devices().empty(); }));
         connectToFirst();
-        ASSERT_TRUE(runUntil([&] { return disconnects == before + 1; }));
+        ASSERT_TRUE(runMainLoopUntil([&] { return disconnects == before + 1; }));
         EXPECT_EQ(rememberedDevice().has_value(), !forgets);
         receiver.stop();
-        ASSERT_TRUE(runUntil([&] { return controller->devices().empty(); }));
+        ASSERT_TRUE(runMainLoopUntil([&] { return controller->devices().empty(); }));
     }
 }
 
@@ -330,7 +330,7 @@ TEST_F(CastDeviceControllerTest, RefusedApplicationGivesApplicationNotFound)
     startScanning();
     controller->connectToDevice(controller->devices().front());
     EXPECT_EQ(controller->status(), 2u);
-    ASSERT_TRUE(runUntil([&] { return controller->status() == 1; }));
+    ASSERT_TRUE(runMainLoopUntil([&] { return controller->status() == 1; }));
     EXPECT_EQ(applicationConnected, 0);
 
     // What the device manager reports underneath: the application-not-found code.
@@ -342,7 +342,7 @@ TEST_F(CastDeviceControllerTest, RefusedApplicationGivesApplicationNotFound)
     manager->setDelegate(managerDelegate);
     receiver.control(Value::dictionary({{"action", "refuseApplications"}, {"on", false}}));
     manager->connect();
-    ASSERT_TRUE(runUntil([&] { return failure.has_value(); }));
+    ASSERT_TRUE(runMainLoopUntil([&] { return failure.has_value(); }));
     EXPECT_EQ(failure->domain(), sdk::kCastErrorDomain);
     EXPECT_EQ(failure->code(), sdk::kCastErrorApplicationNotFound);
 }

@@ -6,6 +6,7 @@
 #include "services/playback/video_playback_manager.h"
 #include "platform/foundation/run_loop.h"
 #include "platform/media/external_output.h"
+#include "tests/platform/foundation/bounded_wait.h"
 #include "tests/services/data/data_test_environment.h"
 #include "tools/channel-service/channel_service_process.h"
 #include "tools/demo-videos/demo_clips.h"
@@ -86,8 +87,8 @@ TEST(DemoServicePlaybackTest, AQueueOfThreeVideosWithTheirDefaultInterstitialsPl
     engine->reloadData();
     engine->moveToPlaybackEntry(entries[0]);
     const std::string last = "didFinishVideo:" + std::to_string(identifiers[2]);
-    const bool ended = foundation::RunLoop::main().runUntil(
-        [&] { return !calls.empty() && (calls.back() == last || calls.back().rfind("failed", 0) == 0); }, 120);
+    const bool ended = bounded::runMainLoopUntil(
+        [&] { return !calls.empty() && (calls.back() == last || calls.back().rfind("failed", 0) == 0); });
     EXPECT_TRUE(ended);
 
     std::vector<std::string> expected;

@@ -10,6 +10,7 @@
 #include "platform/foundation/json.h"
 #include "platform/foundation/run_loop.h"
 
+#include "tests/platform/foundation/bounded_wait.h"
 #include "tests/platform/media/ffprobe_json.h"
 
 namespace fs = std::filesystem;
@@ -80,7 +81,8 @@ protected:
             });
         exporter.reset();
         drawer.reset();
-        EXPECT_TRUE(foundation::RunLoop::main().runUntil([&] { return outcomes > 0; }, 400));
+        // An export runs several times the movie's length under a sanitizer: more than the usual limit.
+        EXPECT_TRUE(bounded::runMainLoopUntil([&] { return outcomes > 0; }, 400));
         foundation::RunLoop::main().runUntil([] { return false; }, 0.2);
         EXPECT_EQ(outcomes, 1);
         return succeeded;

@@ -14,6 +14,7 @@
 #include "tablet/core/intro_scene.h"
 #include "tablet/core/reachability.h"
 #include "tablet/core/touch_flags.h"
+#include "tests/platform/foundation/bounded_wait.h"
 #include "tests/tablet/core/tablet_scene_fixture.h"
 
 namespace {
@@ -72,11 +73,10 @@ protected:
     {
         online = answer;
         const auto wanted = answer ? net::Reachability::Status::Reachable : net::Reachability::Status::NotReachable;
-        const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (OVL::InternetReachability::shared()->currentStatus() != wanted && std::chrono::steady_clock::now() < limit) {
+        bounded::waitUntil([&] { return OVL::InternetReachability::shared()->currentStatus() == wanted; }, [&] {
             runMainQueue();
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
+        });
         ASSERT_EQ(OVL::InternetReachability::shared()->currentStatus(), wanted);
     }
     void makeApp() { app = root->addChild(new OVL::App()); }
@@ -106,9 +106,7 @@ TEST_F(AppTest, OfflineItAsksEveryFrameAndStartsTheInstallerOnceTheNetworkAnswer
     listener.modes.clear();
     probeAnswers(true);
     frame();
-    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (installersDone.load() == 0 && std::chrono::steady_clock::now() < limit)
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_TRUE(bounded::waitUntil([&] { return installersDone.load() > 0; }));
     for (int i = 0; i < 3; ++i) frame();
     // The offline frame before may still deliver its 4; then mode 0 once.
     EXPECT_EQ(std::count(listener.modes.begin(), listener.modes.end(), 0), 1);
@@ -126,10 +124,9 @@ TEST_F(AppTest, TheProbeRunsOffTheMainThreadAndFramesGoOnWhileItHasNoAnswer)
     OVL::InternetReachability::factory() = [&] {
         return net::Reachability::withProbe([&] {
             if (std::this_thread::get_id() == mainThread) ++probesOnMain;
-            // At most a second: a probe the frames waited for would answer by then.
-            const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(1);
-            while (!release && std::chrono::steady_clock::now() < until)
-                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            // Until the test releases it; frames that waited for it would get
+            // its answer once the wait's limit is over, and the test fails.
+            bounded::waitUntil([&] { return release.load(); });
             return true;
         });
     };
@@ -144,9 +141,7 @@ TEST_F(AppTest, TheProbeRunsOffTheMainThreadAndFramesGoOnWhileItHasNoAnswer)
     frame();
     EXPECT_EQ(listener.modes, std::vector<int>{0});
     EXPECT_EQ(probesOnMain.load(), 0);
-    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (installersDone.load() == 0 && std::chrono::steady_clock::now() < limit)
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    EXPECT_TRUE(bounded::waitUntil([&] { return installersDone.load() > 0; }));
 }
 
 TEST_F(AppTest, ATouchIsATapUntilItMovesMoreThanTenPoints)

@@ -20,6 +20,7 @@
 #include "tests/tablet/data/temp_folder.h"
 #include "tests/lmcode/source/draw_fixture.h"
 #include "tests/lmcode/source/picture_files.h"
+#include "tests/platform/foundation/bounded_wait.h"
 #include "tests/platform/net/loopback_server.h"
 
 // Pictures on a loopback server for the tablet's picture loaders, drawn into
@@ -41,7 +42,8 @@ protected:
             std::unique_lock lock(mutex);
             ++requests[name];
             changed.notify_all();
-            changed.wait_for(lock, std::chrono::seconds(10), [&] { return !held.contains(name); });
+            changed.wait_for(lock, std::chrono::duration<double>(bounded::kRealTimeLimitSeconds),
+                             [&] { return !held.contains(name); });
             const auto found = bodies.find(name);
             if (found == bodies.end()) {
                 response.status = 404;
@@ -100,9 +102,10 @@ protected:
         const std::lock_guard lock(mutex);
         return requests[name];
     }
-    // Waits (real time, at most `seconds`) until the server has had `count`
-    // requests for the name.
-    bool waitForRequests(const std::string& name, int count, double seconds = 10)
+    // Waits (real time, within bounded::kRealTimeLimitSeconds, or `seconds`
+    // where a test gives the server a moment for what must not happen) until
+    // the server has had `count` requests for the name.
+    bool waitForRequests(const std::string& name, int count, double seconds = bounded::kRealTimeLimitSeconds)
     {
         std::unique_lock lock(mutex);
         return changed.wait_for(lock, std::chrono::duration<double>(seconds),
@@ -111,18 +114,20 @@ protected:
     std::string url(const std::string& name) const { return server.url("/pictures/" + name); }
 
     // Runs frames without moving the clock (workers are running) until the
-    // condition holds or `seconds` of real time have passed.
-    bool settle(const std::function<bool()>& done, double seconds = 10)
+    // condition holds (bounded::waitUntil), or for `seconds` of real time
+    // where a test gives workers a moment for what must not happen.
+    bool settle(const std::function<bool()>& done, double seconds = bounded::kRealTimeLimitSeconds)
     {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-        while (std::chrono::steady_clock::now() < end) {
+        const auto frame = [this] {
             testGLController();
             runUpdate();
             runDraw();
-            if (done()) return true;
+        };
+        frame();
+        return bounded::waitUntil(done, [&] {
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
-        return false;
+            frame();
+        }, seconds);
     }
     // Frames on the virtual clock, for animations once no worker runs.
     void advance(double seconds)

@@ -10,6 +10,7 @@
 #include "platform/foundation/run_loop.h"
 #include "tablet/data/globals.h"
 #include "tablet/data/schedule.h"
+#include "tests/platform/foundation/bounded_wait.h"
 #include "tests/platform/net/loopback_server.h"
 #include "tests/tablet/data/catalogue_fixture.h"
 #include "tests/tablet/data/fake_records.h"
@@ -29,7 +30,7 @@ public:
     {
         server_.server().Get(R"(/(airings|assets))", [this](const httplib::Request& request, httplib::Response& response) {
             ++arrived_;
-            gate_.wait_for(std::chrono::seconds(120));
+            gate_.wait_for(std::chrono::duration<double>(bounded::kRealTimeLimitSeconds));
             response.set_content(request.matches[1] == "airings" ? kAirings : kGallery, "application/json");
         });
         server_.start();
@@ -37,13 +38,10 @@ public:
     ~HeldService() { open(); }
 
     std::string url(const std::string& path) const { return server_.url(path); }
-    // Waits, at most a generous real-time bound, until `count` requests arrived.
+    // Waits (bounded::waitUntil) until `count` requests arrived.
     bool awaitRequests(int count)
     {
-        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-        while (arrived_ < count && std::chrono::steady_clock::now() < deadline)
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        return arrived_ >= count;
+        return bounded::waitUntil([&] { return arrived_ >= count; });
     }
     void open()
     {
@@ -59,13 +57,11 @@ private:
 };
 
 // Runs the main queue until a block arrives after the baseline (the
-// request's hand-back), within a generous real-time bound, then runs it.
+// request's hand-back), within the bounded wait, then runs it.
 void runTheHandBack(std::size_t baseline)
 {
     auto& loop = foundation::RunLoop::main();
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (loop.pendingCount() <= baseline && std::chrono::steady_clock::now() < deadline)
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    bounded::waitUntil([&] { return loop.pendingCount() > baseline; });
     ASSERT_GT(loop.pendingCount(), baseline) << "the request never handed back to the main queue";
     loop.advance(0);
 }

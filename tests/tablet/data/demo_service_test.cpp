@@ -10,6 +10,7 @@
 #include "tablet/data/globals.h"
 #include "tablet/data/service_request.h"
 #include "tablet/data/store.h"
+#include "tests/platform/foundation/bounded_wait.h"
 #include "tests/tablet/data/temp_folder.h"
 #include "tools/channel-service/channel_service_process.h"
 #include "tools/channel-service/tablet_feeds.h"
@@ -110,7 +111,7 @@ TEST_F(DemoServiceTest, FullBuildFromTheTabletFeeds)
     bool airingsDone = false;
     store.schedule()->requestNextAiringsForShow(*store.allShows().front(), [&](std::vector<OVL::Data::Airing>) { airingsDone = true; });
     EXPECT_FALSE(galleryDone);
-    foundation::RunLoop::main().runUntil([&] { return galleryDone && airingsDone; }, 20.0);
+    bounded::runMainLoopUntil([&] { return galleryDone && airingsDone; });
     ASSERT_TRUE(galleryDone);
     EXPECT_TRUE(airingsDone);
     EXPECT_FALSE(gallery.images.empty());

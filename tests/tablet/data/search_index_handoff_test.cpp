@@ -62,7 +62,7 @@ TEST_F(SearchIndexHandOffTest, TheTabletsUpdateFillsTheDevicesSearchIndexAndAMem
     ASSERT_TRUE(indexedShows().empty());
     catalogue.update();
     // The phone catalogue store downloads the feeds and indexes its shows.
-    ASSERT_TRUE(ovl::test::runUntil([&] { return !indexedShows().empty(); }, 120))
+    ASSERT_TRUE(ovl::test::runUntil([&] { return !indexedShows().empty(); }))
         << "the device's search index never received the catalogue";
     ASSERT_TRUE(feedChecksumsStored());
 

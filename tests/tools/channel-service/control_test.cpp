@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <future>
 #include <map>
 
 #include "platform/foundation/base64.h"
+#include "tests/platform/foundation/bounded_wait.h"
 #include "tests/tools/channel-service/service_fixture.h"
 #include "platform/foundation/md5.h"
 #include "tools/channel-service/service_paths.h"
@@ -146,6 +148,46 @@ TEST(ChannelControl, FaultsAndVersionChangeAtRunTime)
 
     service.control(Value::dictionary({{"action", "setMinimumVersion"}, {"version", "9.1.2"}}));
     EXPECT_EQ(at(getJson(service, kPhoneDictionaryPath), "dictionary.versionInfo.minimumVersion.ios").asString(), "9.1.2");
+}
+
+// A held path answers nothing until the test releases it; other paths answer
+// meanwhile, and later requests of the released path are not held.
+TEST(ChannelControl, AHeldRequestWaitsUntilItsPathIsReleased)
+{
+    ChannelServiceProcess service;
+    const std::string videos = "/feeds/ov/mobile/feeds/videos.json";
+    const std::string shows = "/feeds/ov/mobile/feeds/shows.json";
+    const auto heldVideos = [&] {
+        return service.controlQuery("/_control/held")["held"][videos].getInteger().value_or(0);
+    };
+    const std::string body = get(service, videos)->body;
+    service.control(Value::dictionary({{"action", "setFault"}, {"path", videos}, {"hold", true}}));
+
+    auto first = std::async(std::launch::async, [&] { return get(service, videos, {}, 600); });
+    auto second = std::async(std::launch::async, [&] { return get(service, videos, {}, 600); });
+    ASSERT_TRUE(bounded::waitUntil([&] { return heldVideos() == 2; }));
+    EXPECT_EQ(get(service, shows)->status, 200) << "other paths answer";
+    EXPECT_EQ(first.wait_for(std::chrono::seconds(0)), std::future_status::timeout) << "still held";
+
+    service.control(Value::dictionary({{"action", "release"}, {"path", videos}}));
+    for (auto* held : {&first, &second}) {
+        auto answer = held->get();
+        ASSERT_TRUE(answer);
+        EXPECT_EQ(answer->status, 200);
+        EXPECT_EQ(answer->body, body);
+    }
+    EXPECT_EQ(heldVideos(), 0);
+    EXPECT_EQ(get(service, videos)->status, 200) << "the release ends the hold";
+
+    // Clearing the faults releases as well.
+    service.control(Value::dictionary({{"action", "setFault"}, {"path", "*"}, {"hold", true}, {"status", 503}}));
+    auto third = std::async(std::launch::async, [&] { return get(service, shows, {}, 600); });
+    ASSERT_TRUE(
+        bounded::waitUntil([&] { return service.controlQuery("/_control/held")["held"]["*"].getInteger() == 1; }));
+    service.control(Value::dictionary({{"action", "clearFaults"}}));
+    auto cleared = third.get();
+    ASSERT_TRUE(cleared);
+    EXPECT_EQ(cleared->status, 503) << "a released request gets the rest of the rule it took";
 }
 
 TEST(ChannelControl, BadCommandsAreRefusedAndChangeNothing)

@@ -2,7 +2,10 @@
 
 #include <chrono>
 #include <functional>
+#include <future>
+#include <map>
 
+#include "tests/platform/foundation/bounded_wait.h"
 #include "tests/tools/channel-service/service_fixture.h"
 #include "tools/channel-service/fault_rules.h"
 #include "platform/foundation/md5.h"
@@ -143,6 +146,11 @@ TEST(FaultRules, SpecsParseAndBadOnesAreRefused)
     EXPECT_EQ(rule->times, 3);
     EXPECT_EQ(rule->body, FaultRule::Body::Truncate);
 
+    rule = parseFaultSpec("/a/b.json:hold,times=1", error);
+    ASSERT_TRUE(rule) << error;
+    EXPECT_TRUE(rule->hold);
+    EXPECT_FALSE(parseFaultSpec("hold=1", error));
+
     rule = parseFaultSpec("redirect=http://127.0.0.2:8000,drop", error);
     ASSERT_TRUE(rule) << error;
     EXPECT_EQ(rule->path, "*");
@@ -169,6 +177,32 @@ TEST(FaultRules, ExactPathWinsAndTimesCountDown)
     EXPECT_EQ(table.take("/b")->status, 500);
     table.clear(std::nullopt);
     EXPECT_FALSE(table.take("/b"));
+}
+
+// A request that took a holding rule waits even when the rule is used up by
+// then, and closing the table lets it go without a release.
+TEST(FaultRules, AHeldRequestWaitsForItsReleaseOrTheClose)
+{
+    for (const bool byClose : {false, true}) {
+        FaultTable table;
+        FaultRule rule;
+        rule.path = "/a";
+        rule.hold = true;
+        rule.times = 1;
+        table.set(rule);
+        const auto taken = table.take("/a");
+        ASSERT_TRUE(taken && taken->hold);
+        EXPECT_TRUE(table.rules().empty());
+        auto waiting = std::async(std::launch::async, [&] { table.waitWhileHeld(*taken); });
+        ASSERT_TRUE(bounded::waitUntil([&] { return table.held() == std::map<std::string, int>{{"/a", 1}}; }));
+        EXPECT_EQ(waiting.wait_for(std::chrono::seconds(0)), std::future_status::timeout);
+        if (byClose)
+            table.close();
+        else
+            table.release("/a");
+        waiting.get();
+        EXPECT_TRUE(table.held().empty());
+    }
 }
 
 }  // namespace

@@ -13,10 +13,10 @@ namespace channel_service {
 
 // Helpers of the tests that talk to a running service.
 inline httplib::Result get(const ChannelServiceProcess& service, const std::string& pathOrURL,
-                           const httplib::Headers& headers = {})
+                           const httplib::Headers& headers = {}, int readTimeoutSeconds = 10)
 {
     httplib::Client client(service.address(), service.port());
-    client.set_read_timeout(10, 0);
+    client.set_read_timeout(readTimeoutSeconds, 0);
     const std::string base = service.baseURL();
     const std::string path = pathOrURL.rfind(base, 0) == 0 ? pathOrURL.substr(base.size()) : pathOrURL;
     return client.Get(path, headers);
