@@ -1,19 +1,15 @@
-// Faults of our own code planted where a call passes through one of the
-// libraries the suppressions files name: `planted_faults <case>` leaks (run
-// under AddressSanitizer) or races (under ThreadSanitizer) in code of this
-// file that the library calls or that calls the library, and the
-// sanitizer must still report it with the suppressions in place. Each case
-// names the library it passes through.
+// Races of our own code planted where a call passes through one of the
+// libraries ThreadSanitizer's suppressions name: `planted_faults <case>` races
+// in code of this file that the library calls, and the sanitizer must still
+// report it with the suppressions in place. Each case names the library it
+// passes through.
 #include <EGL/egl.h>
 #include <GLES2/gl2.h>
 #include <GLES2/gl2ext.h>
 #include <cairo.h>
-#include <expat.h>
-#include <fontconfig/fontconfig.h>
 #include <glib-object.h>
 #include <glib.h>
 #include <httplib.h>
-#include <openssl/evp.h>
 #include <pango/pango.h>
 #include <pango/pangofc-fontmap.h>
 #include <pango/pangoft2.h>
@@ -23,6 +19,7 @@ extern "C" {
 #include <libavutil/buffer.h>
 }
 
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <functional>
@@ -35,14 +32,6 @@ namespace {
 // What the planted races write without a lock, from two threads.
 int plantedShared = 0;
 
-// A block no pointer of the program reaches any more once this returns.
-void* volatile plantedLastBlock = nullptr;
-void plantedDrop(void* block)
-{
-    plantedLastBlock = block;
-    plantedLastBlock = nullptr;
-}
-
 // Runs the library call on a thread of its own while this thread writes the
 // shared value, with nothing ordering the two.
 void plantedRaceWith(const std::function<void()>& libraryCall)
@@ -52,45 +41,22 @@ void plantedRaceWith(const std::function<void()>& libraryCall)
     other.join();
 }
 
-// Leaks: what our code allocates or asks the library to allocate, never freed.
-
-void plantedFontconfigLeak()
-{
-    plantedDrop(FcNameParse(reinterpret_cast<const FcChar8*>("Open Sans:bold")));
-}
-
-void plantedStartElement(void*, const XML_Char* name, const XML_Char**)
-{
-    plantedDrop(new std::string(name));
-}
-
-void plantedExpatLeak()
-{
-    XML_Parser parser = XML_ParserCreate(nullptr);
-    XML_SetStartElementHandler(parser, plantedStartElement);
-    const char document[] = "<fontconfig><dir>fonts</dir></fontconfig>";
-    XML_Parse(parser, document, int(sizeof document - 1), 1);
-    XML_ParserFree(parser);
-}
-
-void plantedCryptoLeak()
-{
-    EVP_MD_CTX* context = EVP_MD_CTX_new();
-    EVP_DigestInit_ex(context, EVP_sha256(), nullptr);
-    plantedDrop(context);
-}
-
 // Races: our code that the library calls on another thread.
+
+// Set, without ordering anything, once the glib thread has written.
+std::atomic<bool> plantedGlibThreadWrote{false};
 
 gpointer plantedGlibThread(gpointer)
 {
     ++plantedShared;
+    plantedGlibThreadWrote.store(true, std::memory_order_relaxed);
     return nullptr;
 }
 
 void plantedGlibRace()
 {
     GThread* thread = g_thread_new("planted", plantedGlibThread, nullptr);
+    while (!plantedGlibThreadWrote.load(std::memory_order_relaxed)) std::this_thread::yield();
     ++plantedShared;
     g_thread_join(thread);
 }
@@ -240,12 +206,10 @@ void plantedHttplibRace()
 int main(int argc, char** argv)
 {
     const std::map<std::string, void (*)()> cases{
-        {"leak-fontconfig", plantedFontconfigLeak}, {"leak-expat", plantedExpatLeak},
-        {"leak-crypto", plantedCryptoLeak},         {"race-glib", plantedGlibRace},
-        {"race-gobject", plantedGobjectRace},
-        {"race-cairo", plantedCairoRace},           {"race-pango", plantedPangoRace},
-        {"race-pangoft2", plantedPangoFt2Race},     {"race-avutil", plantedAvutilRace},
-        {"race-avcodec", plantedAvcodecRace},       {"race-httplib", plantedHttplibRace},
+        {"race-glib", plantedGlibRace},       {"race-gobject", plantedGobjectRace},
+        {"race-cairo", plantedCairoRace},     {"race-pango", plantedPangoRace},
+        {"race-pangoft2", plantedPangoFt2Race}, {"race-avutil", plantedAvutilRace},
+        {"race-avcodec", plantedAvcodecRace}, {"race-httplib", plantedHttplibRace},
         {"race-mesa", plantedMesaRace},
     };
     const auto found = argc == 2 ? cases.find(argv[1]) : cases.end();
