@@ -1,5 +1,7 @@
 #include "services/playback/interstitial_json.h"
 
+#include <limits>
+
 #include "services/data/hex_color.h"
 
 namespace ovl {
@@ -35,7 +37,9 @@ void readJsonBool(const foundation::Dictionary& object, std::string_view key, bo
 
 void readJsonFloat(const foundation::Dictionary& object, std::string_view key, float& into)
 {
-    if (const auto read = number(object, key)) into = static_cast<float>(*read);
+    constexpr double largest = std::numeric_limits<float>::max();
+    if (const auto read = number(object, key); read && *read >= -largest && *read <= largest)
+        into = static_cast<float>(*read);
 }
 
 void readJsonDouble(const foundation::Dictionary& object, std::string_view key, double& into)

@@ -14,6 +14,7 @@ namespace ovl {
 // value of another type leaves the target unchanged.
 void readJsonString(const foundation::Dictionary& object, std::string_view key, std::string& into);
 void readJsonBool(const foundation::Dictionary& object, std::string_view key, bool& into);
+// A number beyond a float's range leaves the float unchanged as well.
 void readJsonFloat(const foundation::Dictionary& object, std::string_view key, float& into);
 void readJsonDouble(const foundation::Dictionary& object, std::string_view key, double& into);
 // A colour is a non-empty text of hexadecimal digits ("#C52726", "0xC52726", "C52726").

@@ -1,4 +1,3 @@
-#include <cstdlib>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -7,6 +6,8 @@
 #include "lmcode/source/message_center.h"
 #include "services/data/deep_link_url.h"
 #include "services/app/base_app_delegate.h"
+#include "platform/foundation/character_set.h"
+#include "platform/foundation/number_from_text.h"
 #include "platform/foundation/url.h"
 #include "platform/ui/user_activity.h"
 #include "tablet/core/analytics.h"
@@ -21,14 +22,16 @@ namespace {
 
 using Groups = std::vector<Data::PlaylistGroup>;
 
-// The pieces of a collection text, each read as an integer (a piece that is
-// no number reads as 0).
+// The ids of a collection text: its comma-separated pieces, blanks around
+// them ignored; a piece that is no whole number within int is left out.
 std::vector<int> collectionIds(const std::string& collection)
 {
     std::vector<int> ids;
     std::stringstream pieces(collection);
     std::string piece;
-    while (std::getline(pieces, piece, ',')) ids.push_back(std::atoi(piece.c_str()));
+    while (std::getline(pieces, piece, ',')) {
+        if (const auto id = foundation::integerFromText<int>(foundation::trimmingWhitespace(piece))) ids.push_back(*id);
+    }
     return ids;
 }
 

@@ -16,11 +16,14 @@ bool parseJson(const std::string& text, Json::Value& root)
     std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
     std::string errors;
     root = Json::Value();
-    if (text.empty() || !reader->parse(text.data(), text.data() + text.size(), &root, &errors)) {
-        root = Json::Value();
-        return false;
+    bool parsed = false;
+    try {
+        parsed = !text.empty() && reader->parse(text.data(), text.data() + text.size(), &root, &errors);
+    } catch (const Json::Exception&) {
+        // jsoncpp throws for nesting beyond its limit instead of reporting an error.
     }
-    return true;
+    if (!parsed) root = Json::Value();
+    return parsed;
 }
 
 bool readJsonFile(const std::string& path, Json::Value& root)

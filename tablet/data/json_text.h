@@ -7,7 +7,7 @@
 namespace OVL::Data {
 
 // Parses a JSON text (comments allowed); false, with root left null, when it
-// is not valid JSON.
+// is not valid JSON or nests deeper than jsoncpp reads (it never throws).
 bool parseJson(const std::string& text, Json::Value& root);
 // The whole file parsed; false when it is missing or not valid JSON.
 bool readJsonFile(const std::string& path, Json::Value& root);

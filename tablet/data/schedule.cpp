@@ -4,6 +4,7 @@
 #include <boost/date_time/gregorian/gregorian.hpp>
 #include <cstdio>
 #include <iostream>
+#include <limits>
 #include <memory>
 
 #include "lmcode/source/file_path.h"
@@ -101,8 +102,10 @@ std::string scheduleTimeText(int hour, int minute)
 
 int scheduleRuntimeMillis(int minutes)
 {
-    int halfHours = minutes <= 0 ? 0 : (minutes + 29) / 30;
-    return halfHours * 1800 * 1000;
+    constexpr int halfHourMillis = 30 * 60 * 1000;
+    constexpr int mostHalfHours = std::numeric_limits<int>::max() / halfHourMillis;
+    const int halfHours = minutes <= 0 ? 0 : std::min(minutes / 30 + (minutes % 30 != 0 ? 1 : 0), mostHalfHours);
+    return halfHours * halfHourMillis;
 }
 
 Schedule::Schedule(const std::string& url, AiringRecords& records)

@@ -22,7 +22,7 @@ public:
 struct Airing {
     int hour = 0;
     int minute = 0;
-    int runtimeMillis = 0;  // whole half hours, rounded up
+    int runtimeMillis = 0;  // whole half hours, rounded up (scheduleRuntimeMillis)
     std::string dateText;   // the feed's start text, unchanged
     std::string dayLabel;   // "Wed. Mar 25"
     std::string timeText;   // "8:30pm"
@@ -99,7 +99,8 @@ private:
 // Display texts of a broadcast time.
 std::string scheduleDayText(int year, int month, int day);
 std::string scheduleTimeText(int hour, int minute);
-// ⌈minutes / 30⌉ half hours, in milliseconds.
+// ⌈minutes / 30⌉ half hours, in milliseconds; at most the whole half hours
+// an int holds (1193, about 25 days), however long the feed says.
 int scheduleRuntimeMillis(int minutes);
 
 }  // namespace OVL::Data

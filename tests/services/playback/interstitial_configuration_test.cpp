@@ -125,6 +125,23 @@ TEST(InterstitialConfiguration, AbsentOrMistypedMembersKeepTheirDefaults)
     EXPECT_FALSE(configuration->horizonLineLayer);
 }
 
+TEST(InterstitialConfiguration, NumbersBeyondAFloatKeepTheDefault)
+{
+    auto configuration = parse(R"({
+        "left_text": {"font_alpha": 1e300, "font_size_ipad": -1e39, "font_size_iphone": 3.4e38,
+                      "keyframes": {"ipad": [{"opacity": 1e300, "position_x": 12.5, "time": 1e300}]}}
+    })");
+    ASSERT_TRUE(configuration->leftTextItemLayer);
+    const auto& layer = *configuration->leftTextItemLayer;
+    EXPECT_EQ(layer.fontAlpha, 0);
+    EXPECT_EQ(layer.fontSizeIPad, 0);
+    EXPECT_EQ(layer.fontSizeIPhone, 3.4e38f);
+    ASSERT_TRUE(layer.firstKeyframeForIdiom(OVLIdiomPad));
+    EXPECT_EQ(layer.firstKeyframeForIdiom(OVLIdiomPad)->opacity, 0);
+    EXPECT_EQ(layer.firstKeyframeForIdiom(OVLIdiomPad)->positionX, 12.5f);
+    EXPECT_EQ(layer.firstKeyframeForIdiom(OVLIdiomPad)->time, 1e300) << "a double member takes any finite number";
+}
+
 TEST(InterstitialConfiguration, ColourPrefixesGiveTheSameColour)
 {
     auto configuration = parse(R"({"color_bars": [{"tint_color": "#DFAB24"}, {"tint_color": "0xDFAB24"},

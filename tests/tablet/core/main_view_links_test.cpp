@@ -180,6 +180,15 @@ TEST_F(MainViewLinks, ACollectionLinkPlaysOneGroupPerKnownVideo)
     EXPECT_TRUE(analytics.calls().empty()) << "collections are not reported";
 }
 
+TEST_F(MainViewLinks, ACollectionLinkTakesOnlyWholeIdsWithinRange)
+{
+    // 4294967308 is 2^32 + 12: cut down to an int it would name video 12.
+    data().setPendingDeepLink(4, 0, "4294967308, 35 ,34x,-1,,13.0", "spotlight search");
+    runUpdate();
+    ASSERT_EQ(player().playRequests.size(), 1u);
+    EXPECT_EQ(groupIds(player().playRequests[0]), (std::vector<std::vector<int>>{{35}}));
+}
+
 TEST_F(MainViewLinks, ALinkArrivesOnce)
 {
     data().setPendingDeepLink(2, 3, "spotlight search");

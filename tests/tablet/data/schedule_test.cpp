@@ -56,7 +56,9 @@ TEST(ScheduleTexts, RuntimeTimeAndDayTexts)
 {
     struct Runtime {
         int minutes, millis;
-    } runtimes[] = {{0, 0}, {1, 1800000}, {29, 1800000}, {30, 1800000}, {31, 3600000}, {60, 3600000}, {61, 5400000}};
+    } runtimes[] = {{0, 0}, {1, 1800000}, {29, 1800000}, {30, 1800000}, {31, 3600000}, {60, 3600000}, {61, 5400000},
+                    // Beyond the largest whole number of half hours an int holds (1193): that many.
+                    {35790, 2147400000}, {35791, 2147400000}, {2147483647, 2147400000}, {-2147483647 - 1, 0}};
     for (const Runtime& r : runtimes) EXPECT_EQ(OVL::Data::scheduleRuntimeMillis(r.minutes), r.millis) << r.minutes;
 
     struct Time {
