@@ -199,7 +199,6 @@ TEST_F(ShowPageTest, AnswersForTheItemShownBeforeAreDropped)
     shown->setContentCollectionItem(without);
     environment.time.advance(1);
     service->control(Value::dictionary({{"action", "clearFaults"}}));
-    service->control(Value::dictionary({{"action", "releaseHeld"}}));
     ASSERT_TRUE(requestsSettled());
     environment.time.advance(1);
     EXPECT_TRUE(shown->galleryItems().empty());
