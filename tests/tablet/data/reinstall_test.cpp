@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -89,21 +90,24 @@ protected:
 
     std::string installedSettings() const { return documents.path() + "data/settings.xml"; }
 
-    // The installer in a child process that ends (as a crash would, without
-    // unwinding or flushing) at the step; false unless it ended there.
+    // The installer in a process of its own that ends (as a crash would,
+    // without unwinding or flushing) at the step; false unless it ended
+    // there. Not a fork of this process: a copy of it could inherit a lock
+    // (SQLite's, the allocator's) that another of its threads held.
     bool reinstallEndingAt(Step step)
     {
-        const pid_t child = ::fork();
-        if (child == 0) {
-            OVL::FileMover mover(package.path(), documents.path());
-            mover.stepHook = [step](Step reached) {
-                if (reached == step) ::_exit(0);
-            };
-            mover.workerFunc();
-            ::_exit(1);
-        }
+        const char* bin = std::getenv("OVL_BIN_DIR");
+        if (!bin) return false;
+        const std::string program = std::string(bin) + "/reinstall-step";
+        const std::string stepText = std::to_string(static_cast<int>(step));
+        const std::string packageFolder = package.path(), documentsFolder = documents.path();
+        char* const arguments[] = {const_cast<char*>(program.c_str()), const_cast<char*>(packageFolder.c_str()),
+                                   const_cast<char*>(documentsFolder.c_str()), const_cast<char*>(stepText.c_str()),
+                                   nullptr};
+        pid_t child = 0;
+        if (::posix_spawn(&child, program.c_str(), nullptr, nullptr, arguments, environ) != 0) return false;
         int status = 0;
-        return child > 0 && ::waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+        return ::waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
     }
 
     // A start: the installer, then the data update on the demo service, what
