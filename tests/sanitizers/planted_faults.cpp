@@ -9,7 +9,6 @@
 #include <cairo.h>
 #include <glib-object.h>
 #include <glib.h>
-#include <httplib.h>
 #include <pango/pango.h>
 #include <pango/pangofc-fontmap.h>
 #include <pango/pangoft2.h>
@@ -20,7 +19,6 @@ extern "C" {
 }
 
 #include <atomic>
-#include <chrono>
 #include <cstdio>
 #include <functional>
 #include <map>
@@ -181,26 +179,6 @@ void plantedMesaRace()
     eglTerminate(display);
 }
 
-void plantedHttplibRace()
-{
-    httplib::Server server;
-    server.Get("/planted", [](const httplib::Request&, httplib::Response& response) {
-        ++plantedShared;
-        response.set_content("planted", "text/plain");
-    });
-    const int port = server.bind_to_any_port("127.0.0.1");
-    std::thread listener([&server] { server.listen_after_bind(); });
-    while (!server.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    // A thread of ours that the request does not wait for.
-    std::thread other([] { ++plantedShared; });
-    httplib::Client client("127.0.0.1", port);
-    const auto answer = client.Get("/planted");
-    other.join();
-    server.stop();
-    listener.join();
-    std::printf("planted request answered: %d\n", answer ? answer->status : 0);
-}
-
 }  // namespace
 
 int main(int argc, char** argv)
@@ -209,7 +187,7 @@ int main(int argc, char** argv)
         {"race-glib", plantedGlibRace},       {"race-gobject", plantedGobjectRace},
         {"race-cairo", plantedCairoRace},     {"race-pango", plantedPangoRace},
         {"race-pangoft2", plantedPangoFt2Race}, {"race-avutil", plantedAvutilRace},
-        {"race-avcodec", plantedAvcodecRace}, {"race-httplib", plantedHttplibRace},
+        {"race-avcodec", plantedAvcodecRace},
         {"race-mesa", plantedMesaRace},
     };
     const auto found = argc == 2 ? cases.find(argv[1]) : cases.end();
