@@ -30,11 +30,31 @@ namespace {
 // What the planted races write without a lock, from two threads.
 int plantedShared = 0;
 
+// Set, without ordering anything, once our code that a library called has
+// written the shared value.
+std::atomic<bool> plantedOtherWrote{false};
+
+// Our code that the library calls on the other thread.
+void plantedOtherWrite()
+{
+    ++plantedShared;
+    plantedOtherWrote.store(true, std::memory_order_relaxed);
+}
+
 // Runs the library call on a thread of its own while this thread writes the
-// shared value, with nothing ordering the two.
+// shared value, with nothing ordering the two. This thread writes after the
+// other has (or has finished), so that both writes are in the sanitizer's
+// recent history whatever the scheduling: the order in time alone, seen
+// through relaxed atomics, orders nothing for it.
 void plantedRaceWith(const std::function<void()>& libraryCall)
 {
-    std::thread other(libraryCall);
+    std::atomic<bool> finished{false};
+    std::thread other([&] {
+        libraryCall();
+        finished.store(true, std::memory_order_relaxed);
+    });
+    while (!plantedOtherWrote.load(std::memory_order_relaxed) && !finished.load(std::memory_order_relaxed))
+        std::this_thread::yield();
     ++plantedShared;
     other.join();
 }
@@ -61,7 +81,7 @@ void plantedGlibRace()
 
 void plantedClosureCallback(gpointer, gpointer)
 {
-    ++plantedShared;
+    plantedOtherWrite();
 }
 
 void plantedGobjectRace()
@@ -81,7 +101,7 @@ void plantedGobjectRace()
 
 void plantedSurfaceDestroyed(void*)
 {
-    ++plantedShared;
+    plantedOtherWrite();
 }
 
 void plantedCairoRace()
@@ -94,7 +114,7 @@ void plantedCairoRace()
 
 gboolean plantedAttributeFilter(PangoAttribute*, gpointer)
 {
-    ++plantedShared;
+    plantedOtherWrite();
     return TRUE;
 }
 
@@ -108,10 +128,7 @@ void plantedPangoRace()
     pango_attr_list_unref(list);
 }
 
-void plantedSubstituteForgotten(gpointer)
-{
-    ++plantedShared;
-}
+void plantedSubstituteForgotten(gpointer) { plantedOtherWrite(); }
 
 void plantedPangoFt2Race()
 {
@@ -123,7 +140,7 @@ void plantedPangoFt2Race()
 
 void plantedBufferFreed(void*, std::uint8_t* data)
 {
-    ++plantedShared;
+    plantedOtherWrite();
     av_free(data);
 }
 
@@ -136,7 +153,7 @@ void plantedAvutilRace()
 
 int plantedSliceJob(AVCodecContext*, void*)
 {
-    ++plantedShared;
+    plantedOtherWrite();
     return 0;
 }
 
@@ -149,7 +166,7 @@ void plantedAvcodecRace()
 
 void GL_APIENTRY plantedDebugMessage(GLenum, GLenum, GLuint, GLenum, GLsizei, const GLchar*, const void*)
 {
-    ++plantedShared;
+    plantedOtherWrite();
 }
 
 // An OpenGL ES 2 context of Mesa's software renderer without a surface
