@@ -4,12 +4,15 @@
 
 #include <cstdio>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "lmcode/source/window.h"
+#include "platform/foundation/gif_declared_size.h"
 #include "platform/foundation/picture_size_limit.h"
 
 namespace lm {
@@ -96,6 +99,23 @@ FilePath chosenFile(const FilePath& path, bool& scaled)
     return variant;
 }
 
+// FreeImage allocates and clears a GIF's first frame at the size its
+// descriptor names before any check could see it, so that size is read from
+// the file first; false (after a line saying why) for a GIF whose size is too
+// large or that ends before its first frame.
+bool gifSizeDeclaredWithinLimits(const FilePath& path)
+{
+    const char* name = path.toString().c_str();
+    std::ifstream file(name, std::ios::binary);
+    const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    const auto declared = foundation::gifDeclaredSize(bytes);
+    if (!declared) {
+        std::printf("Image: the GIF ends before its first frame (%s)\n", name);
+        return false;
+    }
+    return !refusedAsTooLarge(declared->width, declared->height, name);
+}
+
 struct FileHeader {
     FREE_IMAGE_FORMAT format = FIF_UNKNOWN;
     // False when the format tells its size only by decoding.
@@ -120,6 +140,9 @@ std::optional<FileHeader> readFileHeader(const FilePath& path)
     header.format = FreeImage_GetFileType(name, 0);
     if (header.format == FIF_UNKNOWN || !FreeImage_FIFSupportsReading(header.format)) {
         std::printf("Image: image isn't a supported file type (%s)\n", name);
+        return std::nullopt;
+    }
+    if (header.format == FIF_GIF && !gifSizeDeclaredWithinLimits(path)) {
         return std::nullopt;
     }
     if (FreeImage_FIFSupportsNoPixels(header.format)) {

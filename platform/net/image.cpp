@@ -2,6 +2,8 @@
 
 #include <FreeImage.h>
 
+#include "platform/foundation/gif_declared_size.h"
+
 namespace net {
 namespace {
 
@@ -34,9 +36,15 @@ std::vector<std::uint8_t> topDownRGBA(FIBITMAP* bitmap, int width, int height)
 
 // The picture's size from its header alone (the pixels are not decoded), so
 // a small file that declares a huge picture is refused before it costs
-// memory. A format that cannot read its header alone is decoded to learn it.
-bool fitsPixelLimit(FIMEMORY* memory, FREE_IMAGE_FORMAT format)
+// memory. A GIF's frame is sized from its own descriptor, which FreeImage
+// allocates before it reads any header-only request; a format that cannot
+// read its header alone is decoded to learn it.
+bool fitsPixelLimit(FIMEMORY* memory, FREE_IMAGE_FORMAT format, const std::vector<std::uint8_t>& data)
 {
+    if (format == FIF_GIF) {
+        const auto declared = foundation::gifDeclaredSize(data);
+        if (!declared || !foundation::pictureSizeAllowed(declared->width, declared->height)) return false;
+    }
     FIBITMAP* header = FreeImage_LoadFromMemory(format, memory, FIF_LOAD_NOPIXELS);
     if (!header) return false;
     const bool allowed = foundation::pictureSizeAllowed(FreeImage_GetWidth(header), FreeImage_GetHeight(header));
@@ -57,7 +65,7 @@ ImageRef Image::fromData(std::vector<std::uint8_t> data)
     initialiseFreeImageOnce();
     FIMEMORY* memory = FreeImage_OpenMemory(data.data(), static_cast<DWORD>(data.size()));
     const FREE_IMAGE_FORMAT format = FreeImage_GetFileTypeFromMemory(memory, 0);
-    if (format == FIF_UNKNOWN || !fitsPixelLimit(memory, format)) {
+    if (format == FIF_UNKNOWN || !fitsPixelLimit(memory, format, data)) {
         FreeImage_CloseMemory(memory);
         return nullptr;
     }

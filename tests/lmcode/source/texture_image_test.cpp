@@ -2,6 +2,7 @@
 
 #include <EGL/egl.h>
 
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,6 +18,7 @@
 #include "tests/lmcode/source/held_workers.h"
 #include "tests/lmcode/source/picture_files.h"
 #include "tests/lmcode/source/temporary_directory.h"
+#include "tests/platform/foundation/declared_gif.h"
 
 namespace {
 
@@ -281,6 +283,29 @@ TEST_F(TextureImageTest, APictureBeyondThePictureSizeRuleIsRefusedFromItsHeader)
     lm::Image::maxSide = glLimit;
     EXPECT_FALSE(early.isValid());
     EXPECT_NE(line.find("is larger than the largest picture"), std::string::npos) << line;
+}
+
+TEST_F(TextureImageTest, AGifFrameBeyondThePictureSizeRuleIsRefusedBeforeItIsAllocated)
+{
+    TemporaryDirectory dir;
+    auto write = [&](const std::string& name, const std::vector<std::uint8_t>& bytes) {
+        std::ofstream(dir.file(name), std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+        return lm::FilePath(dir.file(name));
+    };
+    const lm::Image small(write("small.gif", testgif::declaredGif(2, 2, 2, 2)));
+    EXPECT_TRUE(small.isValid());
+    EXPECT_EQ(small.getWidth(), 2u);
+
+    // A few bytes declaring a 65535 × 65535 frame, which FreeImage would
+    // allocate and clear before the decoded size could be checked.
+    const long before = testgif::peakResidentMiB();
+    testing::internal::CaptureStdout();
+    const lm::Image huge(write("huge.gif", testgif::declaredGif(1, 1, 65535, 65535)));
+    const std::string line = testing::internal::GetCapturedStdout();
+    EXPECT_FALSE(huge.isValid());
+    EXPECT_NE(line.find("is larger than the largest picture"), std::string::npos) << line;
+    EXPECT_LT(testgif::peakResidentMiB() - before, 64);
 }
 
 TEST_F(TextureImageTest, ATextureNeverKeepsTheCallersImage)

@@ -10,6 +10,7 @@
 #include "platform/net/image_cache.h"
 #include "platform/net/image_request_operation_manager.h"
 #include "platform/net/url_error.h"
+#include "tests/platform/foundation/declared_gif.h"
 #include "tests/platform/net/loopback_server.h"
 
 namespace {
@@ -316,3 +317,18 @@ TEST_F(ImageRequestOperationTest, CancelAllFailsWhatRunsAndWaitsAndTheQueueGoesO
 }
 
 }  // namespace
+
+TEST(ImageTest, AGifFrameBeyondThePixelLimitIsRefusedBeforeFreeImageAllocatesIt)
+{
+    const auto small = Image::fromData(testgif::declaredGif(2, 2, 2, 2));
+    ASSERT_TRUE(small);
+    EXPECT_EQ(small->width(), 2);
+    EXPECT_EQ(small->height(), 2);
+
+    // 52 bytes declaring a 65535 × 65535 frame: FreeImage would allocate and
+    // clear hundreds of megabytes of it before the decoded size is seen.
+    const long before = testgif::peakResidentMiB();
+    EXPECT_FALSE(Image::fromData(testgif::declaredGif(1, 1, 65535, 65535)));
+    EXPECT_FALSE(Image::fromData(testgif::declaredGif(4096, 4096, 4096, 4097)));
+    EXPECT_LT(testgif::peakResidentMiB() - before, 64);
+}
