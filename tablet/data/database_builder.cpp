@@ -61,6 +61,15 @@ std::string subtitleOf(const Json::Value& video)
 }
 
 // The file name of the 640-wide still without its "640w.jpg" ending.
+// Whether any record of a feed's list has an id: a list of none would
+// otherwise read as a feed that withdrew everything.
+bool anyRecordHasAnId(const Json::Value& records)
+{
+    for (const Json::Value& record : records)
+        if (jsonWholeInt(record, "id")) return true;
+    return false;
+}
+
 std::string imagePrefixOf(const std::string& address, const std::string& title)
 {
     std::size_t at = address.find("640w.jpg");
@@ -132,14 +141,23 @@ std::string DatabaseBuilder::fetchFeed(const std::string& feedName) const
 
 bool DatabaseBuilder::updateShows()
 {
+    return database_ && updateShowsFromText(fetchFeed(OVL::showsFeed));
+}
+
+bool DatabaseBuilder::updateShowsFromText(const std::string& text)
+{
     if (!database_) return false;
     Json::Value root;
-    if (!parseJson(fetchFeed(OVL::showsFeed), root) || !member(root, "show").isArray()) {
+    if (!parseJson(text, root) || !member(root, "show").isArray()) {
         std::cout << "Could not update shows data: data not valid." << std::endl;
         return false;
     }
     const Json::Value& shows = root["show"];
     if (shows.empty()) return false;
+    if (!anyRecordHasAnId(shows)) {
+        std::cout << "Could not update shows data: no show has an id." << std::endl;
+        return false;
+    }
     database_->beginTransaction();
     std::set<int> seen;
     for (const Json::Value& show : shows) insertShow(show, ShowPlacement{}, seen);
@@ -152,10 +170,16 @@ bool DatabaseBuilder::updateShows()
 bool DatabaseBuilder::updateSeries()
 {
     if (!database_) return false;
-    int start = lm::getElapsedTimeMillis();
-    std::string text = fetchFeed(OVL::seriesFeed);
+    const int start = lm::getElapsedTimeMillis();
+    const std::string text = fetchFeed(OVL::seriesFeed);
     std::cout << "Total series time: " << lm::getElapsedTimeMillis() - start << std::endl;
-    start = lm::getElapsedTimeMillis();
+    return updateSeriesFromText(text);
+}
+
+bool DatabaseBuilder::updateSeriesFromText(const std::string& text)
+{
+    if (!database_) return false;
+    int start = lm::getElapsedTimeMillis();
     Json::Value root;
     bool valid = parseJson(text, root) && member(root, "series").isArray();
     std::cout << "Total series parse time: " << lm::getElapsedTimeMillis() - start << std::endl;
@@ -165,6 +189,10 @@ bool DatabaseBuilder::updateSeries()
     }
     const Json::Value& allSeries = root["series"];
     if (allSeries.empty()) return false;
+    if (!anyRecordHasAnId(allSeries)) {
+        std::cout << "Could not update series data: no series has an id." << std::endl;
+        return false;
+    }
     start = lm::getElapsedTimeMillis();
     database_->beginTransaction();
     std::set<int> seenSeries, seenEpisodes;

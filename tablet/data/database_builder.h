@@ -31,6 +31,10 @@ public:
 
     bool updateShows();
     bool updateSeries();
+    // The same from a feed's text in hand: false, changing nothing, when the
+    // text is no feed of that kind.
+    bool updateShowsFromText(const std::string& text);
+    bool updateSeriesFromText(const std::string& text);
     void fetchFeedFiles();
 
     // The feed text from the feed map's address; empty when the name is

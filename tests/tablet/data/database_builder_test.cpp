@@ -214,7 +214,9 @@ TEST_F(DatabaseBuilderTest, UnreadableFeedsChangeNothing)
         std::string body;
         int status;
     } cases[] = {{"<html><body>502 Bad Gateway</body></html>", 200}, {R"({"error":"maintenance"})", 200},
-                 {kShowsFeed, 503}, {R"({"show":[]})", 200}};
+                 {kShowsFeed, 503}, {R"({"show":[]})", 200},
+                 // Lists whose every record lacks an id withdraw nothing.
+                 {R"({"show":[1,"x",{"title":"No id"},{"id":"101"}],"series":[[],{"id":2.5},{"title":"No id"}]})", 200}};
     for (const Case& c : cases) {
         feeds.serve("shows", c.body, c.status);
         feeds.serve("series", c.body, c.status);
