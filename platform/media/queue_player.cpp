@@ -131,10 +131,18 @@ void QueuePlayer::currentItemDidChange()
 
 void QueuePlayer::setRate(float rate)
 {
-    if (rate == rate_) return;
-    setProperty("rate", rate_, std::max(0.0f, rate));
+    rate = std::max(0.0f, rate);
+    if (rate == requestedRate_) return;
+    requestedRate_ = rate;
     jumped_ = true;
     update();
+}
+
+void QueuePlayer::publishRate()
+{
+    const auto item = currentItem();
+    const float rate = item && item->stalled_ ? 0.0f : requestedRate_;
+    if (rate != rate_) setProperty("rate", rate_, rate);
 }
 
 void QueuePlayer::setVolume(float volume)
@@ -256,6 +264,7 @@ void QueuePlayer::update()
     do {
         updateAgain_ = false;
         step();
+        publishRate();
     } while (updateAgain_);
     updating_ = false;
 }
@@ -277,20 +286,20 @@ void QueuePlayer::step()
     double position = item->position();
     const double duration = item->duration().isNumeric() ? item->duration().seconds() : std::numeric_limits<double>::infinity();
 
-    if (rate_ > 0 && !seeking_ && position >= duration - kEpsilon && !item->endReported_) {
+    if (requestedRate_ > 0 && !seeking_ && position >= duration - kEpsilon && !item->endReported_) {
         fireTimeObservers(duration);
         return handleEnd(item);
     }
     if (item->stalled_) {
         if (state.bufferComplete || state.bufferedUntil >= std::min(duration, position + kResumeSeconds))
             item->setStalled(false);
-    } else if (rate_ > 0 && !seeking_ && !state.bufferComplete && position >= state.bufferedUntil - kEpsilon &&
+    } else if (requestedRate_ > 0 && !seeking_ && !state.bufferComplete && position >= state.bufferedUntil - kEpsilon &&
                position < duration - kEpsilon && !item->loadedBeyond(position)) {
         if (auto error = item->source_->bufferRanOut(position)) return item->fail(*error, true);
         item->setStalled(true);
     }
-    const bool running = rate_ > 0 && !item->stalled_ && !seeking_ && !item->endReported_;
-    item->run(running, rate_);
+    const bool running = requestedRate_ > 0 && !item->stalled_ && !seeking_ && !item->endReported_;
+    item->run(running, requestedRate_);
     position = item->position();
     fireTimeObservers(position);
     if (running) scheduleWake(position);
@@ -336,7 +345,7 @@ void QueuePlayer::scheduleWake(double position)
         for (double t : observer->times)
             if (t > position + kEpsilon) next = std::min(next, t);
     if (!std::isfinite(next)) return;
-    const double delay = std::max(0.0, (next - position) / rate_);
+    const double delay = std::max(0.0, (next - position) / requestedRate_);
     std::weak_ptr<QueuePlayer> weak = std::static_pointer_cast<QueuePlayer>(shared_from_this());
     wake_ = foundation::RunLoop::main().postAfter(delay, [weak] {
         if (auto self = weak.lock()) {

@@ -42,6 +42,7 @@ public:
     void removeAllItems();
     void advanceToNextItem();
 
+    // The rate asked for, but 0 while the current item is stalled.
     float rate() const { return rate_; }
     void setRate(float rate);
     void play() { setRate(1.0f); }
@@ -86,12 +87,16 @@ private:
     void currentItemDidChange();
     void update();
     void step();
+    void publishRate();
     void fireTimeObservers(double position);
     void scheduleWake(double position);
     void handleEnd(const std::shared_ptr<PlayerItem>& item);
     void finishPendingSeek(bool finished);
 
     std::vector<std::shared_ptr<PlayerItem>> items_;
+    // "rate" is the rate asked for, except 0 while the current item is
+    // stalled; playing resumes at the rate asked for once data has come.
+    float requestedRate_ = 0;
     float rate_ = 0;
     float volume_ = 1;
     ActionAtItemEnd actionAtItemEnd_ = ActionAtItemEnd::Advance;

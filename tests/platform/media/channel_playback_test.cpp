@@ -310,8 +310,10 @@ TEST_F(ChannelPlayback, ALateSegmentStallsWherePictureAndPositionAgreeAndPlaybac
     EXPECT_TRUE(item->isPlaybackBufferEmpty());
     waitFor([] { return false; }, 0.5);
     EXPECT_EQ(player->currentTime().seconds(), stoppedAt) << "the clock stands while the data is late";
+    EXPECT_EQ(player->rate(), 0.0f) << "and the rate is 0";
     control({{"action", "clearFaults"}});
     ASSERT_TRUE(waitFor([&] { return player->currentTime().seconds() > stoppedAt + 0.5; }));
+    EXPECT_EQ(player->rate(), 1.0f);
     EXPECT_EQ(count(kPlayerItemFailedToPlayToEndTimeNotification), 0u);
     ASSERT_TRUE(waitFor([&] { return count(kPlayerItemDidPlayToEndTimeNotification) > 0; }));
     EXPECT_EQ(item->status(), PlayerItemStatus::ReadyToPlay);

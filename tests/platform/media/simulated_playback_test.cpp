@@ -95,6 +95,9 @@ TEST_F(SimulatedMedia, AScriptedStallPostsTheStalledNoticeAndPlaybackResumesByIt
     std::vector<bool> empty;
     auto watch = clip->observe("playbackBufferEmpty", ObservingOptions::New,
                                [&](const foundation::Change& c) { empty.push_back(c.newValue.asBool()); });
+    std::vector<double> rates;
+    auto watchRate = player->observe("rate", ObservingOptions::New,
+                                     [&](const foundation::Change& c) { rates.push_back(c.newValue.getDouble().value_or(-1)); });
     player->play();
     time_.advance(3);
     const auto stalls = noticesNamed(kPlayerItemPlaybackStalledNotification);
@@ -103,13 +106,34 @@ TEST_F(SimulatedMedia, AScriptedStallPostsTheStalledNoticeAndPlaybackResumesByIt
     EXPECT_TRUE(clip->isPlaybackBufferEmpty());
     EXPECT_FALSE(clip->isPlaybackLikelyToKeepUp());
     EXPECT_NEAR(player->currentTime().seconds(), 2.0, 1e-3);
-    EXPECT_EQ(player->rate(), 1.0f) << "a stall never changes the rate";
+    EXPECT_EQ(player->rate(), 0.0f) << "the rate is 0 while the item is stalled";
     time_.advance(10);
     EXPECT_EQ(noticesNamed(kPlayerItemPlaybackStalledNotification).size(), 1u);
     const auto ends = noticesNamed(kPlayerItemDidPlayToEndTimeNotification);
     ASSERT_EQ(ends.size(), 1u);
     EXPECT_NEAR(ends[0].at, 2.0 + 3.0 + 4.0, 1e-6);
     EXPECT_EQ(empty, (std::vector<bool>{false, true, false}));
+    EXPECT_EQ(rates, (std::vector<double>{1, 0, 1}));
+}
+
+TEST_F(SimulatedMedia, APauseDuringAStallHoldsWhenTheDataComes)
+{
+    auto m = lasting(6);
+    m.stallsAt = 2;
+    m.stallSeconds = 3;
+    auto clip = item("stall", m);
+    auto player = QueuePlayer::withItems({clip});
+    player->play();
+    time_.advance(3);
+    ASSERT_EQ(player->rate(), 0.0f);
+    player->pause();
+    time_.advance(5);
+    EXPECT_EQ(player->rate(), 0.0f);
+    EXPECT_NEAR(player->currentTime().seconds(), 2.0, 1e-3) << "paused where it stalled";
+    player->play();
+    EXPECT_EQ(player->rate(), 1.0f);
+    time_.advance(1);
+    EXPECT_NEAR(player->currentTime().seconds(), 3.0, 1e-3);
 }
 
 TEST_F(SimulatedMedia, AScriptedFailurePostsTheFailedNoticeWithItsError)

@@ -27,8 +27,9 @@ TEST_F(EngineTest, AStallThatLastsFailsAboutAMinuteAfterItsNotice)
     ASSERT_EQ(recorder.count("failedVideo:81"), 1);
     EXPECT_EQ(recorder.errors.back().code(), 2);
     EXPECT_EQ(recorder.errors.back().localizedDescription(), "Video stream stalled for extended duration");
-    // The engine never touched the rate.
-    EXPECT_EQ(engine->player()->rate(), 1.0f);
+    // The stall holds the player's rate at 0 until the data comes.
+    EXPECT_EQ(engine->player()->rate(), 0.0f);
+    EXPECT_TRUE(engine->player()->currentItem()->isPlaybackBufferEmpty());
 }
 
 TEST_F(EngineTest, ANewStallNoticeRestartsTheOneChainOfChecks)
