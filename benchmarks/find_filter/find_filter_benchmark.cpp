@@ -132,6 +132,8 @@ void BM_TypeIntoAToZScreen(benchmark::State& state)
     window->makeKeyAndVisible();
     window->setRootViewController(screen);
     window->layoutIfNeeded();
+    // The viewer has seen the screen before typing into it.
+    benchmark::DoNotOptimize(ui::Renderer::renderImage(*window->layer(), 2));
     perKeystroke(state, fixture().rows.size(), [&](const std::string& term) {
         screen->searchTextField()->setText(term);
         screen->handleSearchTextFieldChange();

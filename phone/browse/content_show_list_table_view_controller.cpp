@@ -22,10 +22,12 @@ OVLContentRows contentRows(const List& list)
 
 }  // namespace
 
-std::size_t OVLContentShowListTableViewController::episodeCountInStore(const OVLContentItem& item)
+std::size_t OVLContentShowListTableViewController::episodeCount(const OVLContentItem& item) const
 {
     auto* series = dynamic_cast<const OVLSeriesModel*>(&item);
-    return series ? OVLDataStore::sharedDataStore()->showModelsForSeriesModel(*series).size() : 0;
+    if (!series) return 0;
+    auto count = episodeCounts_.find(series->seriesID());
+    return count == episodeCounts_.end() ? 0 : count->second;
 }
 
 OVLContentShowListTableViewController::OVLContentShowListTableViewController()
@@ -42,9 +44,12 @@ void OVLContentShowListTableViewController::rebuildContents()
         declareSegueBlock(showInfoSegueIdentifier(), &showInfoSegueBlock_);
     auto store = OVLDataStore::sharedDataStore();
     const OVLContentRows series = contentRows(store->allSeriesModels());
+    const auto shows = store->allShowModels();
     allNormalContentModels_ =
         OVLContentSearchList(ovlDistinctUnion(series, contentRows(store->allStandaloneShowModels())), collationKey());
-    allSearchContentModels_ = OVLContentSearchList(ovlDistinctUnion(series, contentRows(store->allShowModels())), collationKey());
+    allSearchContentModels_ = OVLContentSearchList(ovlDistinctUnion(series, contentRows(shows)), collationKey());
+    episodeCounts_.clear();
+    for (const auto& show : shows) ++episodeCounts_[show->seriesID()];
 }
 
 void OVLContentShowListTableViewController::resetDatasource()
@@ -97,7 +102,7 @@ std::string OVLContentShowListTableViewController::rowTitle(const OVLContentItem
 
 std::string OVLContentShowListTableViewController::rowSubtitle(const OVLContentItem& item) const
 {
-    return ovlContentRowSubtitle(item, episodeCountInStore, true);
+    return ovlContentRowSubtitle(item, [this](const OVLContentItem& row) { return episodeCount(row); }, true);
 }
 
 void OVLContentShowListTableViewController::configureCell(OVLShowListTableViewCell& cell, ui::IndexPath indexPath)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+#include <map>
 #include <string>
 
 #include "phone/browse/show_list_content.h"
@@ -32,8 +34,9 @@ protected:
     // The title and subtitle of a row.
     virtual std::string rowTitle(const OVLContentItem& item, ui::IndexPath indexPath) const;
     virtual std::string rowSubtitle(const OVLContentItem& item) const;
-    // The shows of a series in the store (0 for anything else).
-    static std::size_t episodeCountInStore(const OVLContentItem& item);
+    // The shows of a series in the store when the list was last rebuilt (0
+    // for anything else): counted once per rebuild, not per row shown.
+    std::size_t episodeCount(const OVLContentItem& item) const;
 
     OVLContentSections datasource_;
 
@@ -43,6 +46,7 @@ private:
 
     OVLContentSearchList allNormalContentModels_;
     OVLContentSearchList allSearchContentModels_;
+    std::map<std::int64_t, std::size_t> episodeCounts_;  // by series ID
     SegueBlock showInfoSegueBlock_;
 
 public:

@@ -52,7 +52,7 @@ std::string OVLFindCategoryTableViewController::rowTitle(const OVLContentItem& i
 
 std::string OVLFindCategoryTableViewController::rowSubtitle(const OVLContentItem& item) const
 {
-    return ovlContentRowSubtitle(item, episodeCountInStore, false);
+    return ovlContentRowSubtitle(item, [this](const OVLContentItem& row) { return episodeCount(row); }, false);
 }
 
 void OVLFindCategoryTableViewController::datasourceDidChange()

@@ -1,5 +1,7 @@
 #include "phone/browse/show_list_content.h"
 
+#include <string.h>
+
 #include <algorithm>
 #include <set>
 
@@ -16,6 +18,7 @@ namespace ovl {
 namespace {
 
 constexpr unsigned kSearchOptions = foundation::kCaseInsensitive | foundation::kDiacriticInsensitive;
+constexpr char kTextEnd = '\xFF';  // never a byte of UTF-8
 
 std::string utf8Text(const std::u32string& codePoints)
 {
@@ -55,14 +58,21 @@ OVLContentSearchList::OVLContentSearchList(const OVLContentRows& rows, OVLCollat
         sectionCount_ = foundation::collationSectionTitles().size();
     }
     std::vector<std::string> sortKeys(rows_.size());
+    std::vector<std::string> searchTexts(rows_.size());
     for (std::size_t i = 0; i < rows_.size(); ++i) {
         sortKeys[i] = foundation::localizedSortKey(rows_[i]->searchSortTitle());
-        entries_[i].searchText = utf8Text(foundation::foldedString(ovlSearchString(*rows_[i]), kSearchOptions));
+        searchTexts[i] = utf8Text(foundation::foldedString(ovlSearchString(*rows_[i]), kSearchOptions));
     }
     // Rows in sort order once, so a partition only walks them.
     order_.resize(rows_.size());
     for (std::size_t i = 0; i < order_.size(); ++i) order_[i] = i;
     std::stable_sort(order_.begin(), order_.end(), [&](std::size_t a, std::size_t b) { return sortKeys[a] < sortKeys[b]; });
+    textEnds_.reserve(order_.size());
+    for (std::size_t i : order_) {
+        searchTexts_ += searchTexts[i];
+        textEnds_.push_back(searchTexts_.size());
+        searchTexts_ += kTextEnd;
+    }
 }
 
 std::vector<std::size_t> OVLContentSearchList::indexesMatching(std::string_view term) const
@@ -71,8 +81,18 @@ std::vector<std::size_t> OVLContentSearchList::indexesMatching(std::string_view 
     if (term.empty()) return found;
     // Both sides are folded UTF-8, so a byte match is a match of whole code points.
     const std::string fragment = utf8Text(foundation::foldedString(term, kSearchOptions));
-    for (std::size_t i : order_)
-        if (entries_[i].searchText.find(fragment) != std::string::npos) found.push_back(i);
+    if (fragment.empty()) return order_;
+    std::size_t from = 0;
+    auto text = textEnds_.begin();
+    while (const void* hit = memmem(searchTexts_.data() + from, searchTexts_.size() - from, fragment.data(),
+                                    fragment.size())) {
+        // The text the match lies in: the first that ends after it.
+        const auto at = static_cast<std::size_t>(static_cast<const char*>(hit) - searchTexts_.data());
+        text = std::upper_bound(text, textEnds_.end(), at);
+        found.push_back(order_[static_cast<std::size_t>(text - textEnds_.begin())]);
+        from = *text + 1;  // the next text
+        ++text;
+    }
     return found;
 }
 

@@ -45,7 +45,6 @@ public:
 private:
     struct Entry {
         std::size_t section = 0;
-        std::string searchText;  // folded, UTF-8
     };
     OVLContentSections sectionsOf(const std::vector<std::size_t>& indexes, const std::optional<OVLContentRows>& prepended) const;
     std::vector<std::size_t> indexesMatching(std::string_view term) const;
@@ -53,6 +52,11 @@ private:
     OVLContentRows rows_;
     std::vector<Entry> entries_;
     std::vector<std::size_t> order_;  // indexes of the rows by sort title
+    // The rows' folded search texts (UTF-8) in sort order, one block, each
+    // text ended by a byte UTF-8 never holds: one scan finds a term in all
+    // of them, and no match runs from one text into the next.
+    std::string searchTexts_;
+    std::vector<std::size_t> textEnds_;  // where each text of searchTexts_ ends, in sort order
     std::size_t sectionCount_ = 0;
 };
 

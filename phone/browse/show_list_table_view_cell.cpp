@@ -37,11 +37,13 @@ OVLShowListTableViewCell::OVLShowListTableViewCell(bool scheduleRow)
         contentView()->addSubview(view);
     if (!scheduleRow) return;
     timeLabel = ui::View::make<ui::Label>(ui::Rect::make(kTextLeft, 10, 100, 20));
-    calendarButton = ui::View::make<ui::Button>(ui::Rect::make(kTextLeft, textTop + 46, 120, 28));
+    calendarButton = std::make_shared<ui::Button>();
     calendarButton->setTitle("+ CALENDAR");
     calendarButton->setTitleColor(ovlMenuItemSelectedTextColor());
     calendarButton->setTitleColor(ovlMoreMenuItemTextColor(), ui::ControlStateHighlighted);
     if (auto font = ovlFindVideoSubtitleFont()) calendarButton->titleLabel()->setFont(*font);
+    // As wide as its title, so that the title starts in the text column (a button centres its title).
+    calendarButton->setFrame(ui::Rect::make(kTextLeft, textTop + 46, calendarButton->intrinsicContentSize().width, 28));
     calendarButton->addTarget(
         [this](ui::Control&) {
             if (calendarButtonHandler) calendarButtonHandler();

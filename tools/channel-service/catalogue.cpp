@@ -9,6 +9,7 @@
 #include "tools/channel-service/artifact_questions.h"
 #include "tools/channel-service/demo_random.h"
 #include "tools/channel-service/category_themes.h"
+#include "tools/channel-service/letter_shows.h"
 #include "tools/channel-service/slug.h"
 
 namespace channel_service {
@@ -45,6 +46,7 @@ public:
         for (int i = 0; i < 10 * scale; ++i) addSeries(i, false);
         addSeries(10 * scale, true);
         for (int i = 0; i < 20 * scale; ++i) addStandaloneShow(i, i == 20 * scale - 1);
+        addLetterShows();
         std::sort(catalogue_.shows.begin(), catalogue_.shows.end(),
                   [](const Show& a, const Show& b) { return a.id < b.id; });
         std::sort(catalogue_.videos.begin(), catalogue_.videos.end(),
@@ -233,18 +235,37 @@ private:
         return nextShowId_ - 1;
     }
 
-    // A standalone show of a few clips, each on a topic of its own; the last
-    // show of the catalogue is withdrawn.
+    // The n-th generated standalone show; the last one is withdrawn.
     void addStandaloneShow(int index, bool withdrawn)
+    {
+        const int categoryId = categoryFor(index);
+        const std::string title = nextTitle(categoryId);
+        addStandaloneShow(categoryId, title, subjectOf(title, themeOf(categoryId)), withdrawn, index % 5 == 4);
+    }
+
+    // The hand-written shows that give the A-Z list a show under every letter.
+    void addLetterShows()
+    {
+        for (const auto& show : letterShows()) {
+            const auto& themes = categoryThemes();
+            const auto theme = std::find_if(themes.begin(), themes.end(),
+                                            [&](const CategoryTheme& t) { return t.name == show.category; });
+            if (theme != themes.end())
+                addStandaloneShow(static_cast<int>(theme - themes.begin()) + 1, show.title, show.subject, false, false);
+        }
+    }
+
+    // A standalone show of a few clips, each on a topic of its own.
+    void addStandaloneShow(int categoryId, const std::string& showTitle, const std::string& subject, bool withdrawn,
+                           bool videoIdsAsText)
     {
         static const std::vector<std::string> clipTypes{"eps", "web", "dmc", "int"};
         Show s;
         s.id = nextShowId_++;
-        s.categoryId = categoryFor(index);
-        s.title = nextTitle(s.categoryId);
+        s.categoryId = categoryId;
+        s.title = showTitle;
         s.presentationTitle = s.title;
         s.slug = slugOf(s.title) + "-h" + std::to_string(s.id);
-        const std::string subject = subjectOf(s.title, themeOf(s.categoryId));
         s.description = description(subject, s.categoryId);
         s.tagIds = someTags(s.categoryId, 1, 4);
         s.galleryCaptions = galleryCaptions(s.categoryId);
@@ -256,7 +277,7 @@ private:
             s.videoIds.push_back(i == 0 ? addVideo(title, subject, type, s.categoryId, s.id, 0, 2, 25)
                                         : addClip(title, subject, type, s.categoryId, s.id, 0, 2, 25));
         }
-        s.videoIdsAsText = index % 5 == 4;
+        s.videoIdsAsText = videoIdsAsText;
         catalogue_.shows.push_back(std::move(s));
     }
 

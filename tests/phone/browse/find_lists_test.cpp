@@ -97,6 +97,30 @@ TEST(FindLists, SearchMatchesSeriesTitleTagsAndIgnoresCaseAndAccents)
     EXPECT_FALSE(ovlIsBlankSearchTerm(" a "));
 }
 
+// The prepared list searches all its rows' texts at once: a match at either
+// end of the texts counts, one running from one row's text into the next
+// row's never does, and a row whose text holds the term twice comes once.
+TEST(FindLists, SearchFindsEachRowOnceAndNeverAcrossTwoRows)
+{
+    const OVLContentSearchList list(OVLContentRows{series(1, "Crest Deep"), series(2, "Alpha Bay"), series(3, "Banana Bay")},
+                                    OVLCollationKey::SearchSortTitle);
+    struct Case {
+        std::string term;
+        std::vector<std::string> found;
+    } cases[] = {
+        {"alpha", {"Alpha Bay"}},
+        {"deep", {"Crest Deep"}},
+        {"bay", {"Alpha Bay", "Banana Bay"}},
+        {"an", {"Banana Bay"}},
+        {"e", {"Crest Deep"}},
+        {"baybanana", {}},
+        {"bay banana", {}},
+        {"baycrest", {}},
+        {"\xCC\x81", {"Alpha Bay", "Banana Bay", "Crest Deep"}},  // a lone accent folds to nothing
+    };
+    for (const auto& c : cases) EXPECT_EQ(titles(list.matching(c.term)), c.found) << c.term;
+}
+
 TEST(FindLists, HighlightIsTheFirstOccurrenceWithoutRegardToCase)
 {
     EXPECT_EQ(ovlHighlightRange("Secrets of Saturn", "s"), (OVLTextRange{0, 1}));

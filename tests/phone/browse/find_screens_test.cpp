@@ -89,6 +89,8 @@ TEST_F(FindScreensTest, AToZSearchNarrowsTheListAndReportsTheSettledTerm)
     ASSERT_TRUE(advanceUntil([&] { return rowCount(*screen) > 0; }));
     const int all = rowCount(*screen);
     EXPECT_EQ(screen->tableView()->numberOfSections(), 27);
+    // The demo channel has a show or series under every letter.
+    for (int letter = 0; letter < 26; ++letter) EXPECT_GT(screen->tableView()->numberOfRowsInSection(letter), 0) << letter;
     screenshot("find_az.png");
     type(*screen, "sec");
     type(*screen, "r");
@@ -108,6 +110,22 @@ TEST_F(FindScreensTest, AToZSearchNarrowsTheListAndReportsTheSettledTerm)
     environment.time.advance(2.1);
     EXPECT_EQ(searchReports("secrqqqzz"), 0u);
     EXPECT_EQ(rowCount(*screen), all);
+
+    // A series row counts the series' episodes in the store.
+    auto& table = *screen->tableView();
+    std::optional<ui::IndexPath> seriesRow;
+    for (int section = 0; section < table.numberOfSections() && !seriesRow; ++section)
+        for (int row = 0; row < table.numberOfRowsInSection(section) && !seriesRow; ++row)
+            if (std::dynamic_pointer_cast<OVLSeriesModel>(screen->contentItemModelAtIndexPath(ui::IndexPath::forRow(row, section))))
+                seriesRow = ui::IndexPath::forRow(row, section);
+    ASSERT_TRUE(seriesRow);
+    table.scrollToRowAtIndexPath(*seriesRow, ui::TableViewScrollPosition::Top, false);
+    auto cell = std::dynamic_pointer_cast<OVLShowListTableViewCell>(table.cellForRowAtIndexPath(*seriesRow));
+    ASSERT_TRUE(cell);
+    const auto series = std::dynamic_pointer_cast<OVLSeriesModel>(screen->contentItemModelAtIndexPath(*seriesRow));
+    const std::size_t episodes = store->showModelsForSeriesModel(*series).size();
+    ASSERT_GT(episodes, 0u);
+    EXPECT_EQ(cell->subtitleLabel->text(), ovlCountSubtitle(episodes, "Episode"));
 }
 
 TEST_F(FindScreensTest, CategoryPutsFeaturedFirstAndAMenuCloseKeepsThePendingReport)
@@ -156,6 +174,11 @@ TEST_F(FindScreensTest, ScheduleRowOpensItsShowAndTheCalendarButtonPassesTheAiri
     auto cell = std::dynamic_pointer_cast<OVLShowListTableViewCell>(
         screen->tableView()->cellForRowAtIndexPath(ui::IndexPath::forRow(0, 0)));
     ASSERT_TRUE(cell && cell->calendarButton);
+    // The button's title starts where the row's title and subtitle do.
+    cell->layoutIfNeeded();
+    const auto buttonTitle = cell->calendarButton->titleLabel()->convertRectTo(
+        cell->calendarButton->titleLabel()->bounds(), cell->contentView().get());
+    EXPECT_NEAR(buttonTitle.minX(), cell->titleLabel->frame().minX(), 0.5);
     cell->calendarButton->sendActions(ui::ControlEventTouchUpInside);
     const OVLScheduledShowItem item = *screen->itemAtIndexPath(ui::IndexPath::forRow(0, 0));
     ASSERT_EQ(requests.size(), 1u);

@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "tools/channel-service/catalogue.h"
 #include "tools/channel-service/channel_state.h"
 #include "tools/channel-service/eastern_time.h"
+#include "platform/foundation/collation.h"
 
 namespace channel_service {
 namespace {
@@ -112,6 +114,27 @@ TEST(DemoCatalogue, TitlesAreDistinctAndEverythingFitsItsCategory)
             for (int id : playlist.videoIds) {
                 EXPECT_EQ(c.video(id)->categoryId, category) << playlist.title;
                 EXPECT_FALSE(c.video(id)->disabled);
+            }
+        }
+    }
+}
+
+// The A-Z list shows the series and standalone shows on the air: every
+// letter section has one at every scale.
+TEST(DemoCatalogue, EveryLetterOfTheAToZListHasAShowOrSeries)
+{
+    for (int scale : {1, 3}) {
+        SCOPED_TRACE(scale);
+        const Catalogue c = generateCatalogue(fixedOptions(scale));
+        const auto& letters = foundation::collationSectionTitles();
+        std::vector<int> perSection(letters.size());
+        for (const auto& s : c.series)
+            if (!s.disabled) ++perSection[foundation::collationSectionIndex(s.title)];
+        for (const auto& s : c.shows)
+            if (s.seriesId == 0 && !s.disabled) ++perSection[foundation::collationSectionIndex(s.title)];
+        for (std::size_t i = 0; i < letters.size(); ++i) {
+            if (letters[i] != "#") {
+                EXPECT_GT(perSection[i], 0) << letters[i];
             }
         }
     }
