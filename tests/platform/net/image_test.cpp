@@ -145,10 +145,13 @@ TEST(ImageCacheTest, IsSafeFromManyThreads)
     ImageCache cache(50 * 100);
     std::vector<std::thread> threads;
     std::atomic<int> hits{0};
+    // 120 addresses in all, more than the 50 the cache holds, so it evicts;
+    // each thread cycles through 30 of them, fewer than it holds, so a thread
+    // finds its own pictures again even when the threads run one by one.
     for (int t = 0; t < 8; ++t)
         threads.emplace_back([&, t] {
             for (int i = 0; i < 2000; ++i) {
-                const std::string url = "u" + std::to_string((i * 7 + t) % 120);
+                const std::string url = "u" + std::to_string(i % 30 + 30 * (t % 4));
                 if (cache.cachedImageForURL(url)) ++hits;
                 else cache.cacheImage(imageOfBytes(100), url);
             }
