@@ -162,6 +162,7 @@ void ExportSession::exportAsynchronously(std::function<void()> completion)
     spec.framesPerSecond = plan->framesPerSecond;
     spec.keyframeSeconds = 2;
     spec.audio = false;
+    spec.preset = "superfast";
     const fs::path target = pathOf(outputURL);
     spec.path = temporaryNameBeside(target);
     // The worker holds the session until the completion has run.

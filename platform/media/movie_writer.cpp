@@ -1,5 +1,7 @@
 #include "platform/media/movie_writer.h"
 
+#include "platform/media/yuv420_conversion.h"
+
 #include <cmath>
 #include <memory>
 #include <stdexcept>
@@ -9,7 +11,6 @@ extern "C" {
 #include <libavformat/avformat.h>
 #include <libavutil/channel_layout.h>
 #include <libavutil/opt.h>
-#include <libswscale/swscale.h>
 }
 
 
@@ -33,9 +34,6 @@ struct FrameFree {
 };
 struct PacketFree {
     void operator()(AVPacket* p) const { av_packet_free(&p); }
-};
-struct SwsFree {
-    void operator()(SwsContext* s) const { sws_freeContext(s); }
 };
 using CodecContext = std::unique_ptr<AVCodecContext, CodecContextFree>;
 struct FormatFree {
@@ -131,9 +129,6 @@ private:
         videoFrame_->width = c->width;
         videoFrame_->height = c->height;
         check(av_frame_get_buffer(videoFrame_.get(), 0), "video frame");
-        scaler_.reset(sws_getContext(c->width, c->height, AV_PIX_FMT_BGRA, c->width, c->height, AV_PIX_FMT_YUV420P,
-                                     SWS_BILINEAR | SWS_BITEXACT | SWS_ACCURATE_RND, nullptr, nullptr, nullptr));
-        if (!scaler_) throw std::runtime_error("cannot convert frames to yuv420p");
     }
 
     void openAudio()
@@ -160,9 +155,8 @@ private:
     void encodeVideo(cairo_surface_t* surface, int index)
     {
         check(av_frame_make_writable(videoFrame_.get()), "video frame");
-        const std::uint8_t* source[] = {cairo_image_surface_get_data(surface)};
-        const int stride[] = {cairo_image_surface_get_stride(surface)};
-        sws_scale(scaler_.get(), source, stride, 0, spec_.height, videoFrame_->data, videoFrame_->linesize);
+        convertArgbToYuv420(cairo_image_surface_get_data(surface), cairo_image_surface_get_stride(surface), spec_.width,
+                            spec_.height, videoFrame_->data, videoFrame_->linesize);
         videoFrame_->pts = index;
         send(video_.get(), videoStream_, videoFrame_.get());
     }
@@ -208,7 +202,6 @@ private:
     AVStream* videoStream_ = nullptr;
     AVStream* audioStream_ = nullptr;
     Frame videoFrame_, audioFrame_;
-    std::unique_ptr<SwsContext, SwsFree> scaler_;
 };
 
 }  // namespace

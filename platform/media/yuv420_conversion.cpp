@@ -1,0 +1,87 @@
+#include "platform/media/yuv420_conversion.h"
+
+#include <cstring>
+
+namespace media {
+
+namespace {
+
+// A pixel's channels from its 32-bit word (B in the low byte, as cairo keeps
+// ARGB32 on a little-endian machine); loading whole words lets the compiler
+// vectorise the loops below.
+inline std::uint32_t pixelAt(const std::uint8_t* row, int x)
+{
+    std::uint32_t word;
+    std::memcpy(&word, row + 4 * x, 4);
+    return word;
+}
+
+inline int blue(std::uint32_t p) { return int(p & 0xff); }
+inline int green(std::uint32_t p) { return int((p >> 8) & 0xff); }
+inline int red(std::uint32_t p) { return int((p >> 16) & 0xff); }
+
+// 8-bit fixed-point BT.601 limited range: Y in 16…235, U and V in 16…240.
+inline std::uint8_t luma(std::uint32_t p)
+{
+    return std::uint8_t(((66 * red(p) + 129 * green(p) + 25 * blue(p) + 128) >> 8) + 16);
+}
+
+// From the sums of four pixels' channels (shifting rounds towards minus
+// infinity, as for one pixel's >> 8).
+inline std::uint8_t blueDifference(int r, int g, int b)
+{
+    return std::uint8_t(((-38 * r - 74 * g + 112 * b + 512) >> 10) + 128);
+}
+
+inline std::uint8_t redDifference(int r, int g, int b)
+{
+    return std::uint8_t(((112 * r - 94 * g - 18 * b + 512) >> 10) + 128);
+}
+
+// Two luma rows and their chroma row from two picture rows (the same row
+// twice for a lone last row, written to the same luma row twice); a lone
+// last column counts twice, so every chroma sum stands for four pixels. Each
+// pixel is read once.
+void convertRowPair(const std::uint8_t* top, const std::uint8_t* bottom, int width, std::uint8_t* yTop,
+                    std::uint8_t* yBottom, std::uint8_t* u, std::uint8_t* v)
+{
+    const int pairs = width / 2;
+    for (int i = 0; i < pairs; ++i) {
+        const std::uint32_t a = pixelAt(top, 2 * i), b = pixelAt(top, 2 * i + 1);
+        const std::uint32_t c = pixelAt(bottom, 2 * i), d = pixelAt(bottom, 2 * i + 1);
+        yTop[2 * i] = luma(a);
+        yTop[2 * i + 1] = luma(b);
+        yBottom[2 * i] = luma(c);
+        yBottom[2 * i + 1] = luma(d);
+        const int r = red(a) + red(b) + red(c) + red(d);
+        const int g = green(a) + green(b) + green(c) + green(d);
+        const int bl = blue(a) + blue(b) + blue(c) + blue(d);
+        u[i] = blueDifference(r, g, bl);
+        v[i] = redDifference(r, g, bl);
+    }
+    if (width % 2) {
+        const std::uint32_t a = pixelAt(top, width - 1), c = pixelAt(bottom, width - 1);
+        yTop[width - 1] = luma(a);
+        yBottom[width - 1] = luma(c);
+        const int r = 2 * (red(a) + red(c)), g = 2 * (green(a) + green(c)), bl = 2 * (blue(a) + blue(c));
+        u[pairs] = blueDifference(r, g, bl);
+        v[pairs] = redDifference(r, g, bl);
+    }
+}
+
+}  // namespace
+
+void convertArgbToYuv420(const std::uint8_t* argb, int stride, int width, int height,
+                         std::uint8_t* const planes[3], const int linesizes[3])
+{
+    // A lone last row writes its second luma row over itself.
+    for (int y = 0; y < height; y += 2) {
+        const bool pair = y + 1 < height;
+        const std::uint8_t* top = argb + std::ptrdiff_t(y) * stride;
+        std::uint8_t* yTop = planes[0] + std::ptrdiff_t(y) * linesizes[0];
+        convertRowPair(top, pair ? top + stride : top, width, yTop, pair ? yTop + linesizes[0] : yTop,
+                       planes[1] + std::ptrdiff_t(y / 2) * linesizes[1], planes[2] + std::ptrdiff_t(y / 2) * linesizes[2]);
+    }
+}
+
+}  // namespace media

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <cstdint>
+
+namespace media {
+
+// Converts one cairo ARGB32 picture (bytes B, G, R, A in memory) to planar
+// 4:2:0 with the BT.601 limited-range coefficients that libswscale applies to
+// RGB input by default; each chroma sample is taken from the average colour
+// of its 2 × 2 block (the last column or row of an odd size stands alone).
+// Alpha is ignored, as it is by the encoder: a premultiplied pixel counts as
+// drawn over black. Written for the movie writer, where libswscale's generic
+// path cost as much CPU as the encoder itself.
+void convertArgbToYuv420(const std::uint8_t* argb, int stride, int width, int height,
+                         std::uint8_t* const planes[3], const int linesizes[3]);
+
+}  // namespace media
