@@ -195,6 +195,16 @@ std::vector<Picture> quickPicksPictures()
              cairo_line_to(cr, 118, 26);
              cairo_stroke(cr);
          }},
+        {"QuickPicks_PushToDismiss", 220, 44,
+         [](cairo_t* cr) {
+             setColor(cr, hex(0xffffff));
+             cairo_set_line_width(cr, 2);
+             cairo_move_to(cr, 102, 8);
+             cairo_line_to(cr, 110, 0);
+             cairo_line_to(cr, 118, 8);
+             cairo_stroke(cr);
+             drawText(cr, "PUSH TO SWAP THIS CLIP", 110, 16, {"Gotham-Medium", 14, 1.5, Align::Center});
+         }},
         {"loading_280x280", 280, 280,
          [](cairo_t* cr) {
              setColor(cr, hex(0x3a3d44));

@@ -170,9 +170,9 @@ TEST(QuickPicksPull, PullBackClosesAThirdOfTheGapEachTickAndAlwaysEnds)
 
     // A fake that does not move (held beyond the pull's range) still ends.
     OVLQuickPicksPullBack stuck;
-    int count = 0;
-    while (stuck.tick(-250).progress < 1) ++count;
-    EXPECT_EQ(count + 1, OVLQuickPicksPullBack::kMaximumTicks);
+    int count = 1;
+    while (count < 1000 && stuck.tick(-250).progress < 1) ++count;
+    EXPECT_EQ(count, OVLQuickPicksPullBack::kMaximumTicks);
 }
 
 }  // namespace
