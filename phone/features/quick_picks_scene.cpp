@@ -1,5 +1,6 @@
 #include "phone/features/quick_picks_scene.h"
 
+#include <array>
 #include <cstdio>
 
 #include "phone/features/quick_picks_emitter_host.h"
@@ -34,7 +35,15 @@ ui::Point lowered(ui::Point p, float offset) { return {p.x, p.y - offset}; }
 
 sprite::NodeRef OVLSquadronAnimation::makeNode(ui::ImageRef image, std::size_t index)
 {
-    auto node = sprite::Node::sprite(sprite::Texture::fromImage(std::move(image)));
+    // One texture per picture, so a picture flown again is not uploaded again.
+    sprite::TextureRef texture;
+    if (image) {
+        auto& cached = textures_[image.get()];
+        if (cached.image != image) cached = {image, sprite::Texture::fromImage(image)};
+        texture = cached.texture;
+    }
+    std::erase_if(textures_, [](const auto& entry) { return entry.second.image.use_count() <= 1 && entry.second.texture.use_count() <= 1; });
+    auto node = sprite::Node::sprite(std::move(texture));
     node->setName("SquadronNode" + std::to_string(index));
     node->setZPosition(kSquadronZ);
     return node;
@@ -43,10 +52,16 @@ sprite::NodeRef OVLSquadronAnimation::makeNode(ui::ImageRef image, std::size_t i
 ui::ImageRef OVLSquadronAnimation::squadronImageForInitialSquadronNodeAtIndex(std::size_t index)
 {
     if (index >= kSquadronSize) return nullptr;
-    const ui::Color rings[kSquadronSize] = {ovlAccentBlueColor(), ovlAccentGoldColor(), ovlAccentGreenColor(), ovlAccentBlueColor(),
-                                            ovlAccentGreenColor()};
-    OVLStrokedCircleCroppedImageDrawing drawing(ui::Image::named("discover_intro_" + std::to_string(index + 1)), rings[index]);
-    return drawing.drawnAsImage();
+    // Each circle is drawn once for the process.
+    static const auto images = [] {
+        const ui::Color rings[kSquadronSize] = {ovlAccentBlueColor(), ovlAccentGoldColor(), ovlAccentGreenColor(), ovlAccentBlueColor(),
+                                                ovlAccentGreenColor()};
+        std::array<ui::ImageRef, kSquadronSize> drawn;
+        for (std::size_t i = 0; i < kSquadronSize; ++i)
+            drawn[i] = OVLStrokedCircleCroppedImageDrawing(ui::Image::named("discover_intro_" + std::to_string(i + 1)), rings[i]).drawnAsImage();
+        return drawn;
+    }();
+    return images[index];
 }
 
 void OVLSquadronAnimation::createAndDisplayInitialSquadronWithOffset(float offset)

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -44,8 +45,14 @@ public:
 private:
     sprite::NodeRef makeNode(ui::ImageRef image, std::size_t index);
 
+    struct CachedTexture {
+        ui::ImageRef image;
+        sprite::TextureRef texture;
+    };
+
     OVLMyScene* scene_;
     OVLSquadronAnimationDatasource datasource_;
+    std::map<const ui::Image*, CachedTexture> textures_;
     std::vector<sprite::NodeRef> initialSquadronNodes_;
 };
 
