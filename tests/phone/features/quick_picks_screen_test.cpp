@@ -146,12 +146,16 @@ TEST_F(QuickPicksScreenTest, ASecondVisitSkipsTheIntroAndComesBackToTheSameCards
     environment.time.advance(1.0);
     EXPECT_FALSE(foundation::UserDefaults::standard().objectForKey(kOVLQuickPicksViewControllerActiveVideoModelIDs).isNull());
     screen.reset();
+    // A saved position beyond the cards is brought back within them.
+    foundation::UserDefaults::standard().setString(kOVLQuickPicksViewControllerContentOffset, "{99999, 0}");
     auto fresh = openQuickPicks();
     ASSERT_TRUE(fresh);
     EXPECT_EQ(cards(*fresh), shown);
     ASSERT_TRUE(fresh->collectionView()) << "a stored position shows the carousel at once";
-    EXPECT_GE(fresh->collectionView()->contentOffset().x, -fresh->collectionView()->bounds().width());
-    EXPECT_LE(fresh->collectionView()->contentOffset().x, fresh->collectionView()->contentSize().width);
+    const auto carousel = fresh->collectionView();
+    EXPECT_GE(carousel->contentOffset().x, 0);
+    EXPECT_LE(carousel->contentOffset().x, carousel->contentSize().width - carousel->bounds().width());
+    EXPECT_TRUE(foundation::UserDefaults::standard().objectForKey(kOVLQuickPicksViewControllerContentOffset).isNull());
 }
 
 }  // namespace
