@@ -10,6 +10,7 @@
 #include "phone/shell/theme_colors.h"
 #include "phone/shell/theme_fonts.h"
 #include "phone/shell/video_player_presentation.h"
+#include "platform/foundation/application_state.h"
 #include "platform/foundation/log.h"
 #include "platform/foundation/run_loop.h"
 #include "platform/foundation/string_compare.h"
@@ -210,6 +211,20 @@ void OVLQuickPicksViewController::viewDidLoad()
         return !(self && self->collectionView_ && other.view().get() == self->collectionView_.get());
     };
     root->addGestureRecognizer(panRecognizer_);
+
+    // The scene holds still while the application is inactive and goes on
+    // where it stopped.
+    auto& center = foundation::NotificationCenter::defaultCenter();
+    applicationStateTokens_.push_back(center.addObserver(foundation::UIApplicationWillResignActiveNotification, nullptr,
+                                                         [weak](const foundation::Notification&) {
+                                                             if (auto self = weak.lock()) self->sceneView_->setPaused(true);
+                                                         }));
+    applicationStateTokens_.push_back(center.addObserver(foundation::UIApplicationDidBecomeActiveNotification, nullptr,
+                                                         [weak](const foundation::Notification&) {
+                                                             auto self = weak.lock();
+                                                             if (self && self->isVisible() && !self->hiddenForPlayer_)
+                                                                 self->sceneView_->setPaused(false);
+                                                         }));
 }
 
 void OVLQuickPicksViewController::viewWillAppear(bool animated)

@@ -14,6 +14,7 @@
 #include "phone/features/quick_picks_selection.h"
 #include "phone/shell/ovl_view_controller.h"
 #include "platform/foundation/key_value_observing.h"
+#include "platform/foundation/notification_center.h"
 #include "platform/foundation/timer.h"
 #include "platform/sprite/scene_view.h"
 #include "platform/ui/button.h"
@@ -143,6 +144,7 @@ private:
     std::map<std::string, ui::ImageRef> placeholderImages_;
     std::vector<std::pair<std::weak_ptr<ui::View>, ui::Color>> clearedBackdrops_;
     foundation::KeyValueObserver observer_;
+    std::vector<foundation::NotificationToken> applicationStateTokens_;
     std::shared_ptr<int> delayedCalls_ = std::make_shared<int>(0);
     std::string trackingPageName_;
     int mode_ = kOVLQuickPicksModeCycleShowingNothing;

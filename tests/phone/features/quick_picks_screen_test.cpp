@@ -74,7 +74,15 @@ TEST_F(QuickPicksScreenTest, IntroThenCarouselThenAPullForFiveMoreThenPlay)
     screenshot(*screen, "quick_picks_intro.png");
 
     screen->letsGoButtonTapped();
-    environment.time.advance(1.0);
+    // Inactive, the flight holds still; active again, it goes on.
+    environment.time.advance(0.5);
+    foundation::NotificationCenter::defaultCenter().post(foundation::UIApplicationWillResignActiveNotification);
+    EXPECT_TRUE(screen->sceneView().isPaused());
+    environment.time.advance(3.0);
+    EXPECT_EQ(screen->mode(), kOVLQuickPicksModeCycleFadingInitialSquadron);
+    foundation::NotificationCenter::defaultCenter().post(foundation::UIApplicationDidBecomeActiveNotification);
+    EXPECT_FALSE(screen->sceneView().isPaused());
+    environment.time.advance(0.2);
     EXPECT_EQ(screen->mode(), kOVLQuickPicksModeCycleFadingInitialSquadron);
     screenshot(*screen, "quick_picks_intro_flying_out.png");
     environment.time.advance(1.5);
