@@ -31,8 +31,8 @@ std::string messageXML(const std::string& clientID, const std::string& message)
            "0</sd_netid><sd_message>" + message + "</sd_message></clientinfo></providermessage>";
 }
 
-// A provider service on loopback: ZIP 30301 has three providers whose
-// messages answer in reverse order, 60601 one that fails and one that hangs,
+// A provider service on loopback: ZIP 30301 has four providers (one without
+// a name), whose first message by name answers last, 60601 one that fails and one that hangs,
 // 99950 none.
 class TVProviderAPITest : public ::testing::Test {
 protected:
@@ -45,7 +45,7 @@ protected:
         s.Get("/xml/template/Orvandelyte_zip.xml", [](const httplib::Request& req, httplib::Response& res) {
             const auto zip = req.get_param_value("zip");
             if (zip == "30301")
-                res.set_content(providerXML({{3, "Peachtree Cable"}, {1, "Atlanta Fiber"}, {2, "Magnolia Satellite"}}),
+                res.set_content(providerXML({{3, "Peachtree Cable"}, {1, "Atlanta Fiber"}, {2, "Magnolia Satellite"}, {4, ""}}),
                                 "text/xml");
             else if (zip == "60601")
                 res.set_content(providerXML({{5, "Lakeshore Cable"}, {6, "Prairie Broadband"}}), "text/xml");
@@ -94,7 +94,7 @@ protected:
     void waitForOtherMessages()
     {
         std::unique_lock lock(mutex);
-        served.wait_for(lock, bounded::kRealTimeLimit, [this] { return messagesServed >= 2; });
+        served.wait_for(lock, bounded::kRealTimeLimit, [this] { return messagesServed >= 3; });
     }
 
     net::testing::LoopbackServer server;
@@ -130,14 +130,14 @@ TEST_F(TVProviderAPITest, FanOutDeliversTheListFirstAndTheDetailsOnceSortedByNam
     ASSERT_TRUE(bounded::runMainLoopUntil([&] { return !lookup.successes.empty() || !lookup.failures.empty(); }));
     runFor(0.1);
     ASSERT_EQ(lookup.interim.size(), 1u);
-    ASSERT_EQ(lookup.interim[0].size(), 3u);
-    EXPECT_EQ(lookup.interim[0][0].name, "Atlanta Fiber");
-    EXPECT_EQ(lookup.interim[0][2].name, "Peachtree Cable");
+    ASSERT_EQ(lookup.interim[0].size(), 4u);
+    EXPECT_EQ(lookup.interim[0][1].name, "Atlanta Fiber");
+    EXPECT_EQ(lookup.interim[0][3].name, "Peachtree Cable");
     EXPECT_FALSE(lookup.successBeforeInterim);
     EXPECT_TRUE(lookup.failures.empty());
     ASSERT_EQ(lookup.successes.size(), 1u);
     // Provider 1 answers last; provider 2's message names no usable provider
-    // and is left out, yet counts as answered.
+    // and provider 4 has no name: both are left out, yet count as answered.
     const auto& details = lookup.successes[0];
     ASSERT_EQ(details.size(), 2u);
     EXPECT_EQ(details[0].name, "Atlanta Fiber");
