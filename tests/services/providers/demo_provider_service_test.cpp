@@ -2,6 +2,7 @@
 
 #include "services/providers/tv_provider_api.h"
 #include "tests/platform/foundation/bounded_wait.h"
+#include "tests/services/providers/provider_calls.h"
 #include "tools/channel-service/channel_service_process.h"
 
 namespace {
@@ -42,15 +43,7 @@ protected:
 
 TEST_F(DemoProviderServiceTest, ZipCodesAnswerWithTheirProvidersAndVerdicts)
 {
-    std::optional<std::int64_t> identifier;
-    bool answered = false;
-    OVLTVProviderAPI::getAPIIdentifier(
-        [&](const Request&, std::optional<std::int64_t> value) {
-            identifier = value;
-            answered = true;
-        },
-        nullptr);
-    ASSERT_TRUE(bounded::runMainLoopUntil([&] { return answered; }));
+    const auto identifier = provider_testing::fetchIdentifier();
     ASSERT_EQ(identifier, 4242);
 
     struct Case {

@@ -8,6 +8,7 @@
 
 #include "services/data/data_settings.h"
 #include "tests/platform/foundation/bounded_wait.h"
+#include "tests/services/providers/provider_calls.h"
 #include "tests/platform/net/loopback_server.h"
 
 namespace {
@@ -194,15 +195,7 @@ TEST_F(TVProviderAPITest, FanOutOutcomesOfEmptyFailingAndMalformedLists)
 
 TEST_F(TVProviderAPITest, IdentifierIsFetchedAndAnUnreachableServiceFails)
 {
-    std::optional<std::int64_t> identifier;
-    bool answered = false;
-    OVLTVProviderAPI::getAPIIdentifier(
-        [&](const Request&, std::optional<std::int64_t> value) {
-            identifier = value;
-            answered = true;
-        },
-        nullptr);
-    ASSERT_TRUE(bounded::runMainLoopUntil([&] { return answered; }));
+    const auto identifier = provider_testing::fetchIdentifier();
     EXPECT_EQ(identifier, 8812);
 
     server.stop();
