@@ -1,6 +1,7 @@
 #include "services/data/video_queue_cloud_sync_state_model.h"
 
 #include <limits>
+#include <string_view>
 
 #include "platform/foundation/base64.h"
 
@@ -74,14 +75,27 @@ void putDate(foundation::Dictionary& into, std::int64_t milliseconds)
 // The date of a file's version: "milliseconds" when it lies in the second
 // "date" names, else that second's start (a file of an earlier version, or
 // one an earlier version wrote over); nothing without a date or beyond any.
-std::optional<std::int64_t> dateOf(const Value& version)
+std::optional<std::int64_t> dateOf(std::optional<std::int64_t> seconds, std::optional<std::int64_t> milliseconds)
 {
-    auto seconds = version["date"].getInteger();
     constexpr std::int64_t kLimit = std::numeric_limits<std::int64_t>::max() / 1000 - 1;
     if (!seconds || *seconds > kLimit || *seconds < -kLimit) return std::nullopt;
-    if (auto milliseconds = version["milliseconds"].getInteger(); milliseconds && wholeSecondsOf(*milliseconds) == *seconds)
-        return *milliseconds;
+    if (milliseconds && wholeSecondsOf(*milliseconds) == *seconds) return *milliseconds;
     return *seconds * 1000;
+}
+
+std::optional<std::int64_t> dateOf(const Value& version)
+{
+    return dateOf(version["date"].getInteger(), version["milliseconds"].getInteger());
+}
+
+// A field of a known record's state, read in place: a merge looks states up
+// for every video it weighs, and copying the whole state each time cost most
+// of its time.
+const Value& fieldOf(const foundation::Dictionary& state, std::string_view key)
+{
+    static const Value missing;
+    auto it = state.find(key);
+    return it == state.end() ? missing : it->second;
 }
 
 std::optional<foundation::Data> decoded(const std::optional<std::string>& text)
@@ -147,8 +161,7 @@ std::optional<cloud::Record> OVLVideoQueueCloudSyncStateModel::recordFromCloudKi
 {
     auto it = recordStates_.find(videoID);
     if (it == recordStates_.end()) return std::nullopt;
-    const Value state(it->second);
-    auto* text = state["encodedRecord"].getString();
+    auto* text = fieldOf(it->second, "encodedRecord").getString();
     if (!text) return std::nullopt;
     auto data = foundation::base64Decode(*text);
     return data ? cloud::Record::fromSystemFields(*data) : std::nullopt;
@@ -209,10 +222,10 @@ std::optional<OVLQueueEntryVersion> OVLVideoQueueCloudSyncStateModel::knownVersi
 {
     auto it = recordStates_.find(videoID);
     if (it == recordStates_.end()) return std::nullopt;
-    const Value state(it->second);
-    auto milliseconds = dateOf(state);
+    const auto& state = it->second;
+    auto milliseconds = dateOf(fieldOf(state, "date").getInteger(), fieldOf(state, "milliseconds").getInteger());
     if (!milliseconds) return std::nullopt;
-    auto removed = state["removed"].getBool();
+    auto removed = fieldOf(state, "removed").getBool();
     return OVLQueueEntryVersion{*milliseconds, removed && *removed};
 }
 
@@ -220,8 +233,7 @@ std::optional<std::string> OVLVideoQueueCloudSyncStateModel::knownSystemFields(s
 {
     auto it = recordStates_.find(videoID);
     if (it == recordStates_.end()) return std::nullopt;
-    const Value state(it->second);
-    auto* text = state["encodedRecord"].getString();
+    auto* text = fieldOf(it->second, "encodedRecord").getString();
     return text ? std::optional(*text) : std::nullopt;
 }
 
