@@ -6,6 +6,7 @@
 
 #include "platform/foundation/bundle.h"
 #include "platform/foundation/run_loop.h"
+#include "platform/foundation/run_loop_virtual_time.h"
 #include "platform/location/geocoder.h"
 #include "platform/location/location_manager.h"
 
@@ -37,6 +38,8 @@ protected:
         foundation::setResourceDirectory(std::filesystem::path(source) / "resources");
     }
     void TearDown() override { foundation::setResourceDirectory({}); }
+
+    foundation::ScopedVirtualTime time;
 
     Answer geocode(const std::string& address)
     {

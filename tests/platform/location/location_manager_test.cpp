@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "platform/foundation/run_loop.h"
+#include "platform/foundation/run_loop_virtual_time.h"
 #include "platform/location/location_manager.h"
 
 namespace {
@@ -38,6 +39,7 @@ protected:
         foundation::RunLoop::main().advance(0);
     }
 
+    foundation::ScopedVirtualTime time;
     std::shared_ptr<RecordingDelegate> delegate = std::make_shared<RecordingDelegate>();
     LocationManager manager;
 };
