@@ -4,6 +4,7 @@
 #include <iostream>
 
 #include "app/command_line.h"
+#include "app/provider_finder_setup.h"
 #include "phone/browse/find_screens_scenes.h"
 #include "phone/browse/more_screens_scenes.h"
 #include "phone/features/features_scenes.h"
@@ -137,6 +138,7 @@ int main(int argc, char** argv)
     stopOnTermination();
 
     ui::Device::setIdiom(options.idiom);
+    app::configureProviderFinder(line.location);
     // The shell sits below the cast controller, so its launch step gets the call from here: a
     // receiver is reconnected on its own only within the run that last used it.
     ovl::OVLBaseAppDelegate::services().clearPreviousCastSession = [] {

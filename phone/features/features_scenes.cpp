@@ -1,6 +1,7 @@
 #include "phone/features/features_scenes.h"
 
 #include "phone/features/artifacts_view_controller.h"
+#include "phone/features/tv_provider_view_controller.h"
 #include "phone/shell/storyboard_iphone.h"
 
 namespace ovl {
@@ -10,6 +11,7 @@ void registerOVLFeaturesScenes()
     registerOVLStoryboardIPhoneScene(kOVLArtifactsViewControllerScene, [](ui::Storyboard&) -> ui::ViewControllerRef {
         return std::make_shared<OVLArtifactsViewController>();
     });
+    registerOVLTVProviderScene();
 }
 
 }  // namespace ovl
