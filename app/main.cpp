@@ -27,6 +27,7 @@
 #include "platform/ui/user_activity.h"
 #include "tablet/core/app_delegate.h"
 #include "tablet/browse/register_browse_scenes.h"
+#include "tablet/finder/channel_finder_scene.h"
 #include "tablet/home/home_scene.h"
 
 namespace {
@@ -154,5 +155,6 @@ int main(int argc, char** argv)
     OVL::registerTabletApplicationDelegate();
     OVL::HomeScreen::registerHomeScene();
     OVL::Browse::registerBrowseScenes();
+    OVL::ChannelFinder::registerChannelFinderScene();
     return ovl::ovlMain(hostArgc, hostArgv.data());
 }

@@ -90,7 +90,7 @@ const Placemark* PostalCodeTable::nearest(const Coordinate& coordinate, double m
     double bestDistance = maxKilometres;
     for (const auto& place : places_) {
         double distance = kilometresBetween(coordinate, place.location.coordinate);
-        if (distance <= bestDistance) {
+        if (distance < bestDistance || (!best && distance == bestDistance)) {
             best = &place;
             bestDistance = distance;
         }

@@ -22,7 +22,8 @@ public:
 
     std::size_t size() const { return places_.size(); }
     const Placemark* find(std::string_view code) const;
-    // The place whose centre is nearest, when it lies within maxKilometres.
+    // The place whose centre is nearest, when it lies within maxKilometres;
+    // of places sharing a centre, the lowest code.
     const Placemark* nearest(const Coordinate& coordinate, double maxKilometres) const;
 
 private:

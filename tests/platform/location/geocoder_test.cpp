@@ -106,6 +106,10 @@ TEST_F(ShippedTableTest, ReverseLookupsGiveTheNearestAreaOrAPlaceWithoutPostalCo
     EXPECT_EQ(manhattan.places[0].postalCode, "10001");
     EXPECT_EQ(manhattan.places[0].isoCountryCode, "US");
 
+    auto sharedCentre = reverse(33.8444, -84.4741);
+    ASSERT_EQ(sharedCentre.places.size(), 1u);
+    EXPECT_EQ(sharedCentre.places[0].postalCode, "30301") << "thirty Atlanta codes share this centre";
+
     auto atlantic = reverse(35.0, -40.0);
     ASSERT_EQ(atlantic.places.size(), 1u);
     EXPECT_FALSE(atlantic.places[0].postalCode);
