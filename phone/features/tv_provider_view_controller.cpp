@@ -218,8 +218,7 @@ void OVLTVProviderViewController::wireControls()
         };
     }
     auto& comments = *comments_->commentsTextView();
-    comments.setText(provider_finder::kCommentsPlaceholder);
-    comments.textColor = ovlTVProviderPlaceholderTextColor();
+    showCommentsPlaceholderIfBlank(comments, ovlTVProviderPlaceholderTextColor());
     comments.delegate.didBeginEditing = [weak](ui::TextView&) {
         if (auto self = weak.lock()) self->commentsBeganEditing();
     };
@@ -405,31 +404,20 @@ void OVLTVProviderViewController::stateChanged()
 
 void OVLTVProviderViewController::resetSelectedProviderLabel()
 {
-    const auto& provider = flow_->selectedProvider();
+    auto shown = channel_finder_texts::providerLabelText(flow_->selectedProvider());
     auto& label = *choose_->selectedProviderLabel();
-    if (provider && !provider->name.empty()) {
-        label.setText(provider->name);
-        label.setTextColor(ovlTVProviderNormalTextColor());
-    } else {
-        label.setText(channel_finder_texts::kChooseProvider);
-        label.setTextColor(ovlTVProviderPlaceholderTextColor());
-    }
+    label.setText(shown.text);
+    label.setTextColor(shown.placeholder ? ovlTVProviderPlaceholderTextColor() : ovlTVProviderNormalTextColor());
 }
 
 void OVLTVProviderViewController::commentsBeganEditing()
 {
-    auto& comments = *comments_->commentsTextView();
-    if (comments.text() != provider_finder::kCommentsPlaceholder) return;
-    comments.setText("");
-    comments.textColor = ovlTVProviderNormalTextColor();
+    clearCommentsPlaceholder(*comments_->commentsTextView(), ovlTVProviderNormalTextColor());
 }
 
 void OVLTVProviderViewController::commentsEndedEditing()
 {
-    auto& comments = *comments_->commentsTextView();
-    if (!provider_finder::isBlank(comments.text())) return;
-    comments.setText(provider_finder::kCommentsPlaceholder);
-    comments.textColor = ovlTVProviderPlaceholderTextColor();
+    showCommentsPlaceholderIfBlank(*comments_->commentsTextView(), ovlTVProviderPlaceholderTextColor());
 }
 
 void OVLTVProviderViewController::submitProviderRequest()

@@ -2,6 +2,12 @@
 
 namespace ovl::channel_finder_texts {
 
+ProviderLabelText providerLabelText(const std::optional<OVLTVExtendedDetailTVProvider>& selected)
+{
+    if (selected && !selected->name.empty()) return {selected->name, false};
+    return {kChooseProvider, true};
+}
+
 ResultText availableResult(const OVLTVExtendedDetailTVProvider& provider)
 {
     std::string channel = "channel " + provider.channel;

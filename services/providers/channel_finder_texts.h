@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "services/providers/tv_provider.h"
@@ -29,6 +30,15 @@ struct ResultText {
     std::size_t channelStart = 0;
     std::size_t channelLength = 0;
 };
+
+// What the chosen-provider label shows: the provider's name, or the
+// placeholder "Choose Provider" (in the placeholder colour) while no provider
+// with a name is chosen.
+struct ProviderLabelText {
+    std::string text;
+    bool placeholder = true;
+};
+ProviderLabelText providerLabelText(const std::optional<OVLTVExtendedDetailTVProvider>& selected);
 
 ResultText availableResult(const OVLTVExtendedDetailTVProvider& provider);
 std::string availableContact(const OVLTVExtendedDetailTVProvider& provider);

@@ -1,5 +1,7 @@
 #include "services/providers/provider_finder_views.h"
 
+#include "services/providers/provider_finder_rules.h"
+
 namespace ovl {
 
 namespace {
@@ -42,6 +44,20 @@ void OVLTVProviderListTableViewCell::layoutSubviews()
 {
     ui::TableViewCell::layoutSubviews();
     providerLabel_->setFrame(contentView()->bounds().insetBy(15, 0));
+}
+
+void clearCommentsPlaceholder(ui::TextView& comments, const ui::Color& normalColor)
+{
+    if (comments.text() != provider_finder::kCommentsPlaceholder) return;
+    comments.setText("");
+    comments.textColor = normalColor;
+}
+
+void showCommentsPlaceholderIfBlank(ui::TextView& comments, const ui::Color& placeholderColor)
+{
+    if (!provider_finder::isBlank(comments.text())) return;
+    comments.setText(provider_finder::kCommentsPlaceholder);
+    comments.textColor = placeholderColor;
 }
 
 }  // namespace ovl

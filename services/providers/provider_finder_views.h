@@ -6,6 +6,7 @@
 #include "platform/ui/label.h"
 #include "platform/ui/table_view_cell.h"
 #include "platform/ui/text_field.h"
+#include "platform/ui/text_view.h"
 
 namespace ovl {
 
@@ -47,5 +48,11 @@ public:
 private:
     std::shared_ptr<ui::Label> providerLabel_;
 };
+
+// The comments view shows its placeholder as its own text: editing begins
+// on an empty view in the normal colour; a view left blank shows the
+// placeholder again in the placeholder colour.
+void clearCommentsPlaceholder(ui::TextView& comments, const ui::Color& normalColor);
+void showCommentsPlaceholderIfBlank(ui::TextView& comments, const ui::Color& placeholderColor);
 
 }  // namespace ovl

@@ -149,8 +149,7 @@ void OVLChannelFinderViewController::viewDidLoad()
     flow_->setStateChanged([weak] {
         if (auto self = weak.lock()) self->displayProviderResultsViews();
     });
-    commentsTextView_->setText(ovl::provider_finder::kCommentsPlaceholder);
-    commentsTextView_->textColor = kPlaceholderText;
+    ovl::showCommentsPlaceholderIfBlank(*commentsTextView_, kPlaceholderText);
     providerResultsView_->setHidden(true);
     providerRequestView_->setHidden(true);
     resetSelectedProviderLabel();
@@ -212,16 +211,11 @@ void OVLChannelFinderViewController::wire()
             return true;
         };
     }
-    commentsTextView_->delegate.didBeginEditing = [weak](ui::TextView& view) {
-        auto self = weak.lock();
-        if (!self || view.text() != ovl::provider_finder::kCommentsPlaceholder) return;
-        view.setText("");
-        view.textColor = kNormalText;
+    commentsTextView_->delegate.didBeginEditing = [](ui::TextView& view) {
+        ovl::clearCommentsPlaceholder(view, kNormalText);
     };
     commentsTextView_->delegate.didEndEditing = [](ui::TextView& view) {
-        if (!ovl::provider_finder::isBlank(view.text())) return;
-        view.setText(ovl::provider_finder::kCommentsPlaceholder);
-        view.textColor = kPlaceholderText;
+        ovl::showCommentsPlaceholderIfBlank(view, kPlaceholderText);
     };
 
     providerListTableView_->registerCell(ovl::kOVLTVProviderListTableViewCellIdentifier,
@@ -353,14 +347,9 @@ void OVLChannelFinderViewController::resetUI()
 
 void OVLChannelFinderViewController::resetSelectedProviderLabel()
 {
-    const auto& provider = flow_->selectedProvider();
-    if (provider && !provider->name.empty()) {
-        selectedProviderLabel_->setText(provider->name);
-        selectedProviderLabel_->setTextColor(kNormalText);
-    } else {
-        selectedProviderLabel_->setText(texts::kChooseProvider);
-        selectedProviderLabel_->setTextColor(kPlaceholderText);
-    }
+    auto shown = texts::providerLabelText(flow_->selectedProvider());
+    selectedProviderLabel_->setText(shown.text);
+    selectedProviderLabel_->setTextColor(shown.placeholder ? kPlaceholderText : kNormalText);
 }
 
 void OVLChannelFinderViewController::displayProviderResultsViews()

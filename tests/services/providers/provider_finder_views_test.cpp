@@ -39,3 +39,31 @@ TEST(ProviderFinderViewsTest, AReusedListCellShowsNoStaleProvider)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ProviderFinderViewsTest, TheCommentsPlaceholderStandsInTheTextOnlyWhileNothingIsTyped)
+{
+    const auto normal = ui::Color::black();
+    const auto placeholder = ui::Color::white(0.6);
+    ui::TextView comments;
+    ovl::showCommentsPlaceholderIfBlank(comments, placeholder);
+    EXPECT_EQ(comments.text(), "Comments");
+    EXPECT_EQ(comments.textColor, placeholder);
+    ovl::clearCommentsPlaceholder(comments, normal);
+    EXPECT_EQ(comments.text(), "");
+    EXPECT_EQ(comments.textColor, normal);
+
+    comments.setText(" \n ");
+    ovl::showCommentsPlaceholderIfBlank(comments, placeholder);
+    EXPECT_EQ(comments.text(), "Comments");
+
+    comments.setText("Comments welcome, thanks");
+    comments.textColor = normal;
+    ovl::clearCommentsPlaceholder(comments, normal);
+    ovl::showCommentsPlaceholderIfBlank(comments, placeholder);
+    EXPECT_EQ(comments.text(), "Comments welcome, thanks");
+    EXPECT_EQ(comments.textColor, normal);
+}
+
+}  // namespace
