@@ -1,5 +1,7 @@
 #include "app/command_line.h"
 
+#include "platform/location/location_settings.h"
+
 namespace app {
 
 CommandLine parseCommandLine(int argc, char** argv)
@@ -21,6 +23,12 @@ CommandLine parseCommandLine(int argc, char** argv)
                 line.searchResultText = argv[++i];
             else
                 line.error = "--search-result needs a text";
+        } else if (arg == "--location") {
+            const std::string value = i + 1 < argc ? argv[++i] : "";
+            if (location::parseCoordinate(value))
+                line.location = value;
+            else
+                line.error = "--location needs LAT,LON in decimal degrees";
         } else if (arg == "--continue-activity") {
             line.continueActivityFile = "";
             // A following argument is the file unless it is a switch or a link.

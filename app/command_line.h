@@ -7,7 +7,8 @@
 namespace app {
 
 inline constexpr const char* kUsage =
-    "usage: ovl [--idiom phone|tablet] [--headless] [--screenshot FILE | --screenshot-at SECONDS FILE] [URL]\n"
+    "usage: ovl [--idiom phone|tablet] [--headless] [--screenshot FILE | --screenshot-at SECONDS FILE]\n"
+    "           [--location LAT,LON] [URL]\n"
     "       ovl --continue-activity [FILE]\n"
     "       ovl --search-result TEXT\n"
     "       ovl --developer-mode on|off\n"
@@ -22,6 +23,8 @@ inline constexpr const char* kUsage =
     "                           then quit\n"
     "  --screenshot-at SECONDS FILE\n"
     "                           write the screen as PNG at that time, then quit\n"
+    "  --location LAT,LON       the device's position in decimal degrees (else the setting\n"
+    "                           OVLDeviceLocation, else none), for the provider finder\n"
     "  --continue-activity [FILE]\n"
     "                           take up the user activity another instance published\n"
     "                           (FILE: its user-activity.json; this home's by default)\n"
@@ -43,6 +46,8 @@ struct CommandLine {
     std::optional<std::string> continueActivityFile;
     // Set when the best search-index match of the text is to be opened.
     std::optional<std::string> searchResultText;
+    // The device's position, "LAT,LON", checked.
+    std::optional<std::string> location;
     std::vector<std::string> hostArguments;
     std::string error;
 };

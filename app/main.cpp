@@ -4,6 +4,7 @@
 #include <iostream>
 
 #include "app/command_line.h"
+#include "app/provider_finder_setup.h"
 #include "phone/browse/find_screens_scenes.h"
 #include "phone/browse/more_screens_scenes.h"
 #include "phone/features/features_scenes.h"
@@ -26,6 +27,7 @@
 #include "platform/ui/user_activity.h"
 #include "tablet/core/app_delegate.h"
 #include "tablet/browse/register_browse_scenes.h"
+#include "tablet/finder/channel_finder_scene.h"
 #include "tablet/home/home_scene.h"
 
 namespace {
@@ -137,6 +139,7 @@ int main(int argc, char** argv)
     stopOnTermination();
 
     ui::Device::setIdiom(options.idiom);
+    app::configureProviderFinder(line.location);
     // The shell sits below the cast controller, so its launch step gets the call from here: a
     // receiver is reconnected on its own only within the run that last used it.
     ovl::OVLBaseAppDelegate::services().clearPreviousCastSession = [] {
@@ -152,5 +155,6 @@ int main(int argc, char** argv)
     OVL::registerTabletApplicationDelegate();
     OVL::HomeScreen::registerHomeScene();
     OVL::Browse::registerBrowseScenes();
+    OVL::ChannelFinder::registerChannelFinderScene();
     return ovl::ovlMain(hostArgc, hostArgv.data());
 }

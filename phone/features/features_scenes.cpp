@@ -2,6 +2,7 @@
 
 #include "phone/features/artifacts_view_controller.h"
 #include "phone/features/quick_picks_view_controller.h"
+#include "phone/features/tv_provider_view_controller.h"
 #include "phone/shell/storyboard_iphone.h"
 
 namespace ovl {
@@ -14,6 +15,7 @@ void registerOVLFeaturesScenes()
     registerOVLStoryboardIPhoneScene(kOVLQuickPicksViewControllerScene, [](ui::Storyboard&) -> ui::ViewControllerRef {
         return std::make_shared<OVLQuickPicksViewController>();
     });
+    registerOVLTVProviderScene();
 }
 
 }  // namespace ovl

@@ -126,6 +126,10 @@ TEST(OvlInstanceTest, HelpUnknownSwitchesAndDeveloperMode)
     EXPECT_EQ(run(binary("ovl"), {"--bogus"}, home.path, &output), 2);
     EXPECT_NE(output.find("unknown option --bogus"), std::string::npos) << output;
     EXPECT_EQ(run(binary("ovl"), {"--developer-mode", "maybe"}, home.path), 2);
+    for (const char* position : {"north", "95,10", "40.7"}) {
+        EXPECT_EQ(run(binary("ovl"), {"--location", position}, home.path, &output), 2) << position;
+        EXPECT_NE(output.find("--location needs LAT,LON"), std::string::npos) << output;
+    }
 
     // A settings link given at launch passes the developer-mode gate like any other.
     const std::vector<std::string> settingsLaunch{

@@ -23,6 +23,7 @@
 #include "tools/channel-service/link_shortener_route.h"
 #include "tools/channel-service/picture_drawer.h"
 #include "tools/channel-service/service_paths.h"
+#include "tools/channel-service/provider_lookup_route.h"
 #include "tools/channel-service/tablet_routes.h"
 #include "tools/channel-service/video_file_answer.h"
 
@@ -163,7 +164,10 @@ public:
 private:
     void handle(const httplib::Request& req, httplib::Response& res)
     {
-        if (options_.verbose) std::cerr << req.method << " " << req.target << std::endl;
+        if (options_.verbose) {
+            const std::string query = providerQueryForLog(req.path, queryOf(req));
+            std::cerr << req.method << " " << req.path << (query.empty() ? "" : "?" + query) << std::endl;
+        }
         if (req.path == kControlPath || startsWith(req.path, "/_control/")) return control(req, res);
         record(req);
 
@@ -206,6 +210,7 @@ private:
                 return res.set_content(it->second, kJsonType);
         }
         if (answerTabletRequest(*state_, pictures_, req, path, res)) return;
+        if (answerProviderLookupRequest(req, res)) return;
         if (path == kPhoneDictionaryPath || path == kTabletIdiomDictionaryPath) {
             res.set_content(state_->dictionary(faults_.wrongChecksumPaths()), kJsonType);
         } else if (startsWith(path, kFeedDirectoryPath)) {
@@ -322,7 +327,7 @@ private:
 
     void record(const httplib::Request& req)
     {
-        RequestRecord r{req.method, req.path, queryOf(req), req.has_header("Authorization"), {},
+        RequestRecord r{req.method, req.path, providerQueryForLog(req.path, queryOf(req)), req.has_header("Authorization"), {},
                         req.get_header_value("Accept")};
         if (auto presented = presentedCredentials(req)) r.user = presented->substr(0, presented->find(':'));
         std::lock_guard lock(mutex_);
