@@ -10,11 +10,16 @@
 
 namespace OVL::Browse {
 
+void applyFont(lm::TextBox& box, const FontSpec& font)
+{
+    box.setFont(lm::getFont(bundlePath(font.file), 0), "");
+    box.setTextSize(font.size);
+}
+
 lm::TextBox* makeTextBox(int width, const FontSpec& font, const lm::Color& color, const std::string& text)
 {
     auto* box = new lm::TextBox(width);
-    box->setFont(lm::getFont(bundlePath(font.file), 0), "");
-    box->setTextSize(font.size);
+    applyFont(*box, font);
     box->textColor = color;
     box->setText(text);
     box->doLayout();

@@ -16,6 +16,8 @@ class Button;
 
 namespace OVL::Browse {
 
+// Sets a text box's face and size to one of the tablet's fonts.
+void applyFont(lm::TextBox& box, const FontSpec& font);
 // A text box of the width in one of the tablet's fonts, laid out.
 lm::TextBox* makeTextBox(int width, const FontSpec& font, const lm::Color& color, const std::string& text = "");
 // A rectangle showing a package picture at its own size, origin top left.
