@@ -6,9 +6,19 @@
 #include "lmcode/source/resource_store.h"
 #include "lmcode/source/text_box.h"
 #include "lmcode/source/texture.h"
+#include "platform/ui/application.h"
+#include "platform/ui/view_controller.h"
+#include "platform/ui/window.h"
 #include "tablet/core/bundle_path.h"
 
 namespace OVL::Browse {
+
+std::shared_ptr<ui::View> overlayRootView()
+{
+    const auto window = ui::Application::shared().keyWindow();
+    if (!window || !window->rootViewController()) return nullptr;
+    return window->rootViewController()->view();
+}
 
 void applyFont(lm::TextBox& box, const FontSpec& font)
 {

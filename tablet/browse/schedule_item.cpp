@@ -4,7 +4,7 @@
 #include "lmcode/source/rect_shape.h"
 #include "lmcode/source/text_box.h"
 #include "lmcode/source/text_helpers.h"
-#include "services/app/add_to_calendar.h"
+#include "tablet/browse/airing_calendar.h"
 #include "tablet/browse/browse_parts.h"
 #include "tablet/browse/word_cut.h"
 #include "tablet/core/image_shape.h"
@@ -91,18 +91,10 @@ void Item::setScale(float s)
     calendarButton->visible = a >= 0.0f;
 }
 
-std::pair<std::string, std::string> Item::calendarTitleAndAddress() const
-{
-    if (airingRecord.show != nullptr) return {airingRecord.show->fullPresentationTitle, airingRecord.show->shareURL()};
-    if (airingRecord.series != nullptr) return {airingRecord.series->presentationTitle, airingRecord.series->shareURL()};
-    return {"", ""};
-}
-
 void Item::messageHandler(const std::string& message, const lm::Dictionary&, lm::Object* sender)
 {
     if (sender != calendarButton || message != lm::UI::UI_BUTTON_RELEASED_MESSAGE || !OVL::touchIsTap) return;
-    const auto [title, address] = calendarTitleAndAddress();
-    ovl::OVLAddToCalendar::addToCalendarWithTitle(title, airingRecord.dateText, airingRecord.runtimeMillis, address);
+    Browse::addAiringToCalendar(airingRecord);
 }
 
 }  // namespace OVL::ScheduleView

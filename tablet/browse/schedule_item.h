@@ -23,8 +23,6 @@ public:
     void makeText() override;
 
     Data::Airing airing() const { return airingRecord; }
-    // The calendar entry's title and page address: the show's, else the series', else empty.
-    std::pair<std::string, std::string> calendarTitleAndAddress() const;
 
     int pictureWidth = 500;
     int pictureHeight = 217;

@@ -126,6 +126,18 @@ std::vector<Picture> tabletShowPagePictures()
          }},
         {"6_Show/gallery-large", 64, 52, galleryIcon},
         {"1_Global/favorite_popup_right", 260, 136, popupBubble},
+        {"6_Show/itunes", 136, 40,
+         [](cairo_t* cr) {
+             setColor(cr, hex(0x000000));
+             roundedRectangle(cr, 0.5, 0.5, 135, 39, 6);
+             cairo_fill_preserve(cr);
+             setColor(cr, hex(0xa6a6a6));
+             cairo_set_line_width(cr, 1);
+             cairo_stroke(cr);
+             setColor(cr, kWhite);
+             drawText(cr, "Available on the", 14, 6, TextStyle{"Gotham-Book", 8, 0.2, Align::Left});
+             drawText(cr, "Channel Store", 14, 17, TextStyle{"Gotham-Medium", 14, 0.0, Align::Left});
+         }},
     };
 }
 

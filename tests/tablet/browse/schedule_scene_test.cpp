@@ -6,6 +6,7 @@
 #include "lmcode/source/message_center.h"
 #include "lmcode/source/text_box.h"
 #include "platform/foundation/calendar.h"
+#include "tablet/browse/airing_calendar.h"
 #include "tablet/browse/schedule_item.h"
 #include "tablet/browse/schedule_scene.h"
 #include "tablet/browse/show_scroller.h"
@@ -212,7 +213,7 @@ TEST_F(ScheduleSceneTest, TileTextsCalendarTargetAndTapsFollowWhatTheAiringNames
         auto* item = static_cast<Item*>(scene->scroller->items.at(0));
         EXPECT_EQ(item->timeText->getText(), "8:00PM");
         EXPECT_EQ(item->titleText->getText(), c.title);
-        const auto [title, address] = item->calendarTitleAndAddress();
+        const auto [title, address] = OVL::Browse::calendarTitleAndAddress(item->airingRecord);
         EXPECT_EQ(title, c.title);
         const std::string expected = c.address == "show"     ? records.shows[1]->shareURL()
                                      : c.address == "series" ? records.series[2]->shareURL()
@@ -240,7 +241,7 @@ TEST_F(ScheduleSceneTest, AnAiringWithoutShowOrSeriesIsNotTappable)
     runUpdate();
     EXPECT_EQ(item->titleText->getText(), "");
     EXPECT_EQ(item->bodyText->getText(), "");
-    EXPECT_EQ(item->calendarTitleAndAddress(), std::make_pair(std::string(), std::string()));
+    EXPECT_EQ(OVL::Browse::calendarTitleAndAddress(item->airingRecord), std::make_pair(std::string(), std::string()));
     EXPECT_EQ(pageRequestsAfterTap(item), 0);
 }
 
