@@ -66,6 +66,9 @@ SeriesView::SeriesView(std::shared_ptr<OVLShareView> bar, Data::Store& store) : 
     episodeScroller = page->addChildAt(new EpisodeScroller(kLeftColumn), page->getChildIndex(banner));
     lm::MessageCenter::addSubscriber(EpisodeScroller::buttonPressedMessage, this);
     lm::MessageCenter::addSubscriber(sharingMessage, this);
+    moveHandOff = [](const lm::Dictionary& entry) {
+        MainView::instance()->messageHandler(OVL::createUserActivityMessage, entry, nullptr);
+    };
 }
 
 void SeriesView::openShow(Show* episode)
@@ -169,8 +172,7 @@ void SeriesView::messageHandler(const std::string& message, const lm::Dictionary
             series = nullptr;
             show = nullptr;
         }
-        if (MainView* mainView = MainView::instance())
-            mainView->messageHandler(OVL::createUserActivityMessage, dictionary, nullptr);
+        if (moveHandOff) moveHandOff(dictionary);
     } else if (message == sharingMessage && dictionary.has("name")) {
         const std::string name = dictionary.getString("name");
         if (show != nullptr) {

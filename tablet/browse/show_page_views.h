@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include "tablet/browse/show_page_view.h"
 
 namespace OVL::ShowPage {
@@ -28,6 +30,9 @@ public:
     void showSeriesOverview();
 
     EpisodeScroller* episodeScroller = nullptr;
+    // Moves the hand-off activity to the entry chosen: the main view's
+    // create-activity request, called directly (tests put their own in).
+    std::function<void(const lm::Dictionary&)> moveHandOff;
 
 private:
     void trackScreenLoad() const;

@@ -24,13 +24,15 @@ void pageGradient(cairo_t* cr, double width)
     cairo_pattern_destroy(fade);
 }
 
-// The strip under the pinned tab menu: the page colour fading to clear, so
-// the bodies scrolling under the menu dissolve.
+// The strip under the pinned tab menu: a shadow fading to clear, so the
+// bodies scrolling under the menu dissolve.
 void menuMask(cairo_t* cr, double width)
 {
     cairo_pattern_t* fade = cairo_pattern_create_linear(0, 0, 0, 30);
-    cairo_pattern_add_color_stop_rgba(fade, 0.0, kPage.r, kPage.g, kPage.b, 1.0);
-    cairo_pattern_add_color_stop_rgba(fade, 1.0, kPage.r, kPage.g, kPage.b, 0.0);
+    // Tinted, not grey: the strip stays a colour picture with alpha.
+    const Rgb shade = hex(0x0b0c10);
+    cairo_pattern_add_color_stop_rgba(fade, 0.0, shade.r, shade.g, shade.b, 0.85);
+    cairo_pattern_add_color_stop_rgba(fade, 1.0, shade.r, shade.g, shade.b, 0.0);
     cairo_set_source(cr, fade);
     cairo_rectangle(cr, 0, 0, width, 30);
     cairo_fill(cr);
