@@ -66,8 +66,13 @@ SeriesView::SeriesView(std::shared_ptr<OVLShareView> bar, Data::Store& store) : 
     episodeScroller = page->addChildAt(new EpisodeScroller(kLeftColumn), page->getChildIndex(banner));
     lm::MessageCenter::addSubscriber(EpisodeScroller::buttonPressedMessage, this);
     lm::MessageCenter::addSubscriber(sharingMessage, this);
-    moveHandOff = [](const lm::Dictionary& entry) {
-        MainView::instance()->messageHandler(OVL::createUserActivityMessage, entry, nullptr);
+    moveHandOff = [this](const lm::Dictionary& entry) {
+        for (lm::Object* above = getParent(); above != nullptr; above = above->getParent()) {
+            if (auto* mainView = dynamic_cast<MainView*>(above)) {
+                mainView->messageHandler(OVL::createUserActivityMessage, entry, nullptr);
+                return;
+            }
+        }
     };
 }
 

@@ -30,8 +30,8 @@ public:
     void showSeriesOverview();
 
     EpisodeScroller* episodeScroller = nullptr;
-    // Moves the hand-off activity to the entry chosen: the main view's
-    // create-activity request, called directly (tests put their own in).
+    // Moves the hand-off activity to the entry chosen: the create-activity
+    // request of the main view the page is in, called directly.
     std::function<void(const lm::Dictionary&)> moveHandOff;
 
 private:
