@@ -41,6 +41,8 @@ void SlideshowController::show(const std::vector<std::pair<std::string, std::str
                                const std::string& title, const std::string& description,
                                const std::string& pageAddress)
 {
+    // A gallery still on screen goes before its controller does: its views call back into it.
+    if (viewController && viewController->isViewLoaded()) viewController->view()->removeFromSuperview();
     viewController = std::make_shared<OVLSlideshowViewController>();
     viewController->setSlides(slidesFromEntries(entries));
     viewController->setShowSeriesTitle(title);

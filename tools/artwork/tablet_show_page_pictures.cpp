@@ -119,8 +119,7 @@ std::vector<Picture> tabletShowPagePictures()
         {"6_Show/play-small", 44, 44, [](cairo_t* cr) { playIcon(cr, 44); }},
         {"6_Show/gallery_bg", 382, 216,
          [](cairo_t* cr) {
-             setColor(cr, hex(0x2a2c30));
-             cairo_paint(cr);
+             paintVerticalGradient(cr, 216, hex(0x34373c), 0.5, hex(0x2a2c30), hex(0x202226));
              setColor(cr, kWhite, 0.12);
              cairo_set_line_width(cr, 1);
              cairo_rectangle(cr, 0.5, 0.5, 381, 215);
