@@ -6,15 +6,30 @@
 #include "lmcode/source/resource_store.h"
 #include "lmcode/source/text_box.h"
 #include "lmcode/source/texture.h"
+#include "platform/ui/application.h"
+#include "platform/ui/view_controller.h"
+#include "platform/ui/window.h"
 #include "tablet/core/bundle_path.h"
 
 namespace OVL::Browse {
 
+std::shared_ptr<ui::View> overlayRootView()
+{
+    const auto window = ui::Application::shared().keyWindow();
+    if (!window || !window->rootViewController()) return nullptr;
+    return window->rootViewController()->view();
+}
+
+void applyFont(lm::TextBox& box, const FontSpec& font)
+{
+    box.setFont(lm::getFont(bundlePath(font.file), 0), "");
+    box.setTextSize(font.size);
+}
+
 lm::TextBox* makeTextBox(int width, const FontSpec& font, const lm::Color& color, const std::string& text)
 {
     auto* box = new lm::TextBox(width);
-    box->setFont(lm::getFont(bundlePath(font.file), 0), "");
-    box->setTextSize(font.size);
+    applyFont(*box, font);
     box->textColor = color;
     box->setText(text);
     box->doLayout();

@@ -1,10 +1,15 @@
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "lmcode/source/color.h"
 #include "lmcode/source/object.h"
 #include "tablet/data/globals.h"
+
+namespace ui {
+class View;
+}
 
 namespace lm {
 class RectShape;
@@ -16,6 +21,11 @@ class Button;
 
 namespace OVL::Browse {
 
+// The view of the key window's root view controller, over the GL view; null without one.
+std::shared_ptr<ui::View> overlayRootView();
+
+// Sets a text box's face and size to one of the tablet's fonts.
+void applyFont(lm::TextBox& box, const FontSpec& font);
 // A text box of the width in one of the tablet's fonts, laid out.
 lm::TextBox* makeTextBox(int width, const FontSpec& font, const lm::Color& color, const std::string& text = "");
 // A rectangle showing a package picture at its own size, origin top left.

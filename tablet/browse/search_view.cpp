@@ -32,13 +32,6 @@ std::string joined(const std::vector<std::string>& entries)
     return text;
 }
 
-ui::ViewRef rootView()
-{
-    const auto window = ui::Application::shared().keyWindow();
-    if (!window || !window->rootViewController()) return nullptr;
-    return window->rootViewController()->view();
-}
-
 }  // namespace
 
 Item::Item(const SearchResult& searchResult, const std::string& query)
@@ -122,7 +115,7 @@ void Item::deactivate()
 }
 
 View::View(Data::Store& store)
-    : listX(OVL::margin + 5 * OVL::columnWidth), flingDistance(int(kScreenHeight * 2.5f)), overlayParent(rootView),
+    : listX(OVL::margin + 5 * OVL::columnWidth), flingDistance(int(kScreenHeight * 2.5f)), overlayParent(Browse::overlayRootView),
       store_(store)
 {
     list = addChild(new lm::Object());

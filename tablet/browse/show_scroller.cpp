@@ -158,6 +158,7 @@ void Scroller::messageHandler(const std::string& message, const lm::Dictionary&,
         return;
     }
     const Item* item = *found;
+    if (item->show == nullptr && item->series == nullptr) return;
     lm::Dictionary request;
     if (item->isSeries) {
         request.set("series", static_cast<void*>(item->series));

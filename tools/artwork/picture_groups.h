@@ -21,5 +21,6 @@ std::vector<Picture> tabletHomePictures();     // the tablet home's buttons, gea
 std::vector<Picture> tabletBrowsePictures();   // Watch our videos and Find a Show: gradients, icons, prompts, badge
 std::vector<Picture> showPagePictures();       // the show page's back button and the airings' calendar icon
 std::vector<Picture> quickPicksPictures();     // Quick Picks: intro pictures, sparks, pull hint, tooltip, placeholder
+std::vector<Picture> tabletShowPagePictures(); // the tablet show page's gradients, plate, play and gallery icons, popup
 
 }  // namespace artwork

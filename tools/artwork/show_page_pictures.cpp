@@ -49,6 +49,7 @@ std::vector<Picture> showPagePictures()
         {"button_back", 44, 44, [](cairo_t* cr) { drawBackButton(cr, hex(0xffffff)); }},
         {"button_back_active", 44, 44, [](cairo_t* cr) { drawBackButton(cr, hex(0xf0b41c)); }},
         {"icon_calendar", 22, 22, [](cairo_t* cr) { drawCalendarIcon(cr, hex(0xcccccc)); }},
+        {"1_Global/calendar", 22, 22, [](cairo_t* cr) { drawCalendarIcon(cr, hex(0xcccccc)); }},
     };
 }
 
