@@ -86,12 +86,8 @@ void WindowHost::frame()
         SDL_Event event;
         while (SDL_PollEvent(&event)) handle(event);
     }
-    window_->layoutIfNeeded();
-    const bool drawn = drawViews(foundation::sharedClock().now());
-    if (glContent_) {
-        if (drawn || !overlayGiven_) giveOverlay();
-        return;
-    }
+    const bool drawn = bringViewsUpToDate();
+    if (glContent_) return;
     if (texture_ && (drawn || exposed_)) present(views_);
     exposed_ = false;
 }
@@ -125,19 +121,22 @@ bool WindowHost::drawViews(double time)
     return true;
 }
 
-void WindowHost::giveOverlay()
+bool WindowHost::bringViewsUpToDate()
 {
-    overlayGiven_ = true;
-    glContent_->setOverlay(views_);
+    window_->layoutIfNeeded();
+    const bool drawn = drawViews(foundation::sharedClock().now());
+    if (glContent_ && (drawn || !overlayGiven_)) {
+        overlayGiven_ = true;
+        glContent_->setOverlay(views_);
+    }
+    return drawn;
 }
 
 ImageRef WindowHost::renderFrame()
 {
     adoptWindowGLContent();
-    window_->layoutIfNeeded();
-    const bool drawn = drawViews(foundation::sharedClock().now());
+    bringViewsUpToDate();
     if (glContent_) {
-        if (drawn || !overlayGiven_) giveOverlay();
         if (auto composed = glContent_->composedFrame()) return composed;
     }
     // A copy: the host draws its next frames into its own picture.

@@ -85,7 +85,9 @@ private:
     // where it changed, and only when the tree changed or changes over time;
     // false when nothing was drawn.
     bool drawViews(double time);
-    void giveOverlay();
+    // Lays out, draws what changed and hands the GL content the new picture
+    // (or its first); whether anything was drawn.
+    bool bringViewsUpToDate();
     void closeOwnWindow();
     void adoptWindowGLContent();
 
