@@ -56,8 +56,10 @@ TEST_F(StillScene, DrawsAndPresentsNothingWhileItStaysStillButKeepsUpdating)
     const long presented = view->framesDrawn();
     const int drawn = draws;
     const int updated = updates;
+    const long skipped = view->framesSkipped();
     time.advance(2);
     EXPECT_EQ(view->framesDrawn(), presented);
+    EXPECT_EQ(view->framesSkipped() - skipped, updates - updated);
     EXPECT_EQ(draws, drawn);
     EXPECT_GE(updates - updated, 110) << "the per-frame updates go on at 60 a second";
     EXPECT_EQ(shownRed(), 51);
