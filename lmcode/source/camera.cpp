@@ -58,6 +58,15 @@ void Camera2D::setProjection()
     currentCameraType = 1;
 }
 
+bool Camera2D::addDrawState(DrawState& state) const
+{
+    state.add(fixedSize);
+    state.add(clearsBackground);
+    state.add(clearColor);
+    state.add(useFixedSize);
+    return true;
+}
+
 void Camera2D::setFixedSize(bool on, const Point& size)
 {
     useFixedSize = on;

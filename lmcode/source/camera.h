@@ -39,6 +39,7 @@ public:
     ObjectModifier* copy() const override;
     void setProjection() override;
     void setFixedSize(bool enabled, const Point& size);
+    bool addDrawState(DrawState& state) const override;
 };
 
 }  // namespace lm

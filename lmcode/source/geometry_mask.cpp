@@ -41,6 +41,14 @@ void GeometryMask::doSetDown(Object*)
     }
 }
 
+bool GeometryMask::addDrawState(DrawState& state) const
+{
+    state.add(clearsStencil);
+    state.add(inverse);
+    state.add(shape.get());
+    return !shape || shape->addDrawStateTree(state);
+}
+
 bool GeometryMask::pointInside(const Point& point) const
 {
     if (!shape) {

@@ -21,6 +21,7 @@ public:
     ObjectModifier* copy() const override;
     void doSetUp(Object& object) override;
     void doSetDown(Object* object) override;
+    bool addDrawState(DrawState& state) const override;
 
     // The point (masked object's coordinates) lies in the shape's bounds
     // moved to the shape's position, edges included; false without a shape.

@@ -21,7 +21,8 @@ lumoraCodeViewController::lumoraCodeViewController(glview::GLViewOptions options
                                 if (closeHandler_) {
                                     closeHandler_();
                                 }
-                            }});
+                            },
+                        .needsDraw = [this] { return appWindow()->getWidth() != 1024.0f || appWindow()->needsDraw(); }});
     appWindow();
     if (!lm::getPlatform().applicationWindow) {
         lm::Platform platform = lm::getPlatform();

@@ -288,6 +288,44 @@ void Object::applyTransform() {
     stacks.translate(offset.x, offset.y, offset.z);
 }
 
+bool Object::addDrawState(DrawState& state) const {
+    state.add(alpha);
+    state.add(scale);
+    state.add(position);
+    state.add(rotation);
+    state.add(rotationAxis);
+    state.add(offset);
+    state.add(showBounds);
+    state.add(matrixOrder);
+    state.add(modifiers.size());
+    for (const ObjectModifier* modifier : modifiers) {
+        state.add(modifier);
+        state.add(modifier->enabled);
+        if (modifier->enabled && !modifier->addDrawState(state)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool Object::addDrawStateTree(DrawState& state) const {
+    state.add(this);
+    state.add(visible);
+    if (!visible) {
+        return true;
+    }
+    if (!addDrawState(state)) {
+        return false;
+    }
+    state.add(children.size());
+    for (const Object* child : children) {
+        if (!child->addDrawStateTree(state)) {
+            return false;
+        }
+    }
+    return true;
+}
+
 void Object::drawTree() {
     if (!visible) {
         return;

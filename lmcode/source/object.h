@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "lmcode/source/draw_state.h"
 #include "lmcode/source/alignment.h"
 #include "lmcode/source/dictionary.h"
 #include "lmcode/source/matrix_set.h"
@@ -84,6 +85,13 @@ public:
     // Sets "type" = "Object" and writes those child elements, in that order.
     virtual void write(XMLNode node) const;
     virtual void drawTree();
+    // Adds what this node's own draw reads to the state (its transform,
+    // alpha, children and modifiers; a subclass that draws adds its own
+    // fields first); false when a part of it cannot tell (a modifier that
+    // does not know), so the frame must draw.
+    virtual bool addDrawState(DrawState& state) const;
+    // The same for the whole subtree, as the draw walk sees it.
+    bool addDrawStateTree(DrawState& state) const;
     virtual void updateTree();
     virtual int getSizeInBytes() const;
     // Steps positionTween, scaleTween, offsetTween, alphaTween, rotationTween.

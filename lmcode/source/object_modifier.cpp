@@ -4,4 +4,6 @@ namespace lm {
 
 int currentCameraType = 0;
 
+bool ObjectModifier::addDrawState(DrawState&) const { return false; }
+
 }  // namespace lm

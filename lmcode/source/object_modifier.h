@@ -2,6 +2,8 @@
 
 #include <memory>
 
+#include "lmcode/source/draw_state.h"
+
 namespace lm {
 
 class Object;
@@ -27,6 +29,9 @@ public:
     virtual ObjectModifier* copy() const = 0;
     virtual void doSetUp(Object& object) = 0;
     virtual void doSetDown(Object* object) = 0;
+    // Adds what the modifier's set-up and set-down read to the state; false
+    // (the default) when it cannot tell, so every frame draws.
+    virtual bool addDrawState(DrawState& state) const;
 
     // Reads expired once this modifier is destroyed.
     std::weak_ptr<const void> lifetime() const { return life; }

@@ -106,6 +106,26 @@ void Shape2D::copyShapeInto(Shape2D& copy) const
     copyInto(copy);
 }
 
+bool Shape2D::addDrawState(DrawState& state) const
+{
+    state.add(fillDrawStyle);
+    state.add(fillColor);
+    state.add(strokeColor);
+    state.add(fillEnabled);
+    state.add(strokeEnabled);
+    state.add(useSimpleStroke);
+    state.add(closed);
+    state.add(points);
+    state.add(texCoords);
+    state.add(strokePoints);
+    state.add(strokeWidth);
+    state.add(texture);
+    if (texture != nullptr) {
+        texture->addDrawState(state);
+    }
+    return Object::addDrawState(state);
+}
+
 void Shape2D::draw()
 {
     OpenGLState& state = OpenGLState::get();

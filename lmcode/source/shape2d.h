@@ -26,6 +26,7 @@ public:
 
     Object* copy() const override;
     void draw() override;
+    bool addDrawState(DrawState& state) const override;
     // The points' bounding box; children do not count.
     Rect getBounds() const override;
     // Inside the fill triangles of the points, and inside every geometry mask

@@ -76,6 +76,42 @@ Rect TextBox::getBounds() const
     return Rect(0, 0, layout.size.x, layout.size.y);
 }
 
+bool TextBox::addDrawState(DrawState& state) const
+{
+    state.add(layout.getText());
+    state.add(layout.getTextSize());
+    state.add(layout.isRichText());
+    for (const auto& [key, font] : layout.getFonts()) {
+        state.add(key);
+        state.add(font);
+    }
+    state.add(layout.size);
+    state.add(layout.tracking);
+    state.add(layout.leading);
+    state.add(layout.alignment);
+    state.add(layout.paddingLeft);
+    state.add(layout.paddingRight);
+    state.add(layout.paddingTop);
+    state.add(layout.paddingBottom);
+    state.add(layout.getNumLines());
+    state.add(layout.getBounds());
+    state.add(textColor);
+    state.add(fillColor);
+    state.add(fillEnabled);
+    state.add(strokeColor);
+    state.add(strokeWidth);
+    state.add(useTextBoundsFlag);
+    state.add(autoHeight);
+    state.add(cacheToTexture);
+    state.add(textAlignment);
+    state.add(cachedRect);
+    state.add(cachedTexture.get());
+    if (cachedTexture) {
+        cachedTexture->addDrawState(state);
+    }
+    return Object::addDrawState(state);
+}
+
 void TextBox::draw()
 {
     OpenGLState& state = OpenGLState::get();

@@ -33,6 +33,7 @@ public:
 
     Object* copy() const override;
     void draw() override;
+    bool addDrawState(DrawState& state) const override;
     void drawBounds() override;
     Rect getBounds() const override;
     bool pointInside(float x, float y, float z, bool global) override;

@@ -65,6 +65,7 @@ public:
 
     void setFont(const std::string& key, Font* font) { fonts[key] = font; }
     Font* getFont(const std::string& key) const;
+    const std::map<std::string, Font*>& getFonts() const { return fonts; }
 
     unsigned getNumLines() const { return unsigned(lines.size()); }
     const TextLayoutLine& getLine(unsigned index) const { return lines[index]; }

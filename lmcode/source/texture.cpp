@@ -172,8 +172,19 @@ void Texture::uploadImage(const Image* source, const TextureConfig* givenConfig)
     upload(source->getWidth(), source->getHeight(), source->getPixels(), uploadConfig, int(source->getPitch()));
 }
 
+void Texture::addDrawState(DrawState& state) const
+{
+    state.add(uid);
+    state.add(width);
+    state.add(height);
+    state.add(uploads.load());
+    state.add(placeholder);
+    state.add(loading);
+}
+
 void Texture::usePlaceholder()
 {
+    ++uploads;
     uid = placeholderUid();
     placeholder = true;
     width = kPlaceholderSize;
@@ -228,6 +239,7 @@ void Texture::upload(unsigned pixelWidth, unsigned pixelHeight, const void* pixe
     width = pixelWidth;
     height = pixelHeight;
     config = uploadConfig;
+    ++uploads;
     if (rowBytes != 0) {
         glPixelStorei(GL_UNPACK_ALIGNMENT, rowBytes % 4 == 0 ? 4 : rowBytes % 2 == 0 ? 2 : 1);
     }

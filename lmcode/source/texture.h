@@ -6,6 +6,7 @@
 
 #include <GLES2/gl2.h>
 
+#include "lmcode/source/draw_state.h"
 #include "lmcode/source/color.h"
 #include "lmcode/source/file_path.h"
 #include "lmcode/source/point.h"
@@ -99,6 +100,9 @@ public:
     Color getPixel(float x, float y) const;
     // Whether this texture shows the placeholder of an unreadable picture.
     bool isPlaceholder() const { return placeholder; }
+    // What a draw of it reads: the GL texture, its size and how many times
+    // pixels went into it.
+    void addDrawState(DrawState& state) const;
 
     // Bytes of all live uploaded textures.
     static std::atomic<std::uint64_t> totalMemory;
@@ -117,6 +121,7 @@ protected:
     unsigned bytesPerPixel = 0;
     bool scaled = false;
     bool placeholder = false;
+    std::atomic<std::uint64_t> uploads{0};
     bool loading = false;
     // Owned; only a file texture made with keepImage 1 has one.
     Image* image = nullptr;

@@ -62,11 +62,29 @@ void Window::update()
     }
 }
 
+std::optional<std::uint64_t> Window::drawState()
+{
+    DrawState state;
+    state.add(frame);
+    state.add(scale);
+    if (root == nullptr || !root->addDrawStateTree(state)) {
+        return std::nullopt;
+    }
+    return state.value();
+}
+
+bool Window::needsDraw()
+{
+    const auto now = drawState();
+    return !now || !drawnState || *now != *drawnState;
+}
+
 void Window::draw()
 {
     if (OpenGLState::exists()) {
         OpenGLState::get().forgetBoundState();
     }
+    drawnState = drawState();
     resetDrawOrderCounter();
     EventCenter::get().resetDrawOrders();
     if (Object* rootObject = getRootObject()) {

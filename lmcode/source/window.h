@@ -4,6 +4,7 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,10 @@ public:
 
     void update();
     void draw();
+    // Whether a draw now could show anything other than the last draw did
+    // (the tree's draw state, the window's frame and scale); true while a
+    // part of the tree cannot tell, and before the first draw.
+    bool needsDraw();
     // The root object, made on the first call after the GL state and the viewport.
     Object* getRootObject();
 
@@ -74,6 +79,10 @@ public:
     static constexpr const char* kResizedMessage = "LM_WINDOW_RESIZED_MESSAGE";
 
 private:
+    // The draw state of the tree now; nothing when a part cannot tell.
+    std::optional<std::uint64_t> drawState();
+
+    std::optional<std::uint64_t> drawnState;
     interactionPoint* addInteractionPoint(void* touchHandle);
     interactionPoint* findInteractionPoint(void* touchHandle);
     void queueTouch(int type, int x, int y, const interactionPoint& point, int tapCount);

@@ -198,6 +198,7 @@ void Compositor::setOverlay(const std::uint8_t* argb, int width, int height, int
     const std::vector<RowRun> changed = picture_.take(argb, width, height, stride);
     ++uploads_;
     if (changed.empty()) return;
+    changedSinceCompose_ = true;
     GLint previous = 0;
     glGetIntegerv(GL_TEXTURE_BINDING_2D, &previous);
     glBindTexture(GL_TEXTURE_2D, overlayTexture_);
@@ -239,6 +240,7 @@ void Compositor::drawQuad(unsigned texture, bool pictureRows, bool blend, float 
 
 void Compositor::compose(int width, int height)
 {
+    changedSinceCompose_ = false;
     const bool overlay = !picture_.empty();
     if (!sceneKept_ && !overlay) return;
     SavedState saved;

@@ -38,7 +38,13 @@ public:
     // Takes a new picture: premultiplied 32-bit ARGB in native byte order
     // (cairo's image format), rows from the top, `stride` bytes apart.
     void setOverlay(const std::uint8_t* argb, int width, int height, int stride);
-    void clearOverlay() { picture_.clear(); }
+    void clearOverlay()
+    {
+        picture_.clear();
+        changedSinceCompose_ = true;
+    }
+    // Whether a picture changed what compose shows since it last ran.
+    bool changedSinceCompose() const { return changedSinceCompose_; }
     // Pictures taken so far (each uploaded where it changed).
     long overlayUploads() const { return uploads_; }
     // Rows of pictures uploaded so far.
@@ -72,6 +78,7 @@ private:
     int textureHeight_ = 0;
     long uploads_ = 0;
     long rowsUploaded_ = 0;
+    bool changedSinceCompose_ = false;
 };
 
 }  // namespace glview

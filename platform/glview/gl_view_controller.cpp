@@ -82,6 +82,17 @@ double GLViewController::timeSinceLastDraw() const
     return lastDrawTime_ < 0 ? 0.0 : foundation::sharedClock().now() - lastDrawTime_;
 }
 
+bool GLViewController::frameNeedsDrawing() const
+{
+    if (framesDrawn_ == 0 || !delegate_.needsDraw || !screenshotPath_.empty()) {
+        return true;
+    }
+    if (compositor_ && compositor_->changedSinceCompose()) {
+        return true;
+    }
+    return delegate_.needsDraw();
+}
+
 void GLViewController::frame()
 {
     if (!drawable_ || inFrame_) {
@@ -105,6 +116,14 @@ void GLViewController::frame()
     if (!paused_ && drawable_->makeCurrent()) {
         if (delegate_.update) {
             delegate_.update();
+        }
+        if (!frameNeedsDrawing()) {
+            ++framesSkipped_;
+            inFrame_ = false;
+            if (paused_) {
+                keepScene();
+            }
+            return;
         }
         if (compositor_) {
             compositor_->beginScene(drawable_->pixelWidth(), drawable_->pixelHeight());

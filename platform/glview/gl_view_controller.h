@@ -35,6 +35,11 @@ struct GLViewDelegate {
     std::function<void()> draw = nullptr;
     TouchHandler touches = nullptr;
     std::function<void()> closeRequested = nullptr;
+    // Asked after update: false when the scene looks as it did in the last
+    // drawn frame, which then stays on screen (no draw, no present) unless
+    // a new overlay or a screenshot asks for a frame. Unset: every frame
+    // draws.
+    std::function<bool()> needsDraw = nullptr;
 };
 
 // The GL view controller: an OpenGL ES 2 drawable with an 8-bit stencil whose
@@ -71,6 +76,8 @@ public:
     // Seconds of the shared clock since the last drawn frame (0 before the first).
     double timeSinceLastDraw() const;
     long framesDrawn() const { return framesDrawn_; }
+    // Running frames that drew nothing, the scene being still.
+    long framesSkipped() const { return framesSkipped_; }
 
     // One frame now, as the timer runs it.
     void frame();
@@ -105,6 +112,8 @@ private:
     void ensureTimer();
     // Draws the scene into the compositor's kept buffer.
     void keepScene();
+    // Whether this running frame, its update done, must draw and present.
+    bool frameNeedsDrawing() const;
 
     GLViewOptions options_;
     std::string error_;
@@ -116,6 +125,7 @@ private:
     bool inFrame_ = false;
     double lastDrawTime_ = -1;
     long framesDrawn_ = 0;
+    long framesSkipped_ = 0;
     std::string screenshotPath_;
     std::function<void(bool)> screenshotDone_;
 };

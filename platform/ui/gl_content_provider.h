@@ -17,7 +17,8 @@ class GLContentProvider {
 public:
     virtual ~GLContentProvider() = default;
     // The window's views at the screen's scale (premultiplied ARGB with
-    // transparent areas), to lay over the GL frame from now on.
+    // transparent areas), to lay over the GL frame from now on; read during
+    // the call, as the host goes on drawing into the same pixels.
     virtual void setOverlay(const ImageRef& views) = 0;
     // The screen as shown now, the views over the GL frame, read back from
     // the GL side (for screenshots, never per frame); null before the GL

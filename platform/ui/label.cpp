@@ -8,37 +8,54 @@ namespace ui {
 
 Label::Label() : font_(Font::systemFont(17)) { setUserInteractionEnabled(false); }
 
+Label::~Label() = default;
+
+void Label::textChanged()
+{
+    layout_.reset();
+    setNeedsDisplay();
+}
+
+const TextLayout& Label::layoutFor(Size size) const
+{
+    if (!layout_ || !(layoutSize_ == size)) {
+        layout_ = std::make_unique<TextLayout>(attributedText_, defaults(), TextLayout::Limits{size.width, numberOfLines_, size.height});
+        layoutSize_ = size;
+    }
+    return *layout_;
+}
+
 void Label::setText(const std::string& text)
 {
-    setNeedsDisplay();
+    textChanged();
     attributedText_ = AttributedString(text);
     setNeedsLayout();
 }
 
 void Label::setAttributedText(const AttributedString& text)
 {
-    setNeedsDisplay();
+    textChanged();
     attributedText_ = text;
     setNeedsLayout();
 }
 
 void Label::setFont(const Font& font)
 {
-    setNeedsDisplay();
+    textChanged();
     font_ = font;
     setNeedsLayout();
 }
 
 void Label::setNumberOfLines(int lines)
 {
-    setNeedsDisplay();
+    textChanged();
     numberOfLines_ = std::max(0, lines);
     setNeedsLayout();
 }
 
 void Label::setPreferredMaxLayoutWidth(double width)
 {
-    setNeedsDisplay();
+    textChanged();
     preferredMaxLayoutWidth_ = width;
     setNeedsLayout();
 }
@@ -69,13 +86,13 @@ Size Label::sizeThatFits(Size size) const
 
 int Label::displayedLineCount() const
 {
-    return TextLayout(attributedText_, defaults(), {bounds().width(), numberOfLines_, bounds().height()}).lineCount();
+    return layoutFor(bounds().size).lineCount();
 }
 
 void Label::draw(cairo_t* cr, const Rect& bounds)
 {
     if (attributedText_.length() == 0) return;
-    TextLayout layout(attributedText_, defaults(), {bounds.width(), numberOfLines_, bounds.height()});
+    const TextLayout& layout = layoutFor(bounds.size);
     const Size used = layout.size();
     const double top = bounds.minY() + std::max(0.0, (bounds.height() - used.height) / 2);
     cairo_rectangle(cr, bounds.minX(), bounds.minY(), bounds.width(), bounds.height());

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -8,11 +9,14 @@
 
 namespace ui {
 
+class TextLayout;
+
 // Static text: plain text in one font and colour, or an attributed string.
 // The text is centred vertically in the bounds; one line by default.
 class Label : public View {
 public:
     Label();
+    ~Label() override;
 
     const std::string& text() const { return attributedText_.string(); }
     void setText(const std::string& text);
@@ -21,11 +25,11 @@ public:
     const Font& font() const { return font_; }
     void setFont(const Font& font);
     const Color& textColor() const { return textColor_; }
-    void setTextColor(const Color& color) { textColor_ = color; setNeedsDisplay(); }
+    void setTextColor(const Color& color) { textColor_ = color; textChanged(); }
     TextAlignment textAlignment() const { return alignment_; }
-    void setTextAlignment(TextAlignment alignment) { alignment_ = alignment; setNeedsDisplay(); }
+    void setTextAlignment(TextAlignment alignment) { alignment_ = alignment; textChanged(); }
     LineBreakMode lineBreakMode() const { return lineBreakMode_; }
-    void setLineBreakMode(LineBreakMode mode) { lineBreakMode_ = mode; setNeedsDisplay(); }
+    void setLineBreakMode(LineBreakMode mode) { lineBreakMode_ = mode; textChanged(); }
     // 0: as many lines as the text needs.
     int numberOfLines() const { return numberOfLines_; }
     void setNumberOfLines(int lines);
@@ -33,7 +37,7 @@ public:
     double preferredMaxLayoutWidth() const { return preferredMaxLayoutWidth_; }
     void setPreferredMaxLayoutWidth(double width);
     bool isEnabled() const { return enabled_; }
-    void setEnabled(bool enabled) { enabled_ = enabled; setNeedsDisplay(); }
+    void setEnabled(bool enabled) { enabled_ = enabled; textChanged(); }
 
     Size intrinsicContentSize() const override;
     Size sizeThatFits(Size size) const override;
@@ -43,6 +47,10 @@ public:
 
 private:
     TextAttributes defaults() const;
+    // The lines set for the size; kept until the text, its attributes or the
+    // size change.
+    const TextLayout& layoutFor(Size size) const;
+    void textChanged();
 
     AttributedString attributedText_;
     Font font_;
@@ -52,6 +60,8 @@ private:
     int numberOfLines_ = 1;
     double preferredMaxLayoutWidth_ = 0;
     bool enabled_ = true;
+    mutable std::unique_ptr<TextLayout> layout_;
+    mutable Size layoutSize_;
 };
 
 }  // namespace ui

@@ -35,20 +35,26 @@ void Layer::setFrame(const Rect& frame)
 
 void Layer::setNeedsDisplay()
 {
+    ++changes_;
     Layer* root = this;
     while (auto parent = root->superlayer_.lock()) root = parent.get();
     ++root->treeChanges_;
 }
 
-bool Layer::treeChangesOverTime(double time) const
+bool Layer::changesOverTime(double time) const
 {
-    if (model_.hidden && !hasAnimations()) return false;
     if (drawsOverTime_ && drawsOverTime_()) return true;
     for (const auto& running : animations_) {
         const double end = running.animation->beginTime + running.animation->activeDuration(0);
         if (!std::isfinite(end) || time < end) return true;
     }
-    if (mask_ && mask_->treeChangesOverTime(time)) return true;
+    return mask_ && mask_->treeChangesOverTime(time);
+}
+
+bool Layer::treeChangesOverTime(double time) const
+{
+    if (model_.hidden && !hasAnimations()) return false;
+    if (changesOverTime(time)) return true;
     for (const auto& sublayer : sublayers_) {
         if (sublayer->treeChangesOverTime(time)) return true;
     }

@@ -104,6 +104,14 @@ public:
         setNeedsDisplay();
     }
     const Drawer& drawer() const { return drawer_; }
+    // The drawer's picture is cut at the bounds (a view's drawing, as on the
+    // platform); otherwise it may draw anywhere.
+    void setDrawerClippedToBounds(bool clipped)
+    {
+        drawerClipped_ = clipped;
+        setNeedsDisplay();
+    }
+    bool drawerClippedToBounds() const { return drawerClipped_; }
     // Whether the drawer's picture changes with time alone (a spinner), asked
     // while the layer is shown.
     void setDrawsOverTime(std::function<bool()> drawsOverTime) { drawsOverTime_ = std::move(drawsOverTime); }
@@ -114,9 +122,14 @@ public:
     void setNeedsDisplay();
     // Changes counted at this layer while it was a root.
     std::uint64_t treeChanges() const { return treeChanges_; }
+    // Changes of this layer itself (its model, drawing, sublayer list or
+    // animations), wherever it is.
+    std::uint64_t changes() const { return changes_; }
     // Whether a shown layer of this tree looks different at `time` without
     // any change: an animation that has not ended, or drawing over time.
     bool treeChangesOverTime(double time) const;
+    // The same for this layer alone (and its mask), not its sublayers.
+    bool changesOverTime(double time) const;
 
     // Animations. A copy is kept under the key (an empty key gets a unique
     // one); an animation already under that key is removed first.
@@ -150,8 +163,10 @@ private:
     std::weak_ptr<Layer> superlayer_;
     std::shared_ptr<Layer> mask_;
     Drawer drawer_;
+    bool drawerClipped_ = false;
     std::function<bool()> drawsOverTime_;
     std::uint64_t treeChanges_ = 0;
+    std::uint64_t changes_ = 0;
     std::vector<Running> animations_;
     std::uint64_t nextAnimationNumber_ = 1;
 };

@@ -7,6 +7,13 @@ namespace ui {
 
 void clipToPixelsCovering(cairo_t* cr, const Rect& rect)
 {
+    cairo_new_path(cr);
+    addPixelsCovering(cr, rect);
+    cairo_clip(cr);
+}
+
+void addPixelsCovering(cairo_t* cr, const Rect& rect)
+{
     double left = INFINITY, top = INFINITY, right = -INFINITY, bottom = -INFINITY;
     for (double x : {rect.minX(), rect.maxX()}) {
         for (double y : {rect.minY(), rect.maxY()}) {
@@ -21,7 +28,6 @@ void clipToPixelsCovering(cairo_t* cr, const Rect& rect)
     cairo_identity_matrix(cr);
     cairo_rectangle(cr, std::floor(left), std::floor(top), std::ceil(right) - std::floor(left),
                     std::ceil(bottom) - std::floor(top));
-    cairo_clip(cr);
     cairo_set_matrix(cr, &user);
 }
 

@@ -64,6 +64,20 @@ std::optional<Rect> drawnExtent(const Layer& layer, const LayerProperties& shown
 
 void Renderer::draw(const Layer& root, cairo_t* cr, double time) { drawLayer(root, cr, time, nullptr); }
 
+void Renderer::drawAreas(const Layer& root, cairo_t* cr, double time, const std::vector<Rect>& areas)
+{
+    if (areas.empty()) return;
+    cairo_save(cr);
+    cairo_new_path(cr);
+    for (const auto& area : areas) addPixelsCovering(cr, area);
+    cairo_clip(cr);
+    cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
+    cairo_paint(cr);
+    cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+    drawLayer(root, cr, time, nullptr);
+    cairo_restore(cr);
+}
+
 ImageRef Renderer::renderImage(const Layer& root, double scale)
 {
     return renderImageAt(root, scale, foundation::sharedClock().now());
@@ -130,6 +144,10 @@ void Renderer::drawBody(const Layer& layer, const LayerProperties& shown, cairo_
     if (shown.contents) shown.contents->drawInRect(cr, bounds);
     if (const auto& drawer = layer.drawer()) {
         cairo_save(cr);
+        if (layer.drawerClippedToBounds()) {
+            cairo_rectangle(cr, bounds.minX(), bounds.minY(), bounds.width(), bounds.height());
+            cairo_clip(cr);
+        }
         drawer(cr, bounds);
         cairo_restore(cr);
     }

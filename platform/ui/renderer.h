@@ -2,6 +2,8 @@
 
 #include <cairo.h>
 
+#include <vector>
+
 #include "platform/ui/image.h"
 #include "platform/ui/layer.h"
 
@@ -15,6 +17,12 @@ public:
     // Draws `root` into the context; its superlayer space is the context's
     // user space.
     static void draw(const Layer& root, cairo_t* cr, double time);
+    // Draws `root` again only inside the areas (its superlayer space, taken
+    // out to whole device pixels) of a picture that showed it before: they
+    // are cleared and drawn as a full draw draws them. Through the clip,
+    // pixman rounds a scaled picture's samples differently, by a unit or two
+    // of a colour channel; everything else is the same to the bit.
+    static void drawAreas(const Layer& root, cairo_t* cr, double time, const std::vector<Rect>& areas);
     // Renders the tree into a new image of the root's bounds size at the
     // scale, at the time (default: now).
     static ImageRef renderImage(const Layer& root, double scale);

@@ -31,6 +31,7 @@ void scheduleLayoutPass(const std::weak_ptr<View>& weak)
 View::View() : layer_(Layer::make())
 {
     layer_->setDrawer([this](cairo_t* cr, const Rect& bounds) { draw(cr, bounds); });
+    layer_->setDrawerClippedToBounds(true);
     layer_->setDrawsOverTime([this] { return drawsOverTime(); });
 }
 

@@ -86,44 +86,66 @@ void WindowHost::frame()
         SDL_Event event;
         while (SDL_PollEvent(&event)) handle(event);
     }
-    if (glContent_) {
-        window_->layoutIfNeeded();
-        updateOverlay();
-        return;
-    }
-    auto image = renderFrame();
-    if (texture_) present(image);
+    const bool drawn = bringViewsUpToDate();
+    if (glContent_) return;
+    if (texture_ && (drawn || exposed_)) present(views_);
+    exposed_ = false;
 }
 
-ImageRef WindowHost::renderViews(double time)
-{
-    return Image::draw(window_->bounds().size, Screen::main().scale(),
-                       [&](cairo_t* cr) { Renderer::draw(*window_->layer(), cr, time); });
-}
-
-void WindowHost::updateOverlay()
+bool WindowHost::drawViews(double time)
 {
     const Layer& root = *window_->layer();
-    const double now = foundation::sharedClock().now();
-    const bool overTime = root.treeChangesOverTime(now);
-    // A picture taken while something changed over time is taken once more
+    const bool overTime = root.treeChangesOverTime(time);
+    const Size size = window_->bounds().size;
+    const double scale = Screen::main().scale();
+    const bool sameCanvas = views_ && views_->size() == size && views_->scale() == scale;
+    // A picture drawn while something changed over time is drawn once more
     // after it stopped, so the final state shows.
-    if (overlayGiven_ && root.treeChanges() == overlayChanges_ && !overTime && !overlayChangingOverTime_) return;
-    overlayChanges_ = root.treeChanges();
-    overlayChangingOverTime_ = overTime;
-    overlayGiven_ = true;
-    glContent_->setOverlay(renderViews(now));
+    if (sameCanvas && root.treeChanges() == viewsChanges_ && !overTime && !viewsChangingOverTime_) return false;
+    viewsChanges_ = root.treeChanges();
+    viewsChangingOverTime_ = overTime;
+    ++framesDrawn_;
+    if (!sameCanvas) {
+        damage_.reset();
+        damage_.update(root, time);
+        views_ = Image::draw(size, scale, [&](cairo_t* cr) { Renderer::draw(root, cr, time); });
+        lastDamage_ = {Rect{{0, 0}, size}};
+        return true;
+    }
+    lastDamage_ = damage_.update(root, time);
+    cairo_t* cr = cairo_create(views_->surface());
+    cairo_scale(cr, scale, scale);
+    Renderer::drawAreas(root, cr, time, lastDamage_);
+    cairo_destroy(cr);
+    cairo_surface_flush(views_->surface());
+    return true;
+}
+
+bool WindowHost::bringViewsUpToDate()
+{
+    window_->layoutIfNeeded();
+    const bool drawn = drawViews(foundation::sharedClock().now());
+    if (glContent_ && (drawn || !overlayGiven_)) {
+        overlayGiven_ = true;
+        glContent_->setOverlay(views_);
+    }
+    return drawn;
 }
 
 ImageRef WindowHost::renderFrame()
 {
     adoptWindowGLContent();
-    window_->layoutIfNeeded();
+    bringViewsUpToDate();
     if (glContent_) {
-        updateOverlay();
         if (auto composed = glContent_->composedFrame()) return composed;
     }
-    return renderViews(foundation::sharedClock().now());
+    // A copy: the host draws its next frames into its own picture.
+    return Image::draw(views_->size(), views_->scale(), [&](cairo_t* cr) {
+        cairo_identity_matrix(cr);
+        cairo_set_source_surface(cr, views_->surface(), 0, 0);
+        cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+        cairo_paint(cr);
+    });
 }
 
 bool WindowHost::screenshot(const std::filesystem::path& file) { return renderFrame()->writePng(file); }
@@ -188,6 +210,9 @@ void WindowHost::handle(const SDL_Event& event)
         if (event.button.button != SDL_BUTTON_LEFT || !mouseDown_) break;
         mouseDown_ = false;
         touchUp(kMouseFinger, {event.button.x / scale, event.button.y / scale});
+        break;
+    case SDL_WINDOWEVENT:
+        if (event.window.event == SDL_WINDOWEVENT_EXPOSED) exposed_ = true;
         break;
     case SDL_TEXTINPUT: window_->typeText(event.text.text); break;
     case SDL_KEYDOWN:

@@ -6,7 +6,9 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
+#include "platform/ui/frame_damage.h"
 #include "platform/ui/gl_content_provider.h"
 #include "platform/ui/image.h"
 #include "platform/ui/window.h"
@@ -64,6 +66,10 @@ public:
 
     // The current screen at the screen's scale (GL content included).
     ImageRef renderFrame();
+    // How many pictures of the views were drawn, and the areas (window
+    // points) the last one drew again.
+    std::uint64_t framesDrawn() const { return framesDrawn_; }
+    const std::vector<Rect>& lastDamage() const { return lastDamage_; }
     bool screenshot(const std::filesystem::path& file);
 
     // Input in window points, as the mouse and tests give it.
@@ -75,10 +81,13 @@ private:
     void route(TouchPhase phase, int finger, Point location);
     void handle(const SDL_Event& event);
     void present(const ImageRef& image);
-    ImageRef renderViews(double time);
-    // Hands the GL content a new picture of the views when they changed
-    // since the last one.
-    void updateOverlay();
+    // Brings the kept picture of the views up to date: drawn again only
+    // where it changed, and only when the tree changed or changes over time;
+    // false when nothing was drawn.
+    bool drawViews(double time);
+    // Lays out, draws what changed and hands the GL content the new picture
+    // (or its first); whether anything was drawn.
+    bool bringViewsUpToDate();
     void closeOwnWindow();
     void adoptWindowGLContent();
 
@@ -90,8 +99,13 @@ private:
     // Fingers whose touch began on the GL content and stays there.
     std::set<int> glFingers_;
     bool overlayGiven_ = false;
-    std::uint64_t overlayChanges_ = 0;
-    bool overlayChangingOverTime_ = false;
+    FrameDamage damage_;
+    ImageRef views_;
+    std::uint64_t viewsChanges_ = 0;
+    bool viewsChangingOverTime_ = false;
+    std::uint64_t framesDrawn_ = 0;
+    std::vector<Rect> lastDamage_;
+    bool exposed_ = false;
     SDL_Window* sdlWindow_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     SDL_Texture* texture_ = nullptr;

@@ -8,6 +8,7 @@
 #include "platform/glview/compositor.h"
 #include "platform/glview/driver_pin.h"
 #include "platform/glview/gl_view_controller.h"
+#include "tests/platform/glview/small_headless_view.h"
 
 namespace {
 
@@ -20,10 +21,7 @@ protected:
     static void SetUpTestSuite() { glview::keepDriverLoaded(); }
     void SetUp() override
     {
-        glview::GLViewOptions options;
-        options.width = 64;
-        options.height = 48;
-        view = std::make_unique<glview::GLViewController>(options);
+        view = glviewtest::makeSmallHeadlessView();
         ASSERT_TRUE(view->isValid()) << view->error();
         ASSERT_TRUE(view->makeCurrent());
         compositor = std::make_unique<glview::Compositor>();

@@ -7,6 +7,7 @@
 #include "platform/foundation/run_loop_virtual_time.h"
 #include "platform/glview/driver_pin.h"
 #include "platform/glview/gl_view_controller.h"
+#include "tests/platform/glview/small_headless_view.h"
 
 namespace {
 
@@ -34,11 +35,7 @@ protected:
     static void SetUpTestSuite() { glview::keepDriverLoaded(); }
     void SetUp() override
     {
-        glview::GLViewOptions options;
-        options.width = 64;
-        options.height = 48;
-        options.headless = true;
-        view = std::make_unique<glview::GLViewController>(options);
+        view = glviewtest::makeSmallHeadlessView();
         ASSERT_TRUE(view->isValid()) << view->error();
         view->setDelegate({nullptr, [this] {
                                glClearColor(0, sceneGreen, 0, 1);
