@@ -22,10 +22,10 @@ ShareTexts& ShareTexts::shared()
     if (!texts()) {
         texts() = std::make_unique<ShareTexts>(ShareTexts{
             OVL::storePageURL,
-            "Orvandelyte Channel brings you the stories behind the world's finds, from sunken harbours to "
-            "mountain workshops. Watch full episodes, follow the schedule and build a lineup of your own, "
-            "all in one place.",
-            "Orvandelyte Channel: every object has a story."});
+            "Orvandelyte Channel brings you true stories from the far edges of the map, told by the explorers, "
+            "makers and keepers of old traditions who lived them. Watch full episodes, follow the schedule and "
+            "build a lineup of your own.",
+            "Orvandelyte Channel. Look further.", "@OrvandelyteTV"});
     }
     return *texts();
 }

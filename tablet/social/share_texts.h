@@ -4,13 +4,14 @@
 
 namespace OVL::Social {
 
-// The texts that end every share mail: the application's store page and the
-// channel's promotional description and motto. Settings of the share texts;
-// tests change them.
+// The texts that end every share mail (the application's store page, the
+// channel's promotional description and motto) and the channel's account
+// on Twitter. Settings of the share texts; tests change them.
 struct ShareTexts {
     std::string storePageURL;
     std::string description;
     std::string motto;
+    std::string twitterAccount;
 
     static ShareTexts& shared();
     static void resetShared();
