@@ -27,6 +27,14 @@ const lm::Color kBodyGrey(0.6f, 0.6f, 0.6f, 1.0f);
 const lm::Color kLicenceGrey(0.8f, 0.8f, 0.8f, 1.0f);
 const lm::Color kLinkYellow(0.99216f, 0.71765f, 0.08235f, 1.0f);
 constexpr float kPictureGap = 30.0f;
+constexpr float kInlineLinkX = 66.0f;
+
+// The top of the box's last line, where the inline link sits in the gap.
+float lastLineTop(const lm::TextBox& box)
+{
+    const unsigned lines = box.getNumLines();
+    return box.position.y + (lines > 0 ? box.getBoundsForLine(lines - 1).y : 0.0f);
+}
 
 }  // namespace
 
@@ -134,7 +142,7 @@ AboutApp::AboutApp() : AboutTextPage("About the app")
 {
     description = addBodyText(aboutAppText, 0.0f);
     const float descriptionEnd = description->position.y + description->getBounds().height;
-    addLink("Channel Finder", 66.0f, descriptionEnd - 25.0f);
+    addLink("Channel Finder", kInlineLinkX, lastLineTop(*description));
     const auto& bundle = foundation::mainBundleInfo();
     versionLine = Browse::makeTextBox(columnWidth, book16, white, Settings::versionLine(bundle.shortVersion(), bundle.build()));
     versionLine->alpha = 0.7f;
@@ -164,7 +172,7 @@ AboutChannel::AboutChannel() : AboutTextPage("About the channel")
     text->setText(aboutChannelText);
     text->doLayout();
     texts.push_back(content->addChild(text));
-    addLink("Channel Finder", 66.0f, text->getBounds().height - 25.0f);
+    addLink("Channel Finder", kInlineLinkX, lastLineTop(*text));
     addScrollArea(columnHeight, float(columnTop));
 }
 
@@ -184,7 +192,7 @@ AboutLumora::AboutLumora() : AboutTextPage("About Lumora")
     introduction->doLayout();
     texts.push_back(content->addChild(introduction));
     body = addBodyText(aboutLumoraBody, introduction->getBounds().height + 13.0f);
-    addLink(lumoraWebLabel, -5.0f, body->position.y + body->getBounds().height);
+    addLink(lumoraWebLabel, 0.0f, body->position.y + body->getBounds().height);
     const float logoHeight = logo->getBounds().height;
     addScrollArea(int(std::trunc(float(columnHeight) - logoHeight - float(logoGap))),
                   float(menuTop) + logoHeight + float(logoGap));

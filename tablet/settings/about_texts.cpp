@@ -17,7 +17,7 @@ const char* const aboutAppText =
     "knowledge alive.\n\n"
     "Look further.\n\n"
     "Want more Orvandelyte Channel on your television?\n"
-    "Visit the                          to see if we’re available in your area.";
+    "Visit the                              to see if we’re available in your area.";
 
 const char* const aboutAppLicences =
     "Software Licenses\n\n"
@@ -32,7 +32,7 @@ const char* const aboutChannelText =
     "the Halvern Broadcasting Trust, an independent producer of factual television. Together they bring "
     "expedition series, workshop programmes and restored archive films to curious viewers.\n\n"
     "Look further.\n\n"
-    "Visit the                          to see if we’re available in your area.";
+    "Visit the                              to see if we’re available in your area.";
 
 const char* const aboutLumoraIntroduction =
     "Lumora is a design and technology firm that builds interactive stories for screens of every size.";

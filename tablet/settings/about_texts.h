@@ -3,7 +3,7 @@
 namespace OVL::Settings {
 
 // The fixed English copy of the about pages. The closing lines of the
-// application and channel texts leave a gap of 26 spaces after "Visit the"
+// application and channel texts leave a gap of 30 spaces after "Visit the"
 // where the inline "Channel Finder" link sits.
 extern const char* const aboutAppText;
 extern const char* const aboutAppLicences;
