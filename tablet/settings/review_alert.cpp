@@ -21,4 +21,5 @@ void OVLAlertViewController::showAlert()
 void OVLAlertViewController::alertViewClickedButtonAtIndex(int buttonIndex)
 {
     if (buttonIndex == 1) ui::Application::shared().openURL(OVL::storePageURL);
+    removeFromParentViewController();
 }

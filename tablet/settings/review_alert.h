@@ -6,7 +6,7 @@
 
 // The settings menu's review prompt: an alert with "Cancel" (index 0) and
 // "OK" (index 1); OK opens the application's store page. A child of the
-// window's root controller; it stays there after the alert closes.
+// window's root controller while its alert shows; the answer removes it.
 class OVLAlertViewController : public ui::ViewController {
 public:
     std::string alertTitle;

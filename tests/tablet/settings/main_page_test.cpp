@@ -2,6 +2,8 @@
 
 #include "platform/ui/alert_test_hook.h"
 #include "platform/ui/application.h"
+#include "platform/ui/view_controller.h"
+#include "platform/ui/window.h"
 #include "tablet/data/globals.h"
 #include "tablet/settings/main_page.h"
 #include "tests/tablet/settings/settings_fixture.h"
@@ -60,6 +62,18 @@ TEST_F(MainPageTest, HoldingTheReviewLinkTurnsItsArrowWhiteAndReleasingAsksFirst
     release(menu()->reviewLink);
     ASSERT_TRUE(ui::tapAlertButton("OK"));
     EXPECT_EQ(opened, std::vector<std::string>{OVL::storePageURL});
+}
+
+TEST_F(MainPageTest, TheReviewPromptsControllerLeavesTheRootOnceAnswered)
+{
+    auto window = ui::View::make<ui::Window>(ui::Rect::make(0, 0, 1024, 768));
+    auto rootController = std::make_shared<ui::ViewController>();
+    window->setRootViewController(rootController);
+    window->makeKeyAndVisible();
+    release(menu()->reviewLink);
+    ASSERT_EQ(rootController->childViewControllers().size(), 1u);
+    ASSERT_TRUE(ui::tapAlertButton("Cancel"));
+    EXPECT_TRUE(rootController->childViewControllers().empty());
 }
 
 }  // namespace
