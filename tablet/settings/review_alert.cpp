@@ -20,6 +20,8 @@ void OVLAlertViewController::showAlert()
 
 void OVLAlertViewController::alertViewClickedButtonAtIndex(int buttonIndex)
 {
+    if (answered_) return;
+    answered_ = true;
     if (buttonIndex == 1) ui::Application::shared().openURL(OVL::storePageURL);
     removeFromParentViewController();
 }

@@ -13,5 +13,9 @@ public:
     std::string alertMessage;
 
     void showAlert();
+    // Acts on the first answer only.
     void alertViewClickedButtonAtIndex(int buttonIndex);
+
+private:
+    bool answered_ = false;
 };

@@ -2,6 +2,7 @@
 
 #include "lmcode/source/image_loader_worker.h"
 #include "lmcode/source/text_box.h"
+#include "lmcode/source/texture.h"
 #include "lmcode/source/thread_center.h"
 #include "tablet/settings/help_page.h"
 #include "tablet/settings/photo_browser.h"
@@ -63,6 +64,28 @@ TEST_F(HelpPageTest, PicturesOfAnEarlierVisitAreDroppedAndTheNextVisitLoadsAfres
     EXPECT_EQ(textureCount(), Help::pictureCount);
     back();
     EXPECT_EQ(textureCount(), 0);
+}
+
+TEST_F(HelpPageTest, PicturesThatFailShowThePlaceholderAndTheBrowserStillComes)
+{
+    release(entry("HELP"));
+    // Answers of this visit without an image, as for unreadable files.
+    for (int i = 0; i < Help::pictureCount; ++i) {
+        lm::Dictionary answer;
+        answer.set("index", i);
+        answer.set("generation", help()->generation);
+        answer.set("image", static_cast<void*>(nullptr));
+        help()->messageHandler(lm::LM_IMAGE_LOADER_COMPLETE_MESSAGE, answer, nullptr);
+    }
+    ASSERT_NE(help()->browser, nullptr);
+    for (lm::Texture* texture : help()->textures) {
+        ASSERT_NE(texture, nullptr);
+        EXPECT_TRUE(texture->isPlaceholder());
+    }
+    back();
+    lm::ThreadCenter::stop();
+    for (int i = 0; i < 3; ++i) runUpdate();
+    EXPECT_EQ(textureCount(), 0) << "the workers' own answers, arriving after the close, are dropped";
 }
 
 TEST_F(HelpPageTest, PicturesArrivingAfterThePageClosedLeaveNothingBehind)

@@ -6,6 +6,7 @@
 #include "platform/ui/window.h"
 #include "tablet/data/globals.h"
 #include "tablet/settings/main_page.h"
+#include "tablet/settings/review_alert.h"
 #include "tests/tablet/settings/settings_fixture.h"
 
 namespace {
@@ -74,6 +75,14 @@ TEST_F(MainPageTest, TheReviewPromptsControllerLeavesTheRootOnceAnswered)
     ASSERT_EQ(rootController->childViewControllers().size(), 1u);
     ASSERT_TRUE(ui::tapAlertButton("Cancel"));
     EXPECT_TRUE(rootController->childViewControllers().empty());
+}
+
+TEST_F(MainPageTest, AReviewPromptAnsweredTwiceOpensTheStorePageOnce)
+{
+    auto prompt = std::make_shared<OVLAlertViewController>();
+    prompt->alertViewClickedButtonAtIndex(1);
+    prompt->alertViewClickedButtonAtIndex(1);
+    EXPECT_EQ(opened, std::vector<std::string>{OVL::storePageURL});
 }
 
 }  // namespace
