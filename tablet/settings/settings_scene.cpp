@@ -16,8 +16,6 @@ Scene::~Scene() { detachPages(); }
 
 void Scene::eventHandler(lm::Event&) {}
 
-void Scene::pageChanged(int) {}
-
 void Scene::transitionIn(int direction)
 {
     OVL::Scene::transitionIn(direction);

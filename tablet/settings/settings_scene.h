@@ -22,7 +22,6 @@ public:
     void eventHandler(lm::Event& event) override;
     void transitionIn(int direction) override;
     void transitionOut(int direction) override;
-    virtual void pageChanged(int page);
 
     ViewController* controller = nullptr;
 
