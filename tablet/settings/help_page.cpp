@@ -27,6 +27,7 @@ Help::Help()
 Help::~Help()
 {
     if (loadingLabel->getParent() == nullptr) delete loadingLabel;
+    if (browser) removeChild(browser, true);
     for (lm::Texture*& texture : textures) delete texture;
 }
 
@@ -48,12 +49,12 @@ void Help::hide()
 {
     Page::hide();
     ++generation;
+    if (browser) removeChild(browser, true);
+    browser = nullptr;
     for (lm::Texture*& texture : textures) {
         delete texture;
         texture = nullptr;
     }
-    if (browser) removeChild(browser, true);
-    browser = nullptr;
     if (loadingLabel->getParent() == this) removeChild(loadingLabel, false);
 }
 
