@@ -88,6 +88,7 @@ protected:
     }
     void TearDown() override
     {
+        lm::ThreadCenter::stop();
         stage.reset();
         window.reset();
         lmtest::SceneTest::TearDown();

@@ -8,6 +8,7 @@
 #include "lmcode/source/message_center.h"
 #include "lmcode/source/rect_shape.h"
 #include "lmcode/source/text_box.h"
+#include "lmcode/source/thread_center.h"
 #include "platform/sdk/analytics.h"
 #include "services/app/link_shortener_settings.h"
 #include "tablet/core/back_button.h"
@@ -36,6 +37,8 @@ protected:
     }
     void TearDown() override
     {
+        // The help page's picture workers read the framework's platform, which the base puts back.
+        lm::ThreadCenter::stop();
         OVL::touchIsTap = false;
         TabletSceneTest::TearDown();
     }
