@@ -24,9 +24,10 @@ constexpr float kSwipeDistance = 50.0f;
 }  // namespace
 
 PhotoBrowser::PhotoBrowser(const std::vector<lm::Texture*>& textures, float width, float height)
-    : lastIndex(int(textures.size()) - 1), size(width, height, 0.0f)
+    : lastIndex(int(textures.size()) - 1), size(width, height, 0.0f),
+      mask_(std::make_unique<lm::GeometryMask>(new lm::RectShape(width, height, 0.0f), true, false))
 {
-    addModifier(new lm::GeometryMask(new lm::RectShape(width, height, 0.0f), true, false));
+    addModifier(mask_.get());
     strip = new lm::Object();
     strip->positionTween.setTweenFunction(lm::quintOutFunc).setDuration(kSettleSeconds);
     addEvent(lm::LM_TOUCH_BEGAN_INSIDE_EVENT, strip);
@@ -53,6 +54,8 @@ PhotoBrowser::PhotoBrowser(const std::vector<lm::Texture*>& textures, float widt
     addEvent(lm::LM_TOUCH_ENDED_EVERYWHERE_EVENT);
     addEvent(lm::LM_TOUCH_CANCELLED_EVENT);
 }
+
+PhotoBrowser::~PhotoBrowser() { removeModifier(mask_.get(), false); }
 
 void PhotoBrowser::update() {}
 

@@ -1,11 +1,13 @@
 #pragma once
 
+#include <memory>
 #include <vector>
 
 #include "lmcode/source/object.h"
 #include "lmcode/source/point.h"
 
 namespace lm {
+class GeometryMask;
 class OvalShape;
 class Texture;
 }  // namespace lm
@@ -20,6 +22,8 @@ namespace OVL::Settings {
 class PhotoBrowser : public lm::Object {
 public:
     PhotoBrowser(const std::vector<lm::Texture*>& textures, float width, float height);
+    // Drops the clip mask it owns.
+    ~PhotoBrowser() override;
 
     void update() override;
     void eventHandler(lm::Event& event) override;
@@ -36,6 +40,8 @@ public:
     std::vector<lm::OvalShape*> dots;
 
 private:
+    std::unique_ptr<lm::GeometryMask> mask_;
+
     bool insideFrame(const lm::Point& point) const;
     void snap();
 };
