@@ -5,6 +5,7 @@
 
 #include "app/command_line.h"
 #include "app/provider_finder_setup.h"
+#include "app/tablet_connections.h"
 #include "phone/browse/find_screens_scenes.h"
 #include "phone/browse/more_screens_scenes.h"
 #include "phone/features/features_scenes.h"
@@ -28,6 +29,7 @@
 #include "tablet/core/app_delegate.h"
 #include "tablet/browse/register_browse_scenes.h"
 #include "tablet/finder/channel_finder_scene.h"
+#include "tablet/settings/register_settings_scene.h"
 #include "tablet/home/home_scene.h"
 
 namespace {
@@ -156,5 +158,7 @@ int main(int argc, char** argv)
     OVL::HomeScreen::registerHomeScene();
     OVL::Browse::registerBrowseScenes();
     OVL::ChannelFinder::registerChannelFinderScene();
+    OVL::Settings::registerSettingsScene();
+    ovl::connectTabletPieces();
     return ovl::ovlMain(hostArgc, hostArgv.data());
 }

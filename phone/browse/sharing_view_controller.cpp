@@ -1,6 +1,6 @@
 #include "phone/browse/sharing_view_controller.h"
 
-#include "phone/browse/link_shortener_settings.h"
+#include "services/app/link_shortener_settings.h"
 #include "phone/browse/mail_availability.h"
 #include "services/app/analytics_utility.h"
 #include "phone/shell/sharing_text_content_helper.h"
@@ -134,11 +134,7 @@ void OVLSharingViewController::viewDidLoad()
 void OVLSharingViewController::initiateSharingURLShortening()
 {
     if (!sharingURL_) return;
-    const auto& account = OVLLinkShortenerSettings::shared();
-    auto& configuration = social::LinkShortenerConfiguration::shared();
-    configuration.login = account.login;
-    configuration.apiKey = account.apiKey;
-    configuration.serviceURL = account.effectiveServiceURL();
+    OVLLinkShortenerSettings::shared().configureLinkShortener();
     if (!linkShortener_) {
         auto weak = weakSelf();
         social::LinkShortenerDelegate delegate;

@@ -1,6 +1,7 @@
 #include <cmath>
 
 #include "tools/artwork/drawing.h"
+#include "tools/artwork/lumora_logo.h"
 #include "tools/artwork/picture_groups.h"
 
 namespace artwork {
@@ -173,6 +174,22 @@ void drawAboutLumora(cairo_t* cr)
     }
 }
 
+// The menu's disclosure arrow: a chevron pointing up or down.
+void drawDisclosureArrow(cairo_t* cr, bool up, const Rgb& color)
+{
+    setColor(cr, color);
+    cairo_set_line_width(cr, 1.8);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    const double top = 1.5, bottom = 6.5;
+    cairo_move_to(cr, 1.5, up ? bottom : top);
+    cairo_line_to(cr, 6.5, up ? top : bottom);
+    cairo_line_to(cr, 11.5, up ? bottom : top);
+    cairo_stroke(cr);
+}
+
+}  // namespace
+
 // The studio's word mark: a crescent around a dot, and "lumora"; the
 // crescent's hollow is transparent, so the mark sits on any ground.
 void drawLumoraLogo(cairo_t* cr)
@@ -190,22 +207,6 @@ void drawLumoraLogo(cairo_t* cr)
     setColor(cr, hex(0xf3efe6));
     drawText(cr, "lumora", 52, 14, TextStyle{"Gotham-Medium", 26, 1.5, Align::Left});
 }
-
-// The menu's disclosure arrow: a chevron pointing up or down.
-void drawDisclosureArrow(cairo_t* cr, bool up, const Rgb& color)
-{
-    setColor(cr, color);
-    cairo_set_line_width(cr, 1.8);
-    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-    const double top = 1.5, bottom = 6.5;
-    cairo_move_to(cr, 1.5, up ? bottom : top);
-    cairo_line_to(cr, 6.5, up ? top : bottom);
-    cairo_line_to(cr, 11.5, up ? bottom : top);
-    cairo_stroke(cr);
-}
-
-}  // namespace
 
 std::vector<Picture> aboutPictures()
 {

@@ -45,7 +45,7 @@ const std::vector<Picture>& allPictures()
         for (auto group : {loadingScreenPictures, noticePictures, controlPictures, castPictures, tabletScenePictures,
                            playerPictures, tabletStartPictures, aboutPictures, interstitialPictures, watchPictures,
                            tabletHomePictures, tabletBrowsePictures, showPagePictures, quickPicksPictures,
-                           tabletShowPagePictures}) {
+                           tabletShowPagePictures, tabletSettingsPictures}) {
             auto members = group();
             all.insert(all.end(), members.begin(), members.end());
         }

@@ -22,5 +22,6 @@ std::vector<Picture> tabletBrowsePictures();   // Watch our videos and Find a Sh
 std::vector<Picture> showPagePictures();       // the show page's back button and the airings' calendar icon
 std::vector<Picture> quickPicksPictures();     // Quick Picks: intro pictures, sparks, pull hint, tooltip, placeholder
 std::vector<Picture> tabletShowPagePictures(); // the tablet show page's gradients, plate, play and gallery icons, popup
+std::vector<Picture> tabletSettingsPictures();  // the settings: review arrow, about pictures and logo, help pages
 
 }  // namespace artwork

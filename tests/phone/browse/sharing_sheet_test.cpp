@@ -6,7 +6,7 @@
 
 #include "phone/browse/sharing_view_controller.h"
 #include "services/data/data_settings.h"
-#include "phone/browse/link_shortener_settings.h"
+#include "services/app/link_shortener_settings.h"
 #include "platform/mail/mail_compose_view_controller.h"
 #include "platform/sdk/analytics.h"
 #include "platform/social/link_shortener.h"

@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "phone/browse/favorite_added_overlay_view.h"
-#include "phone/browse/link_shortener_settings.h"
+#include "services/app/link_shortener_settings.h"
 #include "phone/browse/sharing_view_controller.h"
 #include "phone/browse/video_tile.h"
 #include "platform/foundation/md5.h"

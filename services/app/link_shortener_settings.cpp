@@ -1,9 +1,10 @@
-#include "phone/browse/link_shortener_settings.h"
+#include "services/app/link_shortener_settings.h"
 
 #include <memory>
 
 #include "services/data/data_settings.h"
 #include "platform/foundation/bundle.h"
+#include "platform/social/link_shortener.h"
 
 namespace ovl {
 
@@ -33,6 +34,14 @@ std::string OVLLinkShortenerSettings::effectiveServiceURL() const
 {
     if (!serviceURL.empty()) return serviceURL;
     return OVLDataSettings::shared().channelWebHost + "/shortener/v3/shorten";
+}
+
+void OVLLinkShortenerSettings::configureLinkShortener() const
+{
+    auto& configuration = social::LinkShortenerConfiguration::shared();
+    configuration.login = login;
+    configuration.apiKey = apiKey;
+    configuration.serviceURL = effectiveServiceURL();
 }
 
 }  // namespace ovl
