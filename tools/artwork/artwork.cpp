@@ -44,7 +44,7 @@ const std::vector<Picture>& allPictures()
         std::vector<Picture> all;
         for (auto group : {loadingScreenPictures, noticePictures, controlPictures, castPictures, tabletScenePictures,
                            playerPictures, tabletStartPictures, aboutPictures, interstitialPictures, watchPictures,
-                           tabletHomePictures, tabletBrowsePictures, showPagePictures}) {
+                           tabletHomePictures, tabletBrowsePictures, showPagePictures, tabletChannelPictures}) {
             auto members = group();
             all.insert(all.end(), members.begin(), members.end());
         }

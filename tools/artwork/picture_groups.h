@@ -20,5 +20,6 @@ std::vector<Picture> watchPictures();          // video tiles' placeholders and 
 std::vector<Picture> tabletHomePictures();     // the tablet home's buttons, gear, on-air mark, arrow and placeholder
 std::vector<Picture> tabletBrowsePictures();   // Watch our videos and Find a Show: gradients, icons, prompts, badge
 std::vector<Picture> showPagePictures();       // the show page's back button and the airings' calendar icon
+std::vector<Picture> tabletChannelPictures();   // Create Your Channel: bubbles, rings, toggles, notices, popups
 
 }  // namespace artwork
