@@ -136,12 +136,14 @@ void View::update()
     if (container_->position.y < kHeaderY) {
         if (pinned == nullptr) {
             pinned = rows_.front();
+            container_->removeChild(pinned, false);
             header_->addChild(pinned);
             header_->visible = true;
         }
         shape->position.y = header_->position.y - container_->position.y + header_->getHeight() * 0.5f + 5;
     } else {
         if (pinned != nullptr) {
+            header_->removeChild(pinned, false);
             container_->addChild(pinned);
             header_->visible = false;
             pinned = nullptr;
