@@ -140,11 +140,15 @@ TEST_F(ExploreViewTest, NearbyBubblesAreTitledEveryThreeSecondsThenEveryEight)
 TEST_F(ExploreViewTest, RemovingTheSelectedBubbleLeavesNoSelectionAndPansToTheAnchor)
 {
     place({{612, 384, 0}, {300, 300, 0}, {700, 500, 0}});
+    view->selectItem(bubble(2));
     view->selectItem(bubble(1));
+    ASSERT_EQ(view->visited().size(), 1u);
+    view->removeItem(bubble(2));
+    EXPECT_TRUE(view->visited().empty()) << "a removed bubble leaves the titled ones";
     frames(1.0);
     view->removeItem(bubble(1));
     EXPECT_EQ(view->selectedItem(), nullptr);
-    EXPECT_EQ(view->items().size(), 2u);
+    EXPECT_EQ(view->items().size(), 1u);
     frames(0.9);
     EXPECT_NEAR(view->position.x, 275.0f, 0.5f);
     EXPECT_NEAR(view->position.y, 500.0f, 0.5f);
