@@ -4,6 +4,7 @@
 
 #include "lmcode/source/event.h"
 #include "lmcode/source/file_path.h"
+#include "lmcode/source/gl_state.h"
 #include "lmcode/source/message_center.h"
 #include "lmcode/source/resource_store.h"
 #include "lmcode/source/texture.h"
@@ -74,6 +75,9 @@ void Background::draw()
         addQuad(batch, lm::Rect(at.x, at.y, width * item->depth, height * item->depth), lm::Rect(0, 0, 1, 1),
                 lm::Color(1, 1, 1, item->backgroundAlpha * alpha));
     }
+    // The tints carry the background's own alpha; the drawing colour carries its ancestors' fades.
+    const float inherited = getParent() != nullptr ? getParent()->getAppliedAlpha() : 1.0f;
+    lm::OpenGLState::get().setColor(lm::Color(1, 1, 1, 1), inherited);
     drawBatch(batch);
 }
 

@@ -403,13 +403,21 @@ void Scene::onTransitionInFinished()
     if (hud->numTags() == 0) prompt->visible = true;
 }
 
+const MainView* Scene::holdingMainView() const
+{
+    for (const lm::Object* above = getParent(); above != nullptr; above = above->getParent()) {
+        if (const auto* mainView = dynamic_cast<const MainView*>(above)) return mainView;
+    }
+    return nullptr;
+}
+
 void Scene::transitionOut(int)
 {
     tagScroller->visible = false;
     prompt->visible = false;
     titleText->visible = false;
     hud->visible = false;
-    const MainView* mainView = MainView::instance();
+    const MainView* mainView = holdingMainView();
     if (mainView == nullptr || !mainView->isVideoPlaying()) {
         if (inLineupMode()) {
             lineupView->clearItems();

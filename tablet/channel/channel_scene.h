@@ -7,6 +7,9 @@
 #include "lmcode/source/color.h"
 #include "tablet/core/scene.h"
 
+namespace OVL {
+class MainView;
+}
 namespace OVL::Data {
 class Store;
 }
@@ -87,6 +90,8 @@ private:
     void dropFreeTag(Tag* tag, const lm::Point& touchPos);
     void selectCandidateFor(Tag* tag);
     void slideListIn();
+    // The main view whose scene this is (MainView::instance() would make one where there is none).
+    const MainView* holdingMainView() const;
 
     std::vector<Item*> items_;
     std::vector<Item*> lineupItems;

@@ -1,5 +1,6 @@
 #include "tablet/channel/hud.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "lmcode/source/easing.h"
@@ -58,9 +59,13 @@ HUD::HUD()
     float rowY = kSpacing + kSpacing + 3;
     for (int i = 0; i < 3; ++i) {
         rows[i] = statisticsHolder_->addChild(new lm::Object());
-        lm::TextBox* label = rows[i]->addChild(Browse::makeTextBox(int(kWidth), book14, kStatisticGrey, kRowLabels[i]));
-        label->name = "LABEL";
-        rows[i]->addChild(Browse::makeTextBox(int(kWidth), book14, kStatisticGrey))->name = "VALUE";
+        for (const char* part : {"LABEL", "VALUE"}) {
+            lm::TextBox* box = rows[i]->addChild(Browse::makeTextBox(int(kWidth), book14, kStatisticGrey));
+            box->name = part;
+            box->useTextBounds(true);
+        }
+        rowLabel(i)->setText(kRowLabels[i]);
+        rowLabel(i)->doLayout();
         rows[i]->position.y = rowY;
         rowY += rows[i]->getHeight() + kRowGap;
     }
@@ -89,7 +94,8 @@ void HUD::slideIn()
 
 void HUD::slideOut(bool animated)
 {
-    const lm::Point target(-kWidth, position.y, 0);
+    // The title is wider than the panel in the package's faces: all of it leaves the screen.
+    const lm::Point target(-std::max(kWidth, getWidth()), position.y, 0);
     if (animated) {
         Browse::tweenPosition(*this, target, 0.5f);
     } else {

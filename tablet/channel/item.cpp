@@ -74,7 +74,6 @@ Item::Item(Show* show) : show_(show)
     dots = addChild(centredPicture(dotsPath(show->clips.size())));
     image = new ImageShape(1);
     image->setSize(kImageSize, kImageSize);
-    image->position = lm::Point(-kImageSize * 0.5f, -kImageSize * 0.5f, 0);
     buildInfoPanel();
     addChild(image);
     playImage = addChild(centredPicture("images/7_Create/play-small.png"));
@@ -199,6 +198,8 @@ void Item::unloadImage()
 
 void Item::fadeInfoIn(bool animated)
 {
+    // A fade out still under way must no longer hide the panel when this fade in ends.
+    infoPanel->alphaTween.setNotification(nullptr, "");
     infoPanel->visible = true;
     if (animated) {
         fadeAlpha(*infoPanel, 1, kAnimationTime);

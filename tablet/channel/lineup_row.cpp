@@ -33,6 +33,15 @@ const lm::Color kGrey6(0.6f, 0.6f, 0.6f, 1);
 const lm::Color kGrey8(0.8f, 0.8f, 0.8f, 1);
 const lm::Color kRuleGrey(0x35 / 255.0f, 0x35 / 255.0f, 0x35 / 255.0f, 1);
 
+// A text box as wide as its text.
+lm::TextBox* fittedText(const FontSpec& font, const lm::Color& color, const std::string& text)
+{
+    lm::TextBox* box = Browse::makeTextBox(1000, font, color, text);
+    box->useTextBounds(true);
+    box->doLayout();
+    return box;
+}
+
 void fadeIn(lm::Object& object, float duration)
 {
     object.alpha = 0;
@@ -104,19 +113,19 @@ void Item::buildTexts()
     fadeIn(*panel, 2.0f);
     addChild(panel);
     if (index_ > 0) {
-        rankText = Browse::makeTextBox(1000, book16, kGrey6, "#" + std::to_string(index_ + 1) + " IN YOUR LINEUP");
+        rankText = fittedText(book16, kGrey6, "#" + std::to_string(index_ + 1) + " IN YOUR LINEUP");
         rankText->position = lm::Point(0, panel->position.y - rankText->getHeight(), 0);
         rankText->alpha = 0;
         addChild(rankText);
     }
-    numberText = Browse::makeTextBox(1000, book25, kGrey8, std::to_string(index_ + 1));
+    numberText = fittedText(book25, kGrey8, std::to_string(index_ + 1));
     numberText->position = lm::Point(-kBubbleGap - lineupItemMinScale * bubble_->getWidth() - numberText->getWidth() -
                                          kNumberGap,
                                      -numberText->getHeight() / 2, 0);
     addChild(numberText);
     moveChildToBack(numberText);
     if (index_ == 0) {
-        startText = addChild(Browse::makeTextBox(1000, book20, kGrey6, "START WITH"));
+        startText = addChild(fittedText(book20, kGrey6, "START WITH"));
         rule = addChild(new lm::RectShape(664, 1.5f, 0));
         rule->fillColor = kRuleGrey;
         rule->position.x = -3;

@@ -235,7 +235,7 @@ TEST_F(ChannelSceneTest, LettingTheLastTopicGoBringsThePromptBack)
     EXPECT_TRUE(scene->prompt->visible);
     EXPECT_FALSE(scene->tagScroller->listButton()->visible);
     EXPECT_EQ(OVL::LiveLayer::chosenTopicCount, 0);
-    EXPECT_NEAR(scene->hud->position.x, -OVL::LiveLayer::HUD::kWidth, 1e-3f);
+    EXPECT_LE(scene->hud->position.x + scene->hud->getWidth(), 0.0f) << "out of sight";
     EXPECT_TRUE(scene->exploreView->items().empty());
     EXPECT_EQ(scene->background->particles().size(), 6u);
     for (const Item* item : scene->items()) EXPECT_EQ(item->mode(), OVL::LiveLayer::kBackgroundMode);

@@ -86,6 +86,10 @@ TEST_F(ExploreViewTest, SelectingPansTheBubbleToTheAnchorInPointEightFiveSeconds
     const lm::Point at = onScreen(*chosen);
     EXPECT_NEAR(at.x, 275.0f, 1.0f);
     EXPECT_NEAR(at.y, 500.0f, 1.0f);
+    frames(1.5);
+    deliver();
+    EXPECT_TRUE(chosen->infoPanel->visible) << "its details faded in after the fade out it replaced";
+    EXPECT_NEAR(chosen->infoPanel->alpha, 1.0f, 1e-3f);
 }
 
 TEST_F(ExploreViewTest, ASecondSelectionTitlesTheFirstAndTappingTheSelectedPlaysItsLineup)

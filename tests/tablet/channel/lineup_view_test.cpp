@@ -194,6 +194,9 @@ TEST_F(LineupViewTest, RowsTellTheirPlaceAndCountEveryVideo)
     EXPECT_EQ(rows[1]->subtitle->getText(), "2 VIDEOS | 2m 0s");
     EXPECT_EQ(rows[5]->panel, nullptr) << "a row never shown builds no texts";
     EXPECT_NEAR(rows[1]->numberText->alpha, 1.0f, 1e-4f) << "the collapsed row shows its number";
+    const lm::Point number = rows[1]->numberText->localToGlobal(lm::Point());
+    EXPECT_GT(number.x, 300.0f) << "on screen, left of the row's bubble";
+    EXPECT_LT(number.x, 526.0f);
 }
 
 }  // namespace
