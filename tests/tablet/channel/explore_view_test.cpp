@@ -127,7 +127,7 @@ TEST_F(ExploreViewTest, NearbyBubblesAreTitledEveryThreeSecondsThenEveryEight)
     view->activate();
     view->selectItem(bubble(1));
     const auto titledAfter = [&](double seconds) {
-        frames(seconds);
+        for (int i = 0; i < int(seconds * 10 + 0.5); ++i) frame(0.1);
         return view->visited().size();
     };
     EXPECT_EQ(titledAfter(2.9), 0u);
