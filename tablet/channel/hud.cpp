@@ -10,6 +10,7 @@
 #include "lmcode/source/rect_shape.h"
 #include "lmcode/source/text_box.h"
 #include "tablet/browse/browse_parts.h"
+#include "tablet/channel/owned_looks_button.h"
 #include "tablet/channel/tag.h"
 #include "tablet/core/analytics.h"
 #include "tablet/data/globals.h"
@@ -41,7 +42,7 @@ lm::Object* holderWithRule(float ruleY)
 
 lm::UI::RadioButton* toggleButton(const std::string& name)
 {
-    auto* button = new lm::UI::RadioButton();
+    auto* button = new OwnedLooksButton<lm::UI::RadioButton>();
     button->setImage(Browse::makePicture("images/7_Create/toggle_" + name + "_off.png"));
     button->setPressedImage(Browse::makePicture("images/7_Create/toggle_" + name + "_on.png"));
     button->setAutoSize(true);

@@ -11,6 +11,7 @@
 #include "lmcode/source/rect_shape.h"
 #include "tablet/browse/browse_parts.h"
 #include "tablet/browse/fling.h"
+#include "tablet/channel/owned_looks_button.h"
 #include "tablet/channel/tag.h"
 #include "tablet/channel/topic_list_state.h"
 #include "tablet/data/globals.h"
@@ -56,7 +57,7 @@ TagScroller::TagScroller(const std::vector<std::string>& topics)
     container_ = addChild(new lm::Object());
     for (const std::string& topic : topics) addTag(new Tag(topic));
     restack();
-    listButton_ = new lm::UI::Button();
+    listButton_ = new OwnedLooksButton<lm::UI::Button>();
     listButton_->setImage(Browse::makePicture("images/7_Create/list.png"));
     listButton_->setPressedImage(Browse::makePicture("images/7_Create/list_active.png"));
     listButton_->setToggleMode(true);
