@@ -188,8 +188,13 @@ void panelSlice(cairo_t* cr, double width, double height, bool roundTop, bool ro
         cairo_rectangle(cr, x0, 0, x1 - x0, height);
     }
     cairo_close_path(cr);
-    setColor(cr, kPanel, 0.96);
+    // A faint light from the left, the same in every slice so that they join.
+    cairo_pattern_t* shade = cairo_pattern_create_linear(x0, 0, x1, 0);
+    cairo_pattern_add_color_stop_rgba(shade, 0, 0x2e / 255.0, 0x2e / 255.0, 0x2e / 255.0, 0.96);
+    cairo_pattern_add_color_stop_rgba(shade, 1, 0x22 / 255.0, 0x22 / 255.0, 0x22 / 255.0, 0.96);
+    cairo_set_source(cr, shade);
     cairo_fill(cr);
+    cairo_pattern_destroy(shade);
 }
 
 // The Explore popup's bottom: the panel's rounded end and a pointer down at 81 % of the width.
