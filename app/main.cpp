@@ -30,6 +30,7 @@
 #include "tablet/browse/register_browse_scenes.h"
 #include "tablet/finder/channel_finder_scene.h"
 #include "tablet/settings/register_settings_scene.h"
+#include "tablet/channel/register_channel_scene.h"
 #include "tablet/home/home_scene.h"
 
 namespace {
@@ -160,5 +161,6 @@ int main(int argc, char** argv)
     OVL::ChannelFinder::registerChannelFinderScene();
     OVL::Settings::registerSettingsScene();
     ovl::connectTabletPieces();
+    OVL::LiveLayer::registerChannelScene();
     return ovl::ovlMain(hostArgc, hostArgv.data());
 }

@@ -15,6 +15,7 @@
 #include <chrono>
 
 #include "benchmarks/scene_quads.h"
+#include "benchmarks/shipped_catalogue.h"
 #include "lmcode/source/camera.h"
 #include "lmcode/source/elapsed_time.h"
 #include "lmcode/source/file_path.h"
@@ -54,11 +55,6 @@ lumoraCodeViewController& controller()
     return *made;
 }
 
-std::filesystem::path shippedDataFolder()
-{
-    return std::filesystem::path(foundation::resourceDirectory()).parent_path() / "tablet-resources" / "data";
-}
-
 // The stack's position in frame i: down and back through the whole range.
 float stackY(int i, float lowest, float highest)
 {
@@ -72,26 +68,14 @@ int main(int argc, char** argv)
 {
     const std::string screenshot = argc == 3 && std::string(argv[1]) == "--screenshot" ? argv[2] : "";
     controller();
-    const auto documents = std::filesystem::temp_directory_path() / "watch_scene_benchmark";
-    std::filesystem::remove_all(documents);
-    std::filesystem::create_directories(documents / "images" / "ShowImages");
-    std::filesystem::create_directories(documents / "user");
-    std::filesystem::copy(shippedDataFolder(), documents / "data", std::filesystem::copy_options::recursive);
-    const std::string folder = documents.string() + "/";
-    lm::setDocumentsDirectory(folder);
-
     // The demo service is started from the build's bin folder.
     ::setenv("OVL_BIN_DIR", (std::filesystem::path(foundation::resourceDirectory()).parent_path() / "bin").c_str(), 0);
     channel_service::ChannelServiceProcess service;
     OVL::Data::setCatalogueImageBase(service.baseURL() + "/site/image-bin/images/");
-    OVL::Data::Store store(folder);
-    ovl::OVLUserDataProvider::Environment environment;
-    environment.userDataDirectory = folder + "user";
-    store.setUserDataProvider(ovl::OVLUserDataProvider::initWithEnvironment(environment));
-    if (!store.loadCatalogue()) {
-        std::fprintf(stderr, "watch_scene_benchmark: no catalogue in %s\n", shippedDataFolder().c_str());
-        return 1;
-    }
+    std::string folder;
+    const std::unique_ptr<OVL::Data::Store> loaded = benchmarks::loadShippedCatalogue("watch_scene_benchmark", folder);
+    if (loaded == nullptr) return 1;
+    OVL::Data::Store& store = *loaded;
     OVL::MainView::setGLController(&controller());
 
     lm::Camera2D camera(lm::Color(0, 0, 0, 1));
@@ -152,6 +136,6 @@ int main(int argc, char** argv)
     std::printf("| watch scene | %.2f ms | %.2f ms | %d |\n", timed.median, timed.worst, timed.overBudget);
     std::printf("median ratio %.2f, worst ratio %.2f\n", timed.median / loop.median, timed.worst / loop.worst);
     root.reset();
-    std::filesystem::remove_all(documents);
+    std::filesystem::remove_all(folder);
     return 0;
 }

@@ -45,7 +45,8 @@ const std::vector<Picture>& allPictures()
         for (auto group : {loadingScreenPictures, noticePictures, controlPictures, castPictures, tabletScenePictures,
                            playerPictures, tabletStartPictures, aboutPictures, interstitialPictures, watchPictures,
                            tabletHomePictures, tabletBrowsePictures, showPagePictures, quickPicksPictures,
-                           tabletShowPagePictures, tabletSettingsPictures}) {
+                           tabletShowPagePictures, tabletSettingsPictures,
+                           tabletChannelPictures}) {
             auto members = group();
             all.insert(all.end(), members.begin(), members.end());
         }
