@@ -16,6 +16,16 @@ void startLineup(ovl::OVLVideoPlaybackManager& engine, const PlayerLineup& lineu
     moveEngineToVideoAt(engine, lineup, start);
 }
 
+SwipeMove releaseSwipe(ovl::OVLVideoPlaybackManager& engine, double translationX)
+{
+    const ovl::OVLPlaybackEntryRef previous = engine.previousPlaybackEntry();
+    const ovl::OVLPlaybackEntryRef next = engine.nextPlaybackEntry();
+    const SwipeMove move = swipeMove(translationX, previous != nullptr, next != nullptr);
+    if (move == SwipeMove::Previous) engine.moveToPlaybackEntry(previous);
+    if (move == SwipeMove::Next) engine.moveToPlaybackEntry(next);
+    return move;
+}
+
 EndOfVideo endOfVideo(const ovl::OVLVideoPlaybackManager& engine)
 {
     if (engine.nextPlaybackEntry()) return EndOfVideo::EngineContinues;

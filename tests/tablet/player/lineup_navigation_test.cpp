@@ -57,6 +57,26 @@ TEST_F(EngineLineupTest, ThumbnailMovesToTheFirstEntryOfItsVideo)
     EXPECT_FALSE(OVL::moveEngineToVideoAt(*engine, lineup, {1, 1}));
 }
 
+TEST_F(EngineLineupTest, ASwipeBeyond200PointsMovesToTheNeighbouringEntry)
+{
+    lineup = fixture.threeAndTwo();
+    OVL::startLineup(*engine, lineup, {0, 1});
+    clock.advance(0.5);
+    ASSERT_EQ(currentIdentifier(), 12);
+    EXPECT_EQ(OVL::releaseSwipe(*engine, 200), OVL::SwipeMove::None);
+    EXPECT_EQ(OVL::releaseSwipe(*engine, -200), OVL::SwipeMove::None);
+    clock.advance(0.5);
+    EXPECT_EQ(currentIdentifier(), 12);
+    EXPECT_EQ(OVL::releaseSwipe(*engine, 201), OVL::SwipeMove::Previous);
+    clock.advance(0.5);
+    EXPECT_EQ(currentIdentifier(), 11);
+    // No entry before the first: the drag only springs back.
+    EXPECT_EQ(OVL::releaseSwipe(*engine, 250), OVL::SwipeMove::None);
+    EXPECT_EQ(OVL::releaseSwipe(*engine, -201), OVL::SwipeMove::Next);
+    clock.advance(0.5);
+    EXPECT_EQ(currentIdentifier(), 12);
+}
+
 TEST_F(LineupNavigationTest, TheEndOfAMultiVideoLineupLeavesAndAOneVideoLineupStays)
 {
     lineup = OVL::PlayerLineup({LineupFixture::group({fixture.video(31, "Lanterns of Keld")}),
