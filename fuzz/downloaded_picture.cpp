@@ -35,8 +35,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const net::ImageRef picture = net::Image::fromData(bytes);
     const ui::ImageRef toolkit = ui::Image::fromData(bytes);
-    require((picture == nullptr) == (toolkit == nullptr));
-    if (picture) {
+    // The toolkit also refuses a side beyond what cairo's surfaces hold.
+    const bool beyondCairo = picture && (picture->width() > 32767 || picture->height() > 32767);
+    require((picture == nullptr) == (toolkit == nullptr) || (beyondCairo && !toolkit));
+    if (picture && toolkit) {
         require(picture->width() > 0 && picture->height() > 0);
         require(std::uint64_t(picture->width()) * std::uint64_t(picture->height()) <= net::Image::maximumPixelCount);
         require(picture->rgba().size() == std::size_t(picture->width()) * std::size_t(picture->height()) * 4);

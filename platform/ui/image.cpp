@@ -25,6 +25,12 @@ cairo_surface_t* surfaceFromImage(const net::Image& image)
     const int h = image.height();
     cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
     unsigned char* out = cairo_image_surface_get_data(surface);
+    // cairo refuses sizes it cannot hold (a side beyond 32767 pixels, one of
+    // 0): its surface then has no pixels, and the picture is refused.
+    if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS || !out) {
+        cairo_surface_destroy(surface);
+        return nullptr;
+    }
     const int stride = cairo_image_surface_get_stride(surface);
     for (int y = 0; y < h; ++y) {
         const std::uint8_t* in = image.rgba().data() + static_cast<std::size_t>(y) * w * 4;
@@ -52,6 +58,7 @@ ImageRef Image::fromData(const std::vector<unsigned char>& bytes, double scale)
     auto decoded = net::Image::fromData(bytes);
     if (!decoded) return nullptr;
     cairo_surface_t* surface = surfaceFromImage(*decoded);
+    if (!surface) return nullptr;
     auto image = std::make_shared<Image>(surface, scale);
     cairo_surface_destroy(surface);
     return image;

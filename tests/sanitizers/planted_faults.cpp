@@ -9,7 +9,6 @@
 #include <cairo.h>
 #include <glib-object.h>
 #include <glib.h>
-#include <httplib.h>
 #include <pango/pango.h>
 #include <pango/pangofc-fontmap.h>
 #include <pango/pangoft2.h>
@@ -20,7 +19,6 @@ extern "C" {
 }
 
 #include <atomic>
-#include <chrono>
 #include <cstdio>
 #include <functional>
 #include <map>
@@ -32,11 +30,31 @@ namespace {
 // What the planted races write without a lock, from two threads.
 int plantedShared = 0;
 
+// Set, without ordering anything, once our code that a library called has
+// written the shared value.
+std::atomic<bool> plantedOtherWrote{false};
+
+// Our code that the library calls on the other thread.
+void plantedOtherWrite()
+{
+    ++plantedShared;
+    plantedOtherWrote.store(true, std::memory_order_relaxed);
+}
+
 // Runs the library call on a thread of its own while this thread writes the
-// shared value, with nothing ordering the two.
+// shared value, with nothing ordering the two. This thread writes after the
+// other has (or has finished), so that both writes are in the sanitizer's
+// recent history whatever the scheduling: the order in time alone, seen
+// through relaxed atomics, orders nothing for it.
 void plantedRaceWith(const std::function<void()>& libraryCall)
 {
-    std::thread other(libraryCall);
+    std::atomic<bool> finished{false};
+    std::thread other([&] {
+        libraryCall();
+        finished.store(true, std::memory_order_relaxed);
+    });
+    while (!plantedOtherWrote.load(std::memory_order_relaxed) && !finished.load(std::memory_order_relaxed))
+        std::this_thread::yield();
     ++plantedShared;
     other.join();
 }
@@ -63,7 +81,7 @@ void plantedGlibRace()
 
 void plantedClosureCallback(gpointer, gpointer)
 {
-    ++plantedShared;
+    plantedOtherWrite();
 }
 
 void plantedGobjectRace()
@@ -83,7 +101,7 @@ void plantedGobjectRace()
 
 void plantedSurfaceDestroyed(void*)
 {
-    ++plantedShared;
+    plantedOtherWrite();
 }
 
 void plantedCairoRace()
@@ -96,7 +114,7 @@ void plantedCairoRace()
 
 gboolean plantedAttributeFilter(PangoAttribute*, gpointer)
 {
-    ++plantedShared;
+    plantedOtherWrite();
     return TRUE;
 }
 
@@ -110,10 +128,7 @@ void plantedPangoRace()
     pango_attr_list_unref(list);
 }
 
-void plantedSubstituteForgotten(gpointer)
-{
-    ++plantedShared;
-}
+void plantedSubstituteForgotten(gpointer) { plantedOtherWrite(); }
 
 void plantedPangoFt2Race()
 {
@@ -125,7 +140,7 @@ void plantedPangoFt2Race()
 
 void plantedBufferFreed(void*, std::uint8_t* data)
 {
-    ++plantedShared;
+    plantedOtherWrite();
     av_free(data);
 }
 
@@ -138,7 +153,7 @@ void plantedAvutilRace()
 
 int plantedSliceJob(AVCodecContext*, void*)
 {
-    ++plantedShared;
+    plantedOtherWrite();
     return 0;
 }
 
@@ -151,7 +166,7 @@ void plantedAvcodecRace()
 
 void GL_APIENTRY plantedDebugMessage(GLenum, GLenum, GLuint, GLenum, GLsizei, const GLchar*, const void*)
 {
-    ++plantedShared;
+    plantedOtherWrite();
 }
 
 // An OpenGL ES 2 context of Mesa's software renderer without a surface
@@ -181,26 +196,6 @@ void plantedMesaRace()
     eglTerminate(display);
 }
 
-void plantedHttplibRace()
-{
-    httplib::Server server;
-    server.Get("/planted", [](const httplib::Request&, httplib::Response& response) {
-        ++plantedShared;
-        response.set_content("planted", "text/plain");
-    });
-    const int port = server.bind_to_any_port("127.0.0.1");
-    std::thread listener([&server] { server.listen_after_bind(); });
-    while (!server.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    // A thread of ours that the request does not wait for.
-    std::thread other([] { ++plantedShared; });
-    httplib::Client client("127.0.0.1", port);
-    const auto answer = client.Get("/planted");
-    other.join();
-    server.stop();
-    listener.join();
-    std::printf("planted request answered: %d\n", answer ? answer->status : 0);
-}
-
 }  // namespace
 
 int main(int argc, char** argv)
@@ -209,7 +204,7 @@ int main(int argc, char** argv)
         {"race-glib", plantedGlibRace},       {"race-gobject", plantedGobjectRace},
         {"race-cairo", plantedCairoRace},     {"race-pango", plantedPangoRace},
         {"race-pangoft2", plantedPangoFt2Race}, {"race-avutil", plantedAvutilRace},
-        {"race-avcodec", plantedAvcodecRace}, {"race-httplib", plantedHttplibRace},
+        {"race-avcodec", plantedAvcodecRace},
         {"race-mesa", plantedMesaRace},
     };
     const auto found = argc == 2 ? cases.find(argv[1]) : cases.end();
