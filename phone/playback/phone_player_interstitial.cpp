@@ -2,7 +2,7 @@
 // before each video.
 #include <algorithm>
 
-#include "phone/playback/interstitials_view_controller.h"
+#include "services/playback/interstitials_view_controller.h"
 #include "phone/playback/phone_player_screen.h"
 #include "platform/foundation/string_compare.h"
 #include "platform/ui/view_animation.h"

@@ -9,7 +9,7 @@
 
 #include "services/data/video_model.h"
 #include "services/playback/interstitial_api_attributes.h"
-#include "phone/playback/player_screen_base.h"
+#include "services/playback/player_screen_base.h"
 #include "phone/shell/neighbour_screens.h"
 #include "platform/ui/alert_view.h"
 #include "platform/ui/pan_gesture_recognizer.h"
