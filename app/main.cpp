@@ -26,6 +26,7 @@
 #include "platform/ui/user_activity.h"
 #include "tablet/core/app_delegate.h"
 #include "tablet/browse/register_browse_scenes.h"
+#include "tablet/player/video_player.h"
 #include "tablet/home/home_scene.h"
 
 namespace {
@@ -152,5 +153,6 @@ int main(int argc, char** argv)
     OVL::registerTabletApplicationDelegate();
     OVL::HomeScreen::registerHomeScene();
     OVL::Browse::registerBrowseScenes();
+    OVL::registerTabletPlayer();
     return ovl::ovlMain(hostArgc, hostArgv.data());
 }
