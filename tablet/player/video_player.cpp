@@ -1,6 +1,7 @@
 #include "tablet/player/video_player.h"
 
 #include <cstdio>
+#include <utility>
 
 #include "lmcode/source/platform.h"
 #include "lmcode/source/window.h"
@@ -60,7 +61,9 @@ void VideoPlayer::play(const std::vector<Data::PlaylistGroup>& groups, const std
             }
         },
         [this, shown](bool) {
-            if (controller_ == shown.lock()) presence_.animationEnded();
+            if (controller_ != shown.lock()) return;
+            presence_.animationEnded();
+            if (auto exit = std::exchange(pendingExit_, nullptr)) exit();
         });
 }
 
@@ -76,7 +79,13 @@ void VideoPlayer::goBack()
 
 void VideoPlayer::animateOut(const std::string& message, const lm::Dictionary& dictionary)
 {
-    if (!controller_ || !presence_.beginClosing()) return;
+    if (!controller_) return;
+    // The screen has already closed up: an exit while it still opens waits for the opening's end.
+    if (presence_.state() == PlayerPresence::State::Opening) {
+        if (!pendingExit_) pendingExit_ = [this, message, dictionary] { animateOut(message, dictionary); };
+        return;
+    }
+    if (!presence_.beginClosing()) return;
     std::printf("%s\n", message == hideVideoMessage ? "going back to app from video player"
                                                     : "going home from video player");
     std::weak_ptr<OVLMovieController> leaving = controller_;
@@ -98,6 +107,7 @@ void VideoPlayer::animateOut(const std::string& message, const lm::Dictionary& d
 
 void VideoPlayer::close()
 {
+    pendingExit_ = nullptr;
     if (!presence_.closeNow()) return;
     if (controller_) controller_->closeUpShop();
     takeDown();

@@ -17,8 +17,9 @@ namespace OVL {
 // Scene 8: draws nothing of its own; a play request lays the player screen
 // over the GL view in the window's root controller (scaling in from 1.35 and
 // fading in over 0.5 s), the screen's exits animate it out and tell the main
-// view, and close takes it down at once. One player at a time; requests
-// during an animation are ignored.
+// view, and close takes it down at once. One player at a time; a play or a
+// second exit during an animation is ignored, and an exit asked while the
+// player opens (its screen has closed up already) runs when the opening ends.
 class VideoPlayer : public PlayerScene {
 public:
     static constexpr double kAnimation = 0.5;
@@ -50,6 +51,7 @@ private:
     Host host_;
     PlayerPresence presence_;
     std::shared_ptr<OVLMovieController> controller_;
+    std::function<void()> pendingExit_;
 };
 
 // Makes the main view's scene 8 this player.
