@@ -31,6 +31,7 @@ protected:
     VideoPlayerTest()
     {
         ui::setResourceDirectory(std::filesystem::path(std::getenv("OVL_SOURCE_DIR")) / "resources");
+        ui::Device::setIdiom(ui::UserInterfaceIdiom::Pad);
         ui::Screen::main().setBounds(ui::Rect::make(0, 0, 1024, 768));
         media::setMediaBackend(backend);
         media::ExternalOutput::shared().reset();
@@ -60,6 +61,8 @@ protected:
         window.reset();
         engine.reset();
         foundation::ApplicationLifecycle::shared().reset();
+        ui::Device::setIdiom(ui::UserInterfaceIdiom::Phone);
+        ui::Screen::main().setBounds(ui::Screen::defaultBounds(ui::UserInterfaceIdiom::Phone));
         media::ExternalOutput::shared().reset();
         media::setMediaBackend(nullptr);
     }
