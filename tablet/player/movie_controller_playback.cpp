@@ -3,24 +3,12 @@
 // lineup, and failures with their retries and the one error alert.
 #include "platform/foundation/log.h"
 #include "platform/foundation/run_loop.h"
+#include "services/playback/playback_failure_text.h"
 #include "tablet/player/interstitial_attributes.h"
 #include "tablet/player/lineup_navigation.h"
 #include "tablet/player/movie_controller.h"
 
 namespace OVL {
-
-namespace {
-
-constexpr const char* kFailureReasonKey = "NSLocalizedFailureReason";
-constexpr const char* kRecoverySuggestionKey = "NSLocalizedRecoverySuggestion";
-
-std::string textOf(const foundation::Error& error, const char* key)
-{
-    auto it = error.userInfo().find(key);
-    return it != error.userInfo().end() && it->second.isString() ? it->second.asString() : std::string();
-}
-
-}  // namespace
 
 void OVLMovieController::makeEngineCallbacks()
 {
@@ -140,8 +128,7 @@ void OVLMovieController::showFailureAlert(const foundation::Error& error)
     foundation::log(foundation::LogLevel::Error, "video failed: " + error.description());
     if (moviePlayer_) moviePlayer_->dismissVideoLoadingIndicator();
     auto alert = std::make_shared<ui::AlertView>(
-        kFailureAlertTitle, failureAlertMessage(error.localizedDescription(), textOf(error, kFailureReasonKey),
-                                                textOf(error, kRecoverySuggestionKey)));
+        kFailureAlertTitle, ovl::playbackFailureText(error));
     alert->setCancelButtonTitle(kFailureAlertButton);
     auto weak = weakSelf();
     alert->delegate.didDismissWithButtonIndex = [weak](ui::AlertView& shown, int) {

@@ -6,14 +6,6 @@ namespace {
 
 constexpr double kShortestResumeTime = 0.3;
 
-bool endsInFullStop(const std::string& text) { return !text.empty() && text.back() == '.'; }
-
-void appendSentence(std::string& text, const std::string& sentence)
-{
-    if (!text.empty() && !endsInFullStop(text)) text += ". ";
-    text += sentence;
-}
-
 }  // namespace
 
 PlaybackRetries::Outcome PlaybackRetries::engineFailed(ovl::OVLVideoPlaybackManager& engine,
@@ -38,18 +30,6 @@ PlaybackRetries::Outcome PlaybackRetries::showAlert()
 {
     alertShown_ = true;
     return Outcome::ShowAlert;
-}
-
-std::string failureAlertMessage(const std::string& description, const std::string& failureReason,
-                                const std::string& recoverySuggestion)
-{
-    std::string text = description;
-    if (!failureReason.empty()) appendSentence(text, failureReason);
-    if (!recoverySuggestion.empty()) {
-        appendSentence(text, recoverySuggestion);
-        if (!endsInFullStop(text)) text += ". ";
-    }
-    return text;
 }
 
 }  // namespace OVL

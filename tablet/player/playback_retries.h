@@ -36,12 +36,6 @@ private:
     std::optional<double> resumeTime_;
 };
 
-// The alert's text from an error's description, failure reason and recovery
-// suggestion, empty ones skipped, joined by ". " where the text so far does
-// not end in a full stop; a suggestion is followed by ". " when it does not.
-std::string failureAlertMessage(const std::string& description, const std::string& failureReason,
-                                const std::string& recoverySuggestion);
-
 inline constexpr const char* kFailureAlertTitle = "Unable to Play Content";
 inline constexpr const char* kFailureAlertButton = "Dismiss";
 

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "tablet/player/lineup_navigation.h"
+#include "services/playback/playback_failure_text.h"
 #include "tablet/player/playback_retries.h"
 #include "tests/tablet/player/engine_lineup_fixture.h"
 
@@ -25,7 +26,7 @@ TEST(FailureAlertMessage, JoinsTheErrorsTextsWithFullStops)
              {"No connection", "", "Check the network", "No connection. Check the network. "},
              {"", "The file is damaged", "", "The file is damaged"},
              {"", "", "", ""}})
-        EXPECT_EQ(OVL::failureAlertMessage(c.description, c.reason, c.suggestion), c.message) << c.message;
+        EXPECT_EQ(ovl::playbackFailureText(c.description, c.reason, c.suggestion), c.message) << c.message;
 }
 
 // A video whose stream stops at 1.5 s, failing every time it is played.
