@@ -294,7 +294,7 @@ void OVLVideoPlayerViewController::displayVideoLoadingIndicatorIfNecessary()
     if (isPreparedToPlay() && isThePlaybackLikelyToKeepUp()) return;
     auto overlay = swipeOverlayView();
     if (overlay && !overlay->isHidden() && overlay->alpha() > 0) return;
-    if (interstitialViewController_) return;
+    if (interstitialViewController()) return;
     displayVideoLoadingIndicator();
 }
 

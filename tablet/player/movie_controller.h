@@ -8,7 +8,7 @@
 #include "platform/ui/alert_view.h"
 #include "platform/ui/button.h"
 #include "platform/ui/view_controller.h"
-#include "services/playback/interstitials_view_controller.h"
+#include "services/playback/interstitial_presenter.h"
 #include "services/playback/player_screen_base.h"
 #include "tablet/player/playback_retries.h"
 #include "tablet/player/player_lineup.h"
@@ -28,7 +28,6 @@ public:
         std::function<void()> home;
     };
     static constexpr double kStartPollInterval = 0.1;
-    static constexpr double kInterstitialFade = 0.3;
     static constexpr double kScaleIn = 1.35;
 
     // The engine is the shared one unless a test gives another.
@@ -65,7 +64,7 @@ public:
     const std::shared_ptr<ovl::OVLBaseVideoPlayerViewController>& moviePlayer() const { return moviePlayer_; }
     const std::shared_ptr<ovl::OVLVideoInterstitialsViewController>& interstitialViewController() const
     {
-        return interstitialViewController_;
+        return interstitials_.current();
     }
     const std::shared_ptr<ui::AlertView>& failureAlert() const { return failureAlert_; }
     std::shared_ptr<ui::View> holdAll() const { return holdAll_; }
@@ -124,7 +123,7 @@ private:
     std::shared_ptr<ovl::OVLVideoPlaybackManagerDelegate> engineDelegate_;
     std::shared_ptr<ovl::OVLVideoPlaybackManagerDatasource> engineDatasource_;
     std::shared_ptr<ovl::OVLVideoPlayerViewControllerDelegate> playerDelegate_;
-    std::shared_ptr<ovl::OVLVideoInterstitialsViewController> interstitialViewController_;
+    ovl::OVLInterstitialPresenter interstitials_;
     std::shared_ptr<ui::AlertView> failureAlert_;
     std::shared_ptr<int> performTarget_ = std::make_shared<int>(0);
 
