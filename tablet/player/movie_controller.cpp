@@ -1,6 +1,8 @@
 #include "tablet/player/movie_controller.h"
 
+#include "platform/foundation/application_state.h"
 #include "platform/foundation/log.h"
+#include "platform/foundation/notification_center.h"
 #include "platform/foundation/run_loop.h"
 #include "platform/foundation/string_compare.h"
 #include "platform/ui/font.h"
@@ -55,6 +57,29 @@ void OVLMovieController::loadView()
     holdAll_->setBackgroundColor(ui::Color::clear());
     root->addSubview(holdAll_);
     setView(root);
+    observeApplicationActivity();
+}
+
+// Registered before the embedded player's own observers, which pause it on
+// resigning: whether it was playing is read first.
+void OVLMovieController::observeApplicationActivity()
+{
+    auto weak = weakSelf();
+    auto& center = foundation::NotificationCenter::defaultCenter();
+    notices_.push_back(center.addObserver(foundation::UIApplicationWillResignActiveNotification, nullptr,
+                                          [weak](const foundation::Notification&) {
+                                              auto self = weak.lock();
+                                              if (self && self->moviePlayer_ && self->moviePlayer_->isPlaying())
+                                                  self->playAfterBackground_ = true;
+                                          }));
+    notices_.push_back(center.addObserver(foundation::UIApplicationDidBecomeActiveNotification, nullptr,
+                                          [weak](const foundation::Notification&) {
+                                              auto self = weak.lock();
+                                              if (!self || !self->moviePlayer_ || !self->playAfterBackground_) return;
+                                              if (!self->moviePlayer_->view()->window()) return;
+                                              self->moviePlayer_->setCurrentPlaybackRate(1);
+                                              self->playAfterBackground_ = false;
+                                          }));
 }
 
 void OVLMovieController::viewDidLoad()
@@ -190,6 +215,7 @@ void OVLMovieController::closeUpShop()
     failureAlert_.reset();
     destroyMoviePlayer();
     cancelDelayedCalls();
+    notices_.clear();
 }
 
 void OVLMovieController::goBack()

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/foundation/notification_center.h"
 #include "platform/ui/alert_view.h"
 #include "platform/ui/button.h"
 #include "platform/ui/view_controller.h"
@@ -81,6 +82,8 @@ private:
     void createMoviePlayer();
     void destroyMoviePlayer();
     void makeEngineCallbacks();
+    // Playback that ran when the application resigned active runs again when it is back.
+    void observeApplicationActivity();
     void addBackButton();
     void addHomeButton();
     void configureBasicInterface();
@@ -115,6 +118,8 @@ private:
     bool firstVideo_ = true;
     bool closed_ = false;
     bool startRequested_ = false;
+    bool playAfterBackground_ = false;
+    std::vector<foundation::NotificationToken> notices_;
     PlaybackRetries retries_;
     Exits exits_;
 

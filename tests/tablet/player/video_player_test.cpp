@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/foundation/application_state.h"
+#include "platform/foundation/notification_center.h"
 #include "platform/foundation/run_loop_virtual_time.h"
 #include "platform/media/external_output.h"
 #include "platform/media/simulated_backend.h"
@@ -193,6 +194,26 @@ TEST_F(VideoPlayerTest, TheEndOfAMultiVideoLineupLeavesAndAOneVideoLineupStays)
     passInterstitial();
     advance(8.0);
     EXPECT_TRUE(messages.size() == 1u && controller()) << "a one-video lineup closed at its end";
+}
+
+TEST_F(VideoPlayerTest, ReturningFromTheBackgroundResumesOnlyAVideoThatWasPlaying)
+{
+    play(fixture.threeAndTwo(), 0, 0);
+    passInterstitial();
+    auto& center = foundation::NotificationCenter::defaultCenter();
+    const auto leaveAndReturn = [&] {
+        center.post(foundation::UIApplicationWillResignActiveNotification);
+        advance(0.2);
+        center.post(foundation::UIApplicationDidBecomeActiveNotification);
+        advance(0.2);
+    };
+    ASSERT_GT(engine->player()->rate(), 0.0f);
+    leaveAndReturn();
+    EXPECT_EQ(engine->player()->rate(), 1.0f) << "a playing video stays paused after the return";
+    controller()->moviePlayer()->pause();
+    advance(0.2);
+    leaveAndReturn();
+    EXPECT_EQ(engine->player()->rate(), 0.0f) << "a paused video plays after the return";
 }
 
 // The screen has closed up when it asks to leave, so an exit asked while the
