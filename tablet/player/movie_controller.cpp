@@ -2,6 +2,7 @@
 
 #include "platform/foundation/application_state.h"
 #include "platform/foundation/log.h"
+#include "platform/foundation/main_queue.h"
 #include "platform/foundation/notification_center.h"
 #include "platform/foundation/run_loop.h"
 #include "platform/foundation/string_compare.h"
@@ -211,8 +212,11 @@ void OVLMovieController::closeUpShop()
     foundation::log(foundation::LogLevel::Info, "Movie Player close up shop");
     backToName_.clear();
     removeInterstitial();
-    if (failureAlert_ && failureAlert_->isVisible()) failureAlert_->dismissWithClickedButtonIndex(-1, false);
-    failureAlert_.reset();
+    if (failureAlert_) {
+        if (failureAlert_->isVisible()) failureAlert_->dismissWithClickedButtonIndex(-1, false);
+        // The alert's own dismissal may be what closes the player: it is let go once that has returned.
+        foundation::MainQueue::async([alert = std::move(failureAlert_)] {});
+    }
     destroyMoviePlayer();
     cancelDelayedCalls();
     notices_.clear();
