@@ -31,6 +31,7 @@
 #include "tablet/finder/channel_finder_scene.h"
 #include "tablet/settings/register_settings_scene.h"
 #include "tablet/channel/register_channel_scene.h"
+#include "tablet/player/video_player.h"
 #include "tablet/home/home_scene.h"
 
 namespace {
@@ -162,5 +163,6 @@ int main(int argc, char** argv)
     OVL::Settings::registerSettingsScene();
     ovl::connectTabletPieces();
     OVL::LiveLayer::registerChannelScene();
+    OVL::registerTabletPlayer();
     return ovl::ovlMain(hostArgc, hostArgv.data());
 }

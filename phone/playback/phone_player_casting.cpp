@@ -4,7 +4,7 @@
 #include "services/data/data_store.h"
 #include "services/data/duration_text.h"
 #include "services/data/show_model.h"
-#include "phone/playback/cast_configuration_view_controller.h"
+#include "services/playback/cast_configuration_view_controller.h"
 #include "services/playback/cast_media_information.h"
 #include "phone/playback/phone_player_screen.h"
 #include "services/app/analytics_utility.h"

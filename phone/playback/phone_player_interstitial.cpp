@@ -1,24 +1,11 @@
 // The animated interstitial the phone player shows over the paused engine
 // before each video.
-#include <algorithm>
 
-#include "phone/playback/interstitials_view_controller.h"
+#include "services/playback/interstitial_presenter.h"
 #include "phone/playback/phone_player_screen.h"
 #include "platform/foundation/string_compare.h"
-#include "platform/ui/view_animation.h"
 
 namespace ovl {
-
-namespace {
-
-ui::ViewAnimationOptions fadeOptions()
-{
-    ui::ViewAnimationOptions options;
-    options.curve = ui::TimingFunction::easeIn();
-    return options;
-}
-
-}  // namespace
 
 void OVLVideoPlayerViewController::presentNativeInterstitial(OVLVideoPlaybackManager&, bool animated, Entry,
                                                              const OVLInterstitialAttributesRef& attributes,
@@ -31,12 +18,12 @@ void OVLVideoPlayerViewController::presentNativeInterstitial(OVLVideoPlaybackMan
     auto weak = weakPlayer();
     presentInterstitialWithAttributes(attributes, animated, [weak, completionHandler] {
         auto self = weak.lock();
-        if (!self || !self->interstitialViewController_) return;
+        if (!self || !self->interstitialViewController()) return;
         if (auto controls = self->videoPlaybackControlsView()) controls->setControlsEnabled(false);
-        std::weak_ptr<OVLVideoInterstitialsViewController> shown = self->interstitialViewController_;
-        self->interstitialViewController_->startPlayingWithCompletion([weak, shown, completionHandler] {
+        std::weak_ptr<OVLVideoInterstitialsViewController> shown = self->interstitialViewController();
+        self->interstitialViewController()->startPlayingWithCompletion([weak, shown, completionHandler] {
             auto player = weak.lock();
-            if (!player || !shown.lock() || player->interstitialViewController_ != shown.lock()) return;
+            if (!player || !shown.lock() || player->interstitialViewController() != shown.lock()) return;
             player->dismissInterstitialAnimated(true, [weak, completionHandler] {
                 if (auto again = weak.lock()) again->reloadData();
                 if (completionHandler) completionHandler();
@@ -54,45 +41,22 @@ void OVLVideoPlayerViewController::presentInterstitialWithAttributes(const OVLIn
         if (completion) completion();
         return;
     }
-    auto interstitial = std::make_shared<OVLVideoInterstitialsViewController>();
-    interstitial->setBackButtonTitle(foundation::uppercased(backButtonTitle_));
     auto weak = weakPlayer();
-    interstitial->setBackButtonHandler([weak] {
-        auto self = weak.lock();
-        if (!self) return;
-        self->stop();
-        self->removeInterstitial();
-        self->closeVideoPlayerViewController(nullptr);
-    });
-    container->setAlpha(0);
-    view()->layoutIfNeeded();
-
-    addChildViewController(interstitial);
-    const auto frame = container->frame();
-    interstitial->view()->setFrame(ui::Rect::make(0, 0, std::max(frame.width(), frame.height()),
-                                                  std::min(frame.width(), frame.height())));
-    container->addSubview(interstitial->view());
-    interstitial->didMoveToParentViewController(this);
-    interstitial->setApiProvidedAttributes(attributes);
-    view()->bringSubviewToFront(container.get());
-    if (interstitialViewController_) interstitialViewController_->setBackButtonHandler(nullptr);
-    interstitialViewController_ = interstitial;
-
-    if (!animated) {
-        container->setAlpha(1);
-        if (completion) completion();
-        return;
-    }
-    ui::ViewAnimation::animate(
-        kFadeDuration, fadeOptions(), [container] { container->setAlpha(1); },
-        [completion](bool) {
-            if (completion) completion();
-        });
+    interstitials_.present(
+        *this, container, attributes, foundation::uppercased(backButtonTitle_),
+        [weak] {
+            auto self = weak.lock();
+            if (!self) return;
+            self->stop();
+            self->removeInterstitial();
+            self->closeVideoPlayerViewController(nullptr);
+        },
+        animated, std::move(completion));
 }
 
 void OVLVideoPlayerViewController::dismissInterstitialAnimated(bool animated, std::function<void()> completionHandler)
 {
-    if (interstitialViewController_) interstitialViewController_->willMoveToParentViewController(nullptr);
+    if (auto current = interstitialViewController()) current->willMoveToParentViewController(nullptr);
     if (auto controls = videoPlaybackControlsView()) {
         controls->setControlsEnabled(true);
         controls->skipBackButton()->setEnabled(false);
@@ -111,25 +75,9 @@ void OVLVideoPlayerViewController::dismissInterstitialAnimated(bool animated, st
         self->displayVideoLoadingIndicatorIfNecessary();
         if (completionHandler) completionHandler();
     };
-    auto container = interstitialContainerView();
-    if (!animated || !container) {
-        finish();
-        return;
-    }
-    ui::ViewAnimation::animate(
-        kFadeDuration, fadeOptions(), [container] { container->setAlpha(0); }, [finish](bool) { finish(); });
+    OVLInterstitialPresenter::fadeOut(interstitialContainerView(), animated, finish);
 }
 
-void OVLVideoPlayerViewController::removeInterstitial()
-{
-    if (interstitialViewController_) {
-        auto interstitial = interstitialViewController_;
-        interstitial->willMoveToParentViewController(nullptr);
-        interstitial->view()->removeFromSuperview();
-        interstitial->removeFromParentViewController();
-        interstitialViewController_.reset();
-    }
-    if (auto container = interstitialContainerView()) view()->sendSubviewToBack(container.get());
-}
+void OVLVideoPlayerViewController::removeInterstitial() { interstitials_.remove(*this, interstitialContainerView()); }
 
 }  // namespace ovl

@@ -1,5 +1,5 @@
 // The phone player's storyboard scene: its layout, outlets and connections.
-#include "phone/playback/cast_button.h"
+#include "services/playback/cast_button.h"
 #include "phone/playback/phone_player_scene.h"
 #include "phone/playback/phone_player_screen.h"
 #include "phone/shell/neighbour_screens.h"

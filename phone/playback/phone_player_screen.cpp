@@ -5,6 +5,7 @@
 #include "services/data/data_store.h"
 #include "services/data/image_cache_seeder.h"
 #include "services/data/show_model.h"
+#include "services/playback/playback_failure_text.h"
 #include "services/app/analytics_utility.h"
 #include "platform/foundation/log.h"
 #include "platform/foundation/number_format.h"
@@ -19,16 +20,6 @@ namespace ovl {
 namespace {
 
 constexpr unsigned kCastConnected = 3;
-constexpr const char* kFailureReasonKey = "NSLocalizedFailureReason";
-constexpr const char* kRecoverySuggestionKey = "NSLocalizedRecoverySuggestion";
-
-std::string textOf(const foundation::Error& error, const char* key)
-{
-    auto it = error.userInfo().find(key);
-    return it != error.userInfo().end() && it->second.isString() ? it->second.asString() : std::string();
-}
-
-bool endsWithStop(const std::string& text) { return !text.empty() && text.back() == '.'; }
 
 }  // namespace
 
@@ -261,16 +252,7 @@ void OVLVideoPlayerViewController::playerItemDidBecomeReady()
 
 std::string OVLVideoPlayerViewController::failureMessageForError(const foundation::Error& error)
 {
-    std::string message;
-    const std::string parts[] = {error.localizedDescription(), textOf(error, kFailureReasonKey),
-                                 textOf(error, kRecoverySuggestionKey)};
-    for (std::size_t i = 0; i < 3; ++i) {
-        if (parts[i].empty()) continue;
-        if (!message.empty() && !endsWithStop(message)) message += ". ";
-        message += parts[i];
-        if (i == 2 && !endsWithStop(message)) message += ". ";
-    }
-    return message;
+    return playbackFailureText(error);
 }
 
 void OVLVideoPlayerViewController::videoModelDidFailWithError(const std::shared_ptr<OVLVideoModel>& video,
@@ -312,7 +294,7 @@ void OVLVideoPlayerViewController::displayVideoLoadingIndicatorIfNecessary()
     if (isPreparedToPlay() && isThePlaybackLikelyToKeepUp()) return;
     auto overlay = swipeOverlayView();
     if (overlay && !overlay->isHidden() && overlay->alpha() > 0) return;
-    if (interstitialViewController_) return;
+    if (interstitialViewController()) return;
     displayVideoLoadingIndicator();
 }
 

@@ -9,7 +9,8 @@
 
 #include "services/data/video_model.h"
 #include "services/playback/interstitial_api_attributes.h"
-#include "phone/playback/player_screen_base.h"
+#include "services/playback/interstitial_presenter.h"
+#include "services/playback/player_screen_base.h"
 #include "phone/shell/neighbour_screens.h"
 #include "platform/ui/alert_view.h"
 #include "platform/ui/pan_gesture_recognizer.h"
@@ -72,7 +73,7 @@ public:
     void removeInterstitial();
     const std::shared_ptr<OVLVideoInterstitialsViewController>& interstitialViewController() const
     {
-        return interstitialViewController_;
+        return interstitials_.current();
     }
 
     void displayVideoLoadingIndicatorIfNecessary();
@@ -177,7 +178,7 @@ private:
     std::vector<std::shared_ptr<OVLVideoModel>> videoCollection_;
     std::string videoCollectionTitle_;
     std::string backButtonTitle_;
-    std::shared_ptr<OVLVideoInterstitialsViewController> interstitialViewController_;
+    OVLInterstitialPresenter interstitials_;
     int initialPanDirection_ = PanDirectionNone;
     int retryCount_ = 0;
     // Where a retried video resumes once its new item is ready.

@@ -39,12 +39,6 @@ ui::Color ovlQuickPicksInstructionsTextColor() { return hexColor("#999999"); }
 ui::Color ovlQuickPicksCountTextColor() { return hexColor("#FDB715"); }
 ui::Color ovlSunLogoWhiteColor() { return ui::Color::whiteColor(); }
 ui::Color ovlSunLogoYellowColor() { return hexColor("#FCB823"); }
-ui::Color ovlVideoPlayheadTimeLabelTextColor() { return hexColor("#FFFFFF"); }
-ui::Color ovlVideoDurationTimeLabelTextColor() { return hexColor("#CCCCCC"); }
-ui::Color ovlVideoLoadingIndicatorBackgroundColor() { return ui::Color::white(1.0, 0.65); }
-ui::Color ovlVideoCastButtonColor() { return ui::Color::white(1.0, 0.65); }
-ui::Color ovlVideoCastConnectedButtonColor() { return hexColor("#FDB715"); }
-ui::Color ovlVideoCastDeviceSelectionBackgroundColor() { return ovlBaseBlackColor(); }
 ui::Color ovlTVProviderOverlayViewBackgroundColor() { return hexColor("#1A1A1A").withAlpha(0.75); }
 ui::Color ovlTVProviderPlaceholderTextColor() { return hexColor("#999999"); }
 ui::Color ovlTVProviderNormalTextColor() { return hexColor("#1A1A1A"); }

@@ -2,6 +2,7 @@
 
 #include "services/data/accent_colors.h"
 #include "platform/ui/color.h"
+#include "services/app/player_theme.h"
 
 namespace ovl {
 
@@ -37,12 +38,6 @@ ui::Color ovlQuickPicksInstructionsTextColor();
 ui::Color ovlQuickPicksCountTextColor();
 ui::Color ovlSunLogoWhiteColor();
 ui::Color ovlSunLogoYellowColor();
-ui::Color ovlVideoPlayheadTimeLabelTextColor();
-ui::Color ovlVideoDurationTimeLabelTextColor();
-ui::Color ovlVideoLoadingIndicatorBackgroundColor();
-ui::Color ovlVideoCastButtonColor();
-ui::Color ovlVideoCastConnectedButtonColor();
-ui::Color ovlVideoCastDeviceSelectionBackgroundColor();
 ui::Color ovlTVProviderOverlayViewBackgroundColor();
 ui::Color ovlTVProviderPlaceholderTextColor();
 ui::Color ovlTVProviderNormalTextColor();

@@ -2,9 +2,6 @@
 
 namespace ovl {
 
-std::optional<ui::Font> ovlGothamBookWithSize(double size) { return ui::Font::named("Gotham-Book", size); }
-std::optional<ui::Font> ovlGothamLightWithSize(double size) { return ui::Font::named("Gotham-Light", size); }
-std::optional<ui::Font> ovlGothamMediumWithSize(double size) { return ui::Font::named("Gotham-Medium", size); }
 
 std::optional<ui::Font> ovlDefaultViewTitleFont() { return ovlGothamLightWithSize(26); }
 std::optional<ui::Font> ovlAppMenuSectionFont() { return ovlGothamBookWithSize(18); }
@@ -55,9 +52,6 @@ std::optional<ui::Font> ovlTableOfContentsMenuItemFont() { return ovlGothamBookW
 std::optional<ui::Font> ovlSearchFont() { return ovlGothamLightWithSize(17); }
 std::optional<ui::Font> ovlVideoPlayerSwipeOverlayTitleFont() { return ovlGothamBookWithSize(20); }
 std::optional<ui::Font> ovlVideoPlayerSwipeOverlayInstructionsFont() { return ovlGothamLightWithSize(16); }
-std::optional<ui::Font> ovlVideoLoadingIndicatorFont() { return ovlHUDLabelFont(); }
-std::optional<ui::Font> ovlVideoPlayerCastMenuItemFont() { return ovlGothamBookWithSize(15); }
-std::optional<ui::Font> ovlPlaybackTimeLabelFont() { return ovlGothamBookWithSize(13); }
 std::optional<ui::Font> ovlGalleryCaptionFont() { return ovlGothamBookWithSize(16); }
 std::optional<ui::Font> ovlAboutTitleFont() { return ovlGothamLightWithSize(20); }
 std::optional<ui::Font> ovlAboutTextFont() { return ovlGothamBookWithSize(16); }

@@ -3,14 +3,10 @@
 #include <optional>
 
 #include "platform/ui/font.h"
+#include "services/app/gotham_faces.h"
+#include "services/app/player_theme.h"
 
 namespace ovl {
-
-// The theme's three faces. A face missing from the application package gives
-// no font: the theme never substitutes another face.
-std::optional<ui::Font> ovlGothamBookWithSize(double size);
-std::optional<ui::Font> ovlGothamLightWithSize(double size);
-std::optional<ui::Font> ovlGothamMediumWithSize(double size);
 
 // The theme's named fonts, one per role.
 std::optional<ui::Font> ovlDefaultViewTitleFont();
@@ -62,9 +58,6 @@ std::optional<ui::Font> ovlTableOfContentsMenuItemFont();
 std::optional<ui::Font> ovlSearchFont();
 std::optional<ui::Font> ovlVideoPlayerSwipeOverlayTitleFont();
 std::optional<ui::Font> ovlVideoPlayerSwipeOverlayInstructionsFont();
-std::optional<ui::Font> ovlVideoLoadingIndicatorFont();
-std::optional<ui::Font> ovlVideoPlayerCastMenuItemFont();
-std::optional<ui::Font> ovlPlaybackTimeLabelFont();
 std::optional<ui::Font> ovlGalleryCaptionFont();
 std::optional<ui::Font> ovlAboutTitleFont();
 std::optional<ui::Font> ovlAboutTextFont();

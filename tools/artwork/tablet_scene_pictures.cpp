@@ -11,6 +11,7 @@ namespace {
 const Rgb kWhite = hex(0xffffff);
 const Rgb kYellow = hex(0xfdb715);
 const Rgb kShadow = hex(0x05070b);
+const Rgb kBlue = hex(0x3996bd);
 
 constexpr double kLogoWidth = 150;
 constexpr double kLogoHeight = 40;
@@ -51,9 +52,9 @@ void drawLogo(cairo_t* cr, bool glow)
 }
 
 // A chevron pointing left; the back button tints it.
-void drawBackArrow(cairo_t* cr)
+void drawBackArrow(cairo_t* cr, const Rgb& colour)
 {
-    setColor(cr, kWhite);
+    setColor(cr, colour);
     cairo_set_line_width(cr, 3);
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
     cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
@@ -146,7 +147,8 @@ std::vector<Picture> tabletScenePictures()
         {"1_Global/gradient_top", 1024, 170, drawTopGradient},
         {"1_Global/orvandelyte-logo", kLogoWidth, kLogoHeight, [](cairo_t* cr) { drawLogo(cr, false); }},
         {"1_Global/orvandelyte-logo-glow", kLogoWidth, kLogoHeight, [](cairo_t* cr) { drawLogo(cr, true); }},
-        {"1_Global/back-arrow", 13, 20, drawBackArrow},
+        {"1_Global/back-arrow", 13, 20, [](cairo_t* cr) { drawBackArrow(cr, kWhite); }},
+        {"1_Global/back-arrow-blue", 13, 20, [](cairo_t* cr) { drawBackArrow(cr, kBlue); }},
         {"1_Global/share-circle", kCircle, kCircle, [](cairo_t* cr) { drawCircle(cr, false); }},
         {"1_Global/share-circle-active", kCircle, kCircle, [](cairo_t* cr) { drawCircle(cr, true); }},
         {"1_Global/favorite-inactive", kIcon, kIcon, [](cairo_t* cr) { drawHeart(cr, false); }},

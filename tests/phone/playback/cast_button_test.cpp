@@ -3,8 +3,8 @@
 
 #include <filesystem>
 
-#include "phone/playback/cast_artwork.h"
-#include "phone/playback/cast_button.h"
+#include "services/playback/cast_artwork.h"
+#include "services/playback/cast_button.h"
 #include "phone/shell/theme_colors.h"
 #include "platform/foundation/run_loop_virtual_time.h"
 #include "platform/ui/renderer.h"

@@ -3,8 +3,8 @@
 
 #include <filesystem>
 
-#include "phone/playback/cast_artwork.h"
-#include "phone/playback/cast_configuration_view_controller.h"
+#include "services/playback/cast_artwork.h"
+#include "services/playback/cast_configuration_view_controller.h"
 #include "phone/shell/theme_colors.h"
 #include "platform/foundation/run_loop.h"
 #include "platform/foundation/user_defaults.h"

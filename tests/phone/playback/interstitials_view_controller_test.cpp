@@ -5,7 +5,7 @@
 #include <filesystem>
 
 #include "services/playback/interstitial_colors.h"
-#include "phone/playback/interstitials_view_controller.h"
+#include "services/playback/interstitials_view_controller.h"
 #include "phone/shell/theme_fonts.h"
 #include "platform/foundation/run_loop_virtual_time.h"
 #include "platform/ui/renderer.h"

@@ -1,6 +1,6 @@
 // The phone player plays a collection: an interstitial before each video,
 // recently watched marks, the automatic move on and the close after the last.
-#include "phone/playback/interstitials_view_controller.h"
+#include "services/playback/interstitials_view_controller.h"
 #include "platform/foundation/string_compare.h"
 #include "tests/phone/playback/player_fixture.h"
 

@@ -1,7 +1,7 @@
 // The player screen base on the simulated back-end: time labels and
 // observers, play, stop and pause rules, the loading time-out, a stream
 // without video, the controls' hiding, skip back and captions.
-#include "phone/playback/cast_configuration_view_controller.h"
+#include "services/playback/cast_configuration_view_controller.h"
 #include "platform/foundation/user_defaults.h"
 #include "platform/ui/alert_test_hook.h"
 #include "platform/ui/alert_view.h"

@@ -1,10 +1,10 @@
-#include "phone/playback/interstitials_view_controller.h"
+#include "services/playback/interstitials_view_controller.h"
 
 #include <algorithm>
 #include <mutex>
 
 #include "services/playback/interstitial_colors.h"
-#include "phone/shell/theme_fonts.h"
+#include "services/app/gotham_faces.h"
 #include "platform/foundation/log.h"
 #include "platform/ui/application.h"
 #include "platform/ui/nib.h"

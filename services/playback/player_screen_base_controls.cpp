@@ -2,7 +2,7 @@
 // callbacks with their forwarding to a host.
 #include <algorithm>
 
-#include "phone/playback/player_screen_base.h"
+#include "services/playback/player_screen_base.h"
 #include "platform/foundation/main_queue.h"
 #include "platform/foundation/number_format.h"
 #include "platform/foundation/user_defaults.h"

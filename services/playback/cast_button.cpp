@@ -1,7 +1,7 @@
-#include "phone/playback/cast_button.h"
+#include "services/playback/cast_button.h"
 
-#include "phone/playback/cast_artwork.h"
-#include "phone/shell/theme_colors.h"
+#include "services/playback/cast_artwork.h"
+#include "services/app/player_theme.h"
 
 namespace ovl {
 

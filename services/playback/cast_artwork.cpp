@@ -1,4 +1,4 @@
-#include "phone/playback/cast_artwork.h"
+#include "services/playback/cast_artwork.h"
 
 #include <array>
 #include <map>

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "services/playback/cast_device_controller.h"
-#include "phone/shell/ovl_view_controller.h"
+#include "services/app/segue_block_screen.h"
 #include "platform/foundation/key_value_observing.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image_view.h"
@@ -28,7 +28,7 @@ private:
 // The device picker: this device and every receiver found, the one cast to
 // highlighted; picking one connects, picks the connected one or this device
 // again to stop casting. Landscape only.
-class OVLCastConfigurationViewController : public OVLViewController {
+class OVLCastConfigurationViewController : public OVLSegueBlockScreen {
 public:
     static constexpr const char* kCellIdentifier = "Cell";
     static constexpr double kRowHeight = 48;

@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "phone/playback/cast_button.h"
+#include "services/playback/cast_button.h"
 #include "services/playback/cast_device_controller.h"
-#include "phone/playback/player_controls.h"
+#include "services/playback/player_controls.h"
 #include "services/playback/video_playback_manager.h"
 #include "services/playback/video_player_view.h"
-#include "phone/shell/ovl_view_controller.h"
+#include "services/app/segue_block_screen.h"
 #include "platform/foundation/key_value_observing.h"
 #include "platform/foundation/notification_center.h"
 #include "platform/media/queue_player.h"
@@ -55,7 +55,7 @@ struct OVLVideoPlayerViewControllerDelegate {
 // seek to a connected cast receiver instead of the local player, shows where
 // the video plays when it plays elsewhere, and hands every engine callback
 // on to a host (forwardDelegate, forwardDatasource). Landscape only.
-class OVLBaseVideoPlayerViewController : public OVLViewController {
+class OVLBaseVideoPlayerViewController : public OVLSegueBlockScreen {
 public:
     static constexpr double kSkipBackInterval = 15;
     static constexpr double kControlsHideDelay = 8.0;

@@ -1,9 +1,8 @@
-#include "phone/playback/player_controls.h"
+#include "services/playback/player_controls.h"
 
 #include <cmath>
 
-#include "phone/shell/theme_colors.h"
-#include "phone/shell/theme_fonts.h"
+#include "services/app/player_theme.h"
 #include "platform/foundation/run_loop.h"
 #include "platform/media/external_output.h"
 #include "platform/media/system_volume.h"

@@ -1,12 +1,12 @@
-#include "phone/playback/player_screen_base.h"
+#include "services/playback/player_screen_base.h"
 
 #include <cmath>
 
 #include "services/data/duration_text.h"
-#include "phone/playback/cast_configuration_view_controller.h"
+#include "services/playback/cast_configuration_view_controller.h"
 #include "services/playback/queue_player_tools.h"
-#include "phone/shell/theme_colors.h"
-#include "phone/shell/theme_fonts.h"
+#include "services/app/gotham_faces.h"
+#include "services/app/player_theme.h"
 #include "platform/foundation/application_state.h"
 #include "platform/foundation/log.h"
 #include "platform/foundation/main_queue.h"
@@ -608,7 +608,7 @@ void OVLBaseVideoPlayerViewController::setOutlets(const Outlets& outlets)
 
 void OVLBaseVideoPlayerViewController::viewDidLoad()
 {
-    OVLViewController::viewDidLoad();
+    OVLSegueBlockScreen::viewDidLoad();
     auto weak = weakSelf();
     if (const auto& pip = playbackManager_->pictureInPictureController()) {
         pictureInPictureObservation_ = pip->observe("pictureInPictureActive", kInitialAndNew, [weak](const foundation::Change&) {
@@ -695,7 +695,7 @@ void OVLBaseVideoPlayerViewController::setControlStyle(int style)
 
 void OVLBaseVideoPlayerViewController::viewWillAppear(bool animated)
 {
-    OVLViewController::viewWillAppear(animated);
+    OVLSegueBlockScreen::viewWillAppear(animated);
     if (isBeingPresented() || ui::Device::idiom() == ui::UserInterfaceIdiom::Pad) {
         auto controls = videoPlaybackControlsView();
         controls->playButton()->setEnabled(false);
@@ -711,13 +711,13 @@ void OVLBaseVideoPlayerViewController::viewWillAppear(bool animated)
 
 void OVLBaseVideoPlayerViewController::viewDidAppear(bool animated)
 {
-    OVLViewController::viewDidAppear(animated);
+    OVLSegueBlockScreen::viewDidAppear(animated);
     delayedHideAuxillaryUI();
 }
 
 void OVLBaseVideoPlayerViewController::viewWillDisappear(bool animated)
 {
-    OVLViewController::viewWillDisappear(animated);
+    OVLSegueBlockScreen::viewWillDisappear(animated);
     dismissVideoLoadingIndicator();
     ui::Application::shared().setStatusBarHidden(false);
     if (isBeingDismissed()) {
@@ -733,7 +733,7 @@ void OVLBaseVideoPlayerViewController::viewWillDisappear(bool animated)
 
 void OVLBaseVideoPlayerViewController::viewDidDisappear(bool animated)
 {
-    OVLViewController::viewDidDisappear(animated);
+    OVLSegueBlockScreen::viewDidDisappear(animated);
     const bool tablet = ui::Device::idiom() == ui::UserInterfaceIdiom::Pad;
     if (isBeingDismissed() || (tablet && !isPictureInPictureActive())) {
         tearDown();

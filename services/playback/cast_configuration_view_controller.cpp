@@ -1,8 +1,8 @@
-#include "phone/playback/cast_configuration_view_controller.h"
+#include "services/playback/cast_configuration_view_controller.h"
 
-#include "phone/playback/cast_artwork.h"
-#include "phone/shell/theme_colors.h"
-#include "phone/shell/theme_fonts.h"
+#include "services/playback/cast_artwork.h"
+#include "services/app/gotham_faces.h"
+#include "services/app/player_theme.h"
 #include "platform/foundation/log.h"
 #include "platform/foundation/string_compare.h"
 #include "platform/ui/screen.h"
@@ -95,7 +95,7 @@ void OVLCastConfigurationViewController::loadView()
 
 void OVLCastConfigurationViewController::viewDidLoad()
 {
-    OVLViewController::viewDidLoad();
+    OVLSegueBlockScreen::viewDidLoad();
     auto table = tableView();
     table->registerCell(kCellIdentifier, [] { return std::make_shared<OVLCastDeviceCell>(); });
     table->setBackgroundColor(ui::Color::clear());
@@ -120,7 +120,7 @@ void OVLCastConfigurationViewController::viewDidLoad()
 
 void OVLCastConfigurationViewController::viewWillAppear(bool animated)
 {
-    OVLViewController::viewWillAppear(animated);
+    OVLSegueBlockScreen::viewWillAppear(animated);
     auto controller = castDeviceController();
     std::weak_ptr<OVLCastConfigurationViewController> weak =
         std::static_pointer_cast<OVLCastConfigurationViewController>(shared_from_this());
@@ -139,7 +139,7 @@ void OVLCastConfigurationViewController::viewWillAppear(bool animated)
 
 void OVLCastConfigurationViewController::viewWillDisappear(bool animated)
 {
-    OVLViewController::viewWillDisappear(animated);
+    OVLSegueBlockScreen::viewWillDisappear(animated);
     stopObserving();
     if (controller_ && controller_->deviceScanner()) controller_->deviceScanner()->setPassiveScan(true);
 }

@@ -1,0 +1,141 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/foundation/notification_center.h"
+#include "platform/ui/alert_view.h"
+#include "platform/ui/button.h"
+#include "platform/ui/view_controller.h"
+#include "services/playback/interstitial_presenter.h"
+#include "services/playback/player_screen_base.h"
+#include "tablet/player/playback_retries.h"
+#include "tablet/player/player_lineup.h"
+#include "tablet/player/screen_mode.h"
+
+namespace OVL {
+
+// The tablet's player screen: a 1024 × 768 view laid over the GL view that
+// embeds the shared player screen base, plays its own copy of a lineup on
+// the shared engine (as the engine's datasource and delegate, through the
+// base), shows the interstitial before each video, retries failing entries
+// and leaves through the exits its owner gives it.
+class OVLMovieController : public ui::ViewController {
+public:
+    struct Exits {
+        std::function<void()> back;
+        std::function<void()> home;
+    };
+    static constexpr double kStartPollInterval = 0.1;
+    static constexpr double kScaleIn = 1.35;
+
+    // The engine is the shared one unless a test gives another.
+    OVLMovieController(std::vector<Data::PlaylistGroup> groups, std::string playlistName, std::string cameFrom,
+                       bool wasShowPage, LineupIndex start,
+                       std::shared_ptr<ovl::OVLVideoPlaybackManager> engine = nullptr);
+    ~OVLMovieController() override;
+
+    void setExits(Exits exits) { exits_ = std::move(exits); }
+
+    // Ends playback and detaches everything; called before every exit. A
+    // second call does nothing.
+    void closeUpShop();
+    void goBack();
+    void backButtonPressed();
+    void homeButtonPressed();
+
+    // Starts the current video once the embedded player is prepared, polling every 0.1 s.
+    void runMoviePlayerAfterPreview();
+
+    void loadView() override;
+    void viewDidLoad() override;
+    // The engine takes the lineup once the embedded player has appeared (and
+    // become the engine's delegate).
+    void viewDidAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
+
+    const PlayerLineup& lineup() const { return lineup_; }
+    LineupIndex currentVideoIndex() const { return currentVideoIndex_; }
+    ScreenMode screenMode() const { return screenMode_; }
+    bool firstVideo() const { return firstVideo_; }
+    const std::string& backToName() const { return backToName_; }
+    const PlaybackRetries& retries() const { return retries_; }
+    const std::shared_ptr<ovl::OVLBaseVideoPlayerViewController>& moviePlayer() const { return moviePlayer_; }
+    const std::shared_ptr<ovl::OVLVideoInterstitialsViewController>& interstitialViewController() const
+    {
+        return interstitials_.current();
+    }
+    const std::shared_ptr<ui::AlertView>& failureAlert() const { return failureAlert_; }
+    std::shared_ptr<ui::View> holdAll() const { return holdAll_; }
+    std::shared_ptr<ui::Button> backButton() const { return backButton_.lock(); }
+    std::shared_ptr<ui::Button> homeButton() const { return homeButton_.lock(); }
+    std::shared_ptr<ui::View> interstitialContainerView() const { return interstitialContainer_.lock(); }
+
+private:
+    std::weak_ptr<OVLMovieController> weakSelf();
+    // A delayed call aimed at the controller, cancelled by its teardown.
+    void performLater(double delay, void (OVLMovieController::*action)());
+    void cancelDelayedCalls();
+
+    void createMoviePlayer();
+    void destroyMoviePlayer();
+    void makeEngineCallbacks();
+    // Playback that ran when the application resigned active runs again when it is back.
+    void observeApplicationActivity();
+    void addBackButton();
+    void addHomeButton();
+    void configureBasicInterface();
+    ui::Size naturalSize() const;
+
+    // The engine's calls.
+    void presentNativeInterstitial(bool animated, const ovl::OVLInterstitialAttributesRef& attributes,
+                                   std::function<void()> completion);
+    void willBeginVideo(const ovl::OVLPlaybackEntryRef& entry);
+    void didFinishVideo();
+    void failedToFinishVideo(const ovl::OVLPlaybackEntryRef& entry, const std::optional<foundation::Error>& error);
+    void playerFailed(const foundation::Error& error);
+    void updateUIforPlaybackEntry(const ovl::OVLPlaybackEntryRef& entry);
+    // The first position of the entry's video in the lineup, or (-1, -1).
+    LineupIndex indexOfEntry(const ovl::OVLPlaybackEntryRef& entry) const;
+
+    // Interstitials.
+    void presentInterstitial(const ovl::OVLInterstitialAttributesRef& attributes, bool animated,
+                             std::function<void()> completion);
+    void dismissInterstitialAnimated(bool animated, std::function<void()> completion);
+    void removeInterstitial();
+
+    void showFailureAlert(const foundation::Error& error);
+
+    PlayerLineup lineup_;
+    std::string playlistName_;
+    std::string backToName_;
+    bool wasFromShowpage_;
+    LineupIndex nextVideoIndex_;
+    LineupIndex currentVideoIndex_{-1, -1};
+    ScreenMode screenMode_ = ScreenMode::Basic;
+    bool firstVideo_ = true;
+    bool closed_ = false;
+    bool startRequested_ = false;
+    bool playAfterBackground_ = false;
+    std::vector<foundation::NotificationToken> notices_;
+    PlaybackRetries retries_;
+    Exits exits_;
+
+    std::shared_ptr<ovl::OVLVideoPlaybackManager> engine_;
+    std::shared_ptr<ovl::OVLBaseVideoPlayerViewController> moviePlayer_;
+    std::shared_ptr<ovl::OVLVideoPlaybackManagerDelegate> engineDelegate_;
+    std::shared_ptr<ovl::OVLVideoPlaybackManagerDatasource> engineDatasource_;
+    std::shared_ptr<ovl::OVLVideoPlayerViewControllerDelegate> playerDelegate_;
+    ovl::OVLInterstitialPresenter interstitials_;
+    std::shared_ptr<ui::AlertView> failureAlert_;
+    std::shared_ptr<int> performTarget_ = std::make_shared<int>(0);
+
+    std::shared_ptr<ui::View> holdAll_;
+    std::weak_ptr<ui::Button> backButton_;
+    std::weak_ptr<ui::Button> homeButton_;
+    std::weak_ptr<ui::View> interstitialContainer_;
+};
+
+}  // namespace OVL
