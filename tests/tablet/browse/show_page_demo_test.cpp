@@ -71,8 +71,12 @@ protected:
 
     // The toolkit's views (the slideshow, the share bar) laid over the GL
     // frame as the screen shows them, written like the other pictures.
+    // Drawn only with OVL_PICTURE_DIR set: drawing the toolkit's text loads
+    // fontconfig's process-wide state, which the address build reports.
     void composedShot(ui::Window& window, const std::string& name)
     {
+        const char* folder = std::getenv("OVL_PICTURE_DIR");
+        if (!folder) return;
         frame();
         window.layoutIfNeeded();
         const ui::ImageRef views = ui::Renderer::renderImage(*window.layer(), 1);
@@ -84,7 +88,7 @@ protected:
                       cairo_image_surface_get_height(surface), cairo_image_surface_get_stride(surface));
         glview::PixelImage image = gl.composedPixels();
         ASSERT_GT(image.width(), 0);
-        if (const char* folder = std::getenv("OVL_PICTURE_DIR")) image.writePng(std::string(folder) + "/" + name + ".png");
+        image.writePng(std::string(folder) + "/" + name + ".png");
     }
 
     OVL::ShowPage::Scene* page = nullptr;
