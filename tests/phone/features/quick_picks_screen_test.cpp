@@ -215,7 +215,7 @@ TEST_F(QuickPicksScreenTest, ACardSharesItsVideoAndTheCarouselComesBackAtTheLast
     auto player = std::dynamic_pointer_cast<OVLVideoPlayerViewController>(screen->presentedViewController());
     ASSERT_TRUE(player);
     ASSERT_FALSE(screen->collectionView());
-    ASSERT_TRUE(advanceUntil([&] { return player->lastActiveVideoIndex() == 3; }, 20)) << "the player begins the tapped card's video";
+    ASSERT_TRUE(advanceUntil([&] { return player->lastActiveVideoIndex() == 3; })) << "the player begins the tapped card's video";
     player->closeVideoPlayerViewController(player);
     environment.time.advance(1.0);
     ASSERT_FALSE(screen->presentedViewController());
