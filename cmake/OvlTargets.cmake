@@ -31,7 +31,13 @@ set(OVL_SANITIZER_ENVIRONMENT "")
 if(OVL_SANITIZE STREQUAL "address")
   set(OVL_SANITIZER_ENVIRONMENT
     "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/cmake/sanitizers/leak.supp:print_suppressions=0"
-    "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
+    "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1"
+    # The GL driver's main-thread TLS block, malloc'd by glibc, can start where
+    # the GCC 12 runtime misreads the allocator's chunk header in front of it
+    # as a glibc 2.19 TLS header; the leak check at exit then dies on the range
+    # it recorded ("Tracer caught signal 11"), in whichever GL-using test the
+    # block happens to land there. Its record of dynamic TLS is off for all.
+    "ASAN_OPTIONS=intercept_tls_get_addr=0")
 elseif(OVL_SANITIZE STREQUAL "thread")
   set(OVL_SANITIZER_ENVIRONMENT
     "TSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/cmake/sanitizers/thread.supp:halt_on_error=1:second_deadlock_stack=1")

@@ -132,6 +132,7 @@ OVLTVProviderCommentsTableViewCell::OVLTVProviderCommentsTableViewCell()
 {
     if (auto font = ovlTVProviderTextFieldFont()) commentsTextView_->setFont(*font);
     commentsTextView_->textColor = ovlTVProviderNormalTextColor();
+    commentsTextView_->setTextContainerInset({16, 15, 16, 15});
     commentsTextView_->setBackgroundColor(ui::Color::whiteColor());
     contentView()->addSubview(commentsTextView_);
 }

@@ -9,6 +9,7 @@
 #include "phone/shell/theme_fonts.h"
 #include "platform/foundation/run_loop.h"
 #include "platform/foundation/string_compare.h"
+#include "platform/ui/keyboard.h"
 #include "platform/ui/navigation_controller.h"
 #include "platform/ui/progress_hud.h"
 #include "platform/ui/screen.h"
@@ -95,7 +96,8 @@ void OVLTVProviderViewController::viewDidLoad()
     auto footer = ui::View::make(ui::Rect::make(0, 0, table_->bounds().width(), 40));
     footer->setBackgroundColor(ovlTVProviderOverlayViewBackgroundColor());
     table_->setTableFooterView(footer);
-    table_->setContentInset({-kTableHeaderHeight, 0, 0, 0});
+    tableInsets_ = {-kTableHeaderHeight, 0, 0, 0};
+    table_->setContentInset(tableInsets_);
     table_->setContentOffset({0, kTableHeaderHeight});
     wireControls();
     auto weak = weakSelf();
@@ -176,8 +178,12 @@ void OVLTVProviderViewController::wireControls()
         field.resignFirstResponder();
         return true;
     };
-    zip.delegate.didBeginEditing = [weak](ui::TextField&) {
-        if (auto self = weak.lock()) self->cancelInvalidZipCodeAlert();
+    zip.delegate.didBeginEditing = [weak](ui::TextField& field) {
+        auto self = weak.lock();
+        if (!self) return;
+        self->cancelInvalidZipCodeAlert();
+        self->activeTextControl_ = &field;
+        self->readjustProviderTableViewForKeyboard();
     };
     zip.delegate.didEndEditing = [weak](ui::TextField&) {
         if (auto self = weak.lock()) self->zipCodeEditingEnded();
@@ -207,6 +213,15 @@ void OVLTVProviderViewController::wireControls()
         field.setAttributedPlaceholder(placeholderText(kFieldPlaceholders[i]));
         if (i == 2) field.keyboardType = ui::KeyboardType::EmailAddress;
         field.returnKeyType = ui::ReturnKeyType::Next;
+        field.delegate.didBeginEditing = [weak](ui::TextField& began) {
+            auto self = weak.lock();
+            if (!self) return;
+            self->activeTextControl_ = &began;
+            self->readjustProviderTableViewForKeyboard();
+        };
+        field.delegate.didEndEditing = [weak](ui::TextField&) {
+            if (auto self = weak.lock()) self->activeTextControl_ = nullptr;
+        };
         field.delegate.shouldReturn = [weak, i](ui::TextField&) {
             if (auto self = weak.lock()) {
                 if (i + 1 < self->fields_.size())
@@ -237,11 +252,25 @@ void OVLTVProviderViewController::viewWillAppear(bool animated)
 {
     OVLViewController::viewWillAppear(animated);
     if (auto navigation = navigationController()) navigation->setNavigationBarHidden(false, false);
+    auto weak = weakSelf();
+    auto& center = foundation::NotificationCenter::defaultCenter();
+    keyboardObservers_.push_back(center.addObserver(
+        ui::UIKeyboardWillShowNotification, nullptr, [weak](const foundation::Notification& notification) {
+            if (auto self = weak.lock()) self->keyboardWillShow(notification);
+        }));
+    keyboardObservers_.push_back(
+        center.addObserver(ui::UIKeyboardWillHideNotification, nullptr, [weak](const foundation::Notification&) {
+            auto self = weak.lock();
+            if (!self) return;
+            self->keyboardVisible_ = false;
+            self->resetProviderTableViewKeyboardAdjustments();
+        }));
 }
 
 void OVLTVProviderViewController::viewDidAppear(bool animated)
 {
     OVLViewController::viewDidAppear(animated);
+    originalProviderTableViewFrame_ = table_->frame();
     flow_->trackPageView();
 }
 
@@ -250,6 +279,46 @@ void OVLTVProviderViewController::viewWillDisappear(bool animated)
     OVLViewController::viewWillDisappear(animated);
     ui::ProgressHUD::shared().dismiss();
     foundation::RunLoop::main().cancelPerforms(delayedCallTarget_.get());
+    keyboardObservers_.clear();
+}
+
+void OVLTVProviderViewController::keyboardWillShow(const foundation::Notification& notification)
+{
+    ui::ProgressHUD::shared().dismiss();
+    const auto frame = notification.userInfo.find(ui::UIKeyboardFrameEndUserInfoKey);
+    keyboardHeight_ = frame == notification.userInfo.end() ? 0 : frame->second["height"].asDouble();
+    keyboardVisible_ = true;
+    adjustProviderTableViewForKeyboard();
+}
+
+void OVLTVProviderViewController::adjustProviderTableViewForKeyboard()
+{
+    if (activeTextControl_ == comments_->commentsTextView().get()) {
+        resetProviderTableViewKeyboardAdjustments();
+        ui::Rect shortened = originalProviderTableViewFrame_;
+        shortened.size.height = std::max(0.0, shortened.height() - keyboardHeight_);
+        table_->setFrame(shortened);
+        table_->scrollToRowAtIndexPath(ui::IndexPath::forRow(4, 1), ui::TableViewScrollPosition::Bottom, true);
+        return;
+    }
+    ui::EdgeInsets insets = tableInsets_;
+    insets.bottom += keyboardHeight_;
+    table_->setContentInset(insets);
+    table_->setScrollIndicatorInsets(insets);
+}
+
+void OVLTVProviderViewController::readjustProviderTableViewForKeyboard()
+{
+    if (!keyboardVisible_) return;
+    resetProviderTableViewKeyboardAdjustments();
+    adjustProviderTableViewForKeyboard();
+}
+
+void OVLTVProviderViewController::resetProviderTableViewKeyboardAdjustments()
+{
+    table_->setContentInset(tableInsets_);
+    table_->setScrollIndicatorInsets(tableInsets_);
+    table_->setFrame(originalProviderTableViewFrame_);
 }
 
 int OVLTVProviderViewController::numberOfRowsInSection(int section) const
@@ -348,6 +417,7 @@ void OVLTVProviderViewController::cancelInvalidZipCodeAlert()
 void OVLTVProviderViewController::zipCodeEditingEnded()
 {
     cancelInvalidZipCodeAlert();
+    activeTextControl_ = nullptr;
     const std::string text = location_->zipCodeTextField()->text();
     if (OVLChannelFinderFlow::isShortZipCode(text)) {
         auto weak = weakSelf();
@@ -412,11 +482,14 @@ void OVLTVProviderViewController::resetSelectedProviderLabel()
 
 void OVLTVProviderViewController::commentsBeganEditing()
 {
+    activeTextControl_ = comments_->commentsTextView().get();
+    readjustProviderTableViewForKeyboard();
     clearCommentsPlaceholder(*comments_->commentsTextView(), ovlTVProviderNormalTextColor());
 }
 
 void OVLTVProviderViewController::commentsEndedEditing()
 {
+    activeTextControl_ = nullptr;
     showCommentsPlaceholderIfBlank(*comments_->commentsTextView(), ovlTVProviderPlaceholderTextColor());
 }
 

@@ -6,6 +6,7 @@
 
 #include "phone/features/tv_provider_cells.h"
 #include "phone/shell/ovl_view_controller.h"
+#include "platform/foundation/notification_center.h"
 #include "platform/map/map_view.h"
 #include "platform/ui/attributed_string.h"
 #include "platform/ui/table_view.h"
@@ -44,6 +45,7 @@ public:
     const std::shared_ptr<ui::TextView>& commentsTextView() const { return comments_->commentsTextView(); }
     const std::shared_ptr<ui::Button>& submitButton() const { return submit_->submitButton(); }
     bool isDisplayingProviderList() const { return displayingProviderList_; }
+    double keyboardHeight() const { return keyboardHeight_; }
 
     int numberOfRowsInSection(int section) const;
     double heightForRow(ui::IndexPath indexPath) const;
@@ -68,6 +70,13 @@ private:
     void resetSelectedProviderLabel();
     void commentsBeganEditing();
     void commentsEndedEditing();
+    // The keyboard covers the table's bottom: the comments view shortens the
+    // table so that its row ends above the keyboard; any other control only
+    // adds the keyboard's height to the bottom insets.
+    void keyboardWillShow(const foundation::Notification& notification);
+    void adjustProviderTableViewForKeyboard();
+    void readjustProviderTableViewForKeyboard();
+    void resetProviderTableViewKeyboardAdjustments();
 
     std::shared_ptr<OVLChannelFinderFlow> flow_;
     std::shared_ptr<map::MapView> map_;
@@ -83,6 +92,12 @@ private:
     std::shared_ptr<OVLTVProviderSubmitTableViewCell> submit_;
     std::vector<OVLTVProvider> shownProviders_;
     bool displayingProviderList_ = false;
+    bool keyboardVisible_ = false;
+    double keyboardHeight_ = 0;
+    const ui::View* activeTextControl_ = nullptr;
+    ui::EdgeInsets tableInsets_;
+    ui::Rect originalProviderTableViewFrame_;
+    std::vector<foundation::NotificationToken> keyboardObservers_;
     std::pair<int, int> shownRows_{1, 0};
     std::shared_ptr<int> delayedCallTarget_ = std::make_shared<int>(0);
 };

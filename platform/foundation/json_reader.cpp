@@ -322,8 +322,10 @@ private:
             std::string_view digits = number.substr(i + 1);
             bool negative = !digits.empty() && digits.front() == '-';
             if (!digits.empty() && (digits.front() == '-' || digits.front() == '+')) digits.remove_prefix(1);
-            // An exponent beyond what fits is far beyond either end of a double's range.
-            if (std::from_chars(digits.data(), digits.data() + digits.size(), exponent).ec != std::errc())
+            // An exponent beyond a million (or beyond what fits) is far beyond either
+            // end of a double's range; held there, adding the order cannot overflow.
+            if (std::from_chars(digits.data(), digits.data() + digits.size(), exponent).ec != std::errc() ||
+                exponent > 1'000'000)
                 exponent = 1'000'000;
             if (negative) exponent = -exponent;
         }

@@ -10,7 +10,7 @@ namespace media {
 // of its 2 × 2 block (the last column or row of an odd size stands alone).
 // Alpha is ignored, as it is by the encoder: a premultiplied pixel counts as
 // drawn over black. Written for the movie writer, where libswscale's generic
-// path cost as much CPU as the encoder itself.
+// path took about a fifth of a movie's CPU time (8 to 10 ms a 1080p frame).
 void convertArgbToYuv420(const std::uint8_t* argb, int stride, int width, int height,
                          std::uint8_t* const planes[3], const int linesizes[3]);
 

@@ -106,9 +106,13 @@ void Button::layoutSubviews()
     const Size title = titleLabel_->text().empty() ? Size{} : titleLabel_->intrinsicContentSize();
     const Size image = imageView_->image() ? imageView_->image()->size() : Size{};
     const double titleWidth = std::min(title.width, std::max(0.0, content.width() - image.width));
-    const double left = content.midX() - (image.width + titleWidth) / 2;
+    const double left = contentHorizontalAlignment == ContentHorizontalAlignment::Left
+                            ? content.minX()
+                            : content.midX() - (image.width + titleWidth) / 2;
     imageView_->setFrame(Rect::make(left, content.midY() - image.height / 2, image.width, image.height));
-    titleLabel_->setFrame(Rect::make(left + image.width, content.midY() - title.height / 2, titleWidth, title.height));
+    titleLabel_->setFrame(Rect::make(left + image.width + titleEdgeInsets.left - titleEdgeInsets.right,
+                                     content.midY() - title.height / 2 + titleEdgeInsets.top - titleEdgeInsets.bottom,
+                                     titleWidth, title.height));
 }
 
 void Button::draw(cairo_t* cr, const Rect& bounds)

@@ -12,10 +12,13 @@
 namespace ui {
 
 enum class ButtonType { Custom, System };
+enum class ContentHorizontalAlignment { Center, Left };
 
 // A control with a title, an image and a background image for each state;
 // a state without its own falls back to the normal state's. The image sits
-// left of the title, both centred. A system button draws its title and
+// left of the title, both centred vertically and, unless aligned left,
+// horizontally; the title's insets move it by left − right and top −
+// bottom from there. A system button draws its title and
 // template images in the tint colour and dims them while highlighted.
 class Button : public Control {
 public:
@@ -38,6 +41,8 @@ public:
     const std::shared_ptr<Label>& titleLabel() const { return titleLabel_; }
     const std::shared_ptr<ImageView>& imageView() const { return imageView_; }
     EdgeInsets contentEdgeInsets;
+    EdgeInsets titleEdgeInsets;
+    ContentHorizontalAlignment contentHorizontalAlignment = ContentHorizontalAlignment::Center;
 
     Size intrinsicContentSize() const override;
     void layoutSubviews() override;

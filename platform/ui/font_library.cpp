@@ -9,7 +9,6 @@
 #include <sstream>
 #include <vector>
 
-#include "platform/foundation/ignored_library_allocations.h"
 #include "platform/foundation/json.h"
 #include "platform/ui/line_metrics.h"
 #include "platform/ui/resource_directory.h"
@@ -147,14 +146,8 @@ PangoFontDescription* FontFace::descriptionAtSize(double pointSize) const
 
 FontLibrary::FontLibrary(const std::filesystem::path& fontDirectory) : directory_(fontDirectory)
 {
-    // fontconfig keeps the character sets and patterns it builds while it
-    // scans a font file, and the parser buffers of its configuration, in
-    // caches FcConfigDestroy does not free. Its default configuration is
-    // loaded here too, before pango's font map loads it on a thread of its own.
-    const auto table = foundation::parseJson(readFile(directory_ / "fonts.json"));
-    const foundation::IgnoredLibraryAllocations fontconfigCaches;
-    FcInit();
     config_ = FcConfigCreate();
+    const auto table = foundation::parseJson(readFile(directory_ / "fonts.json"));
     if (table && table.value->getDictionary()) {
         const auto& top = *table.value->getDictionary();
         if (auto faces = top.find("faces"); faces != top.end() && faces->second.getDictionary()) {

@@ -323,16 +323,20 @@ void TableView::recycle(IndexPath, const TableViewCellRef& cell)
 
 void TableView::dropVisible(const std::function<bool(IndexPath)>& which)
 {
+    // Taken out of the visible rows first: removing a cell can end an edit
+    // in it, whose handler may reload the table.
+    std::vector<std::pair<IndexPath, TableViewCellRef>> dropped;
     for (auto it = visible_.begin(); it != visible_.end();) {
         if (!which(it->first)) {
             ++it;
             continue;
         }
-        auto cell = it->second;
-        const IndexPath p = it->first;
+        dropped.emplace_back(it->first, it->second);
         it = visible_.erase(it);
+    }
+    for (const auto& [p, cell] : dropped) {
         recycle(p, cell);
-        if (tableDelegate.didEndDisplayingCell) tableDelegate.didEndDisplayingCell(*this, *cell, p);
+        if (cell && tableDelegate.didEndDisplayingCell) tableDelegate.didEndDisplayingCell(*this, *cell, p);
     }
 }
 

@@ -61,17 +61,19 @@ TextAttributes TextView::attributes() const
 
 Size TextView::sizeThatFits(Size size) const
 {
-    const Size text = measureText(AttributedString(text_), attributes(), size.width - 2 * kInset);
-    return {size.width, text.height + 2 * kInset};
+    const EdgeInsets& inset = textContainerInset_;
+    const Size text = measureText(AttributedString(text_), attributes(), size.width - inset.left - inset.right);
+    return {size.width, text.height + inset.top + inset.bottom};
 }
 
 void TextView::draw(cairo_t* cr, const Rect& b)
 {
     if (text_.empty()) return;
-    TextLayout layout(AttributedString(text_), attributes(), {b.width() - 2 * kInset, 0, 0});
+    const Rect text = textContainerInset_.inset(b);
+    TextLayout layout(AttributedString(text_), attributes(), {text.width(), 0, 0});
     cairo_rectangle(cr, b.minX(), b.minY(), b.width(), b.height());
     cairo_clip(cr);
-    layout.draw(cr, {b.minX() + kInset, b.minY() + kInset});
+    layout.draw(cr, text.origin);
 }
 
 }  // namespace ui

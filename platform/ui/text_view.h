@@ -30,6 +30,10 @@ public:
     void setText(const std::string& text) { text_ = text; setNeedsDisplay(); }
     const Font& font() const { return font_; }
     void setFont(const Font& font) { font_ = font; setNeedsDisplay(); }
+    // Space between the view's edges and its text (kInset on every side
+    // unless set).
+    const EdgeInsets& textContainerInset() const { return textContainerInset_; }
+    void setTextContainerInset(const EdgeInsets& insets) { textContainerInset_ = insets; setNeedsDisplay(); }
     Color textColor = Color::black();
     bool editable = true;
     TextViewDelegate delegate;
@@ -52,6 +56,7 @@ private:
 
     std::string text_;
     Font font_;
+    EdgeInsets textContainerInset_{kInset, kInset, kInset, kInset};
 };
 
 }  // namespace ui

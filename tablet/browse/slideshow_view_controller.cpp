@@ -99,7 +99,10 @@ void OVLSlideshowViewController::doLayout()
     backButton->setTitle("SHOW PAGE");
     backButton->setTitleColor(kAccentYellow);
     backButton->setTitleColor(kWhite, ui::ControlStateHighlighted);
-    backButton->setImage(ui::Image::named("1_Global/back-arrow"));
+    backButton->setImage(ui::Image::named("1_Global/back-arrow-blue"));
+    backButton->setImage(ui::Image::named("1_Global/back-arrow"), ui::ControlStateHighlighted);
+    backButton->contentHorizontalAlignment = ui::ContentHorizontalAlignment::Left;
+    backButton->titleEdgeInsets.left = 8;
     if (auto font = ui::Font::named("Gotham-Medium", 15)) backButton->titleLabel()->setFont(*font);
     backButton->setFrame(ui::Rect::make(28, 723, 400, 30));
     backButton->setBackgroundColor(std::nullopt);

@@ -45,8 +45,10 @@ void Scene::transitionIn(int direction)
     root->addChildViewController(viewController_);
     viewController_->view()->setFrame(ui::Rect::make(0, 80, OVLChannelFinderViewController::kWidth,
                                                      OVLChannelFinderViewController::kHeight));
+    viewController_->beginAppearanceTransition(true, false);
     root->view()->addSubview(viewController_->view());
     viewController_->didMoveToParentViewController(root.get());
+    viewController_->endAppearanceTransition();
 }
 
 void Scene::transitionOut(int)
@@ -59,7 +61,9 @@ void Scene::removeViewController()
 {
     if (!viewController_) return;
     viewController_->willMoveToParentViewController(nullptr);
+    viewController_->beginAppearanceTransition(false, false);
     if (viewController_->isViewLoaded()) viewController_->view()->removeFromSuperview();
+    viewController_->endAppearanceTransition();
     viewController_->removeFromParentViewController();
     viewController_.reset();
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/foundation/run_loop.h"
+#include "platform/ui/keyboard.h"
 #include "platform/ui/progress_hud.h"
 #include "platform/ui/tap_gesture_recognizer.h"
 #include "services/providers/channel_finder_texts.h"
@@ -31,6 +32,13 @@ const ui::Color kDescriptionText = ui::Color::whiteColor();
 const ui::Color kBackground = ui::Color::hex(0x1A1A1A, 0.92);
 
 ui::Font fieldFont() { return ui::Font::systemFont(17); }
+
+double keyboardShorterSide(const foundation::Notification& notification)
+{
+    const auto frame = notification.userInfo.find(ui::UIKeyboardFrameEndUserInfoKey);
+    if (frame == notification.userInfo.end()) return 0;
+    return std::min(frame->second["width"].asDouble(), frame->second["height"].asDouble());
+}
 
 std::shared_ptr<ovl::OVLInsetTextField> makeField(const std::string& placeholder, const ui::Rect& frame)
 {
@@ -74,7 +82,8 @@ std::weak_ptr<OVLChannelFinderViewController> OVLChannelFinderViewController::we
 
 void OVLChannelFinderViewController::loadView()
 {
-    auto root = ui::View::make(ui::Rect::make(0, 0, kWidth, kHeight));
+    contentContainerView_ = ui::View::make(ui::Rect::make(0, 0, kWidth, kHeight));
+    ui::View* root = contentContainerView_.get();
     root->setBackgroundColor(kBackground);
     mapView_ = ui::View::make<map::MapView>(ui::Rect::make(kLeft + kColumn + 40, 20, kWidth - kColumn - 2 * kLeft - 40,
                                                            kHeight - 40));
@@ -116,7 +125,12 @@ void OVLChannelFinderViewController::loadView()
     providerListTableView_->setHidden(true);
     providerListContainerView_->addSubview(providerListTableView_);
     root->addSubview(providerListContainerView_);
-    setView(root);
+    scrollView_ = ui::View::make<ui::ScrollView>(ui::Rect::make(0, 0, kWidth, kHeight));
+    scrollView_->setContentSize(contentContainerView_->bounds().size);
+    scrollView_->addSubview(contentContainerView_);
+    auto view = ui::View::make(ui::Rect::make(0, 0, kWidth, kHeight));
+    view->addSubview(scrollView_);
+    setView(view);
 }
 
 void OVLChannelFinderViewController::buildForm(ui::View& root)
@@ -188,18 +202,18 @@ void OVLChannelFinderViewController::wire()
         field.resignFirstResponder();
         return true;
     };
-    zipCodeTextField_->delegate.didBeginEditing = [weak](ui::TextField&) {
+    zipCodeTextField_->delegate.didBeginEditing = [weak](ui::TextField& field) {
         auto self = weak.lock();
         if (!self) return;
         foundation::RunLoop::main().cancelPerforms(self->delayedCallTarget_.get(), kInvalidZipKind);
-        self->hideProviderList();
+        self->setActiveTextControl(&field);
     };
     zipCodeTextField_->delegate.didEndEditing = [weak](ui::TextField&) {
         if (auto self = weak.lock()) self->zipCodeEditingEnded();
     };
     for (std::size_t i = 0; i < formFields_.size(); ++i) {
-        formFields_[i]->delegate.didBeginEditing = [weak](ui::TextField&) {
-            if (auto self = weak.lock()) self->hideProviderList();
+        formFields_[i]->delegate.didBeginEditing = [weak](ui::TextField& field) {
+            if (auto self = weak.lock()) self->setActiveTextControl(&field);
         };
         formFields_[i]->delegate.shouldReturn = [weak, i](ui::TextField&) {
             if (auto self = weak.lock()) {
@@ -211,11 +225,13 @@ void OVLChannelFinderViewController::wire()
             return true;
         };
     }
-    commentsTextView_->delegate.didBeginEditing = [](ui::TextView& view) {
+    commentsTextView_->delegate.didBeginEditing = [weak](ui::TextView& view) {
         ovl::clearCommentsPlaceholder(view, kNormalText);
+        if (auto self = weak.lock()) self->setActiveTextControl(&view);
     };
-    commentsTextView_->delegate.didEndEditing = [](ui::TextView& view) {
+    commentsTextView_->delegate.didEndEditing = [weak](ui::TextView& view) {
         ovl::showCommentsPlaceholderIfBlank(view, kPlaceholderText);
+        if (auto self = weak.lock()) self->setActiveTextControl(nullptr);
     };
 
     providerListTableView_->registerCell(ovl::kOVLTVProviderListTableViewCellIdentifier,
@@ -240,6 +256,31 @@ void OVLChannelFinderViewController::wire()
     };
 }
 
+void OVLChannelFinderViewController::viewWillAppear(bool animated)
+{
+    ui::ViewController::viewWillAppear(animated);
+    auto weak = weakSelf();
+    auto& center = foundation::NotificationCenter::defaultCenter();
+    keyboardObservers_.push_back(center.addObserver(
+        ui::UIKeyboardWillShowNotification, nullptr, [weak](const foundation::Notification& notification) {
+            auto self = weak.lock();
+            if (!self) return;
+            ui::ProgressHUD::shared().dismiss();
+            self->setKeyboardHeight(keyboardShorterSide(notification));
+        }));
+    keyboardObservers_.push_back(
+        center.addObserver(ui::UIKeyboardDidShowNotification, nullptr, [weak](const foundation::Notification&) {
+            auto self = weak.lock();
+            if (!self) return;
+            ui::ProgressHUD::shared().dismiss();
+            self->adjustScrollPosition();
+        }));
+    keyboardObservers_.push_back(
+        center.addObserver(ui::UIKeyboardWillHideNotification, nullptr, [weak](const foundation::Notification&) {
+            if (auto self = weak.lock()) self->setKeyboardHeight(0);
+        }));
+}
+
 void OVLChannelFinderViewController::viewDidAppear(bool animated)
 {
     ui::ViewController::viewDidAppear(animated);
@@ -252,6 +293,48 @@ void OVLChannelFinderViewController::viewWillDisappear(bool animated)
 {
     ui::ViewController::viewWillDisappear(animated);
     ui::ProgressHUD::shared().dismiss();
+    keyboardObservers_.clear();
+}
+
+void OVLChannelFinderViewController::setActiveTextControl(ui::View* control)
+{
+    if (control == activeTextControl_) return;
+    ui::View* previous = activeTextControl_;
+    activeTextControl_ = control;
+    if (!control && previous) previous->resignFirstResponder();
+    hideProviderList();
+    adjustInsets();
+}
+
+void OVLChannelFinderViewController::setKeyboardHeight(double height)
+{
+    if (height == keyboardHeight_) return;
+    keyboardHeight_ = height;
+    adjustInsets();
+}
+
+void OVLChannelFinderViewController::adjustInsets()
+{
+    ui::EdgeInsets insets = scrollView_->contentInset();
+    insets.left = 0;
+    insets.right = 0;
+    insets.bottom = keyboardHeight_ > 0
+                        ? keyboardHeight_ - (view()->frame().maxY() - contentContainerView_->frame().maxY())
+                        : 0;
+    scrollView_->setContentInset(insets);
+    scrollView_->setScrollIndicatorInsets(insets);
+    adjustScrollPosition();
+}
+
+void OVLChannelFinderViewController::adjustScrollPosition()
+{
+    const bool inForm = std::any_of(formFields_.begin(), formFields_.end(),
+                                    [&](const auto& field) { return field.get() == activeTextControl_; }) ||
+                        activeTextControl_ == commentsTextView_.get();
+    if (inForm && keyboardHeight_ > 0)
+        scrollView_->setContentOffset({0, providerRequestView_->frame().minY() + 1}, true);
+    else
+        scrollView_->setContentOffset({0, -scrollView_->contentInset().top}, true);
 }
 
 void OVLChannelFinderViewController::currentLocationButtonTapped()
@@ -328,14 +411,17 @@ void OVLChannelFinderViewController::chooseProvider(std::size_t index)
 {
     if (index >= tableViewProviderList_.size()) return;
     hideProviderList();
+    setActiveTextControl(nullptr);
     flow_->chooseProvider(index);
     resetSelectedProviderLabel();
 }
 
 void OVLChannelFinderViewController::submitProviderRequest()
 {
-    flow_->submitRequest(formFields_[0]->text(), formFields_[1]->text(), formFields_[2]->text(),
-                         commentsTextView_->text());
+    if (!flow_->submitRequest(formFields_[0]->text(), formFields_[1]->text(), formFields_[2]->text(),
+                              commentsTextView_->text()))
+        return;
+    setActiveTextControl(nullptr);
 }
 
 void OVLChannelFinderViewController::resetUI()

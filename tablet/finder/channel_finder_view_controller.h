@@ -4,9 +4,11 @@
 #include <string>
 #include <vector>
 
+#include "platform/foundation/notification_center.h"
 #include "platform/map/map_view.h"
 #include "platform/ui/button.h"
 #include "platform/ui/label.h"
+#include "platform/ui/scroll_view.h"
 #include "platform/ui/table_view.h"
 #include "platform/ui/text_view.h"
 #include "platform/ui/view_controller.h"
@@ -33,6 +35,7 @@ public:
 
     void loadView() override;
     void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
     void viewDidAppear(bool animated) override;
     void viewWillDisappear(bool animated) override;
 
@@ -49,6 +52,8 @@ public:
     const std::shared_ptr<ui::TextView>& commentsTextView() const { return commentsTextView_; }
     const std::shared_ptr<ui::Button>& submitButton() const { return submitButton_; }
     bool isDisplayingProviderList() const { return !tableViewProviderList_.empty(); }
+    const std::shared_ptr<ui::ScrollView>& scrollView() const { return scrollView_; }
+    double keyboardHeight() const { return keyboardHeight_; }
 
     void currentLocationButtonTapped();
     void zipCodeClearButtonTapped();
@@ -67,8 +72,16 @@ private:
     void zipCodeEditingEnded();
     void displayProviderResultsViews();
     void resetSelectedProviderLabel();
+    // The keyboard: its height pads the scroll view's bottom, and editing the
+    // request form scrolls the form to the top.
+    void setActiveTextControl(ui::View* control);
+    void setKeyboardHeight(double height);
+    void adjustInsets();
+    void adjustScrollPosition();
 
     std::shared_ptr<ovl::OVLChannelFinderFlow> flow_;
+    std::shared_ptr<ui::ScrollView> scrollView_;
+    std::shared_ptr<ui::View> contentContainerView_;
     std::shared_ptr<ovl::OVLInsetTextField> zipCodeTextField_;
     std::shared_ptr<ui::Button> clearButton_;
     std::shared_ptr<ui::Button> currentLocationButton_;
@@ -84,6 +97,9 @@ private:
     std::shared_ptr<ui::TextView> commentsTextView_;
     std::shared_ptr<ui::Button> submitButton_;
     std::vector<ovl::OVLTVProvider> tableViewProviderList_;
+    ui::View* activeTextControl_ = nullptr;
+    double keyboardHeight_ = 0;
+    std::vector<foundation::NotificationToken> keyboardObservers_;
     std::shared_ptr<int> delayedCallTarget_ = std::make_shared<int>(0);
 };
 

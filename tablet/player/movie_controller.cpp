@@ -88,6 +88,7 @@ void OVLMovieController::viewDidLoad()
     ui::ViewController::viewDidLoad();
     addBackButton();
     addHomeButton();
+    addChromeTaps();
     currentVideoIndex_ = {0, 0};
     createMoviePlayer();
     configureBasicInterface();
@@ -141,16 +142,17 @@ ui::Size OVLMovieController::naturalSize() const
     return {double(size.width), double(size.height)};
 }
 
-void OVLMovieController::configureBasicInterface()
+void OVLMovieController::configureBasicInterface() { configureInterface(ScreenMode::Basic); }
+
+void OVLMovieController::configureInterface(ScreenMode mode)
 {
-    screenMode_ = ScreenMode::Basic;
-    const ChromeLayout chrome = chromeLayout(ScreenMode::Basic);
+    screenMode_ = mode;
+    const ChromeLayout chrome = chromeLayout(mode);
     if (auto button = backButton()) button->setAlpha(chrome.backAndCastAlpha);
     if (auto button = homeButton()) button->setAlpha(chrome.homeAlpha);
     if (!moviePlayer_) return;
     moviePlayer_->view()->setAlpha(1);
-    if (auto frame = videoFrame(ScreenMode::Basic, naturalSize()))
-        moviePlayer_->view()->setFrame(*frame);
+    if (auto frame = videoFrame(mode, naturalSize())) moviePlayer_->view()->setFrame(*frame);
 }
 
 void OVLMovieController::createMoviePlayer()

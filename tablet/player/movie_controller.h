@@ -11,6 +11,7 @@
 #include "platform/ui/view_controller.h"
 #include "services/playback/interstitial_presenter.h"
 #include "services/playback/player_screen_base.h"
+#include "tablet/player/chrome_rules.h"
 #include "tablet/player/playback_retries.h"
 #include "tablet/player/player_lineup.h"
 #include "tablet/player/screen_mode.h"
@@ -48,6 +49,12 @@ public:
 
     // Starts the current video once the embedded player is prepared, polling every 0.1 s.
     void runMoviePlayerAfterPreview();
+
+    // Carries out what a trigger does to the chrome: the pending interface
+    // configurations are cancelled, one runs at once and one 5 s later. The
+    // player's single and double taps come here.
+    void chromeTriggered(ChromeTrigger trigger);
+    bool fullScreenOn() const { return fullScreenOn_; }
 
     void loadView() override;
     void viewDidLoad() override;
@@ -87,6 +94,8 @@ private:
     void addBackButton();
     void addHomeButton();
     void configureBasicInterface();
+    void configureInterface(ScreenMode mode);
+    void addChromeTaps();
     ui::Size naturalSize() const;
 
     // The engine's calls.
@@ -115,6 +124,7 @@ private:
     LineupIndex nextVideoIndex_;
     LineupIndex currentVideoIndex_{-1, -1};
     ScreenMode screenMode_ = ScreenMode::Basic;
+    bool fullScreenOn_ = false;
     bool firstVideo_ = true;
     bool closed_ = false;
     bool startRequested_ = false;

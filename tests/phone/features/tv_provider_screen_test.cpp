@@ -5,6 +5,7 @@
 #include "phone/shell/app_menu_table_view_controller.h"
 #include "phone/shell/storyboard_iphone.h"
 #include "platform/location/location_settings.h"
+#include "platform/ui/keyboard.h"
 #include "platform/ui/progress_hud.h"
 #include "platform/ui/renderer.h"
 #include "services/providers/channel_finder_texts.h"
@@ -22,6 +23,7 @@ class TVProviderScreenTest : public MainRoadTest {
 protected:
     void SetUp() override
     {
+        ui::Keyboard::shared().reset();
         registerOVLFeaturesScenes();
         location::LocationSettings::resetShared();
         launchToContainer();
@@ -143,6 +145,56 @@ TEST_F(TVProviderScreenTest, ATypedZipCodeIsCheckedLookedUpAndJudged)
                   "Great News -- Orvandelyte Channel is available through Peachtree Cable on channel 112!", 0),
               0u);
     screenshot("tv_provider_result.png");
+}
+
+TEST_F(TVProviderScreenTest, TheKeyboardInsetsTheTableAndLiftsTheCommentsRowAboveItself)
+{
+    location::LocationSettings::shared().position = location::Coordinate{40.7480, -73.9960};
+    auto finder = openFinder();
+    ASSERT_TRUE(finder);
+    ASSERT_TRUE(providersArrived(*finder));
+    auto table = finder->providerTableView();
+    const ui::Rect frame = table->frame();
+    const double top = -OVLTVProviderViewController::kTableHeaderHeight;
+
+    delegate->window()->layoutIfNeeded();
+    ASSERT_TRUE(finder->zipCodeTextField()->becomeFirstResponder());
+    EXPECT_DOUBLE_EQ(finder->keyboardHeight(), ui::Keyboard::kHeight);
+    EXPECT_DOUBLE_EQ(table->contentInset().top, top);
+    EXPECT_DOUBLE_EQ(table->contentInset().bottom, ui::Keyboard::kHeight);
+    EXPECT_DOUBLE_EQ(table->scrollIndicatorInsets().bottom, ui::Keyboard::kHeight);
+    EXPECT_EQ(table->frame(), frame);
+    // Done on the ZIP field looks its ZIP code up again.
+    finder->zipCodeTextField()->resignFirstResponder();
+    ASSERT_TRUE(advanceUntil([&] { return finder->flow()->processState() == State::NothingLookedUp; }));
+    ASSERT_TRUE(providersArrived(*finder));
+
+    choose(*finder, "Empire Cable & Internet");
+    ASSERT_EQ(finder->flow()->processState(), State::ChannelNotAvailable);
+    environment.time.advance(0.5);
+
+    // The viewer scrolls down to the comments and taps them.
+    table->scrollToRowAtIndexPath(ui::IndexPath::forRow(4, 1), ui::TableViewScrollPosition::Top, false);
+    delegate->window()->layoutIfNeeded();
+    ASSERT_TRUE(finder->commentsTextView()->becomeFirstResponder());
+    environment.time.advance(0.5);
+    EXPECT_DOUBLE_EQ(table->frame().height(), frame.height() - ui::Keyboard::kHeight);
+    EXPECT_DOUBLE_EQ(table->contentInset().bottom, 0);
+    const ui::Rect comments = table->rectForRowAtIndexPath(ui::IndexPath::forRow(4, 1));
+    EXPECT_NEAR(comments.maxY() - table->contentOffset().y, table->frame().height(), 0.5)
+        << "the comments row ends where the keyboard begins";
+    screenshot("tv_provider_comments_keyboard.png");
+
+    ASSERT_TRUE(finder->formField(1)->becomeFirstResponder());
+    EXPECT_EQ(table->frame(), frame);
+    EXPECT_DOUBLE_EQ(table->contentInset().bottom, ui::Keyboard::kHeight);
+
+    finder->formField(1)->resignFirstResponder();
+    environment.time.advance(0.1);
+    EXPECT_FALSE(ui::Keyboard::shared().isVisible());
+    EXPECT_EQ(table->frame(), frame);
+    EXPECT_DOUBLE_EQ(table->contentInset().bottom, 0);
+    EXPECT_DOUBLE_EQ(table->contentInset().top, top);
 }
 
 }  // namespace

@@ -163,6 +163,9 @@ TEST(Json, NumbersAtTheEndsOfTheirRanges)
         {"[1e-400]", 0.0},
         {"[-0.00001e-399]", -0.0},
         {"[1e-99999999999999999999]", 0.0},
+        // The largest exponent that fits: with the digits' own order it once overflowed to a tiny number.
+        {"[88888888e9223372036854775807]", std::nullopt},
+        {"[0.00000088888888e-9223372036854775807]", 0.0},
         {"[4.9e-324]", 4.9e-324},
     };
     for (auto [text, expected] : cases) {

@@ -2,6 +2,7 @@
 
 #include "platform/foundation/run_loop_virtual_time.h"
 #include "platform/ui/table_view.h"
+#include "platform/ui/text_field.h"
 #include "platform/ui/touch_script.h"
 #include "platform/ui/window.h"
 
@@ -96,6 +97,30 @@ TEST_F(TableFixture, RowsSizeThemselvesAndOnlyTheVisibleOnesHaveCells)
     EXPECT_EQ(table->indexPathsForVisibleRows(), expectedRows(0, 568));
     checkCellsMatchTheirRows();
     EXPECT_EQ(table->dequeueReusableCellWithIdentifier("nobody registered this"), nullptr);
+}
+
+TEST_F(TableFixture, AnEditScrolledOutOfViewMayReloadTheTableWhenItEnds)
+{
+    auto field = ui::View::make<ui::TextField>(ui::Rect::make(20, 0, 200, 30));
+    table->cellForRowAtIndexPath({0, 0})->contentView()->addSubview(field);
+    int reloads = 0;
+    field->delegate.didEndEditing = [&](ui::TextField&) {
+        ++reloads;
+        table->reloadData();
+    };
+    ASSERT_TRUE(field->becomeFirstResponder());
+    table->setContentOffset({0, 1500});
+    window->layoutIfNeeded();
+    EXPECT_FALSE(field->isEditing());
+    EXPECT_EQ(reloads, 1);
+    window->layoutIfNeeded();
+    ASSERT_FALSE(table->visibleCells().empty());
+    for (const auto& cell : table->visibleCells()) {
+        const auto p = table->indexPathForCell(cell.get());
+        ASSERT_TRUE(p);
+        EXPECT_EQ(std::static_pointer_cast<BlockCell>(cell)->shown, *p);
+        EXPECT_GT(p->section, 0) << "the rows under the new offset";
+    }
 }
 
 TEST_F(TableFixture, AfterADragAndDecelerationTheVisibleCellsAreTheRowsUnderTheViewport)

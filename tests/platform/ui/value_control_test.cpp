@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "platform/foundation/notification_center.h"
 #include "platform/foundation/run_loop_virtual_time.h"
 #include "platform/ui/activity_indicator_view.h"
 #include "platform/ui/image_view.h"
 #include "platform/ui/keyboard.h"
 #include "platform/ui/page_control.h"
+#include "platform/ui/renderer.h"
 #include "platform/ui/search_bar.h"
 #include "platform/ui/segmented_control.h"
 #include "platform/ui/slider.h"
@@ -138,6 +141,40 @@ TEST_F(ValueControlTest, SearchBarAndTextViewTellTheirDelegates)
     window->typeReturn();
     EXPECT_EQ(notes->text(), "line\n");
     EXPECT_EQ(changes, 2);
+}
+
+// The top-left corner of the box around the view's dark (text) pixels.
+Point inkOrigin(ui::TextView& view)
+{
+    view.setBackgroundColor(ui::Color::whiteColor());
+    auto image = ui::Renderer::renderImageAt(*view.layer(), 1, 0);
+    Point origin{1e9, 1e9};
+    for (int y = 0; y < image->pixelHeight(); ++y) {
+        for (int x = 0; x < image->pixelWidth(); ++x) {
+            if (image->pixel(x, y).red > 0.5) continue;
+            origin.x = std::min<double>(origin.x, x);
+            origin.y = std::min<double>(origin.y, y);
+        }
+    }
+    return origin;
+}
+
+TEST_F(ValueControlTest, TextViewSetsItsTextInsideItsTextContainerInset)
+{
+    auto plain = View::make<ui::TextView>(Rect::make(0, 0, 200, 80));
+    plain->setText("Mountain");
+    EXPECT_EQ(plain->textContainerInset(), (ui::EdgeInsets{8, 8, 8, 8}));
+    const Point plainInk = inkOrigin(*plain);
+    EXPECT_GE(plainInk.x, 8);
+    EXPECT_LT(plainInk.x, 12);
+
+    auto inset = View::make<ui::TextView>(Rect::make(0, 0, 200, 80));
+    inset->setText("Mountain");
+    inset->setTextContainerInset({16, 15, 16, 15});
+    const Point insetInk = inkOrigin(*inset);
+    EXPECT_NEAR(insetInk.x - plainInk.x, 7, 1);
+    EXPECT_NEAR(insetInk.y - plainInk.y, 8, 1);
+    EXPECT_DOUBLE_EQ(inset->sizeThatFits({200, 0}).height, plain->sizeThatFits({200, 0}).height + 16);
 }
 
 TEST_F(ValueControlTest, ImageViewPlaysItsFramesOnTheClock)

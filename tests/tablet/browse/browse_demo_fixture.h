@@ -121,17 +121,23 @@ protected:
         window->update();
         window->draw();
     }
-    // Frames in real time until the condition holds (at most a minute), then half a second more.
+    // Draws frames until `done` holds and still holds after 0.7 s more of
+    // frames, within the limit: an answer that comes late (a page's airings
+    // and gallery add their tabs and lay the page out again) may undo it for a
+    // moment on a slow machine.
     bool framesUntil(const std::function<bool()>& done)
     {
         const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-        while (!done() && std::chrono::steady_clock::now() < limit) {
-            frame();
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        while (std::chrono::steady_clock::now() < limit) {
+            while (!done() && std::chrono::steady_clock::now() < limit) {
+                frame();
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            }
+            const auto settled = std::chrono::steady_clock::now() + std::chrono::milliseconds(700);
+            while (std::chrono::steady_clock::now() < settled) frame();
+            if (done()) return true;
         }
-        const auto settled = std::chrono::steady_clock::now() + std::chrono::milliseconds(700);
-        while (std::chrono::steady_clock::now() < settled) frame();
-        return done();
+        return false;
     }
     void shot(const std::string& name)
     {

@@ -1,4 +1,9 @@
+#include <cairo.h>
+
 #include "lmcode/source/event.h"
+#include "platform/ui/renderer.h"
+#include "platform/ui/view_controller.h"
+#include "platform/ui/window.h"
 #include "tablet/core/back_button.h"
 #include "tablet/browse/episode_scroller.h"
 #include "tablet/browse/favorite_popup.h"
@@ -62,6 +67,28 @@ protected:
             return view.menu->selectedId() == id && !view.page->positionTween.isRunning();
         }));
         shot(name);
+    }
+
+    // The toolkit's views (the slideshow, the share bar) laid over the GL
+    // frame as the screen shows them, written like the other pictures.
+    // Drawn only with OVL_PICTURE_DIR set: drawing the toolkit's text loads
+    // fontconfig's process-wide state, which the address build reports.
+    void composedShot(ui::Window& window, const std::string& name)
+    {
+        const char* folder = std::getenv("OVL_PICTURE_DIR");
+        if (!folder) return;
+        frame();
+        window.layoutIfNeeded();
+        const ui::ImageRef views = ui::Renderer::renderImage(*window.layer(), 1);
+        ASSERT_TRUE(views);
+        cairo_surface_t* surface = views->surface();
+        cairo_surface_flush(surface);
+        glview::GLViewController& gl = testGLController().getContext();
+        gl.setOverlay(cairo_image_surface_get_data(surface), cairo_image_surface_get_width(surface),
+                      cairo_image_surface_get_height(surface), cairo_image_surface_get_stride(surface));
+        glview::PixelImage image = gl.composedPixels();
+        ASSERT_GT(image.width(), 0);
+        image.writePng(std::string(folder) + "/" + name + ".png");
     }
 
     OVL::ShowPage::Scene* page = nullptr;
@@ -148,6 +175,10 @@ TEST_F(ShowPageDemoTest, ADeepLinkToASeriesOpensItsPageWithTheEpisodeScroller)
 
 TEST_F(ShowPageDemoTest, AStandaloneShowPageOnEachTabAndItsGallery)
 {
+    // The toolkit window over the GL view that the slideshow is laid in.
+    auto window = ui::View::make<ui::Window>(ui::Rect::make(0, 0, 1024, 768));
+    window->setRootViewController(std::make_shared<ui::ViewController>());
+    window->makeKeyAndVisible();
     Show* withGallery = nullptr;
     for (Show* show : store->standaloneShows())
         if (withGallery == nullptr && show->hasGallery && !show->clips.empty()) withGallery = show;
@@ -166,10 +197,19 @@ TEST_F(ShowPageDemoTest, AStandaloneShowPageOnEachTabAndItsGallery)
     ASSERT_NE(gallery, nullptr);
     send(lm::UI::UI_BUTTON_RELEASED_MESSAGE, gallery->button);
     ASSERT_TRUE(framesUntil([&] { return OVL::SlideshowController::instance().viewController != nullptr; }));
-    const auto& slideshow = *OVL::SlideshowController::instance().viewController;
+    auto& slideshow = *OVL::SlideshowController::instance().viewController;
     EXPECT_EQ(slideshow.slides().size(), gallery->record.images.size());
     EXPECT_EQ(slideshow.showSeriesTitle, withGallery->fullPresentationTitle);
     EXPECT_EQ(slideshow.showSeriesURL, withGallery->shareURL() + "#images");
+    ASSERT_EQ(slideshow.view()->superview(), window->rootViewController()->view());
+    ASSERT_FALSE(slideshow.pages.empty());
+    ASSERT_TRUE(framesUntil([&] {
+        runMainLoopPass();
+        return slideshow.pages[0]->image() != nullptr;
+    }));
+    composedShot(*window, "standalone-slideshow");
+    slideshow.backButtonClicked();
+    EXPECT_EQ(slideshow.view()->superview(), nullptr);
 }
 
 }  // namespace

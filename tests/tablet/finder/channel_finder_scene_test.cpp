@@ -4,10 +4,13 @@
 
 #include "platform/foundation/bundle.h"
 #include "platform/foundation/main_queue.h"
+#include "platform/foundation/notification_center.h"
+#include "platform/foundation/run_loop_virtual_time.h"
 #include "platform/location/location_settings.h"
 #include "platform/net/reachability.h"
 #include "platform/ui/alert_test_hook.h"
 #include "platform/ui/application.h"
+#include "platform/ui/keyboard.h"
 #include "platform/ui/progress_hud.h"
 #include "platform/ui/renderer.h"
 #include "platform/ui/window.h"
@@ -29,6 +32,7 @@ protected:
     void SetUp() override
     {
         TabletSceneTest::SetUp();
+        ui::Keyboard::shared().reset();
         foundation::setResourceDirectory(packageResources());
         location::LocationSettings::resetShared();
         OVL::InternetReachability::factory() = [] {
@@ -113,6 +117,52 @@ TEST_F(ChannelFinderSceneTest, ComingInOfflineWarnsAndOpensAFinderThatLooksUpAnd
     scene->transitionOut(0);
     EXPECT_FALSE(scene->viewController());
     EXPECT_TRUE(root->view()->subviews().empty());
+}
+
+TEST_F(ChannelFinderSceneTest, TheKeyboardPadsTheScrollViewAndEditingTheFormScrollsItIntoView)
+{
+    location::LocationSettings::shared().servicesEnabled = false;
+    scene->transitionIn(2);
+    auto finder = scene->viewController();
+    ASSERT_TRUE(finder);
+    auto field = finder->zipCodeTextField();
+    field->becomeFirstResponder();
+    field->insertText("94105");
+    field->resignFirstResponder();
+    ASSERT_TRUE(waitFor([&] { return finder->flow()->hasDetailedProviders(); }));
+    runMainQueue();
+    finder->displayProviderList();
+    finder->chooseProvider(1);
+    ASSERT_EQ(finder->flow()->processState(), State::ChannelNotAvailable);
+    auto scroll = finder->scrollView();
+    // The finder's bottom lies 80 points below its content's: that much of
+    // the keyboard covers nothing of the finder.
+    const double uncovered = 80;
+    foundation::ScopedVirtualTime scrolling;
+
+    finder->formFields()[1]->becomeFirstResponder();
+    EXPECT_DOUBLE_EQ(finder->keyboardHeight(), ui::Keyboard::kHeight);
+    EXPECT_DOUBLE_EQ(scroll->contentInset().bottom, ui::Keyboard::kHeight - uncovered);
+    EXPECT_DOUBLE_EQ(scroll->scrollIndicatorInsets().bottom, ui::Keyboard::kHeight - uncovered);
+    scrolling.advance(0.5);
+    EXPECT_DOUBLE_EQ(scroll->contentOffset().y, finder->providerRequestView()->frame().minY() + 1);
+
+    foundation::NotificationCenter::defaultCenter().post(
+        ui::UIKeyboardWillShowNotification, nullptr,
+        {{std::string(ui::UIKeyboardFrameEndUserInfoKey),
+          foundation::Value::dictionary({{"x", 0.0}, {"y", 416.0}, {"width", 1024.0}, {"height", 352.0}})}});
+    EXPECT_DOUBLE_EQ(finder->keyboardHeight(), 352);
+    EXPECT_DOUBLE_EQ(scroll->contentInset().bottom, 352 - uncovered);
+    screenshot("channel_finder_keyboard.png");
+
+    finder->commentsTextView()->becomeFirstResponder();
+    finder->commentsTextView()->resignFirstResponder();
+    scrolling.advance(0.5);
+    EXPECT_DOUBLE_EQ(scroll->contentOffset().y, 0) << "no form control is active any more";
+    scrolling.advance(0);
+    EXPECT_DOUBLE_EQ(finder->keyboardHeight(), 0);
+    EXPECT_DOUBLE_EQ(scroll->contentInset().bottom, 0);
+    EXPECT_DOUBLE_EQ(scroll->scrollIndicatorInsets().bottom, 0);
 }
 
 TEST_F(ChannelFinderSceneTest, EachVisitMakesAFreshFinderFromTheDeviceLocation)

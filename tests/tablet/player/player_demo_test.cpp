@@ -164,6 +164,9 @@ TEST_F(PlayerDemoTest, ADemoVideoPlaysAfterItsInterstitialAndBackLeaves)
         << "the controls never hide";
     movie->handleTapGestureRecognizer();
     ASSERT_TRUE(runMainLoopUntil([&] { return controls->alpha() == 1; })) << "a tap does not bring the controls back";
+    controller()->chromeTriggered(OVL::ChromeTrigger::SingleTap);
+    EXPECT_EQ(controller()->screenMode(), OVL::ScreenMode::HalfScreen);
+    screenshot("tablet-player-chrome-hidden.png");
 
     controller()->backButton()->sendActions(ui::ControlEventTouchUpInside);
     EXPECT_EQ(messages, std::vector<std::string>{OVL::hideVideoMessage});

@@ -15,9 +15,11 @@
 #include "platform/ui/alert_view.h"
 #include "platform/ui/resource_directory.h"
 #include "platform/ui/screen.h"
+#include "platform/ui/touch_script.h"
 #include "platform/ui/window.h"
 #include "services/playback/queue_player_tools.h"
 #include "tablet/data/globals.h"
+#include "tablet/player/screen_layout.h"
 #include "tablet/player/video_player.h"
 #include "tests/services/data/data_test_environment.h"
 #include "tests/tablet/player/lineup_fixture.h"
@@ -255,3 +257,44 @@ TEST_F(VideoPlayerTest, AFailingVideoIsRetriedFourTimesThenOneAlertWhoseDismissa
 }
 
 }  // namespace
+
+// A single tap on the video hides the chrome or brings it back for 5 s; a
+// double tap turns full screen on and cancels the pending hide.
+TEST_F(VideoPlayerTest, TapsShowAndHideTheChromeWithTheFiveSecondHide)
+{
+    using OVL::ScreenMode;
+    const OVL::PlayerLineup lineup = fixture.threeAndTwo();
+    for (const auto& entry : lineup.playbackEntries()) manifests[entry->videoIdentifier].duration = 60;
+    play(lineup, 0, 0);
+    passInterstitial();
+    ASSERT_EQ(controller()->screenMode(), ScreenMode::Basic);
+    const auto tap = [&](ui::Point where) {
+        // The single tap is recognized 0.35 s after the lift, once no second tap came.
+        ui::TouchScript().tap(0, where).play(*window, 0.5);
+    };
+    const auto expectChrome = [&](ScreenMode mode, const char* when) {
+        EXPECT_EQ(controller()->screenMode(), mode) << when;
+        const OVL::ChromeLayout chrome = OVL::chromeLayout(mode);
+        EXPECT_EQ(controller()->backButton()->alpha(), chrome.backAndCastAlpha) << when;
+        EXPECT_EQ(controller()->homeButton()->alpha(), chrome.homeAlpha) << when;
+    };
+    tap({512, 300});
+    expectChrome(ScreenMode::HalfScreen, "a tap on the video hides the chrome");
+    advance(6);
+    expectChrome(ScreenMode::HalfScreen, "hidden chrome stays hidden");
+    tap({512, 300});
+    expectChrome(ScreenMode::Basic, "a second tap brings it back");
+    advance(4.6);
+    expectChrome(ScreenMode::Basic, "before 5 s");
+    advance(0.5);
+    expectChrome(ScreenMode::HalfScreen, "5 s after the tap");
+
+    tap({512, 300});
+    advance(2);
+    ui::TouchScript().tap(0, {512, 300}).tap(0.2, {512, 300}).play(*window, 0.5);
+    EXPECT_TRUE(controller()->fullScreenOn());
+    expectChrome(ScreenMode::FullScreen, "a double tap turns full screen on");
+    advance(4);
+    expectChrome(ScreenMode::FullScreen, "the hide pending before the double tap was cancelled");
+    EXPECT_TRUE(engine->player()->rate() > 0.0f) << "the taps stalled playback";
+}
