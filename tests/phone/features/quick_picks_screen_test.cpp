@@ -11,8 +11,10 @@
 #include "phone/shell/app_menu_table_view_controller.h"
 #include "phone/shell/storyboard_iphone.h"
 #include "platform/glview/driver_pin.h"
+#include "platform/media/simulated_backend.h"
 #include "platform/ui/renderer.h"
 #include "services/data/image_cache_seeder.h"
+#include "services/playback/playback_entry.h"
 #include "tests/phone/shell/main_road_fixture.h"
 
 namespace ovl::test {
@@ -40,6 +42,7 @@ protected:
         unregisterOVLStoryboardIPhoneScene(kOVLQuickPicksViewControllerScene);
         unregisterOVLStoryboardIPhoneScene(kOVLModalSharingViewControllerIdentifier);
         unregisterOVLStoryboardIPhoneScene(kOVLVideoPlayerSceneIdentifier);
+        media::setMediaBackend(nullptr);
     }
     std::shared_ptr<ui::NavigationController> navigation() const { return container()->primaryNavigationController(); }
     std::shared_ptr<OVLQuickPicksViewController> openQuickPicks()
@@ -92,6 +95,20 @@ protected:
         ASSERT_TRUE(image->writePng(folder / name));
     }
     std::vector<std::int32_t> cards(OVLQuickPicksViewController& screen) { return screen.selection().activeVideoModels().identifiers(); }
+    // The cards' videos play as simulated assets on the virtual clock, so the
+    // player starts them without decoding the demo service's streams.
+    void simulateTheCardsPlayback(OVLQuickPicksViewController& screen)
+    {
+        auto backend = std::make_shared<media::SimulatedBackend>();
+        for (const auto& video : screen.selection().activeVideoModels().array()) {
+            const auto url = video->videoURL();
+            ASSERT_TRUE(url);
+            backend->addAsset(OVLVideoPlaybackEntry::generateAnalyticsURL(url->absoluteString())->absoluteString(), {});
+        }
+        simulatedMedia = backend;
+        media::setMediaBackend(backend);
+    }
+    std::shared_ptr<media::SimulatedBackend> simulatedMedia;
 };
 
 // Writes down what the screen tells its mode-cycle delegate: +m before mode
@@ -209,12 +226,15 @@ TEST_F(QuickPicksScreenTest, ACardSharesItsVideoAndTheCarouselComesBackAtTheLast
     environment.time.advance(1.0);
     ASSERT_FALSE(navigation()->presentedViewController());
 
+    simulateTheCardsPlayback(*screen);
     registerOVLVideoPlayerScene();
     screen->playCardAtIndex(3);
     environment.time.advance(1.0);
     auto player = std::dynamic_pointer_cast<OVLVideoPlayerViewController>(screen->presentedViewController());
     ASSERT_TRUE(player);
     ASSERT_FALSE(screen->collectionView());
+    EXPECT_TRUE(screen->sceneView().isPaused());
+    EXPECT_EQ(player->videoCollection(), screen->selection().activeVideoModels().array()) << "the player plays the five cards";
     ASSERT_TRUE(advanceUntil([&] { return player->lastActiveVideoIndex() == 3; })) << "the player begins the tapped card's video";
     player->closeVideoPlayerViewController(player);
     environment.time.advance(1.0);
