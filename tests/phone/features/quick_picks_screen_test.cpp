@@ -244,6 +244,16 @@ TEST_F(QuickPicksScreenTest, ACardSharesItsVideoAndTheCarouselComesBackAtTheLast
     auto back = screen->centralCell();
     ASSERT_TRUE(back);
     EXPECT_EQ(back->dataModelIndex, 3) << "the carousel is scrolled to the card of the last video played";
+
+    // An index outside the cards moves nothing.
+    for (const int outside : {-1, 5, 99}) {
+        screen->willCloseVideoPlayer(outside);
+        delegate->window()->layoutIfNeeded();
+        environment.time.advance(0.5);
+        auto still = screen->centralCell();
+        ASSERT_TRUE(still);
+        EXPECT_EQ(still->dataModelIndex, 3) << outside;
+    }
 }
 
 TEST_F(QuickPicksScreenTest, ASecondVisitSkipsTheIntroAndComesBackToTheSameCards)
