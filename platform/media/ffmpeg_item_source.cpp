@@ -355,7 +355,7 @@ void FfmpegItemSource::run()
     auto pushPicture = [&](AVFrame* picture) {
         const double time = p->video.seconds(picture->best_effort_timestamp, origin);
         if (time < discardBefore - p->frameSeconds / 2) return;
-        auto frame = convertPicture(*picture, p->video.scaler, time);
+        auto frame = convertPicture(*picture, p->video.scaler, *framePool_, time);
         bool first = false;
         {
             std::lock_guard lock(mutex_);

@@ -11,6 +11,7 @@
 #include "platform/media/audio_output.h"
 #include "platform/media/hls_captions.h"
 #include "platform/media/media_backend.h"
+#include "platform/media/video_frame_pool.h"
 
 struct AVPacket;
 
@@ -79,6 +80,8 @@ private:
     double lastAnnounce_ = 0;
     bool announcePending_ = false;  // a change held back by the announcement interval, worker only
     std::optional<double> timeOrigin_;  // stream time of the item's 0 s, worker only
+    // The queue's frames, the one being shown and a few spare: their storage is used again.
+    const std::shared_ptr<VideoFramePool> framePool_ = VideoFramePool::make(4);
 
     // Captions of the chosen option: their WebVTT files, read by a worker of the
     // global queue, become cues once the stream time of the item's 0 s is known
