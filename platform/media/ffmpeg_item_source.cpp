@@ -423,6 +423,7 @@ void FfmpegItemSource::run()
     while (!stop_->load()) {
         std::optional<double> seekTo;
         double position = 0;
+        double audioQueuedUntil = 0;
         std::size_t queued = 0;
         {
             std::lock_guard lock(mutex_);
@@ -430,6 +431,7 @@ void FfmpegItemSource::run()
             seekTarget_.reset();
             handledSeek = seekRequest_;
             position = positionLocked();
+            audioQueuedUntil = audioQueuedUntil_;
             dropPastFramesLocked(position);
             queued = frames_.size();
         }
@@ -445,7 +447,7 @@ void FfmpegItemSource::run()
             decode(video, next.get(), pushPicture);
             continue;
         }
-        const double audioAhead = audio_ ? audio_->queuedSeconds() : audioQueuedUntil_ - position;
+        const double audioAhead = audio_ ? audio_->queuedSeconds() : audioQueuedUntil - position;
         if (p->hasAudio && !audio.packets.empty() && audioAhead < kAudioAheadSeconds) {
             Packet next = std::move(audio.packets.front());
             audio.packets.pop_front();
