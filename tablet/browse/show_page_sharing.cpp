@@ -4,6 +4,7 @@
 
 #include "lmcode/source/markup.h"
 #include "lmcode/source/text_helpers.h"
+#include "tablet/social/share_options.h"
 
 namespace OVL::ShowPage {
 
@@ -17,18 +18,11 @@ ShareAction& installedAction()
 
 }  // namespace
 
-const std::vector<std::string>& shareOptionNames()
-{
-    static const std::vector<std::string> names{"facebook", "twitter", "email"};
-    return names;
-}
-
 int shareOptionIndex(const std::string& name)
 {
     const std::string lower = lm::toLowerCase(name);
-    const std::vector<std::string>& names = shareOptionNames();
-    for (std::size_t i = 0; i < names.size(); ++i)
-        if (names[i] == lower) return int(i);
+    for (const auto& [option, optionName] : Social::shareOptionNames())
+        if (optionName == lower) return option;
     return -1;
 }
 
@@ -46,7 +40,7 @@ void setShareAction(ShareAction action)
 void share(const ShareRequest& request)
 {
     if (!installedAction()) {
-        std::cout << "ShowPage: no share controller for " << shareOptionNames().at(std::size_t(request.option))
+        std::cout << "ShowPage: no share controller for " << Social::shareOptionNames().at(request.option)
                   << std::endl;
         return;
     }

@@ -3,7 +3,6 @@
 #include <functional>
 #include <optional>
 #include <string>
-#include <vector>
 
 namespace OVL::ShowPage {
 
@@ -18,9 +17,8 @@ struct ShareRequest {
     std::string link;
 };
 
-// The share options' names by index: "facebook", "twitter", "email".
-const std::vector<std::string>& shareOptionNames();
-// The index of a share bar button's name (any case), -1 for another name.
+// The index of a share bar button's name (any case) among the share
+// options, -1 for another name.
 int shareOptionIndex(const std::string& name);
 
 // The channel's social-media handle in the Twitter texts, a setting

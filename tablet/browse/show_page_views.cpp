@@ -13,6 +13,7 @@
 #include "tablet/core/share_view.h"
 #include "tablet/data/globals.h"
 #include "tablet/data/records.h"
+#include "tablet/social/share_options.h"
 
 namespace OVL::ShowPage {
 
@@ -35,7 +36,7 @@ void sharePage(const std::string& name, const std::string& title, const std::str
     const std::optional<ShareRequest> request = pageShareRequest(name, title, description, link, subjectFullStop);
     if (!request) return;
     share(*request);
-    trackShareItem(shareOptionNames().at(std::size_t(request->option)), "show page", seriesTitle, showTitle, "");
+    trackShareItem(Social::shareOptionNames().at(request->option), "show page", seriesTitle, showTitle, "");
 }
 
 // The page of one show or episode: its extras, gallery, airings and store link.

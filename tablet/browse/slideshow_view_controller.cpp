@@ -14,6 +14,7 @@
 #include "tablet/browse/show_page_sharing.h"
 #include "tablet/core/analytics.h"
 #include "tablet/core/share_view.h"
+#include "tablet/social/share_options.h"
 
 namespace {
 
@@ -195,6 +196,6 @@ void OVLSlideshowViewController::showShareOption(const std::string& option)
         OVL::ShowPage::galleryShareRequest(option, showSeriesTitle, showSeriesDescription, showSeriesURL);
     if (!request) return;
     OVL::ShowPage::share(*request);
-    trackShareItem(OVL::ShowPage::shareOptionNames().at(std::size_t(request->option)), "show page gallery", "",
+    trackShareItem(OVL::Social::shareOptionNames().at(request->option), "show page gallery", "",
                    showSeriesTitle, "");
 }
