@@ -1,8 +1,7 @@
-// Draws a still phone screen of eight pictures scaled into their frames, as
-// the grids and show pages show downloaded stills, at scale 2: through the
-// image views (their scaled copies), and, in the same run, with each
-// picture scaled by cairo at every draw as the image views did before.
-// One iteration is one whole frame.
+// Draws a phone screen of eight image views showing 1280 × 720 stills
+// scaled into their frames (as grids and show pages show downloaded
+// pictures) at scale 2, still and scrolling by whole pixels. One iteration
+// is one whole frame.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -34,52 +33,50 @@ ui::ImageRef still(int index)
     });
 }
 
-// Two columns of four 150 × 120 point frames on a 320 × 568 window.
+// Two columns of four 150 × 120 point frames on a 320 × 568 window, in a
+// holder that scrolls them.
 struct Screen {
     ui::WindowRef window = ui::View::make<ui::Window>(ui::Rect::make(0, 0, 320, 568));
+    ui::ViewRef holder = ui::View::make(window->bounds());
     std::vector<std::shared_ptr<ui::ImageView>> views;
 
     Screen()
     {
         window->setBackgroundColor(ui::Color::hex(0x1B1F24));
+        window->addSubview(holder);
         for (int i = 0; i < 8; ++i) {
             auto view = ui::View::make<ui::ImageView>(ui::Rect::make(8 + (i % 2) * 156, 20 + (i / 2) * 136, 150, 120));
             view->setContentMode(ui::ContentMode::ScaleAspectFill);
             view->setImage(still(i));
-            window->addSubview(view);
+            holder->addSubview(view);
             views.push_back(view);
         }
         window->layoutIfNeeded();
     }
 };
 
-void BM_ImageViewsFromScaledCopies(benchmark::State& state)
+// The whole still screen drawn again in each frame.
+void BM_StillPictures(benchmark::State& state)
 {
     Screen screen;
     for (auto _ : state) benchmark::DoNotOptimize(ui::Renderer::renderImage(*screen.window->layer(), kScale));
-    state.counters["copies_made"] = screen.views.front()->scaledPicture().builds();
 }
 
-// The image views drawing as before: each one switches between its image
-// and a highlighted image over the same bitmap at every draw, so no draw
-// is the same as the last one and every picture is scaled by cairo as it
-// is drawn.
-void BM_ImageViewsScalingAtEveryDraw(benchmark::State& state)
+// The pictures scroll 2 points (4 pixels) a frame, down 40 frames and back.
+void BM_ScrollingPictures(benchmark::State& state)
 {
     Screen screen;
-    for (const auto& view : screen.views)
-        view->setHighlightedImage(view->image()->withRenderingMode(ui::ImageRenderingMode::Automatic));
-    bool highlighted = false;
+    int frame = 0;
     for (auto _ : state) {
-        highlighted = !highlighted;
-        for (const auto& view : screen.views) view->setHighlighted(highlighted);
+        const int step = frame++ % 80;
+        const double y = 2.0 * (step < 40 ? step : 80 - step);
+        screen.holder->setBounds(ui::Rect::make(0, y, 320, 568));
         benchmark::DoNotOptimize(ui::Renderer::renderImage(*screen.window->layer(), kScale));
     }
-    state.counters["copies_made"] = screen.views.front()->scaledPicture().builds();
 }
 
-BENCHMARK(BM_ImageViewsFromScaledCopies)->Unit(benchmark::kMillisecond)->MinTime(2);
-BENCHMARK(BM_ImageViewsScalingAtEveryDraw)->Unit(benchmark::kMillisecond)->MinTime(2);
+BENCHMARK(BM_StillPictures)->Unit(benchmark::kMillisecond)->MinTime(2);
+BENCHMARK(BM_ScrollingPictures)->Unit(benchmark::kMillisecond)->MinTime(2);
 
 }  // namespace
 
