@@ -24,10 +24,11 @@ inline constexpr std::string_view UIKeyboardAnimationCurveUserInfoKey = "UIKeybo
 // notification center as the platform does. Its keys are not drawn (typing
 // comes from the window host's keyboard), but the editing view's input
 // accessory view is: the keyboard lays it over the window, as wide as the
-// window, right above the keys' area at the window's bottom, and takes it away when that view
-// stops editing. The keyboard's frame takes the accessory in, as on the
-// platform; when editing moves to a view whose accessory is another height,
-// the keyboard tells its new frame with a second will/did show.
+// window, right above the keys' area at the window's bottom, and takes it
+// away when that view stops editing. The keyboard's frame takes the
+// accessory in, as on the platform; when editing moves to a view whose
+// accessory is another height, the keyboard tells its new frame with a
+// second will/did show.
 class Keyboard {
 public:
     static constexpr double kHeight = 216;
@@ -38,8 +39,6 @@ public:
     bool isVisible() const { return visible_; }
     // The keys' area and the accessory view above it, in screen points.
     Rect frame() const;
-    // The accessory view shown now, or null.
-    ViewRef accessoryView() const { return accessory_.lock(); }
 
     void textInputBegan(const std::shared_ptr<Window>& window, const ViewRef& accessory);
     void textInputEnded(const ViewRef& accessory);
