@@ -166,6 +166,7 @@ void OVLTVProviderViewController::wireControls()
     };
 
     auto& zip = *location_->zipCodeTextField();
+    zip.inputAccessoryView = makeDoneBar(location_->zipCodeTextField());
     zip.setAttributedPlaceholder(placeholderText("Zip Code"));
     zip.returnKeyType = ui::ReturnKeyType::Done;
     zip.delegate.shouldReturn = [weak](ui::TextField& field) {
@@ -210,6 +211,7 @@ void OVLTVProviderViewController::wireControls()
         ui::ControlEventTouchUpInside);
     for (std::size_t i = 0; i < fields_.size(); ++i) {
         auto& field = *fields_[i]->textField();
+        field.inputAccessoryView = makeDoneBar(fields_[i]->textField());
         field.setAttributedPlaceholder(placeholderText(kFieldPlaceholders[i]));
         if (i == 2) field.keyboardType = ui::KeyboardType::EmailAddress;
         field.returnKeyType = ui::ReturnKeyType::Next;
@@ -233,6 +235,7 @@ void OVLTVProviderViewController::wireControls()
         };
     }
     auto& comments = *comments_->commentsTextView();
+    comments.inputAccessoryView = makeDoneBar(comments_->commentsTextView());
     showCommentsPlaceholderIfBlank(comments, ovlTVProviderPlaceholderTextColor());
     comments.delegate.didBeginEditing = [weak](ui::TextView&) {
         if (auto self = weak.lock()) self->commentsBeganEditing();
@@ -298,7 +301,13 @@ void OVLTVProviderViewController::adjustProviderTableViewForKeyboard()
         ui::Rect shortened = originalProviderTableViewFrame_;
         shortened.size.height = std::max(0.0, shortened.height() - keyboardHeight_);
         table_->setFrame(shortened);
-        table_->scrollToRowAtIndexPath(ui::IndexPath::forRow(4, 1), ui::TableViewScrollPosition::Bottom, true);
+        // A row the shortened table no longer shows would lose its cell, and
+        // with it the editing, before an animated scroll brought it back.
+        const ui::IndexPath row = ui::IndexPath::forRow(4, 1);
+        const ui::Rect rowRect = table_->rectForRowAtIndexPath(row);
+        const double top = table_->contentOffset().y;
+        const bool rowShows = rowRect.minY() < top + shortened.height() && rowRect.maxY() > top;
+        table_->scrollToRowAtIndexPath(row, ui::TableViewScrollPosition::Bottom, rowShows);
         return;
     }
     ui::EdgeInsets insets = tableInsets_;

@@ -56,7 +56,13 @@ void ImageView::draw(cairo_t* cr, const Rect& bounds)
     const auto shown = displayedImage();
     if (!shown) return;
     const Rect target = shown->isResizable() ? bounds : contentRect(contentMode_, shown->size(), bounds);
-    shown->drawInRect(cr, target, tintColor());
+    if (isAnimating()) {
+        shown->drawInRect(cr, target, tintColor());
+        return;
+    }
+    // Only a template image takes the tint: another keeps its copy when the tint changes.
+    const auto tint = shown->renderingMode() == ImageRenderingMode::AlwaysTemplate ? std::optional(tintColor()) : std::nullopt;
+    scaled_.draw(cr, shown, target, bounds, tint);
 }
 
 }  // namespace ui

@@ -4,22 +4,25 @@
 
 #include "platform/ui/content_mode.h"
 #include "platform/ui/image.h"
+#include "platform/ui/scaled_picture.h"
 #include "platform/ui/view.h"
 
 namespace ui {
 
 // Shows an image by its content mode (template images in the tint colour),
 // or plays a sequence of images: each frame shows for
-// animationDuration / frame count, repeatCount times (0: without end).
+// animationDuration / frame count, repeatCount times (0: without end). A
+// still image is drawn from a copy scaled to the size it is drawn at
+// (ScaledPicture); a playing sequence is drawn directly.
 class ImageView : public View {
 public:
     ImageView() { setUserInteractionEnabled(false); }
     explicit ImageView(ImageRef image) : ImageView() { image_ = std::move(image); }
 
     const ImageRef& image() const { return image_; }
-    void setImage(ImageRef image) { image_ = std::move(image); setNeedsDisplay(); }
+    void setImage(ImageRef image) { image_ = std::move(image); scaled_.drop(); setNeedsDisplay(); }
     const ImageRef& highlightedImage() const { return highlightedImage_; }
-    void setHighlightedImage(ImageRef image) { highlightedImage_ = std::move(image); setNeedsDisplay(); }
+    void setHighlightedImage(ImageRef image) { highlightedImage_ = std::move(image); scaled_.drop(); setNeedsDisplay(); }
     bool isHighlighted() const { return highlighted_; }
     void setHighlighted(bool highlighted) { highlighted_ = highlighted; setNeedsDisplay(); }
     ContentMode contentMode() const { return contentMode_; }
@@ -37,6 +40,9 @@ public:
     // The image shown now: the current animation frame while animating.
     ImageRef displayedImage() const;
 
+    // The scaled copy (tests).
+    const ScaledPicture& scaledPicture() const { return scaled_; }
+
     Size intrinsicContentSize() const override;
     void draw(cairo_t* cr, const Rect& bounds) override;
 
@@ -52,6 +58,7 @@ private:
     double animationDuration_ = 0;
     int animationRepeatCount_ = 0;
     std::optional<double> animationStart_;
+    ScaledPicture scaled_;
 };
 
 }  // namespace ui

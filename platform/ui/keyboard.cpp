@@ -3,6 +3,7 @@
 #include "platform/foundation/main_queue.h"
 #include "platform/foundation/notification_center.h"
 #include "platform/ui/screen.h"
+#include "platform/ui/window.h"
 
 namespace ui {
 
@@ -15,7 +16,9 @@ Keyboard& Keyboard::shared()
 Rect Keyboard::frame() const
 {
     const Rect screen = Screen::main().bounds();
-    return Rect::make(0, screen.height() - kHeight, screen.width(), kHeight);
+    const auto accessory = accessory_.lock();
+    const double height = kHeight + (accessory ? accessory->frame().height() : 0);
+    return Rect::make(0, screen.height() - height, screen.width(), height);
 }
 
 void Keyboard::post(std::string_view name, const Rect& endFrame)
@@ -28,18 +31,41 @@ void Keyboard::post(std::string_view name, const Rect& endFrame)
     foundation::NotificationCenter::defaultCenter().post(std::string(name), nullptr, info);
 }
 
-void Keyboard::textInputBegan()
+void Keyboard::removeAccessory()
 {
-    ++editing_;
-    if (visible_) return;
-    visible_ = true;
-    post(UIKeyboardWillShowNotification, frame());
-    post(UIKeyboardDidShowNotification, frame());
+    if (auto accessory = accessory_.lock()) accessory->removeFromSuperview();
+    accessory_.reset();
 }
 
-void Keyboard::textInputEnded()
+void Keyboard::reset()
+{
+    removeAccessory();
+    visible_ = false;
+    editing_ = 0;
+}
+
+void Keyboard::textInputBegan(const std::shared_ptr<Window>& window, const ViewRef& accessory)
+{
+    ++editing_;
+    removeAccessory();
+    if (accessory && window) {
+        const Rect area = window->bounds();
+        const double height = accessory->frame().height();
+        accessory->setFrame(Rect::make(area.minX(), area.maxY() - kHeight - height, area.width(), height));
+        window->addSubview(accessory);
+        accessory_ = accessory;
+    }
+    if (visible_ && frame() == shownFrame_) return;
+    visible_ = true;
+    shownFrame_ = frame();
+    post(UIKeyboardWillShowNotification, shownFrame_);
+    post(UIKeyboardDidShowNotification, shownFrame_);
+}
+
+void Keyboard::textInputEnded(const ViewRef& accessory)
 {
     if (editing_ > 0) --editing_;
+    if (accessory && accessory == accessory_.lock()) removeAccessory();
     // Moving from one field to the next keeps the keyboard up: it falls only
     // when no field edits on the next turn of the run loop.
     foundation::MainQueue::async([] {

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <memory>
 #include <string_view>
 
 #include "platform/ui/geometry.h"
+#include "platform/ui/view.h"
 
 namespace ui {
 
@@ -19,8 +21,14 @@ inline constexpr std::string_view UIKeyboardAnimationCurveUserInfoKey = "UIKeybo
 
 // The on-screen keyboard, simulated: it rises when a text field or text view
 // starts editing and falls when the last one stops, telling the default
-// notification center as the platform does. Typing itself comes from the
-// window host's keyboard.
+// notification center as the platform does. Its keys are not drawn (typing
+// comes from the window host's keyboard), but the editing view's input
+// accessory view is: the keyboard lays it over the window, as wide as the
+// window, right above the keys' area at the window's bottom, and takes it
+// away when that view stops editing. The keyboard's frame takes the
+// accessory in, as on the platform; when editing moves to a view whose
+// accessory is another height, the keyboard tells its new frame with a
+// second will/did show.
 class Keyboard {
 public:
     static constexpr double kHeight = 216;
@@ -29,22 +37,22 @@ public:
 
     static Keyboard& shared();
     bool isVisible() const { return visible_; }
+    // The keys' area and the accessory view above it, in screen points.
     Rect frame() const;
 
-    void textInputBegan();
-    void textInputEnded();
-    // Down, with nothing editing (test set-up).
-    void reset()
-    {
-        visible_ = false;
-        editing_ = 0;
-    }
+    void textInputBegan(const std::shared_ptr<Window>& window, const ViewRef& accessory);
+    void textInputEnded(const ViewRef& accessory);
+    // Down, with nothing editing and no accessory view (test set-up).
+    void reset();
 
 private:
     void post(std::string_view name, const Rect& endFrame);
+    void removeAccessory();
 
     bool visible_ = false;
     int editing_ = 0;
+    std::weak_ptr<View> accessory_;
+    Rect shownFrame_;
 };
 
 }  // namespace ui

@@ -24,23 +24,6 @@ void NavigationBar::showItem(NavigationItem* item, std::function<void()> backAct
     rebuild();
 }
 
-ViewRef NavigationBar::viewForItem(const BarButtonItemRef& item)
-{
-    if (item->customView) return item->customView;
-    auto button = std::make_shared<Button>(ButtonType::System);
-    if (item->image) button->setImage(item->image);
-    if (!item->title.empty()) button->setTitle(item->title);
-    button->setEnabled(item->enabled);
-    std::weak_ptr<BarButtonItem> weakItem = item;
-    button->addTarget(
-        [weakItem](Control&) {
-            if (auto i = weakItem.lock(); i && i->action) i->action();
-        },
-        ControlEventTouchUpInside);
-    button->sizeToFit();
-    return button;
-}
-
 void NavigationBar::rebuild()
 {
     for (auto& v : leftViews_) v->removeFromSuperview();
@@ -52,7 +35,7 @@ void NavigationBar::rebuild()
     titleLabel_->setText(item_ ? item_->title() : "");
     if (!item_) return;
     if (!item_->leftBarButtonItems().empty()) {
-        for (const auto& i : item_->leftBarButtonItems()) leftViews_.push_back(viewForItem(i));
+        for (const auto& i : item_->leftBarButtonItems()) leftViews_.push_back(viewForBarButtonItem(i));
     } else if (backAction_ && !item_->hidesBackButton()) {
         backButton_ = std::make_shared<Button>(ButtonType::System);
         backButton_->setTitle("Back");
@@ -64,7 +47,7 @@ void NavigationBar::rebuild()
         backButton_->sizeToFit();
         leftViews_.push_back(backButton_);
     }
-    for (const auto& i : item_->rightBarButtonItems()) rightViews_.push_back(viewForItem(i));
+    for (const auto& i : item_->rightBarButtonItems()) rightViews_.push_back(viewForBarButtonItem(i));
     for (auto& v : leftViews_) addSubview(v);
     for (auto& v : rightViews_) addSubview(v);
     setNeedsLayout();

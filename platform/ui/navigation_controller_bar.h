@@ -47,7 +47,6 @@ public:
     void draw(cairo_t* cr, const Rect& bounds) override;
 
 private:
-    ViewRef viewForItem(const BarButtonItemRef& item);
     void rebuild();
 
     NavigationItem* item_ = nullptr;

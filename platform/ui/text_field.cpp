@@ -81,7 +81,7 @@ void TextField::didBecomeFirstResponder()
 {
     setNeedsDisplay();
     editing_ = true;
-    Keyboard::shared().textInputBegan();
+    Keyboard::shared().textInputBegan(window(), inputAccessoryView);
     if (delegate.didBeginEditing) delegate.didBeginEditing(*this);
     sendActions(ControlEventEditingDidBegin);
 }
@@ -90,7 +90,7 @@ void TextField::didResignFirstResponder()
 {
     setNeedsDisplay();
     editing_ = false;
-    Keyboard::shared().textInputEnded();
+    Keyboard::shared().textInputEnded(inputAccessoryView);
     if (delegate.didEndEditing) delegate.didEndEditing(*this);
     sendActions(ControlEventEditingDidEnd);
 }

@@ -52,6 +52,8 @@ public:
     ReturnKeyType returnKeyType = ReturnKeyType::Default;
     TextFieldViewMode clearButtonMode = TextFieldViewMode::Never;
     TextFieldDelegate delegate;
+    // Shown above the keyboard while this view edits (a bar of buttons, say).
+    ViewRef inputAccessoryView;
 
     bool isEditing() const { return editing_; }
     // The text as drawn: bullets for secure entry.

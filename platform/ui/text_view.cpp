@@ -18,14 +18,14 @@ bool TextView::becomeFirstResponder()
 void TextView::didBecomeFirstResponder()
 {
     setNeedsDisplay();
-    Keyboard::shared().textInputBegan();
+    Keyboard::shared().textInputBegan(window(), inputAccessoryView);
     if (delegate.didBeginEditing) delegate.didBeginEditing(*this);
 }
 
 void TextView::didResignFirstResponder()
 {
     setNeedsDisplay();
-    Keyboard::shared().textInputEnded();
+    Keyboard::shared().textInputEnded(inputAccessoryView);
     if (delegate.didEndEditing) delegate.didEndEditing(*this);
 }
 

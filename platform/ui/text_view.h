@@ -37,6 +37,8 @@ public:
     Color textColor = Color::black();
     bool editable = true;
     TextViewDelegate delegate;
+    // Shown above the keyboard while this view edits (a bar of buttons, say).
+    ViewRef inputAccessoryView;
     bool isEditing() const { return isFirstResponder(); }
 
     bool canBecomeFirstResponder() const override { return editable; }

@@ -1,5 +1,7 @@
 #include "platform/ui/view_controller_navigation_item.h"
 
+#include "platform/ui/button.h"
+
 namespace ui {
 
 std::shared_ptr<BarButtonItem> BarButtonItem::withTitle(std::string title, std::function<void()> action)
@@ -23,6 +25,30 @@ std::shared_ptr<BarButtonItem> BarButtonItem::withCustomView(ViewRef view)
     auto item = std::make_shared<BarButtonItem>();
     item->customView = std::move(view);
     return item;
+}
+
+std::shared_ptr<BarButtonItem> BarButtonItem::flexibleSpace()
+{
+    auto item = std::make_shared<BarButtonItem>();
+    item->isFlexibleSpace = true;
+    return item;
+}
+
+ViewRef viewForBarButtonItem(const BarButtonItemRef& item)
+{
+    if (item->customView) return item->customView;
+    auto button = std::make_shared<Button>(ButtonType::System);
+    if (item->image) button->setImage(item->image);
+    if (!item->title.empty()) button->setTitle(item->title);
+    button->setEnabled(item->enabled);
+    std::weak_ptr<BarButtonItem> weakItem = item;
+    button->addTarget(
+        [weakItem](Control&) {
+            if (auto i = weakItem.lock(); i && i->action) i->action();
+        },
+        ControlEventTouchUpInside);
+    button->sizeToFit();
+    return button;
 }
 
 void NavigationItem::setTitle(const std::string& title)

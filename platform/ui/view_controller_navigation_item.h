@@ -10,23 +10,30 @@
 
 namespace ui {
 
-// A button of a navigation bar: a title or an image the bar draws, or a
-// custom view the bar only places. The action runs when the bar's button
-// for it is tapped.
+// A button of a navigation bar or a toolbar: a title or an image the bar
+// draws, or a custom view the bar only places. The action runs when the
+// bar's button for it is tapped. A flexible space (toolbars only) is no
+// button: it takes the room the buttons leave.
 class BarButtonItem {
 public:
     static std::shared_ptr<BarButtonItem> withTitle(std::string title, std::function<void()> action);
     static std::shared_ptr<BarButtonItem> withImage(ImageRef image, std::function<void()> action);
     static std::shared_ptr<BarButtonItem> withCustomView(ViewRef view);
+    static std::shared_ptr<BarButtonItem> flexibleSpace();
 
     std::string title;
     ImageRef image;
     ViewRef customView;
     std::function<void()> action;
     bool enabled = true;
+    bool isFlexibleSpace = false;
 };
 
 using BarButtonItemRef = std::shared_ptr<BarButtonItem>;
+
+// The view a bar shows for a button item: its custom view, or a system
+// button sized to its title or image that runs the item's action.
+ViewRef viewForBarButtonItem(const BarButtonItemRef& item);
 
 // What a navigation bar shows for one screen: its title (or title view), the
 // left and right bar button items, and whether the back button is hidden.

@@ -60,4 +60,15 @@ void showCommentsPlaceholderIfBlank(ui::TextView& comments, const ui::Color& pla
     comments.textColor = placeholderColor;
 }
 
+std::shared_ptr<ui::Toolbar> makeDoneBar(const std::shared_ptr<ui::View>& control)
+{
+    auto bar = std::make_shared<ui::Toolbar>();
+    std::weak_ptr<ui::View> weakControl = control;
+    bar->setItems({ui::BarButtonItem::flexibleSpace(), ui::BarButtonItem::withTitle("Done", [weakControl] {
+                       if (auto edited = weakControl.lock()) edited->resignFirstResponder();
+                   })});
+    bar->sizeToFit();
+    return bar;
+}
+
 }  // namespace ovl

@@ -7,6 +7,7 @@
 #include "platform/ui/table_view_cell.h"
 #include "platform/ui/text_field.h"
 #include "platform/ui/text_view.h"
+#include "platform/ui/toolbar.h"
 
 namespace ovl {
 
@@ -54,5 +55,10 @@ private:
 // placeholder again in the placeholder colour.
 void clearCommentsPlaceholder(ui::TextView& comments, const ui::Color& normalColor);
 void showCommentsPlaceholderIfBlank(ui::TextView& comments, const ui::Color& placeholderColor);
+
+// The Done bar of a finder's text control, its input accessory view: a
+// toolbar sized to fit, a flexible space and a "Done" button that ends the
+// control's editing (the bar shows only while the control edits).
+std::shared_ptr<ui::Toolbar> makeDoneBar(const std::shared_ptr<ui::View>& control);
 
 }  // namespace ovl

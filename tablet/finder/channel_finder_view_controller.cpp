@@ -51,6 +51,7 @@ std::shared_ptr<ovl::OVLInsetTextField> makeField(const std::string& placeholder
     attributes.font = fieldFont();
     attributes.foregroundColor = kPlaceholderText;
     field->setAttributedPlaceholder(ui::AttributedString(placeholder, attributes));
+    field->inputAccessoryView = ovl::makeDoneBar(field);
     return field;
 }
 
@@ -145,6 +146,7 @@ void OVLChannelFinderViewController::buildForm(ui::View& root)
     formFields_[2]->keyboardType = ui::KeyboardType::EmailAddress;
     commentsTextView_ = ui::View::make<ui::TextView>(ui::Rect::make(0, y, kColumn, 80));
     commentsTextView_->setFont(fieldFont());
+    commentsTextView_->inputAccessoryView = ovl::makeDoneBar(commentsTextView_);
     commentsTextView_->setBackgroundColor(ui::Color::whiteColor());
     providerRequestView_->addSubview(commentsTextView_);
     submitButton_ = ui::View::make<ui::Button>(ui::Rect::make(0, y + 92, 160, kFieldHeight));

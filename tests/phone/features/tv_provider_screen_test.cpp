@@ -8,6 +8,7 @@
 #include "platform/ui/keyboard.h"
 #include "platform/ui/progress_hud.h"
 #include "platform/ui/renderer.h"
+#include "platform/ui/toolbar.h"
 #include "services/providers/channel_finder_texts.h"
 #include "services/providers/tv_provider_api.h"
 #include "tests/phone/shell/main_road_fixture.h"
@@ -62,6 +63,14 @@ protected:
         for (std::size_t i = 0; i < providers.size(); ++i) {
             if (providers[i].name == name) finder.chooseProvider(i);
         }
+    }
+    // A finger on the view's centre, through the window.
+    void tap(const ui::View& view)
+    {
+        const ui::Point at = view.convertPointTo({view.bounds().midX(), view.bounds().midY()}, nullptr);
+        delegate->window()->touchDown(1, at);
+        delegate->window()->touchUp(1, at);
+        environment.time.advance(0.1);
     }
     void screenshot(const std::string& name)
     {
@@ -156,13 +165,15 @@ TEST_F(TVProviderScreenTest, TheKeyboardInsetsTheTableAndLiftsTheCommentsRowAbov
     auto table = finder->providerTableView();
     const ui::Rect frame = table->frame();
     const double top = -OVLTVProviderViewController::kTableHeaderHeight;
+    // The keyboard's frame takes in the Done bar above its keys.
+    const double keyboard = ui::Keyboard::kHeight + ui::Toolbar::kHeight;
 
     delegate->window()->layoutIfNeeded();
     ASSERT_TRUE(finder->zipCodeTextField()->becomeFirstResponder());
-    EXPECT_DOUBLE_EQ(finder->keyboardHeight(), ui::Keyboard::kHeight);
+    EXPECT_DOUBLE_EQ(finder->keyboardHeight(), keyboard);
     EXPECT_DOUBLE_EQ(table->contentInset().top, top);
-    EXPECT_DOUBLE_EQ(table->contentInset().bottom, ui::Keyboard::kHeight);
-    EXPECT_DOUBLE_EQ(table->scrollIndicatorInsets().bottom, ui::Keyboard::kHeight);
+    EXPECT_DOUBLE_EQ(table->contentInset().bottom, keyboard);
+    EXPECT_DOUBLE_EQ(table->scrollIndicatorInsets().bottom, keyboard);
     EXPECT_EQ(table->frame(), frame);
     // Done on the ZIP field looks its ZIP code up again.
     finder->zipCodeTextField()->resignFirstResponder();
@@ -178,7 +189,8 @@ TEST_F(TVProviderScreenTest, TheKeyboardInsetsTheTableAndLiftsTheCommentsRowAbov
     delegate->window()->layoutIfNeeded();
     ASSERT_TRUE(finder->commentsTextView()->becomeFirstResponder());
     environment.time.advance(0.5);
-    EXPECT_DOUBLE_EQ(table->frame().height(), frame.height() - ui::Keyboard::kHeight);
+    EXPECT_TRUE(finder->commentsTextView()->isEditing()) << "the comments keep editing while the table shortens";
+    EXPECT_DOUBLE_EQ(table->frame().height(), frame.height() - keyboard);
     EXPECT_DOUBLE_EQ(table->contentInset().bottom, 0);
     const ui::Rect comments = table->rectForRowAtIndexPath(ui::IndexPath::forRow(4, 1));
     EXPECT_NEAR(comments.maxY() - table->contentOffset().y, table->frame().height(), 0.5)
@@ -187,7 +199,7 @@ TEST_F(TVProviderScreenTest, TheKeyboardInsetsTheTableAndLiftsTheCommentsRowAbov
 
     ASSERT_TRUE(finder->formField(1)->becomeFirstResponder());
     EXPECT_EQ(table->frame(), frame);
-    EXPECT_DOUBLE_EQ(table->contentInset().bottom, ui::Keyboard::kHeight);
+    EXPECT_DOUBLE_EQ(table->contentInset().bottom, keyboard);
 
     finder->formField(1)->resignFirstResponder();
     environment.time.advance(0.1);
@@ -195,6 +207,67 @@ TEST_F(TVProviderScreenTest, TheKeyboardInsetsTheTableAndLiftsTheCommentsRowAbov
     EXPECT_EQ(table->frame(), frame);
     EXPECT_DOUBLE_EQ(table->contentInset().bottom, 0);
     EXPECT_DOUBLE_EQ(table->contentInset().top, top);
+}
+
+TEST_F(TVProviderScreenTest, TheDoneBarLiesAboveTheKeyboardOnlyWhileItsControlEditsAndDoneEndsTheEditing)
+{
+    location::LocationSettings::shared().position = location::Coordinate{40.7480, -73.9960};
+    auto finder = openFinder();
+    ASSERT_TRUE(finder);
+    ASSERT_TRUE(providersArrived(*finder));
+    choose(*finder, "Empire Cable & Internet");
+    ASSERT_EQ(finder->flow()->processState(), State::ChannelNotAvailable);
+    auto window = delegate->window();
+    window->layoutIfNeeded();
+    const ui::Rect screen = window->bounds();
+    const ui::Rect barFrame =
+        ui::Rect::make(0, screen.height() - ui::Keyboard::kHeight - ui::Toolbar::kHeight, screen.width(), ui::Toolbar::kHeight);
+
+    struct Control {
+        std::string name;
+        std::shared_ptr<ui::View> view;
+        ui::IndexPath row;
+    };
+    const std::vector<Control> controls = {{"ZIP code", finder->zipCodeTextField(), ui::IndexPath::forRow(0, 0)},
+                                           {"first name", finder->formField(0), ui::IndexPath::forRow(1, 1)},
+                                           {"e-mail", finder->formField(2), ui::IndexPath::forRow(3, 1)},
+                                           {"comments", finder->commentsTextView(), ui::IndexPath::forRow(4, 1)}};
+    for (const auto& [name, control, row] : controls) {
+        SCOPED_TRACE(name);
+        // The form's rows lie below the screen at first.
+        if (row.section == 1)
+            finder->providerTableView()->scrollToRowAtIndexPath(row, ui::TableViewScrollPosition::Middle, false);
+        window->layoutIfNeeded();
+        const auto zip = std::dynamic_pointer_cast<ui::TextField>(control);
+        const auto bar = std::dynamic_pointer_cast<ui::Toolbar>(
+            zip ? zip->inputAccessoryView : std::dynamic_pointer_cast<ui::TextView>(control)->inputAccessoryView);
+        ASSERT_TRUE(bar);
+        EXPECT_FALSE(bar->window()) << "no bar while the control does not edit";
+        ASSERT_TRUE(control->becomeFirstResponder());
+        EXPECT_EQ(bar->window(), window);
+        EXPECT_EQ(bar->frame(), barFrame);
+        EXPECT_EQ(ui::Keyboard::shared().frame().minY(), barFrame.minY());
+        ASSERT_EQ(bar->itemViews().size(), 1u);
+        window->layoutIfNeeded();
+        const auto done = std::dynamic_pointer_cast<ui::Button>(bar->itemViews()[0]);
+        ASSERT_TRUE(done);
+        EXPECT_EQ(done->currentTitle(), "Done");
+        EXPECT_GT(done->frame().minX(), screen.width() / 2) << "the flexible space puts Done on the right";
+        if (control == finder->commentsTextView()) screenshot("tv_provider_done_bar.png");
+
+        tap(*done);
+        EXPECT_FALSE(control->isFirstResponder());
+        EXPECT_FALSE(bar->window()) << "the bar goes with the editing";
+        EXPECT_FALSE(ui::Keyboard::shared().isVisible());
+        ASSERT_TRUE(advanceUntil([&] { return finder->flow()->hasDetailedProviders(); }));
+        if (control == finder->zipCodeTextField()) {
+            // Done on the ZIP field looks its ZIP code up again.
+            choose(*finder, "Empire Cable & Internet");
+            ASSERT_EQ(finder->flow()->processState(), State::ChannelNotAvailable);
+            window->layoutIfNeeded();
+        }
+    }
+    EXPECT_EQ(finder->commentsTextView()->text(), "Comments") << "the comments left blank show their placeholder again";
 }
 
 }  // namespace

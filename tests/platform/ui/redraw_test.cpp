@@ -12,6 +12,7 @@
 #include "platform/ui/screen.h"
 #include "platform/ui/view_animation.h"
 #include "platform/ui/window_host.h"
+#include "tests/platform/ui/image_compare.h"
 
 namespace {
 
@@ -70,15 +71,7 @@ public:
         });
         ASSERT_EQ(kept->pixelHeight(), full->pixelHeight());
         ASSERT_EQ(kept->pixelWidth(), full->pixelWidth());
-        cairo_surface_t* a = kept->surface();
-        cairo_surface_t* b = full->surface();
-        int worst = 0;
-        for (int y = 0; y < kept->pixelHeight(); ++y) {
-            const auto* rowA = cairo_image_surface_get_data(a) + y * cairo_image_surface_get_stride(a);
-            const auto* rowB = cairo_image_surface_get_data(b) + y * cairo_image_surface_get_stride(b);
-            for (int x = 0; x < kept->pixelWidth() * 4; ++x) worst = std::max(worst, std::abs(rowA[x] - rowB[x]));
-        }
-        EXPECT_LE(worst, tolerance) << "the largest difference of a colour channel from a full redraw";
+        EXPECT_LE(ui::test::largestChannelDifference(*kept, *full), tolerance) << "the largest difference of a colour channel from a full redraw";
     }
 };
 

@@ -10,6 +10,7 @@
 #include "platform/net/reachability.h"
 #include "platform/ui/alert_test_hook.h"
 #include "platform/ui/application.h"
+#include "platform/ui/toolbar.h"
 #include "platform/ui/keyboard.h"
 #include "platform/ui/progress_hud.h"
 #include "platform/ui/renderer.h"
@@ -138,12 +139,14 @@ TEST_F(ChannelFinderSceneTest, TheKeyboardPadsTheScrollViewAndEditingTheFormScro
     // The finder's bottom lies 80 points below its content's: that much of
     // the keyboard covers nothing of the finder.
     const double uncovered = 80;
+    // The keyboard's frame takes in the Done bar above its keys.
+    const double keyboard = ui::Keyboard::kHeight + ui::Toolbar::kHeight;
     foundation::ScopedVirtualTime scrolling;
 
     finder->formFields()[1]->becomeFirstResponder();
-    EXPECT_DOUBLE_EQ(finder->keyboardHeight(), ui::Keyboard::kHeight);
-    EXPECT_DOUBLE_EQ(scroll->contentInset().bottom, ui::Keyboard::kHeight - uncovered);
-    EXPECT_DOUBLE_EQ(scroll->scrollIndicatorInsets().bottom, ui::Keyboard::kHeight - uncovered);
+    EXPECT_DOUBLE_EQ(finder->keyboardHeight(), keyboard);
+    EXPECT_DOUBLE_EQ(scroll->contentInset().bottom, keyboard - uncovered);
+    EXPECT_DOUBLE_EQ(scroll->scrollIndicatorInsets().bottom, keyboard - uncovered);
     scrolling.advance(0.5);
     EXPECT_DOUBLE_EQ(scroll->contentOffset().y, finder->providerRequestView()->frame().minY() + 1);
 
