@@ -93,6 +93,7 @@ void Item::makeCaption()
     durationText->position.y = float(captionTextTop);
     captionBar->position.y = float(captionHeight);
     captionClip->position = lm::Point(kThumbX, kCellHeight - float(captionHeight), 0.0f);
+    captionClip->visible = false;
     addChild(captionClip);
 }
 
@@ -175,6 +176,7 @@ void Item::showCaption()
 {
     if (video == nullptr || captionShown) return;
     Browse::tweenPosition(*captionBar, lm::Point(captionBar->position.x, 0.0f, 0.0f), 0.5f);
+    captionClip->visible = true;
     captionShown = true;
 }
 
@@ -235,6 +237,9 @@ void Item::updateTexts()
 
 void Item::update()
 {
+    // A caption slid wholly below its clip shows nothing: its clip (a
+    // stencil mask) is then not drawn at all.
+    if (!captionShown && captionBar->position.y >= float(captionHeight)) captionClip->visible = false;
     gradient->scale = thumbnail->scale;
     gradient->position = lm::Point((gradient->getScaledWidth() - kCellWidth) * -0.5f,
                                    (gradient->getScaledHeight() - kCellHeight) * -0.5f, 0.0f);
