@@ -153,16 +153,12 @@ lm::Shape2D* ImageShape::picture() const
 void ImageShape::drawUnderlayUnlessCovered()
 {
     const lm::Shape2D* image = picture();
-    const lm::Shape2D* frame = kind == 1 ? static_cast<lm::Shape2D*>(ovalFrame) : rectFrame;
+    lm::Shape2D* frame = kind == 1 ? static_cast<lm::Shape2D*>(ovalFrame) : rectFrame;
     const bool covered = image->getParent() == this && image->texture != nullptr &&
                          !image->texture->isAlphaMask() && image->alpha >= 1.0f && image->fillColor.a >= 1.0f &&
                          image->visible && image->position == frame->position && image->scale == frame->scale &&
                          image->points == frame->points;
-    if (kind == 1) {
-        ovalFrame->visible = !covered;
-    } else {
-        rectFrame->visible = !covered;
-    }
+    frame->visible = !covered;
     placeholder->visible = !covered;
 }
 
