@@ -94,6 +94,13 @@ void Item::makeCaption()
     captionBar->position.y = float(captionHeight);
     captionClip->position = lm::Point(kThumbX, kCellHeight - float(captionHeight), 0.0f);
     addChild(captionClip);
+    setCaptionDrawn(false);
+}
+
+void Item::setCaptionDrawn(bool drawn)
+{
+    captionBar->visible = drawn;
+    captionMask_->enabled = drawn;
 }
 
 void Item::makePlayArea()
@@ -175,6 +182,7 @@ void Item::showCaption()
 {
     if (video == nullptr || captionShown) return;
     Browse::tweenPosition(*captionBar, lm::Point(captionBar->position.x, 0.0f, 0.0f), 0.5f);
+    setCaptionDrawn(true);
     captionShown = true;
 }
 
@@ -235,6 +243,10 @@ void Item::updateTexts()
 
 void Item::update()
 {
+    // A caption slid wholly below its clip shows nothing: neither it nor
+    // its clip's stencil mask is then drawn (the bar still counts in the
+    // tile's bounds, which place the rows).
+    if (!captionShown && captionBar->position.y >= float(captionHeight)) setCaptionDrawn(false);
     gradient->scale = thumbnail->scale;
     gradient->position = lm::Point((gradient->getScaledWidth() - kCellWidth) * -0.5f,
                                    (gradient->getScaledHeight() - kCellHeight) * -0.5f, 0.0f);

@@ -83,6 +83,7 @@ private:
     void makeDeleteButton();
     void updateTexts();
     void placeCaptionClip(float thumbnailHeight);
+    void setCaptionDrawn(bool drawn);
 
     std::unique_ptr<lm::GeometryMask> captionMask_;
 };

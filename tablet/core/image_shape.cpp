@@ -84,7 +84,7 @@ ImageShape::ImageShape(int shapeKind) : kind(shapeKind)
 ImageShape::~ImageShape()
 {
     cancelLoad();
-    lm::Shape2D* image = kind == 1 ? static_cast<lm::Shape2D*>(ovalImage) : rectImage;
+    lm::Shape2D* image = picture();
     image->removeTexture(true);
     if (image->getParent() == nullptr) {
         delete image;
@@ -106,6 +106,7 @@ void ImageShape::setSize(int width, int height)
         placeholder->position = lm::Point(std::trunc(float(width / 2) - scaledWidth * 0.5f),
                                           std::trunc(float(height / 2) - scaledHeight * 0.5f), 1.0f);
     }
+    drawUnderlayUnlessCovered();
 }
 
 void ImageShape::loadImage(const std::string& fileName, const std::string& url, int width, int height, int textureFit)
@@ -134,7 +135,7 @@ void ImageShape::unloadImage()
         rectFrame->visible = true;
     }
     placeholder->visible = true;
-    lm::Shape2D* image = kind == 1 ? static_cast<lm::Shape2D*>(ovalImage) : rectImage;
+    lm::Shape2D* image = picture();
     image->removeTexture(true);
     if (image->getParent() == this) {
         removeChild(image, false);
@@ -142,7 +143,24 @@ void ImageShape::unloadImage()
     cancelLoad();
 }
 
-bool ImageShape::hasImage() const { return kind == 1 ? ovalImage->hasTexture() : rectImage->hasTexture(); }
+bool ImageShape::hasImage() const { return picture()->hasTexture(); }
+
+lm::Shape2D* ImageShape::picture() const
+{
+    return kind == 1 ? static_cast<lm::Shape2D*>(ovalImage) : rectImage;
+}
+
+void ImageShape::drawUnderlayUnlessCovered()
+{
+    const lm::Shape2D* image = picture();
+    lm::Shape2D* frame = kind == 1 ? static_cast<lm::Shape2D*>(ovalFrame) : rectFrame;
+    const bool covered = image->getParent() == this && image->texture != nullptr &&
+                         !image->texture->isAlphaMask() && image->alpha >= 1.0f && image->fillColor.a >= 1.0f &&
+                         image->visible && image->position == frame->position && image->scale == frame->scale &&
+                         image->points == frame->points;
+    frame->visible = !covered;
+    placeholder->visible = !covered;
+}
 
 void ImageShape::cancelLoad()
 {
@@ -154,6 +172,10 @@ void ImageShape::cancelLoad()
 
 void ImageShape::messageHandler(const std::string& message, const lm::Dictionary& dictionary, lm::Object*)
 {
+    if (message == fadeInMessage) {
+        drawUnderlayUnlessCovered();
+        return;
+    }
     if (message != downloadWorkerFinishedMessage) {
         return;
     }
@@ -175,7 +197,7 @@ void ImageShape::showTexture(lm::Texture* texture)
         delete texture;
         return;
     }
-    lm::Shape2D* image = kind == 1 ? static_cast<lm::Shape2D*>(ovalImage) : rectImage;
+    lm::Shape2D* image = picture();
     image->removeTexture(true);
     if (kind == 1) {
         ovalImage->placeTexture(texture, lm::LM_TEX_FIT_NONE, lm::LM_ALIGN_CENTER_CENTER);
@@ -190,6 +212,7 @@ void ImageShape::showTexture(lm::Texture* texture)
     image->alphaTween.setTweenFunction(lm::quadOutFunc).setDuration(kFadeInSeconds).setDelay(0.0f);
     image->alphaTween.setNotification(this, fadeInMessage);
     image->alphaTween.start();
+    drawUnderlayUnlessCovered();
 }
 
 }  // namespace OVL

@@ -10,6 +10,7 @@
 namespace lm {
 class OvalShape;
 class RectShape;
+class Shape2D;
 class Texture;
 }  // namespace lm
 
@@ -20,6 +21,10 @@ namespace OVL {
 // which the real picture is brought in the background (the local copy
 // under "images/ShowImages/" when there is one, otherwise a download),
 // turned into a texture on the unit's upload context and faded in.
+//
+// Once the picture has faded in, when it is opaque and exactly covers the
+// frame, the frame and the logo are no longer drawn under it (they would
+// only cost fill rate); unloading or resizing the frame brings them back.
 //
 // The shape never keeps a pointer to its worker: it shares a cancellation
 // token with it. Every worker completes, with or without a texture, so the
@@ -78,6 +83,9 @@ public:
 private:
     void showTexture(lm::Texture* texture);
     void cancelLoad();
+    lm::Shape2D* picture() const;
+    // Draws the frame and the logo only where the picture leaves them to see.
+    void drawUnderlayUnlessCovered();
 };
 
 }  // namespace OVL

@@ -182,4 +182,45 @@ TEST_F(FeaturedPlaylistTest, TilesCutLongTitlesAndShowOutsideTextAsIs)
     EXPECT_FLOAT_EQ(tile->durationText->position.x, 380.0f - tile->durationText->getWidth() - 15.0f);
 }
 
+TEST_F(FeaturedPlaylistTest, ACaptionIsDrawnOnlyWhileItCanShowAndKeepsTheTileBounds)
+{
+    auto* tile = root->addChild(new Item());
+    tile->setVideo(store->videoForId(101));
+    tile->visible = true;
+    const auto frames = [&](int count) {
+        for (int i = 0; i < count; ++i) after(1.0 / 60.0);
+    };
+    frames(2);
+    EXPECT_FALSE(tile->captionBar->visible);
+    tile->showCaption();
+    EXPECT_TRUE(tile->captionBar->visible);
+    frames(40);
+    EXPECT_FLOAT_EQ(tile->captionBar->position.y, 0.0f);
+    EXPECT_TRUE(tile->captionBar->visible);
+    // Through the hiding delay and the slide the caption is drawn; once it
+    // is wholly below its clip, it is not.
+    tile->hideCaption();
+    int frame = 0;
+    for (; frame < 300 && tile->captionBar->position.y < float(tile->captionHeight); ++frame) {
+        EXPECT_TRUE(tile->captionBar->visible) << frame;
+        frames(1);
+    }
+    ASSERT_LT(frame, 300);
+    EXPECT_GT(frame, 120);
+    frames(1);
+    EXPECT_FALSE(tile->captionBar->visible);
+    // The rows are placed by their tiles' bounds, which are those of the
+    // tile with its caption drawn where it lies.
+    const lm::Rect hidden = tile->getBounds();
+    tile->captionClip->visible = true;
+    tile->captionBar->visible = true;
+    const lm::Rect drawn = tile->getBounds();
+    EXPECT_FLOAT_EQ(hidden.height, drawn.height);
+    EXPECT_FLOAT_EQ(hidden.y, drawn.y);
+    tile->captionBar->visible = false;
+    // Edit mode shows every caption again.
+    tile->enterEditMode();
+    EXPECT_TRUE(tile->captionBar->visible);
+}
+
 }  // namespace

@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "lmcode/source/button.h"
+#include "lmcode/source/rect_shape.h"
 #include "tablet/browse/featured_item.h"
 #include "tablet/core/image_shape.h"
 #include "tablet/data/image_names.h"
@@ -50,7 +51,13 @@ TEST_F(TilePictureTest, AServedStillShowsAndAFailedOneLeavesThePlaceholderFrame)
         return !served->thumbnail->isLoading() && !missing->thumbnail->isLoading() && !unnamed->thumbnail->isLoading();
     }));
     EXPECT_TRUE(served->thumbnail->hasImage());
+    // Faded in, the still is all that is drawn of the tile's picture.
+    advance(0.6);
+    EXPECT_FALSE(served->thumbnail->placeholder->visible);
+    EXPECT_FALSE(served->thumbnail->rectFrame->visible);
     for (Item* item : {missing, unnamed}) {
+        EXPECT_TRUE(item->thumbnail->placeholder->visible);
+        EXPECT_TRUE(item->thumbnail->rectFrame->visible);
         EXPECT_FALSE(item->thumbnail->hasImage());
         EXPECT_TRUE(item->visible);
         EXPECT_TRUE(item->thumbnail->visible);

@@ -81,12 +81,72 @@ TEST_F(ImageShapeTest, ALoadedPictureFadesInOverTheFrame)
     advance(0.25);
     EXPECT_GT(shape->rectImage->alpha, 0.5f);  // quadratic ease-out: three quarters at half time
     EXPECT_LT(shape->rectImage->alpha, 0.9f);
+    // While the picture fades in, the frame and the logo show through it.
+    EXPECT_TRUE(shape->rectFrame->visible);
+    EXPECT_TRUE(shape->placeholder->visible);
     advance(0.3);
     EXPECT_FLOAT_EQ(shape->rectImage->alpha, 1.0f);
     EXPECT_TRUE(pixelNear(pixels().at(60, 40), kRed));
-    // The frame and the placeholder stay underneath.
-    EXPECT_TRUE(shape->rectFrame->visible);
-    EXPECT_EQ(shape->placeholder->getParent(), shape);
+}
+
+// An opaque picture over the whole frame hides what lies under it, so the
+// frame and the logo are no longer drawn; wherever they would show, they stay.
+TEST_F(ImageShapeTest, OnlyWhatAnOpaquePictureCoversStopsBeingDrawn)
+{
+    const lmtest::PngKind& translucent = lmtest::pngKinds()[3];
+    ASSERT_TRUE(translucent.hasAlpha);
+    struct Case {
+        const char* name;
+        int kind;
+        bool covered;
+    } cases[] = {
+        {"opaque.png", 0, true},
+        {"opaque-oval.png", 1, true},
+        {"translucent.png", 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = documents.path() + "images/ShowImages/" + c.name;
+        ASSERT_TRUE(c.covered ? lmtest::writeSolidPng(path, 100, 60, 255, 0, 0) : lmtest::writePngOfKind(path, translucent));
+        ImageShape* shape = addShape(c.kind, 10, 10);
+        lm::Shape2D* frame = c.kind == 1 ? static_cast<lm::Shape2D*>(shape->ovalFrame) : shape->rectFrame;
+        shape->loadImage(c.name, url(c.name), 100, 60, 0);
+        ASSERT_TRUE(settle([&] { return loaded(shape); }));
+        ASSERT_TRUE(shape->hasImage());
+        advance(0.6);
+        EXPECT_EQ(frame->visible, !c.covered);
+        EXPECT_EQ(shape->placeholder->visible, !c.covered);
+        // A larger frame than the picture shows again around it.
+        shape->setSize(120, 60);
+        EXPECT_TRUE(frame->visible);
+        EXPECT_TRUE(shape->placeholder->visible);
+        shape->setSize(100, 60);
+        EXPECT_EQ(frame->visible, !c.covered);
+        // Unloaded, the shape is the empty frame again.
+        shape->unloadImage();
+        EXPECT_TRUE(frame->visible);
+        EXPECT_TRUE(shape->placeholder->visible);
+        delete shape;
+    }
+}
+
+TEST_F(ImageShapeTest, AHiddenFrameLeavesTheDrawnPictureAsItWas)
+{
+    servePicture("red.png", 100, 60, 255, 0, 0);
+    ImageShape* shape = addShape(0, 10, 10);
+    shape->alpha = 0.5f;
+    shape->loadImage("red.png", url("red.png"), 100, 60, 0);
+    // The same red at the same alpha, alone.
+    auto* alone = add(new lm::RectShape(100, 60, 0));
+    alone->position = lm::Point(130, 10, 0);
+    alone->fillColor = lm::Color(1, 0, 0, 1);
+    alone->alpha = 0.5f;
+    ASSERT_TRUE(settle([&] { return loaded(shape); }));
+    advance(0.6);
+    ASSERT_FALSE(shape->rectFrame->visible);
+    // A faded tile shows its picture faded, with nothing of the grey frame under it.
+    const glview::PixelImage image = pixels();
+    EXPECT_TRUE(pixelNear(image.at(60, 40), image.at(180, 40)));
 }
 
 TEST_F(ImageShapeTest, TwoShapesLoadAtOnceAndBothFadeIn)
