@@ -469,8 +469,9 @@ bool OVLDataStore::loadScheduleDataWithError(foundation::Error* error)
         auto entry = dictionary ? dictionary->scheduleFeed() : nullptr;
         if (!readFeed(entry, feed_shapes::schedule, json, error)) return false;
         auto schedule = OVLObjectModel::initWithDictionary<OVLScheduleModel>(json);
-        if (!survivorsAccepted(feedMainList(json, feed_shapes::schedule)->size(), schedule->allTimeslotModels().size(), entry,
-                              error))
+        // Every record read counts, also those of airings already over.
+        if (!survivorsAccepted(feedMainList(json, feed_shapes::schedule)->size(), schedule->timeslotModels().size(), entry,
+                               error))
             return false;
         willChange("allScheduleTimeslotModels");
         willChange("scheduleTimeSlotModelsGroupedByDay");

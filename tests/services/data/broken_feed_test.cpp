@@ -435,3 +435,20 @@ TEST_F(BrokenFeedTest, AMistypedFeedDictionaryIsRefusedAndTheOneInUseStays)
         EXPECT_FALSE(OVLDataIntegrityReporter::sharedReporter().allReportedIssues().empty());
     }
 }
+
+// A schedule read after all its airings are over is a good feed: its records
+// are read, though none of them is current any longer.
+TEST_F(BrokenFeedTest, AScheduleWhoseAiringsAreAllOverStillLoads)
+{
+    ASSERT_TRUE(sync(*store));
+    auto entry = store->synchronizer()->feedDictionary()->scheduleFeed();
+    const auto file = *entry->applicationGroupLocalURL();
+    Value feed = parsed(file);
+    auto& airings = memberAt(feed, {"airingList", "airing"})->asArray();
+    ASSERT_FALSE(airings.empty());
+    for (auto& airing : airings) *memberAt(airing, {"dateTime", "date"}) = "20010101120000-0500";
+    test::writeFile(file, foundation::writeJson(feed));
+    foundation::Error error;
+    EXPECT_TRUE(store->loadDataForFeedListEntry(entry, &error)) << error.description();
+    EXPECT_TRUE(store->allScheduleTimeslotModels().empty());
+}
