@@ -39,10 +39,12 @@ std::unique_ptr<JsonDocument> JsonDocument::read(std::string& text)
     // simdjson must not be handed).
     if (text.empty()) return nullptr;
     auto document = std::make_unique<JsonDocument>();
-    if (document->parser_.allocate(text.size(), kJsonMaximumDepth) != simdjson::SUCCESS) return nullptr;
+    simdjson::dom::parser parser;
+    if (parser.allocate(text.size(), kJsonMaximumDepth) != simdjson::SUCCESS) return nullptr;
     // simdjson reads a few bytes past the end: room for them in the text's own buffer.
     text.reserve(text.size() + simdjson::SIMDJSON_PADDING);
-    if (document->parser_.parse(text.data(), text.size(), false).get(document->root_) != simdjson::SUCCESS)
+    if (parser.parse_into_document(document->document_, text.data(), text.size(), false).get(document->root_) !=
+        simdjson::SUCCESS)
         return nullptr;
     std::string().swap(text);
     return document;

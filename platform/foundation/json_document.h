@@ -14,8 +14,9 @@ inline constexpr std::size_t kJsonMaximumDepth = 512;
 
 // A JSON document kept as simdjson's parse, so that a reader can turn the
 // parts it needs into Value one at a time instead of building the whole
-// document's tree first. Each document has its own parser: a reader may read
-// another document while it holds this one.
+// document's tree first. The document keeps only simdjson's tape and strings:
+// the text and the parser's working buffers are released once it is parsed,
+// and a reader may read another document while it holds this one.
 class JsonDocument {
 public:
     // The document, or null when simdjson refuses the text (parseJson reads
@@ -26,7 +27,7 @@ public:
     simdjson::dom::element root() const { return root_; }
 
 private:
-    simdjson::dom::parser parser_;
+    simdjson::dom::document document_;
     simdjson::dom::element root_;
 };
 

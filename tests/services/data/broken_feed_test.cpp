@@ -452,3 +452,30 @@ TEST_F(BrokenFeedTest, AScheduleWhoseAiringsAreAllOverStillLoads)
     EXPECT_TRUE(store->loadDataForFeedListEntry(entry, &error)) << error.description();
     EXPECT_TRUE(store->allScheduleTimeslotModels().empty());
 }
+
+// A videos feed that simdjson refuses (an integer beyond 64 bits) is read
+// whole by the exact reader and follows the same rule: the record carrying
+// the number is skipped and reported, every other record loads as before.
+TEST_F(BrokenFeedTest, AFeedOnlyTheExactReaderReadsLoadsAsTheSameRecords)
+{
+    ASSERT_TRUE(sync(*store));
+    const Catalogue whole = catalogueOf(*store);
+    const std::string answers = answersOf(*store);
+    auto entry = store->synchronizer()->feedDictionary()->videoFeed();
+    const auto file = *entry->applicationGroupLocalURL();
+    Value feed = parsed(file);
+    auto& videos = memberAt(feed, {"videos"})->asArray();
+    Value extra = videos.front();
+    extra.asDictionary()["id"] = 987654321;
+    extra.asDictionary()["seriesId"] = "HUGE";
+    videos.push_back(extra);
+    std::string text = foundation::writeJson(feed);
+    text.replace(text.find("\"HUGE\""), 6, "123456789012345678901234567890");
+    test::writeFile(file, text);
+    OVLDataIntegrityReporter::sharedReporter().clearAllIssues();
+    foundation::Error error;
+    EXPECT_TRUE(store->loadDataForFeedListEntry(entry, &error)) << error.description();
+    EXPECT_TRUE(recordSkipReported());
+    EXPECT_EQ(catalogueOf(*store), whole);
+    EXPECT_EQ(answersOf(*store), answers);
+}
