@@ -69,29 +69,52 @@ void ObserverRegistry::remove(const std::string& key, const KeyLink* link)
 std::vector<std::shared_ptr<KeyLink>> ObserverRegistry::linksFor(std::string_view key) const
 {
     std::lock_guard lock(mutex_);
+    return linksLocked(key);
+}
+
+std::vector<std::shared_ptr<KeyLink>> ObserverRegistry::linksLocked(std::string_view key) const
+{
+    if (links_.empty()) return {};
     auto found = links_.find(key);
     return found == links_.end() ? std::vector<std::shared_ptr<KeyLink>>{} : found->second;
 }
 
-void ObserverRegistry::beginChange(std::string_view key)
+std::vector<std::shared_ptr<KeyLink>> ObserverRegistry::beginChange(std::string_view key)
 {
     std::lock_guard lock(mutex_);
-    auto found = changing_.find(key);
-    if (found == changing_.end()) changing_.emplace(std::string(key), 1);
-    else ++found->second;
+    KeyInChange* unused = nullptr;
+    KeyInChange* same = nullptr;
+    for (auto& change : changing_) {
+        if (change.depth > 0 && change.key == key) same = &change;
+        else if (change.depth == 0 && !unused) unused = &change;
+    }
+    if (same) {
+        ++same->depth;
+    } else if (unused) {
+        unused->key.assign(key);
+        unused->depth = 1;
+    } else {
+        changing_.push_back({std::string(key), 1});
+    }
+    return linksLocked(key);
 }
 
 void ObserverRegistry::endChange(std::string_view key)
 {
     std::lock_guard lock(mutex_);
-    auto found = changing_.find(key);
-    if (found != changing_.end() && --found->second == 0) changing_.erase(found);
+    for (auto& change : changing_) {
+        if (change.depth > 0 && change.key == key) {
+            --change.depth;
+            return;
+        }
+    }
 }
 
 bool ObserverRegistry::isChanging(std::string_view key) const
 {
     std::lock_guard lock(mutex_);
-    return changing_.contains(key);
+    return std::any_of(changing_.begin(), changing_.end(),
+                       [key](const KeyInChange& change) { return change.depth > 0 && change.key == key; });
 }
 
 KeyPathObservation::KeyPathObservation(std::weak_ptr<Object> root, std::string keyPath, ObservingOptions options,

@@ -38,16 +38,26 @@ public:
     void remove(const std::string& key, const KeyLink* link);
     std::vector<std::shared_ptr<KeyLink>> linksFor(std::string_view key) const;
     // Brackets of changes in progress, so that an observer registered inside
-    // one still learns the value from before the change.
-    void beginChange(std::string_view key);
+    // one still learns the value from before the change. beginChange answers
+    // the key's links as linksFor does.
+    std::vector<std::shared_ptr<KeyLink>> beginChange(std::string_view key);
     void endChange(std::string_view key);
     bool isChanging(std::string_view key) const;
 
 private:
+    std::vector<std::shared_ptr<KeyLink>> linksLocked(std::string_view key) const;
+
     mutable std::mutex mutex_;
     std::map<std::string, std::vector<std::shared_ptr<KeyLink>>, std::less<>> links_;
     std::map<std::string, std::vector<Observation>, std::less<>> dependencies_;
-    std::map<std::string, int, std::less<>> changing_;
+    // Keys being changed and how deep. Only a few change at a time, so a
+    // flat list whose ended entries are reused: a change allocates nothing
+    // once its object has changed a key of that length before.
+    struct KeyInChange {
+        std::string key;
+        int depth = 0;
+    };
+    std::vector<KeyInChange> changing_;
 };
 
 // A key path observation: the chain of registrations along the path, moved

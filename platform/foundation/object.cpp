@@ -66,8 +66,7 @@ Observation Object::observe(std::string keyPath, ObservingOptions options, Obser
 
 void Object::willChangeValueForKey(std::string_view key)
 {
-    registry().beginChange(key);
-    for (const auto& link : registry().linksFor(key))
+    for (const auto& link : registry().beginChange(key))
         if (link->active)
             if (auto observation = link->observation.lock()) observation->willChange(*link);
 }

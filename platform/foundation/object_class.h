@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -36,7 +37,12 @@ private:
     std::string name_;
     const ClassInfo* superclass_;
     std::vector<Property> properties_;
-    std::map<std::string, std::size_t, std::less<>> index_;
+    // Looked up on every property write by name, so hashed.
+    struct NameHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
+    };
+    std::unordered_map<std::string, std::size_t, NameHash, std::equal_to<>> index_;
     std::map<std::string, std::vector<std::string>, std::less<>> dependencies_;
 };
 

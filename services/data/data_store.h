@@ -29,6 +29,8 @@ namespace ovl {
 
 class OVLUserDataProvider;
 struct FeedListShape;
+struct ListFeed;
+class FeedRecordList;
 
 // What the store asks of its search indexer: re-index one kind of content
 // after that kind's feed has loaded.
@@ -215,14 +217,23 @@ private:
                            const std::shared_ptr<OVLFeedListEntry>& entry, foundation::Error* error) const;
     bool readFeed(const std::shared_ptr<OVLFeedListEntry>& entry, const FeedListShape& shape, foundation::Value& json,
                   foundation::Error* error);
+    // The same for a feed whose main list is read one record at a time.
+    bool readFeed(const std::shared_ptr<OVLFeedListEntry>& entry, const FeedListShape& shape, ListFeed& feed,
+                  foundation::Error* error);
+    std::optional<std::string> readFeedText(const std::shared_ptr<OVLFeedListEntry>& entry, foundation::Error* error);
+    bool parsedFeed(const std::shared_ptr<OVLFeedListEntry>& entry, std::string_view text, foundation::Value& json,
+                    foundation::Error* error);
     bool loadShowList(bool episodes, foundation::Error* error);
+    std::vector<std::shared_ptr<OVLSeriesModel>> loadSeriesRecords(const FeedRecordList& records);
+    std::vector<std::shared_ptr<OVLShowModel>> loadShowRecords(const FeedRecordList& records);
+    std::vector<std::shared_ptr<OVLVideoModel>> loadVideoRecords(const FeedRecordList& records);
     // The video identifiers of the viewer's two queues, taken once per feed.
     struct QueueMembership {
         std::unordered_set<std::int64_t> recentlyWatched;
         std::unordered_set<std::int64_t> favorites;
     };
     QueueMembership queueMembership() const;
-    std::vector<std::shared_ptr<OVLVideoModel>> loadVideoElements(const foundation::Value& json,
+    std::vector<std::shared_ptr<OVLVideoModel>> loadVideoElements(const FeedRecordList& records,
                                                                   const QueueMembership& queues);
     bool loadNamedPlaylist(const std::shared_ptr<OVLFeedListEntry>& entry, std::shared_ptr<OVLPlaylistModel>& slot,
                            const char* key, foundation::Error* error);

@@ -37,6 +37,11 @@ const foundation::Array& elementsOf(const Value& json, const char* first, const 
 
 std::optional<std::int64_t> identifierOf(const Value& element) { return identifierValue(element["id"]); }
 
+std::string notAnObjectText(const std::shared_ptr<OVLFeedListEntry>& entry)
+{
+    return "The feed [" + entry->name().value_or("") + "] is not a JSON object";
+}
+
 // The loaded models as a set, so that pruning an index is one pass.
 template <class Model>
 std::unordered_set<const Model*> loadedSet(const std::vector<std::shared_ptr<Model>>& list)
@@ -136,7 +141,8 @@ bool OVLDataStore::loadDataForFeedListEntry(const std::shared_ptr<OVLFeedListEnt
     });
 }
 
-bool OVLDataStore::readFeed(const std::shared_ptr<OVLFeedListEntry>& entry, Value& json, foundation::Error* error)
+std::optional<std::string> OVLDataStore::readFeedText(const std::shared_ptr<OVLFeedListEntry>& entry,
+                                                      foundation::Error* error)
 {
     auto path = entry ? entry->localURL() : std::nullopt;
     if (!path) {
@@ -144,15 +150,18 @@ bool OVLDataStore::readFeed(const std::shared_ptr<OVLFeedListEntry>& entry, Valu
             *error = storeError(kUnhandledFeedEntryError,
                                 entry ? "No local copy of feed [" + entry->name().value_or("") + "]"
                                       : std::string("No feed dictionary has been loaded"));
-        return false;
+        return std::nullopt;
     }
     foundation::Error readError;
     auto bytes = foundation::readFile(path->string(), &readError);
-    if (!bytes) {
-        if (error) *error = readError;
-        return false;
-    }
-    auto parsed = foundation::parseJson(*bytes);
+    if (!bytes && error) *error = readError;
+    return bytes;
+}
+
+bool OVLDataStore::parsedFeed(const std::shared_ptr<OVLFeedListEntry>& entry, std::string_view text, Value& json,
+                              foundation::Error* error)
+{
+    auto parsed = foundation::parseJson(text);
     if (!parsed) {
         auto parseError = storeError(3840, parsed.error);
         foundation::log("JSON Error: " + parseError.description());
@@ -160,11 +169,17 @@ bool OVLDataStore::readFeed(const std::shared_ptr<OVLFeedListEntry>& entry, Valu
         return false;
     }
     if (!parsed.value->isDictionary()) {
-        if (error) *error = storeError(3840, "The feed [" + entry->name().value_or("") + "] is not a JSON object");
+        if (error) *error = storeError(3840, notAnObjectText(entry));
         return false;
     }
     json = std::move(*parsed.value);
     return true;
+}
+
+bool OVLDataStore::readFeed(const std::shared_ptr<OVLFeedListEntry>& entry, Value& json, foundation::Error* error)
+{
+    auto text = readFeedText(entry, error);
+    return text && parsedFeed(entry, *text, json, error);
 }
 
 bool OVLDataStore::readFeed(const std::shared_ptr<OVLFeedListEntry>& entry, const FeedListShape& shape, Value& json,
@@ -177,6 +192,30 @@ bool OVLDataStore::readFeed(const std::shared_ptr<OVLFeedListEntry>& entry, cons
     }
     return true;
 }
+bool OVLDataStore::readFeed(const std::shared_ptr<OVLFeedListEntry>& entry, const FeedListShape& shape, ListFeed& feed,
+                            foundation::Error* error)
+{
+    auto text = readFeedText(entry, error);
+    if (!text) return false;
+    const std::string name = entry->name().value_or("");
+    std::optional<std::string> problem;
+    feed.document = foundation::JsonDocument::read(*text);
+    if (feed.document) {
+        if (!feed.document->root().is_object()) {
+            if (error) *error = storeError(3840, notAnObjectText(entry));
+            return false;
+        }
+        problem = feedProblem(feed.document->root(), shape, name, feed.records);
+    } else {
+        // What simdjson refuses, the exact reader reads whole.
+        if (!parsedFeed(entry, *text, feed.json, error)) return false;
+        problem = feedProblem(feed.json, shape, name);
+        if (!problem) feed.records = FeedRecordList(*feedMainList(feed.json, shape));
+    }
+    if (problem && error) *error = storeError(kMalformedFeedError, *problem);
+    return !problem;
+}
+
 bool OVLDataStore::survivorsAccepted(std::size_t records, std::size_t survivors,
                                      const std::shared_ptr<OVLFeedListEntry>& entry, foundation::Error* error) const
 {
@@ -188,15 +227,19 @@ bool OVLDataStore::survivorsAccepted(std::size_t records, std::size_t survivors,
 }
 std::vector<std::shared_ptr<OVLSeriesModel>> OVLDataStore::loadSeriesEntryDataFromJSONDictionary(const Value& json)
 {
+    return callOnMainThread([&] { return loadSeriesRecords(FeedRecordList(elementsOf(json, "series", "series"))); });
+}
+
+std::vector<std::shared_ptr<OVLSeriesModel>> OVLDataStore::loadSeriesRecords(const FeedRecordList& records)
+{
     return callOnMainThread([&]() -> std::vector<std::shared_ptr<OVLSeriesModel>> {
         std::optional<QueueMembership> queues;
         std::vector<std::shared_ptr<OVLSeriesModel>> loaded;
-        const auto& elements = elementsOf(json, "series", "series");
-        for (std::size_t index = 0; index < elements.size(); ++index) {
-            const Value& element = elements[index];
-            if (!element.isDictionary()) continue;
+        loaded.reserve(records.size());
+        records.forEach([&](std::size_t index, const Value& element) {
+            if (!element.isDictionary()) return;
             auto model = readRecord<OVLSeriesModel>(element, "series", index);
-            if (!model) continue;
+            if (!model) return;
             auto id = identifierOf(element);
             if (auto it = id ? seriesModels_.find(*id) : seriesModels_.end(); it != seriesModels_.end()) {
                 model = it->second;
@@ -213,23 +256,27 @@ std::vector<std::shared_ptr<OVLSeriesModel>> OVLDataStore::loadSeriesEntryDataFr
                 seriesModels_.erase(model->seriesID());
             } else if (!elementsOf(element, "videos", "video").empty()) {
                 if (!queues) queues = queueMembership();
-                loadVideoElements(element, *queues);
+                loadVideoElements(FeedRecordList(elementsOf(element, "videos", "video")), *queues);
             }
-        }
+        });
         return loaded;
     });
 }
 std::vector<std::shared_ptr<OVLShowModel>> OVLDataStore::loadShowEntryDataFromJSONDictionary(const Value& json)
 {
+    return callOnMainThread([&] { return loadShowRecords(FeedRecordList(elementsOf(json, "show", "episode"))); });
+}
+
+std::vector<std::shared_ptr<OVLShowModel>> OVLDataStore::loadShowRecords(const FeedRecordList& records)
+{
     return callOnMainThread([&]() -> std::vector<std::shared_ptr<OVLShowModel>> {
         std::optional<QueueMembership> queues;
         std::vector<std::shared_ptr<OVLShowModel>> loaded;
-        const auto& elements = elementsOf(json, "show", "episode");
-        for (std::size_t index = 0; index < elements.size(); ++index) {
-            const Value& element = elements[index];
-            if (!element.isDictionary()) continue;
+        loaded.reserve(records.size());
+        records.forEach([&](std::size_t index, const Value& element) {
+            if (!element.isDictionary()) return;
             auto model = readRecord<OVLShowModel>(element, "shows", index);
-            if (!model) continue;
+            if (!model) return;
             auto id = identifierOf(element);
             if (auto it = id ? showModels_.find(*id) : showModels_.end(); it != showModels_.end()) {
                 model = it->second;
@@ -246,9 +293,9 @@ std::vector<std::shared_ptr<OVLShowModel>> OVLDataStore::loadShowEntryDataFromJS
                 showModels_.erase(model->showID());
             } else if (!elementsOf(element, "videos", "video").empty()) {
                 if (!queues) queues = queueMembership();
-                loadVideoElements(element, *queues);
+                loadVideoElements(FeedRecordList(elementsOf(element, "videos", "video")), *queues);
             }
-        }
+        });
         return loaded;
     });
 }
@@ -261,24 +308,28 @@ OVLDataStore::QueueMembership OVLDataStore::queueMembership() const
 }
 std::vector<std::shared_ptr<OVLVideoModel>> OVLDataStore::loadVideoEntryDataFromJSONDictionary(const Value& json)
 {
+    return callOnMainThread([&] { return loadVideoRecords(FeedRecordList(elementsOf(json, "videos", "video"))); });
+}
+
+std::vector<std::shared_ptr<OVLVideoModel>> OVLDataStore::loadVideoRecords(const FeedRecordList& records)
+{
     return callOnMainThread([&]() -> std::vector<std::shared_ptr<OVLVideoModel>> {
-        if (elementsOf(json, "videos", "video").empty()) return {};
-        return loadVideoElements(json, queueMembership());
+        if (records.empty()) return {};
+        return loadVideoElements(records, queueMembership());
     });
 }
 
-std::vector<std::shared_ptr<OVLVideoModel>> OVLDataStore::loadVideoElements(const Value& json,
+std::vector<std::shared_ptr<OVLVideoModel>> OVLDataStore::loadVideoElements(const FeedRecordList& records,
                                                                             const QueueMembership& queues)
 {
     std::vector<std::shared_ptr<OVLVideoModel>> loaded;
-    const auto& elements = elementsOf(json, "videos", "video");
+    loaded.reserve(records.size());
     const auto& recent = queues.recentlyWatched;
     const auto& favorites = queues.favorites;
-    for (std::size_t index = 0; index < elements.size(); ++index) {
-        const Value& element = elements[index];
-        if (!element.isDictionary()) continue;
+    records.forEach([&](std::size_t index, const Value& element) {
+        if (!element.isDictionary()) return;
         auto model = readRecord<OVLVideoModel>(element, "videos", index);
-        if (!model) continue;
+        if (!model) return;
         auto id = identifierOf(element);
         if (auto it = id ? videoModels_.find(*id) : videoModels_.end(); it != videoModels_.end()) {
             model = it->second;
@@ -294,7 +345,7 @@ std::vector<std::shared_ptr<OVLVideoModel>> OVLDataStore::loadVideoElements(cons
         }
         loaded.push_back(model);
         if (model->disabled()) videoModels_.erase(model->videoID());
-    }
+    });
     return loaded;
 }
 std::vector<std::shared_ptr<OVLTagModel>> OVLDataStore::loadTagEntryDataWithTagDictionaries(const foundation::Array& tags)
@@ -316,11 +367,11 @@ bool OVLDataStore::loadSeriesDataWithError(foundation::Error* error)
 {
     return callOnMainThread([&]() -> bool {
         auto dictionary = feedDictionary();
-        Value json;
+        ListFeed feed;
         auto entry = dictionary ? dictionary->seriesFeed() : nullptr;
-        if (!readFeed(entry, feed_shapes::series, json, error)) return false;
-        const auto loaded = loadedSet(loadSeriesEntryDataFromJSONDictionary(json));
-        if (!survivorsAccepted(feedMainList(json, feed_shapes::series)->size(), loaded.size(), entry, error))
+        if (!readFeed(entry, feed_shapes::series, feed, error)) return false;
+        const auto loaded = loadedSet(loadSeriesRecords(feed.records));
+        if (!survivorsAccepted(feed.records.size(), loaded.size(), entry, error))
             return false;
         std::erase_if(seriesModels_, [&](const auto& item) { return !loaded.contains(item.second.get()); });
         return true;
@@ -331,10 +382,10 @@ bool OVLDataStore::loadShowList(bool episodes, foundation::Error* error)
 {
     auto dictionary = feedDictionary();
     auto entry = dictionary ? (episodes ? dictionary->episodeFeed() : dictionary->showFeed()) : nullptr;
-    Value json;
-    if (!readFeed(entry, feed_shapes::shows, json, error)) return false;
-    const auto loaded = loadedSet(loadShowEntryDataFromJSONDictionary(json));
-    if (!survivorsAccepted(feedMainList(json, feed_shapes::shows)->size(), loaded.size(), entry, error))
+    ListFeed feed;
+    if (!readFeed(entry, feed_shapes::shows, feed, error)) return false;
+    const auto loaded = loadedSet(loadShowRecords(feed.records));
+    if (!survivorsAccepted(feed.records.size(), loaded.size(), entry, error))
         return false;
     std::erase_if(showModels_, [&](const auto& item) {
         return item.second->hasSeries() == episodes && !loaded.contains(item.second.get());
@@ -355,11 +406,11 @@ bool OVLDataStore::loadVideoDataWithError(foundation::Error* error)
 {
     return callOnMainThread([&]() -> bool {
         auto dictionary = feedDictionary();
-        Value json;
+        ListFeed feed;
         auto entry = dictionary ? dictionary->videoFeed() : nullptr;
-        if (!readFeed(entry, feed_shapes::videos, json, error)) return false;
-        const auto loaded = loadedSet(loadVideoEntryDataFromJSONDictionary(json));
-        if (!survivorsAccepted(feedMainList(json, feed_shapes::videos)->size(), loaded.size(), entry, error))
+        if (!readFeed(entry, feed_shapes::videos, feed, error)) return false;
+        const auto loaded = loadedSet(loadVideoRecords(feed.records));
+        if (!survivorsAccepted(feed.records.size(), loaded.size(), entry, error))
             return false;
         std::erase_if(videoModels_, [&](const auto& item) { return !loaded.contains(item.second.get()); });
         return true;
@@ -469,8 +520,9 @@ bool OVLDataStore::loadScheduleDataWithError(foundation::Error* error)
         auto entry = dictionary ? dictionary->scheduleFeed() : nullptr;
         if (!readFeed(entry, feed_shapes::schedule, json, error)) return false;
         auto schedule = OVLObjectModel::initWithDictionary<OVLScheduleModel>(json);
-        if (!survivorsAccepted(feedMainList(json, feed_shapes::schedule)->size(), schedule->allTimeslotModels().size(), entry,
-                              error))
+        // Every record read counts, also those of airings already over.
+        if (!survivorsAccepted(feedMainList(json, feed_shapes::schedule)->size(), schedule->timeslotModels().size(), entry,
+                               error))
             return false;
         willChange("allScheduleTimeslotModels");
         willChange("scheduleTimeSlotModelsGroupedByDay");

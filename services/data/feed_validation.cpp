@@ -57,20 +57,113 @@ void reportSkippedElement(const std::string& feedName, const std::string& list, 
                   Value::dictionary({{"feed", feedName}, {"list", list}, {"index", static_cast<std::int64_t>(index)}}));
 }
 
-// The problem of one list's elements, reporting those that are skipped.
-std::optional<std::string> listProblem(const Array& elements, const char* identifierKey, const std::string& feedName,
-                                       const std::string& list)
+// The list of the shape's alternatives that the loaders read: the first that
+// is a non-empty array, else the first array; `listAt(path)` answers the
+// array at a path, if any. With the index of its alternative.
+bool isEmptyList(const Array* list) { return list->empty(); }
+bool isEmptyList(const FeedRecordList& list) { return list.empty(); }
+
+template <class List, class ListAt>
+std::optional<std::pair<List, std::size_t>> mainListOf(const FeedListShape& shape, ListAt listAt)
 {
-    for (std::size_t index = 0; index < elements.size(); ++index) {
-        const Value& element = elements[index];
-        if (!element.isDictionary()) {
-            reportSkippedElement(feedName, list, index);
-            continue;
-        }
-        if (identifierKey && !readableIdentifier(element[identifierKey]))
-            return "element " + std::to_string(index) + " of \"" + list + "\" has no readable \"" + identifierKey +
-                   "\": " + element[identifierKey].description();
+    std::optional<std::pair<List, std::size_t>> found;
+    for (std::size_t index = 0; index < shape.alternatives.size(); ++index) {
+        std::optional<List> list = listAt(shape.alternatives[index]);
+        if (!list) continue;
+        if (!isEmptyList(*list)) return std::pair{*list, index};
+        if (!found) found = std::pair{*list, index};
     }
+    return found;
+}
+
+std::optional<FeedRecordList> valueListAt(const Value& json, const std::vector<const char*>& path)
+{
+    const Value* list = member(json, path);
+    auto* array = list ? list->getArray() : nullptr;
+    if (!array) return std::nullopt;
+    return FeedRecordList(*array);
+}
+
+std::optional<FeedRecordList> parsedListAt(simdjson::dom::element json, const std::vector<const char*>& path)
+{
+    for (const char* key : path)
+        if (!json.is_object() || json.get_object().at_key(key).get(json) != simdjson::SUCCESS) return std::nullopt;
+    simdjson::dom::array array;
+    if (json.get_array().get(array) != simdjson::SUCCESS) return std::nullopt;
+    return FeedRecordList(array);
+}
+
+std::string noListProblem(const FeedListShape& shape, const std::string& feedName)
+{
+    std::string names;
+    for (const auto& path : shape.alternatives) names += (names.empty() ? "\"" : " or \"") + joinedPath(path) + "\"";
+    return "The feed [" + feedName + "] has no list " + names;
+}
+
+// What the rule reads of one element of a list: whether it is an object, its
+// identifier and the video list it carries.
+struct ElementView {
+    bool isObject = false;
+    Value identifier;
+    std::optional<FeedRecordList> videos;
+};
+
+ElementView viewOf(const Value& element, const char* identifierKey, bool holdsVideos)
+{
+    ElementView view;
+    view.isObject = element.isDictionary();
+    if (!view.isObject) return view;
+    if (identifierKey) view.identifier = element[identifierKey];
+    if (holdsVideos)
+        if (auto videos = mainListOf<FeedRecordList>(feed_shapes::videos, [&](const auto& path) { return valueListAt(element, path); }))
+            view.videos = videos->first;
+    return view;
+}
+
+ElementView viewOf(simdjson::dom::element element, const char* identifierKey, bool holdsVideos)
+{
+    ElementView view;
+    view.isObject = element.is_object();
+    if (!view.isObject) return view;
+    simdjson::dom::element identifier;
+    if (identifierKey && element.get_object().at_key(identifierKey).get(identifier) == simdjson::SUCCESS)
+        view.identifier = foundation::jsonValue(identifier);
+    if (holdsVideos)
+        if (auto videos = mainListOf<FeedRecordList>(feed_shapes::videos, [&](const auto& path) { return parsedListAt(element, path); }))
+            view.videos = videos->first;
+    return view;
+}
+
+// The problem of one list's elements (and of the video lists they carry),
+// reporting those that are skipped.
+std::optional<std::string> listProblem(const FeedRecordList& elements, const char* identifierKey, bool holdVideos,
+                                       const std::string& feedName, const std::string& list)
+{
+    std::optional<std::string> problem;
+    auto check = [&](std::size_t index, const auto& element) {
+        if (problem) return;
+        const ElementView view = viewOf(element, identifierKey, holdVideos);
+        if (!view.isObject) return reportSkippedElement(feedName, list, index);
+        if (identifierKey && !readableIdentifier(view.identifier))
+            problem = "element " + std::to_string(index) + " of \"" + list + "\" has no readable \"" + identifierKey +
+                      "\": " + view.identifier.description();
+        else if (view.videos)
+            problem = listProblem(*view.videos, "id", false, feedName, list + "[" + std::to_string(index) + "].videos");
+    };
+    elements.forEachElement(check, check);
+    return problem;
+}
+
+template <class Json, class ListAt>
+std::optional<std::string> problemOfFeed(const Json& json, const FeedListShape& shape, const std::string& feedName,
+                                         FeedRecordList& records, ListAt listAt)
+{
+    auto list = mainListOf<FeedRecordList>(shape, [&](const auto& path) { return listAt(json, path); });
+    if (!list) return noListProblem(shape, feedName);
+    records = list->first;
+    auto problem = listProblem(records, shape.identifierKey, shape.elementsHoldVideos, feedName,
+                               joinedPath(shape.alternatives[list->second]));
+    if (problem) return "The feed [" + feedName + "]: " + *problem;
     return std::nullopt;
 }
 
@@ -115,37 +208,24 @@ std::optional<std::int32_t> readableIdentifier(const Value& value)
 
 const Array* feedMainList(const Value& json, const FeedListShape& shape)
 {
-    const Array* found = nullptr;
-    for (const auto& path : shape.alternatives) {
-        const Value* list = member(json, path);
-        auto* array = list ? list->getArray() : nullptr;
-        if (array && !array->empty()) return array;
-        if (array && !found) found = array;
-    }
-    return found;
+    auto list = mainListOf<const Array*>(shape, [&](const auto& path) -> std::optional<const Array*> {
+        const Value* found = member(json, path);
+        if (auto* array = found ? found->getArray() : nullptr) return array;
+        return std::nullopt;
+    });
+    return list ? list->first : nullptr;
 }
 
 std::optional<std::string> feedProblem(const Value& json, const FeedListShape& shape, const std::string& feedName)
 {
-    const Array* list = feedMainList(json, shape);
-    if (!list) {
-        std::string names;
-        for (const auto& path : shape.alternatives) names += (names.empty() ? "\"" : " or \"") + joinedPath(path) + "\"";
-        return "The feed [" + feedName + "] has no list " + names;
-    }
-    std::string listName;
-    for (const auto& path : shape.alternatives)
-        if (const Value* candidate = member(json, path); candidate && candidate->getArray() == list) listName = joinedPath(path);
-    auto problem = listProblem(*list, shape.identifierKey, feedName, listName);
-    for (std::size_t index = 0; !problem && shape.elementsHoldVideos && index < list->size(); ++index) {
-        const Value& element = (*list)[index];
-        if (!element.isDictionary()) continue;
-        const Array* videos = feedMainList(element, feed_shapes::videos);
-        if (videos)
-            problem = listProblem(*videos, "id", feedName, listName + "[" + std::to_string(index) + "].videos");
-    }
-    if (problem) return "The feed [" + feedName + "]: " + *problem;
-    return std::nullopt;
+    FeedRecordList records;
+    return problemOfFeed(json, shape, feedName, records, valueListAt);
+}
+
+std::optional<std::string> feedProblem(simdjson::dom::element json, const FeedListShape& shape,
+                                       const std::string& feedName, FeedRecordList& records)
+{
+    return problemOfFeed(json, shape, feedName, records, parsedListAt);
 }
 
 }  // namespace ovl

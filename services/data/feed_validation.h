@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "services/data/feed_record_list.h"
+#include "platform/foundation/json_document.h"
 #include "platform/foundation/value.h"
 
 namespace ovl {
@@ -53,5 +55,24 @@ const foundation::Array* feedMainList(const foundation::Value& json, const FeedL
 // objects are reported (with the feed's name) and do not fail the feed.
 std::optional<std::string> feedProblem(const foundation::Value& json, const FeedListShape& shape,
                                        const std::string& feedName);
+
+// A feed read for its main list. When simdjson read it, the list's records
+// stay in the parse (`document`) and are read into Value one at a time;
+// otherwise `json` holds the whole feed. `records` refers into either, so a
+// ListFeed stays where it was filled.
+struct ListFeed {
+    ListFeed() = default;
+    ListFeed(const ListFeed&) = delete;
+    ListFeed& operator=(const ListFeed&) = delete;
+
+    std::unique_ptr<foundation::JsonDocument> document;
+    foundation::Value json;
+    FeedRecordList records;
+};
+
+// feedProblem for a feed kept in simdjson's parse (its top level an object);
+// `records` is set to its main list when it has one.
+std::optional<std::string> feedProblem(simdjson::dom::element json, const FeedListShape& shape,
+                                       const std::string& feedName, FeedRecordList& records);
 
 }  // namespace ovl

@@ -9,20 +9,50 @@ namespace ovl {
 using foundation::PropertyKind;
 using foundation::Value;
 
-std::optional<Value> valueAtKeyPath(const Value& json, std::string_view keyPath)
+namespace {
+
+// The member a list of member names reaches, or null.
+const Value* memberAt(const Value& json, const std::vector<std::string>& members)
 {
     const Value* current = &json;
+    for (const auto& member : members) {
+        auto* dictionary = current->getDictionary();
+        if (!dictionary) return nullptr;
+        auto it = dictionary->find(member);
+        if (it == dictionary->end()) return nullptr;
+        current = &it->second;
+    }
+    return current;
+}
+
+std::vector<std::string> membersOf(std::string_view keyPath)
+{
+    std::vector<std::string> members;
     while (true) {
         auto dot = keyPath.find('.');
-        std::string_view member = keyPath.substr(0, dot);
-        auto* dictionary = current->getDictionary();
-        if (!dictionary) return std::nullopt;
-        auto it = dictionary->find(member);
-        if (it == dictionary->end()) return std::nullopt;
-        current = &it->second;
-        if (dot == std::string_view::npos) return *current;
+        members.emplace_back(keyPath.substr(0, dot));
+        if (dot == std::string_view::npos) return members;
         keyPath.remove_prefix(dot + 1);
     }
+}
+
+}  // namespace
+
+std::optional<Value> valueAtKeyPath(const Value& json, std::string_view keyPath)
+{
+    if (auto* found = memberAt(json, membersOf(keyPath))) return *found;
+    return std::nullopt;
+}
+
+ResolvedKeyMap resolveKeyMap(const foundation::ClassInfo& info, const KeyMap& keyMap)
+{
+    ResolvedKeyMap resolved;
+    resolved.reserve(keyMap.size());
+    for (const auto& [propertyName, keyPath] : keyMap) {
+        const foundation::Property* property = info.property(propertyName);
+        if (property && property->isWritable()) resolved.push_back({property, keyPath, membersOf(keyPath)});
+    }
+    return resolved;
 }
 
 namespace {
@@ -37,42 +67,47 @@ std::optional<Value> flagFromText(const std::string& text)
     return Value(static_cast<int>(static_cast<unsigned char>(text.front())));
 }
 
-// The value to store for a JSON value under a property of the given kind, or
-// nothing when the property keeps its value.
-std::optional<Value> converted(PropertyKind kind, const Value& json)
+// The value to store for a JSON value under a property of the given kind:
+// the JSON value itself or one made in `made`; null when the property keeps
+// its value.
+const Value* converted(PropertyKind kind, const Value& json, std::optional<Value>& made)
 {
+    auto make = [&made](std::optional<Value> value) -> const Value* {
+        made = std::move(value);
+        return made ? &*made : nullptr;
+    };
     const bool isNumber = json.isInteger() || json.isDouble() || json.isBool();
     switch (kind) {
     case PropertyKind::Text:
-        if (json.isNull()) return std::nullopt;
-        if (isNumber) return Value(gvn_stringFromNumber(json));
-        if (json.isArray()) return Value(json.description());
-        return json;
+        if (json.isNull()) return nullptr;
+        if (isNumber) return make(Value(gvn_stringFromNumber(json)));
+        if (json.isArray()) return make(Value(json.description()));
+        return &json;
     case PropertyKind::Number:
-        if (json.isNull()) return std::nullopt;
-        if (auto* text = json.getString()) return gvn_numberFromString(*text);
-        return json;
+        if (json.isNull()) return nullptr;
+        if (auto* text = json.getString()) return make(gvn_numberFromString(*text));
+        return &json;
     case PropertyKind::Date:
-        if (json.isNull()) return std::nullopt;
+        if (json.isNull()) return nullptr;
         if (auto* text = json.getString()) {
-            if (auto date = gvn_dateFromString(*text)) return Value(*date);
-            return std::nullopt;
+            if (auto date = gvn_dateFromString(*text)) return make(Value(*date));
+            return nullptr;
         }
-        return json;
+        return &json;
     case PropertyKind::Object:
-        if (json.isNull()) return std::nullopt;
-        return json;
+        if (json.isNull()) return nullptr;
+        return &json;
     case PropertyKind::Integer:
     case PropertyKind::Floating:
-        if (auto* text = json.getString()) return gvn_numberFromString(*text);
-        if (isNumber) return json;
-        return std::nullopt;
+        if (auto* text = json.getString()) return make(gvn_numberFromString(*text));
+        if (isNumber) return &json;
+        return nullptr;
     case PropertyKind::Flag:
-        if (auto* text = json.getString()) return flagFromText(*text);
-        if (auto i = json.getInteger()) return Value(static_cast<int>(static_cast<std::uint8_t>(*i)));
-        return std::nullopt;
+        if (auto* text = json.getString()) return make(flagFromText(*text));
+        if (auto i = json.getInteger()) return make(Value(static_cast<int>(static_cast<std::uint8_t>(*i))));
+        return nullptr;
     }
-    return std::nullopt;
+    return nullptr;
 }
 
 // Whether the property holds what the JSON value says: an integer that did
@@ -88,15 +123,19 @@ bool tookValue(const foundation::Property& property, const foundation::Object& t
 std::vector<std::string> gvn_populatePropertyAttributesWithDictionary(foundation::Object& target, const Value& json,
                                                                       const KeyMap& keyMap)
 {
+    return gvn_populatePropertyAttributesWithDictionary(target, json, resolveKeyMap(target.classInfo(), keyMap));
+}
+
+std::vector<std::string> gvn_populatePropertyAttributesWithDictionary(foundation::Object& target, const Value& json,
+                                                                      const ResolvedKeyMap& keyMap)
+{
     std::vector<std::string> unreadable;
     if (keyMap.empty() || json.size() == 0) return unreadable;
-    const foundation::ClassInfo& info = target.classInfo();
-    for (const auto& [propertyName, keyPath] : keyMap) {
-        auto found = valueAtKeyPath(json, keyPath);
+    std::optional<Value> made;
+    for (const auto& [property, keyPath, members] : keyMap) {
+        const Value* found = memberAt(json, members);
         if (!found) continue;
-        const foundation::Property* property = info.property(propertyName);
-        if (!property || !property->isWritable()) continue;
-        auto value = converted(property->kind, *found);
+        const Value* value = converted(property->kind, *found, made);
         if (!value) {
             if (!found->isNull()) unreadable.push_back(keyPath);
             continue;
@@ -105,9 +144,9 @@ std::vector<std::string> gvn_populatePropertyAttributesWithDictionary(foundation
         if (property->set) {
             set = property->set(target, *value);
         } else {
-            target.willChangeValueForKey(propertyName);
+            target.willChangeValueForKey(property->name);
             set = property->setStorage(target, *value);
-            target.didChangeValueForKey(propertyName);
+            target.didChangeValueForKey(property->name);
         }
         if (!set || !tookValue(*property, target, *value)) unreadable.push_back(keyPath);
     }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/foundation/object.h"
+#include "platform/foundation/object_class.h"
 #include "platform/foundation/value.h"
 
 namespace ovl {
@@ -19,6 +20,17 @@ using KeyMap = std::map<std::string, std::string, std::less<>>;
 // dictionary.
 std::optional<foundation::Value> valueAtKeyPath(const foundation::Value& json, std::string_view keyPath);
 
+// A key map resolved against a class once: each writable property the map
+// names, with its key path split into member names. Properties the class does
+// not have, or cannot write, are left out.
+struct MappedProperty {
+    const foundation::Property* property;
+    std::string keyPath;
+    std::vector<std::string> members;
+};
+using ResolvedKeyMap = std::vector<MappedProperty>;
+ResolvedKeyMap resolveKeyMap(const foundation::ClassInfo& info, const KeyMap& keyMap);
+
 // Writes every property of `target` that the key map names and whose key path
 // yields a usable value, converting each JSON value to the property's kind;
 // every other property keeps its value. Setters run, so derived values follow.
@@ -27,5 +39,8 @@ std::optional<foundation::Value> valueAtKeyPath(const foundation::Value& json, s
 // that does not fit): those properties keep their values too.
 std::vector<std::string> gvn_populatePropertyAttributesWithDictionary(foundation::Object& target, const foundation::Value& json,
                                                   const KeyMap& keyMap);
+// The same with a key map resolved for the target's class.
+std::vector<std::string> gvn_populatePropertyAttributesWithDictionary(foundation::Object& target, const foundation::Value& json,
+                                                  const ResolvedKeyMap& keyMap);
 
 }  // namespace ovl

@@ -54,7 +54,11 @@ std::vector<std::string> OVLObjectModel::namesOf(const KeyMap& keyMap)
 
 std::vector<std::string> OVLObjectModel::populateUsingDefaultKeymapWithDictionary(const Value& dictionary)
 {
-    return gvn_populatePropertyAttributesWithDictionary(*this, dictionary, dictionaryKeyMap());
+    // Resolved per class on first use, like the dictionary keys.
+    static thread_local std::map<const foundation::ClassInfo*, ResolvedKeyMap> cache;
+    auto [it, inserted] = cache.try_emplace(&classInfo());
+    if (inserted) it->second = resolveKeyMap(classInfo(), dictionaryKeyMap());
+    return gvn_populatePropertyAttributesWithDictionary(*this, dictionary, it->second);
 }
 
 Value OVLObjectModel::dictionaryRepresentation() const

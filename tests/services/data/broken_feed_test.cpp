@@ -435,3 +435,47 @@ TEST_F(BrokenFeedTest, AMistypedFeedDictionaryIsRefusedAndTheOneInUseStays)
         EXPECT_FALSE(OVLDataIntegrityReporter::sharedReporter().allReportedIssues().empty());
     }
 }
+
+// A schedule read after all its airings are over is a good feed: its records
+// are read, though none of them is current any longer.
+TEST_F(BrokenFeedTest, AScheduleWhoseAiringsAreAllOverStillLoads)
+{
+    ASSERT_TRUE(sync(*store));
+    auto entry = store->synchronizer()->feedDictionary()->scheduleFeed();
+    const auto file = *entry->applicationGroupLocalURL();
+    Value feed = parsed(file);
+    auto& airings = memberAt(feed, {"airingList", "airing"})->asArray();
+    ASSERT_FALSE(airings.empty());
+    for (auto& airing : airings) *memberAt(airing, {"dateTime", "date"}) = "20010101120000-0500";
+    test::writeFile(file, foundation::writeJson(feed));
+    foundation::Error error;
+    EXPECT_TRUE(store->loadDataForFeedListEntry(entry, &error)) << error.description();
+    EXPECT_TRUE(store->allScheduleTimeslotModels().empty());
+}
+
+// A videos feed that simdjson refuses (an integer beyond 64 bits) is read
+// whole by the exact reader and follows the same rule: the record carrying
+// the number is skipped and reported, every other record loads as before.
+TEST_F(BrokenFeedTest, AFeedOnlyTheExactReaderReadsLoadsAsTheSameRecords)
+{
+    ASSERT_TRUE(sync(*store));
+    const Catalogue whole = catalogueOf(*store);
+    const std::string answers = answersOf(*store);
+    auto entry = store->synchronizer()->feedDictionary()->videoFeed();
+    const auto file = *entry->applicationGroupLocalURL();
+    Value feed = parsed(file);
+    auto& videos = memberAt(feed, {"videos"})->asArray();
+    Value extra = videos.front();
+    extra.asDictionary()["id"] = 987654321;
+    extra.asDictionary()["seriesId"] = "HUGE";
+    videos.push_back(extra);
+    std::string text = foundation::writeJson(feed);
+    text.replace(text.find("\"HUGE\""), 6, "123456789012345678901234567890");
+    test::writeFile(file, text);
+    OVLDataIntegrityReporter::sharedReporter().clearAllIssues();
+    foundation::Error error;
+    EXPECT_TRUE(store->loadDataForFeedListEntry(entry, &error)) << error.description();
+    EXPECT_TRUE(recordSkipReported());
+    EXPECT_EQ(catalogueOf(*store), whole);
+    EXPECT_EQ(answersOf(*store), answers);
+}
