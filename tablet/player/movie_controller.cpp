@@ -59,6 +59,7 @@ void OVLMovieController::loadView()
     root->addSubview(holdAll_);
     setView(root);
     observeApplicationActivity();
+    observeInfoPopup();
 }
 
 // Registered before the embedded player's own observers, which pause it on
@@ -86,12 +87,15 @@ void OVLMovieController::observeApplicationActivity()
 void OVLMovieController::viewDidLoad()
 {
     ui::ViewController::viewDidLoad();
+    addControlBar();
     addBackButton();
     addHomeButton();
-    addChromeTaps();
+    addChromeGestures();
     currentVideoIndex_ = {0, 0};
     createMoviePlayer();
-    configureBasicInterface();
+    connectControlBar();
+    configureInterface(ScreenMode::Basic, false);
+    setMovieState(1);
     auto container = ui::View::make<ui::View>(view()->frame());
     view()->addSubview(container);
     view()->sendSubviewToBack(container.get());
@@ -140,19 +144,6 @@ ui::Size OVLMovieController::naturalSize() const
 {
     const media::PixelSize size = moviePlayer_->naturalSize();
     return {double(size.width), double(size.height)};
-}
-
-void OVLMovieController::configureBasicInterface() { configureInterface(ScreenMode::Basic); }
-
-void OVLMovieController::configureInterface(ScreenMode mode)
-{
-    screenMode_ = mode;
-    const ChromeLayout chrome = chromeLayout(mode);
-    if (auto button = backButton()) button->setAlpha(chrome.backAndCastAlpha);
-    if (auto button = homeButton()) button->setAlpha(chrome.homeAlpha);
-    if (!moviePlayer_) return;
-    moviePlayer_->view()->setAlpha(1);
-    if (auto frame = videoFrame(mode, naturalSize())) moviePlayer_->view()->setFrame(*frame);
 }
 
 void OVLMovieController::createMoviePlayer()
