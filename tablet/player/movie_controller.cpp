@@ -90,9 +90,9 @@ void OVLMovieController::viewDidLoad()
     addControlBar();
     addBackButton();
     addHomeButton();
-    addChromeGestures();
     currentVideoIndex_ = {0, 0};
     createMoviePlayer();
+    addChromeGestures();
     connectControlBar();
     configureInterface(ScreenMode::Basic, false);
     setMovieState(1);
@@ -210,6 +210,7 @@ void OVLMovieController::closeUpShop()
         // The alert's own dismissal may be what closes the player: it is let go once that has returned.
         foundation::MainQueue::async([alert = std::move(failureAlert_)] {});
     }
+    if (auto bar = videoControls()) bar->delegate.reset();
     destroyMoviePlayer();
     cancelDelayedCalls();
     notices_.clear();

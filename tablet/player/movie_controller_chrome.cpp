@@ -53,9 +53,11 @@ void OVLMovieController::addChromeGestures()
         if (!self || recognizer.state() != ui::GestureState::Ended) return;
         self->chromeTriggered(ChromeTrigger::PinchEnded, static_cast<ui::PinchGestureRecognizer&>(recognizer).scale());
     });
-    holdAll_->addGestureRecognizer(single);
-    holdAll_->addGestureRecognizer(twice);
-    holdAll_->addGestureRecognizer(pinch);
+    // On the video itself: touches on the control bar and the buttons beside it do not reach them.
+    const auto& video = moviePlayer_->view();
+    video->addGestureRecognizer(single);
+    video->addGestureRecognizer(twice);
+    video->addGestureRecognizer(pinch);
 }
 
 void OVLMovieController::observeInfoPopup()

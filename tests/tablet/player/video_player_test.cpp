@@ -362,6 +362,36 @@ TEST_F(VideoPlayerTest, TheControlBarShowsThePlaybackAndItsButtonsThePinchAndThe
     EXPECT_EQ(controller()->screenMode(), ScreenMode::HalfScreen);
 }
 
+// Touches on the control bar work its controls and leave the chrome as it
+// is; two fingers spreading on the video turn full screen on.
+TEST_F(VideoPlayerTest, TouchesOnTheBarLeaveTheChromeAndASpreadOnTheVideoGoesFullScreen)
+{
+    const OVL::PlayerLineup lineup = fixture.threeAndTwo();
+    for (const auto& entry : lineup.playbackEntries()) manifests[entry->videoIdentifier].duration = 60;
+    play(lineup, 0, 0);
+    passInterstitial();
+    auto bar = controller()->videoControls();
+    ASSERT_TRUE(bar->isPlaying());
+    const ui::Rect play = bar->playPauseButton()->frame();
+    ui::TouchScript().tap(0, {bar->frame().minX() + play.midX(), bar->frame().minY() + play.midY()}).play(*window, 0.5);
+    EXPECT_FALSE(bar->isPlaying()) << "the play/pause button did not pause";
+    EXPECT_EQ(controller()->screenMode(), OVL::ScreenMode::Basic) << "a tap on the button hid the chrome";
+    const ui::Rect track = bar->progressBar()->frame();
+    ui::TouchScript().tap(0, {track.midX(), bar->frame().minY() + track.midY()}).play(*window, 0.5);
+    EXPECT_GE(playerTime(), 25) << "a tap in the middle of the track did not seek there";
+    EXPECT_EQ(controller()->screenMode(), OVL::ScreenMode::Basic) << "a tap on the track hid the chrome";
+
+    ui::TouchScript spread;
+    spread.down(0, {462, 300}, 1).down(0.01, {562, 300}, 2);
+    for (int i = 1; i <= 10; ++i) {
+        const double t = 0.01 + 0.03 * i;
+        spread.move(t, {462.0 - 15 * i, 300}, 1).move(t, {562.0 + 15 * i, 300}, 2);
+    }
+    spread.up(0.35, {312, 300}, 1).up(0.35, {712, 300}, 2).play(*window, 0.5);
+    EXPECT_EQ(controller()->screenMode(), OVL::ScreenMode::FullScreen) << "a spread of 4 times did not go full screen";
+    EXPECT_TRUE(bar->isFullscreen());
+}
+
 // Moves of the knob within 0.2 s of each other seek once, to the last
 // place, and playback resumes at the rate it had.
 TEST_F(VideoPlayerTest, AScrubSeeksOnceToItsLastPlaceAndResumes)
