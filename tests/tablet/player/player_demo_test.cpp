@@ -169,8 +169,13 @@ TEST_F(PlayerDemoTest, ADemoVideoPlaysAfterItsInterstitialAndBackLeaves)
     EXPECT_TRUE(controls->isPlaying());
     EXPECT_NE(controls->timeElapsedLabel()->text(), "--:--");
     screenshot("tablet-player-playing-controls.png");
+    controls->volumeButton()->sendActions(ui::ControlEventTouchUpInside);
+    pauseFor(0.6);
+    screenshot("tablet-player-volume.png");
+    controls->volumeButton()->sendActions(ui::ControlEventTouchUpInside);
     controller()->chromeTriggered(OVL::ChromeTrigger::SingleTap);
     EXPECT_EQ(controller()->screenMode(), OVL::ScreenMode::HalfScreen);
+    pauseFor(0.6);
     screenshot("tablet-player-chrome-hidden.png");
 
     controller()->backButton()->sendActions(ui::ControlEventTouchUpInside);
