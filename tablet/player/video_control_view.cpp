@@ -372,9 +372,10 @@ void OVLVideoControlView::toggleVolume()
         auto weak = std::weak_ptr<OVLVideoControlView>(std::static_pointer_cast<OVLVideoControlView>(shared_from_this()));
         ui::ViewAnimation::animate(
             kVolumeFadeDuration, [popup] { popup->setAlpha(0); },
-            [weak, popup](bool) {
+            // Held weakly: the pending fade's completion stays on the pop-up's layer.
+            [weak](bool) {
                 auto self = weak.lock();
-                if (self && !self->volumeOpen_) popup->setHidden(true);
+                if (self && !self->volumeOpen_) self->volumePopup()->setHidden(true);
             });
         if (d && d->volumeEnded) d->volumeEnded();
     }
