@@ -43,6 +43,10 @@ struct ChromePlan {
 
 inline constexpr double kChromeHideDelay = 5.0;
 
+// Posted by the detail strip when its info popup opens and closes.
+inline constexpr const char* kInfoPopupOpenedNotification = "infopopupopenednotice";
+inline constexpr const char* kInfoPopupClosedNotification = "infopopupclosednotice";
+
 ChromePlan chromePlan(ChromeTrigger trigger, const ChromeState& state);
 
 }  // namespace OVL

@@ -59,6 +59,7 @@ void OVLMovieController::loadView()
     root->addSubview(holdAll_);
     setView(root);
     observeApplicationActivity();
+    observeInfoPopup();
 }
 
 // Registered before the embedded player's own observers, which pause it on
@@ -86,12 +87,15 @@ void OVLMovieController::observeApplicationActivity()
 void OVLMovieController::viewDidLoad()
 {
     ui::ViewController::viewDidLoad();
+    addControlBar();
     addBackButton();
     addHomeButton();
-    addChromeTaps();
     currentVideoIndex_ = {0, 0};
     createMoviePlayer();
-    configureBasicInterface();
+    addChromeGestures();
+    connectControlBar();
+    configureInterface(ScreenMode::Basic, false);
+    setMovieState(1);
     auto container = ui::View::make<ui::View>(view()->frame());
     view()->addSubview(container);
     view()->sendSubviewToBack(container.get());
@@ -140,19 +144,6 @@ ui::Size OVLMovieController::naturalSize() const
 {
     const media::PixelSize size = moviePlayer_->naturalSize();
     return {double(size.width), double(size.height)};
-}
-
-void OVLMovieController::configureBasicInterface() { configureInterface(ScreenMode::Basic); }
-
-void OVLMovieController::configureInterface(ScreenMode mode)
-{
-    screenMode_ = mode;
-    const ChromeLayout chrome = chromeLayout(mode);
-    if (auto button = backButton()) button->setAlpha(chrome.backAndCastAlpha);
-    if (auto button = homeButton()) button->setAlpha(chrome.homeAlpha);
-    if (!moviePlayer_) return;
-    moviePlayer_->view()->setAlpha(1);
-    if (auto frame = videoFrame(mode, naturalSize())) moviePlayer_->view()->setFrame(*frame);
 }
 
 void OVLMovieController::createMoviePlayer()
@@ -219,6 +210,7 @@ void OVLMovieController::closeUpShop()
         // The alert's own dismissal may be what closes the player: it is let go once that has returned.
         foundation::MainQueue::async([alert = std::move(failureAlert_)] {});
     }
+    if (auto bar = videoControls()) bar->delegate.reset();
     destroyMoviePlayer();
     cancelDelayedCalls();
     notices_.clear();

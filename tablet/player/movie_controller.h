@@ -15,6 +15,7 @@
 #include "tablet/player/playback_retries.h"
 #include "tablet/player/player_lineup.h"
 #include "tablet/player/screen_mode.h"
+#include "tablet/player/video_control_view.h"
 
 namespace OVL {
 
@@ -31,6 +32,10 @@ public:
     };
     static constexpr double kStartPollInterval = 0.1;
     static constexpr double kScaleIn = 1.35;
+    static constexpr double kSeekDebounce = 0.2;
+    // A mode change animates the chrome in 0.2 s and the video in 0.3 s.
+    static constexpr double kChromeStepDuration = 0.2;
+    static constexpr double kVideoStepDuration = 0.3;
 
     // The engine is the shared one unless a test gives another.
     OVLMovieController(std::vector<Data::PlaylistGroup> groups, std::string playlistName, std::string cameFrom,
@@ -53,8 +58,21 @@ public:
     // Carries out what a trigger does to the chrome: the pending interface
     // configurations are cancelled, one runs at once and one 5 s later. The
     // player's single and double taps come here.
-    void chromeTriggered(ChromeTrigger trigger);
+    // The pinch's scale judges a pinch's end. The lineup drawer and the
+    // detail strip's info popup report their triggers here too.
+    void chromeTriggered(ChromeTrigger trigger, double pinchScale = 1);
     bool fullScreenOn() const { return fullScreenOn_; }
+    // Switches the screen mode, with the chrome and video steps animated or
+    // at once; a mode refused by external playback, a presented screen or
+    // picture in picture changes nothing.
+    void configureInterface(ScreenMode mode, bool animated);
+
+    // The control bar's actions.
+    void playPauseAction();
+    void seekingBegan();
+    void seekTo(double fraction);
+    void seekingEnded();
+    void toggleClosedCaption();
 
     void loadView() override;
     void viewDidLoad() override;
@@ -79,6 +97,7 @@ public:
     std::shared_ptr<ui::Button> backButton() const { return backButton_.lock(); }
     std::shared_ptr<ui::Button> homeButton() const { return homeButton_.lock(); }
     std::shared_ptr<ui::View> interstitialContainerView() const { return interstitialContainer_.lock(); }
+    std::shared_ptr<OVLVideoControlView> videoControls() const { return videoControls_.lock(); }
 
 private:
     std::weak_ptr<OVLMovieController> weakSelf();
@@ -93,9 +112,23 @@ private:
     void observeApplicationActivity();
     void addBackButton();
     void addHomeButton();
+    // Basic mode, animated.
     void configureBasicInterface();
-    void configureInterface(ScreenMode mode);
-    void addChromeTaps();
+    void applyChromeStep(ScreenMode mode);
+    void applyVideoStep(ScreenMode mode);
+    void setFullScreenOn(bool on);
+    // The chrome hides 5 s from now: to full screen when the full-screen state is on, else to half screen.
+    void scheduleChromeHide();
+    void scheduleInterface(ScreenMode mode);
+    void addChromeGestures();
+    void observeInfoPopup();
+    void addControlBar();
+    void connectControlBar();
+    void setMovieState(int state);
+    bool castReceiverConnected();
+    void doSeek();
+    void conditionalPlayAfterSeek();
+    void updateLegibleMediaUI();
     ui::Size naturalSize() const;
 
     // The engine's calls.
@@ -129,6 +162,9 @@ private:
     bool closed_ = false;
     bool startRequested_ = false;
     bool playAfterBackground_ = false;
+    double lastSeekTime_ = 0;
+    float rateAfterSeek_ = 0;
+    bool pendingSeek_ = false;
     std::vector<foundation::NotificationToken> notices_;
     PlaybackRetries retries_;
     Exits exits_;
@@ -146,6 +182,8 @@ private:
     std::weak_ptr<ui::Button> backButton_;
     std::weak_ptr<ui::Button> homeButton_;
     std::weak_ptr<ui::View> interstitialContainer_;
+    std::weak_ptr<OVLVideoControlView> videoControls_;
+    std::shared_ptr<OVLVideoControlViewDelegate> controlsDelegate_;
 };
 
 }  // namespace OVL

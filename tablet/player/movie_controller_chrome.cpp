@@ -1,51 +1,141 @@
+// The movie controller's chrome: the taps and the pinch on the video, the
+// triggers of the control bar, the info popup and the drawer, judged by
+// chromePlan, and the screen modes with their animated steps.
+#include "platform/foundation/notification_center.h"
 #include "platform/foundation/run_loop.h"
+#include "platform/ui/pinch_gesture_recognizer.h"
 #include "platform/ui/tap_gesture_recognizer.h"
+#include "platform/ui/view_animation.h"
 #include "tablet/player/movie_controller.h"
+#include "tablet/player/screen_layout.h"
 
 namespace OVL {
 
 namespace {
 constexpr const char* kInterfaceConfiguration = "interface";
+
+ui::ViewAnimationOptions linearCurve()
+{
+    ui::ViewAnimationOptions options;
+    options.curve = ui::TimingFunction::linear();
+    return options;
 }
 
-void OVLMovieController::addChromeTaps()
+// Runs the changes at once, or animated over the duration with a linear curve.
+void step(bool animated, double duration, const std::function<void()>& changes)
+{
+    if (animated)
+        ui::ViewAnimation::animate(duration, linearCurve(), changes);
+    else
+        ui::ViewAnimation::performWithoutAnimation(changes);
+}
+}  // namespace
+
+void OVLMovieController::addChromeGestures()
 {
     auto weak = weakSelf();
     auto single = std::make_shared<ui::TapGestureRecognizer>(1);
     auto twice = std::make_shared<ui::TapGestureRecognizer>(2);
+    auto pinch = std::make_shared<ui::PinchGestureRecognizer>();
     single->requireToFail(twice);
     // The embedded player's own tap goes on working beside these.
     const auto alongsideOthers = [](ui::GestureRecognizer&, ui::GestureRecognizer&) { return true; };
-    single->shouldRecognizeSimultaneously = alongsideOthers;
-    twice->shouldRecognizeSimultaneously = alongsideOthers;
+    for (const auto& recognizer : std::initializer_list<std::shared_ptr<ui::GestureRecognizer>>{single, twice, pinch})
+        recognizer->shouldRecognizeSimultaneously = alongsideOthers;
     single->addTarget([weak](ui::GestureRecognizer&) {
         if (auto self = weak.lock()) self->chromeTriggered(ChromeTrigger::SingleTap);
     });
     twice->addTarget([weak](ui::GestureRecognizer&) {
         if (auto self = weak.lock()) self->chromeTriggered(ChromeTrigger::DoubleTap);
     });
-    holdAll_->addGestureRecognizer(single);
-    holdAll_->addGestureRecognizer(twice);
+    pinch->addTarget([weak](ui::GestureRecognizer& recognizer) {
+        auto self = weak.lock();
+        if (!self || recognizer.state() != ui::GestureState::Ended) return;
+        self->chromeTriggered(ChromeTrigger::PinchEnded, static_cast<ui::PinchGestureRecognizer&>(recognizer).scale());
+    });
+    // On the video itself: touches on the control bar and the buttons beside it do not reach them.
+    const auto& video = moviePlayer_->view();
+    video->addGestureRecognizer(single);
+    video->addGestureRecognizer(twice);
+    video->addGestureRecognizer(pinch);
 }
 
-void OVLMovieController::chromeTriggered(ChromeTrigger trigger)
+void OVLMovieController::observeInfoPopup()
+{
+    auto weak = weakSelf();
+    auto& center = foundation::NotificationCenter::defaultCenter();
+    for (const auto& [name, trigger] : {std::pair{kInfoPopupOpenedNotification, ChromeTrigger::InfoPopupOpened},
+                                        std::pair{kInfoPopupClosedNotification, ChromeTrigger::InfoPopupClosed}}) {
+        notices_.push_back(center.addObserver(name, nullptr, [weak, trigger](const foundation::Notification&) {
+            if (auto self = weak.lock()) self->chromeTriggered(trigger);
+        }));
+    }
+}
+
+void OVLMovieController::chromeTriggered(ChromeTrigger trigger, double pinchScale)
 {
     if (closed_) return;
     ChromeState state;
     state.mode = screenMode_;
     state.fullScreenOn = fullScreenOn_;
     state.externalPlayback = moviePlayer_ && moviePlayer_->isExternalPlaybackActive();
+    state.pinchScale = pinchScale;
     const ChromePlan plan = chromePlan(trigger, state);
-    auto& loop = foundation::RunLoop::main();
-    if (plan.cancelsTimers) loop.cancelPerforms(performTarget_.get(), kInterfaceConfiguration);
-    if (plan.fullScreenOn) fullScreenOn_ = *plan.fullScreenOn;
-    if (plan.now) configureInterface(*plan.now);
-    if (plan.after5s) {
-        auto weak = weakSelf();
-        loop.perform(performTarget_, kInterfaceConfiguration, kChromeHideDelay, [weak, mode = *plan.after5s] {
-            if (auto self = weak.lock()) self->configureInterface(mode);
-        });
-    }
+    if (plan.cancelsTimers) foundation::RunLoop::main().cancelPerforms(performTarget_.get(), kInterfaceConfiguration);
+    if (plan.fullScreenOn) setFullScreenOn(*plan.fullScreenOn);
+    if (plan.now) configureInterface(*plan.now, true);
+    if (plan.after5s) scheduleInterface(*plan.after5s);
+}
+
+void OVLMovieController::setFullScreenOn(bool on)
+{
+    fullScreenOn_ = on;
+    if (auto bar = videoControls()) bar->setFullscreen(on);
+}
+
+void OVLMovieController::scheduleInterface(ScreenMode mode)
+{
+    auto weak = weakSelf();
+    foundation::RunLoop::main().perform(performTarget_, kInterfaceConfiguration, kChromeHideDelay, [weak, mode] {
+        if (auto self = weak.lock()) self->configureInterface(mode, true);
+    });
+}
+
+void OVLMovieController::scheduleChromeHide()
+{
+    scheduleInterface(fullScreenOn_ ? ScreenMode::FullScreen : ScreenMode::HalfScreen);
+}
+
+void OVLMovieController::configureBasicInterface() { configureInterface(ScreenMode::Basic, true); }
+
+void OVLMovieController::configureInterface(ScreenMode mode, bool animated)
+{
+    ModeConditions conditions;
+    conditions.externalPlayback = moviePlayer_ && moviePlayer_->isExternalPlaybackActive();
+    conditions.viewControllerPresented = presentedViewController() != nullptr;
+    conditions.pictureInPicture = moviePlayer_ && moviePlayer_->isPictureInPictureActive();
+    if (!screenModeAllowed(mode, conditions)) return;
+    auto bar = videoControls();
+    if (bar && mode != ScreenMode::Basic) bar->hideVolume();
+    if (bar && mode == ScreenMode::Basic) bar->fullScreenButton()->setEnabled(!conditions.externalPlayback);
+    screenMode_ = mode;
+    step(animated, kChromeStepDuration, [this, mode] { applyChromeStep(mode); });
+    step(animated, kVideoStepDuration, [this, mode] { applyVideoStep(mode); });
+}
+
+void OVLMovieController::applyChromeStep(ScreenMode mode)
+{
+    const ChromeLayout chrome = chromeLayout(mode);
+    if (auto bar = videoControls()) bar->setAlpha(chrome.barAlpha);
+    if (auto button = backButton()) button->setAlpha(chrome.backAndCastAlpha);
+    if (auto button = homeButton()) button->setAlpha(chrome.homeAlpha);
+}
+
+void OVLMovieController::applyVideoStep(ScreenMode mode)
+{
+    if (!moviePlayer_) return;
+    moviePlayer_->view()->setAlpha(1);
+    if (auto frame = videoFrame(mode, naturalSize())) moviePlayer_->view()->setFrame(*frame);
 }
 
 }  // namespace OVL

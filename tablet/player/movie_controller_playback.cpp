@@ -76,6 +76,13 @@ void OVLMovieController::updateUIforPlaybackEntry(const ovl::OVLPlaybackEntryRef
     const LineupIndex index = indexOfEntry(entry);
     if (lineup_.videoAt(index) == nullptr) return;
     currentVideoIndex_ = index;
+    if (auto bar = videoControls()) {
+        bar->setWithSkipBack(ovl::OVLBaseVideoPlayerViewController::isSkipBackSupported());
+        const auto& pip = engine_->pictureInPictureController();
+        bar->setWithPictureInPicture(pip && pip->isPictureInPicturePossible());
+        if (moviePlayer_) bar->volumeButton()->setEnabled(!moviePlayer_->isExternalPlaybackActive());
+    }
+    updateLegibleMediaUI();
 }
 
 void OVLMovieController::willBeginVideo(const ovl::OVLPlaybackEntryRef& entry)
@@ -84,6 +91,10 @@ void OVLMovieController::willBeginVideo(const ovl::OVLPlaybackEntryRef& entry)
     firstVideo_ = false;
     updateUIforPlaybackEntry(entry);
     configureBasicInterface();
+    if (auto bar = videoControls()) {
+        bar->time(0, 0);
+        bar->updateView(false);
+    }
     if (moviePlayer_) moviePlayer_->dismissVideoLoadingIndicator();
 }
 
@@ -96,7 +107,12 @@ void OVLMovieController::runMoviePlayerAfterPreview()
     }
     foundation::log(foundation::LogLevel::Info, "starting movie");
     cancelDelayedCalls();
-    configureBasicInterface();
+    if (moviePlayer_->isExternalPlaybackActive()) {
+        configureInterface(ScreenMode::Basic, false);
+    } else if (!fullScreenOn_) {
+        configureBasicInterface();
+        scheduleInterface(ScreenMode::HalfScreen);
+    }
     if (const auto resume = retries_.resumeTime()) moviePlayer_->setCurrentPlaybackTime(*resume);
     firstVideo_ = false;
     moviePlayer_->setCurrentPlaybackRate(1);

@@ -2,6 +2,7 @@
 
 #include "tools/artwork/drawing.h"
 #include "tools/artwork/picture_groups.h"
+#include "tools/artwork/player_symbols.h"
 
 namespace artwork {
 
@@ -14,6 +15,8 @@ constexpr double kSide = 44;
 constexpr double kLine = 2;
 const Rgb kWhite = hex(0xffffff);
 const Rgb kGold = hex(0xf0b41c);
+
+}  // namespace
 
 void stroke(cairo_t* cr, const Rgb& colour)
 {
@@ -91,6 +94,8 @@ void drawSpeaker(cairo_t* cr, const Rgb& colour, bool muted)
     }
     stroke(cr, colour);
 }
+
+namespace {
 
 void drawAirplay(cairo_t* cr, const Rgb& colour)
 {

@@ -155,17 +155,27 @@ TEST_F(PlayerDemoTest, ADemoVideoPlaysAfterItsInterstitialAndBackLeaves)
     ASSERT_TRUE(before && after);
     EXPECT_GT(differingSamples(*before, *after), 10) << "the video's frames do not move";
 
-    movie->showAuxillaryUI();
-    pauseFor(0.5);
-    screenshot("tablet-player-playing-controls.png");
-    auto controls = movie->videoPlaybackControlsView();
-    // Hidden once faded out and no longer taking touches.
-    ASSERT_TRUE(runMainLoopUntil([&] { return controls->alpha() == 0 && !controls->isUserInteractionEnabled(); }))
+    // The chrome hides by itself 5 s after the start; a tap brings the control bar back.
+    auto controls = controller()->videoControls();
+    ASSERT_TRUE(controls);
+    EXPECT_TRUE(movie->videoPlaybackControlsView()->isHidden()) << "the embedded player's own bar shows";
+    ASSERT_TRUE(runMainLoopUntil([&] { return controller()->screenMode() == OVL::ScreenMode::HalfScreen; }))
         << "the controls never hide";
-    movie->handleTapGestureRecognizer();
-    ASSERT_TRUE(runMainLoopUntil([&] { return controls->alpha() == 1; })) << "a tap does not bring the controls back";
+    EXPECT_EQ(controls->alpha(), 0);
+    controller()->chromeTriggered(OVL::ChromeTrigger::SingleTap);
+    EXPECT_EQ(controller()->screenMode(), OVL::ScreenMode::Basic);
+    EXPECT_EQ(controls->alpha(), 1) << "a tap does not bring the controls back";
+    pauseFor(0.5);
+    EXPECT_TRUE(controls->isPlaying());
+    EXPECT_NE(controls->timeElapsedLabel()->text(), "--:--");
+    screenshot("tablet-player-playing-controls.png");
+    controls->volumeButton()->sendActions(ui::ControlEventTouchUpInside);
+    pauseFor(0.6);
+    screenshot("tablet-player-volume.png");
+    controls->volumeButton()->sendActions(ui::ControlEventTouchUpInside);
     controller()->chromeTriggered(OVL::ChromeTrigger::SingleTap);
     EXPECT_EQ(controller()->screenMode(), OVL::ScreenMode::HalfScreen);
+    pauseFor(0.6);
     screenshot("tablet-player-chrome-hidden.png");
 
     controller()->backButton()->sendActions(ui::ControlEventTouchUpInside);

@@ -298,3 +298,147 @@ TEST_F(VideoPlayerTest, TapsShowAndHideTheChromeWithTheFiveSecondHide)
     expectChrome(ScreenMode::FullScreen, "the hide pending before the double tap was cancelled");
     EXPECT_TRUE(engine->player()->rate() > 0.0f) << "the taps stalled playback";
 }
+
+namespace {
+
+// The player's own control bar lies over the bottom of the video in place
+// of the embedded player's, shows the playback, and its full-screen and
+// volume buttons, the pinch and the info popup move the chrome.
+TEST_F(VideoPlayerTest, TheControlBarShowsThePlaybackAndItsButtonsThePinchAndThePopupMoveTheChrome)
+{
+    using OVL::ScreenMode;
+    const OVL::PlayerLineup lineup = fixture.threeAndTwo();
+    for (const auto& entry : lineup.playbackEntries()) manifests[entry->videoIdentifier].duration = 60;
+    play(lineup, 0, 0);
+    passInterstitial();
+    auto bar = controller()->videoControls();
+    ASSERT_TRUE(bar);
+    EXPECT_EQ(bar->frame(), ui::Rect::make(0, 524, 1024, 70));
+    EXPECT_EQ(bar->superview(), controller()->holdAll());
+    EXPECT_TRUE(controller()->moviePlayer()->videoPlaybackControlsView()->isHidden());
+    advance(1);
+    EXPECT_TRUE(bar->isPlaying());
+    EXPECT_EQ(bar->alpha(), 1);
+    EXPECT_NE(bar->timeElapsedLabel()->text(), "--:--");
+    EXPECT_FALSE(bar->scrubber()->isHidden());
+
+    const auto press = [](const std::shared_ptr<ui::Button>& button) { button->sendActions(ui::ControlEventTouchUpInside); };
+    press(bar->fullScreenButton());
+    EXPECT_EQ(controller()->screenMode(), ScreenMode::FullScreen);
+    EXPECT_TRUE(controller()->fullScreenOn());
+    EXPECT_TRUE(bar->isFullscreen());
+    EXPECT_TRUE(bar->fullScreenButton()->isSelected());
+    EXPECT_EQ(bar->alpha(), 0);
+    press(bar->fullScreenButton());
+    EXPECT_EQ(controller()->screenMode(), ScreenMode::HalfScreen);
+    EXPECT_FALSE(bar->isFullscreen());
+
+    controller()->chromeTriggered(OVL::ChromeTrigger::SingleTap);
+    ASSERT_EQ(controller()->screenMode(), ScreenMode::Basic);
+    press(bar->volumeButton());
+    advance(6);
+    EXPECT_EQ(controller()->screenMode(), ScreenMode::Basic) << "opening the volume did not stop the hide";
+    press(bar->volumeButton());
+    advance(4.9);
+    EXPECT_EQ(controller()->screenMode(), ScreenMode::Basic);
+    advance(0.2);
+    EXPECT_EQ(controller()->screenMode(), ScreenMode::HalfScreen) << "closing the volume schedules no hide";
+
+    controller()->chromeTriggered(OVL::ChromeTrigger::PinchEnded, 1.0);
+    EXPECT_EQ(controller()->screenMode(), ScreenMode::HalfScreen);
+    controller()->chromeTriggered(OVL::ChromeTrigger::PinchEnded, 1.71);
+    EXPECT_EQ(controller()->screenMode(), ScreenMode::FullScreen);
+    EXPECT_TRUE(bar->isFullscreen());
+    controller()->chromeTriggered(OVL::ChromeTrigger::PinchEnded, 0.29);
+    EXPECT_EQ(controller()->screenMode(), ScreenMode::Basic);
+    EXPECT_FALSE(bar->isFullscreen());
+
+    auto& center = foundation::NotificationCenter::defaultCenter();
+    center.post(OVL::kInfoPopupOpenedNotification, nullptr);
+    advance(6);
+    EXPECT_EQ(controller()->screenMode(), ScreenMode::Basic) << "the open info popup did not stop the hide";
+    center.post(OVL::kInfoPopupClosedNotification, nullptr);
+    advance(5.1);
+    EXPECT_EQ(controller()->screenMode(), ScreenMode::HalfScreen);
+}
+
+// Touches on the control bar work its controls and leave the chrome as it
+// is; two fingers spreading on the video turn full screen on.
+TEST_F(VideoPlayerTest, TouchesOnTheBarLeaveTheChromeAndASpreadOnTheVideoGoesFullScreen)
+{
+    const OVL::PlayerLineup lineup = fixture.threeAndTwo();
+    for (const auto& entry : lineup.playbackEntries()) manifests[entry->videoIdentifier].duration = 60;
+    play(lineup, 0, 0);
+    passInterstitial();
+    auto bar = controller()->videoControls();
+    ASSERT_TRUE(bar->isPlaying());
+    const ui::Rect play = bar->playPauseButton()->frame();
+    ui::TouchScript().tap(0, {bar->frame().minX() + play.midX(), bar->frame().minY() + play.midY()}).play(*window, 0.5);
+    EXPECT_FALSE(bar->isPlaying()) << "the play/pause button did not pause";
+    EXPECT_EQ(controller()->screenMode(), OVL::ScreenMode::Basic) << "a tap on the button hid the chrome";
+    const ui::Rect track = bar->progressBar()->frame();
+    ui::TouchScript().tap(0, {track.midX(), bar->frame().minY() + track.midY()}).play(*window, 0.5);
+    EXPECT_GE(playerTime(), 25) << "a tap in the middle of the track did not seek there";
+    EXPECT_EQ(controller()->screenMode(), OVL::ScreenMode::Basic) << "a tap on the track hid the chrome";
+
+    ui::TouchScript spread;
+    spread.down(0, {462, 300}, 1).down(0.01, {562, 300}, 2);
+    for (int i = 1; i <= 10; ++i) {
+        const double t = 0.01 + 0.03 * i;
+        spread.move(t, {462.0 - 15 * i, 300}, 1).move(t, {562.0 + 15 * i, 300}, 2);
+    }
+    spread.up(0.35, {312, 300}, 1).up(0.35, {712, 300}, 2).play(*window, 0.5);
+    EXPECT_EQ(controller()->screenMode(), OVL::ScreenMode::FullScreen) << "a spread of 4 times did not go full screen";
+    EXPECT_TRUE(bar->isFullscreen());
+}
+
+// Moves of the knob within 0.2 s of each other seek once, to the last
+// place, and playback resumes at the rate it had.
+TEST_F(VideoPlayerTest, AScrubSeeksOnceToItsLastPlaceAndResumes)
+{
+    const OVL::PlayerLineup lineup = fixture.threeAndTwo();
+    for (const auto& entry : lineup.playbackEntries()) manifests[entry->videoIdentifier].duration = 100;
+    play(lineup, 0, 0);
+    passInterstitial();
+    auto bar = controller()->videoControls();
+    advance(2);
+    ASSERT_GT(engine->player()->rate(), 0.0f);
+    const auto range = bar->progressRange();
+    const double start = bar->scrubber()->center().x;
+    bar->scrubPanned(ui::GestureState::Began, 0);
+    EXPECT_EQ(engine->player()->rate(), 0.0f) << "the scrub does not pause";
+    for (double fraction : {0.2, 0.35, 0.5}) {
+        bar->scrubPanned(ui::GestureState::Changed, range.location + fraction * range.length - start);
+        EXPECT_EQ(bar->timeElapsedLabel()->text(), fraction == 0.5 ? "00:50" : bar->timeElapsedLabel()->text());
+        advance(0.05);
+        EXPECT_LT(playerTime(), 10) << "a seek went out before the knob rested";
+    }
+    bar->scrubPanned(ui::GestureState::Ended, 0);
+    advance(1);
+    EXPECT_GE(playerTime(), 50);
+    EXPECT_LT(playerTime(), 52);
+    EXPECT_EQ(engine->player()->rate(), 1.0f) << "playback does not resume after the scrub";
+}
+
+// A mode change animates the chrome over 0.2 s and the video over 0.3 s, linearly.
+TEST_F(VideoPlayerTest, AModeChangeAnimatesTheChromeAndTheVideo)
+{
+    const OVL::PlayerLineup lineup = fixture.threeAndTwo();
+    for (const auto& entry : lineup.playbackEntries()) manifests[entry->videoIdentifier].duration = 60;
+    play(lineup, 0, 0);
+    passInterstitial();
+    ASSERT_EQ(controller()->screenMode(), OVL::ScreenMode::Basic);
+    auto bar = controller()->videoControls();
+    auto video = controller()->moviePlayer()->view();
+    const double now = foundation::sharedClock().now();
+    controller()->chromeTriggered(OVL::ChromeTrigger::SingleTap);
+    ASSERT_EQ(controller()->screenMode(), OVL::ScreenMode::HalfScreen);
+    EXPECT_EQ(video->frame(), ui::Rect::make(0, 90, 1024, 568));
+    EXPECT_NEAR(bar->layer()->presentationAt(now + 0.1).opacity, 0.5, 0.02);
+    EXPECT_NEAR(bar->layer()->presentationAt(now + 0.2).opacity, 0, 0.02);
+    EXPECT_NEAR(controller()->backButton()->layer()->presentationAt(now + 0.1).opacity, 0.5, 0.02);
+    EXPECT_NEAR(video->layer()->presentationAt(now + 0.15).position.y, 284 + 45, 1);
+    EXPECT_NEAR(video->layer()->presentationAt(now + 0.3).position.y, 374, 0.5);
+}
+
+}  // namespace
