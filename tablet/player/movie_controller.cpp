@@ -86,6 +86,8 @@ void OVLMovieController::observeApplicationActivity()
 void OVLMovieController::viewDidLoad()
 {
     ui::ViewController::viewDidLoad();
+    addLineupDrawer();
+    addDetailStrip();
     addBackButton();
     addHomeButton();
     addChromeTaps();
@@ -150,6 +152,7 @@ void OVLMovieController::configureInterface(ScreenMode mode)
     const ChromeLayout chrome = chromeLayout(mode);
     if (auto button = backButton()) button->setAlpha(chrome.backAndCastAlpha);
     if (auto button = homeButton()) button->setAlpha(chrome.homeAlpha);
+    configureDrawerAndDetails(mode);
     if (!moviePlayer_) return;
     moviePlayer_->view()->setAlpha(1);
     if (auto frame = videoFrame(mode, naturalSize())) moviePlayer_->view()->setFrame(*frame);
@@ -214,6 +217,7 @@ void OVLMovieController::closeUpShop()
     foundation::log(foundation::LogLevel::Info, "Movie Player close up shop");
     backToName_.clear();
     removeInterstitial();
+    removeLineupDrawerAndDetails();
     if (failureAlert_) {
         if (failureAlert_->isVisible()) failureAlert_->dismissWithClickedButtonIndex(-1, false);
         // The alert's own dismissal may be what closes the player: it is let go once that has returned.

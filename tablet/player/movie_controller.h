@@ -12,9 +12,11 @@
 #include "services/playback/interstitial_presenter.h"
 #include "services/playback/player_screen_base.h"
 #include "tablet/player/chrome_rules.h"
+#include "tablet/player/detail_view_controller.h"
 #include "tablet/player/playback_retries.h"
 #include "tablet/player/player_lineup.h"
 #include "tablet/player/screen_mode.h"
+#include "tablet/player/thumbs_controller.h"
 
 namespace OVL {
 
@@ -79,6 +81,8 @@ public:
     std::shared_ptr<ui::Button> backButton() const { return backButton_.lock(); }
     std::shared_ptr<ui::Button> homeButton() const { return homeButton_.lock(); }
     std::shared_ptr<ui::View> interstitialContainerView() const { return interstitialContainer_.lock(); }
+    const std::shared_ptr<OVLThumbsController>& thumbnails() const { return thumbnails_; }
+    const std::shared_ptr<OVLDetailViewController>& details() const { return details_; }
 
 private:
     std::weak_ptr<OVLMovieController> weakSelf();
@@ -96,6 +100,16 @@ private:
     void configureBasicInterface();
     void configureInterface(ScreenMode mode);
     void addChromeTaps();
+
+    // The lineup drawer and the detail strip with its info popup
+    // (movie_controller_details.cpp): both show and hold the chrome.
+    void addLineupDrawer();
+    void addDetailStrip();
+    void removeLineupDrawerAndDetails();
+    void configureDrawerAndDetails(ScreenMode mode);
+    void showEntryInDrawerAndDetails(LineupIndex index);
+    void openLineupForFirstVideo();
+    void thumbnailTapped(int group, int video);
     ui::Size naturalSize() const;
 
     // The engine's calls.
@@ -146,6 +160,8 @@ private:
     std::weak_ptr<ui::Button> backButton_;
     std::weak_ptr<ui::Button> homeButton_;
     std::weak_ptr<ui::View> interstitialContainer_;
+    std::shared_ptr<OVLThumbsController> thumbnails_;
+    std::shared_ptr<OVLDetailViewController> details_;
 };
 
 }  // namespace OVL

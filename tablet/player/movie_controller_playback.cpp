@@ -76,6 +76,7 @@ void OVLMovieController::updateUIforPlaybackEntry(const ovl::OVLPlaybackEntryRef
     const LineupIndex index = indexOfEntry(entry);
     if (lineup_.videoAt(index) == nullptr) return;
     currentVideoIndex_ = index;
+    showEntryInDrawerAndDetails(index);
 }
 
 void OVLMovieController::willBeginVideo(const ovl::OVLPlaybackEntryRef& entry)
@@ -84,6 +85,7 @@ void OVLMovieController::willBeginVideo(const ovl::OVLPlaybackEntryRef& entry)
     firstVideo_ = false;
     updateUIforPlaybackEntry(entry);
     configureBasicInterface();
+    if (thumbnails_) thumbnails_->forceClose();
     if (moviePlayer_) moviePlayer_->dismissVideoLoadingIndicator();
 }
 
@@ -98,6 +100,7 @@ void OVLMovieController::runMoviePlayerAfterPreview()
     cancelDelayedCalls();
     configureBasicInterface();
     if (const auto resume = retries_.resumeTime()) moviePlayer_->setCurrentPlaybackTime(*resume);
+    if (firstVideo_) openLineupForFirstVideo();
     firstVideo_ = false;
     moviePlayer_->setCurrentPlaybackRate(1);
 }
