@@ -2,6 +2,7 @@
 
 #include "platform/foundation/log.h"
 #include "platform/net/image_request_operation_manager.h"
+#include "platform/net/url_error.h"
 
 namespace OVL {
 
@@ -34,8 +35,10 @@ void downloadImageAsync(const std::string& url, std::function<void(const ui::Ima
             }
             completion(decoded);
         },
-        [url](const foundation::Error&) {
-            foundation::log(foundation::LogLevel::Warning, "couldn't download '" + url + "'");
+        [url](const foundation::Error& error) {
+            const bool cancelled =
+                error.domain() == net::kURLErrorDomain && error.code() == std::int64_t(net::URLErrorCode::Cancelled);
+            if (!cancelled) foundation::log(foundation::LogLevel::Warning, "couldn't download '" + url + "'");
         });
     manager.operationQueue().addOperation(operation);
     manager.operationQueue().setSuspended(false);

@@ -76,6 +76,7 @@ public:
     OVLThumbsDelegate delegate;
 
     const std::vector<std::shared_ptr<OVLThumbnail>>& thumbnails() const { return thumbnails_; }
+    const ui::ImageRef& placeholder() const { return placeholder_; }
     const std::vector<ui::LayerRef>& strokes() const { return strokes_; }
     const std::shared_ptr<ui::ScrollView>& scroller() const { return scroller_; }
     const std::shared_ptr<ui::Label>& label() const { return label_; }
