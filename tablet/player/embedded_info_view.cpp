@@ -1,5 +1,7 @@
 #include "tablet/player/embedded_info_view.h"
 
+#include <algorithm>
+
 #include "services/app/add_to_calendar.h"
 #include "platform/ui/font.h"
 #include "tablet/data/store.h"
@@ -155,10 +157,13 @@ void EmbeddedInfoView::layoutTitle(const std::string& title, const std::optional
 
 void EmbeddedInfoView::layoutBackground()
 {
-    const ui::Rect top = ui::Rect::make(0, 0, background_->frame().width(), 0);
+    // The union keeps the top edge at 0 although that rectangle has no height.
     const ui::Rect content = calView_->isHidden() ? info_->frame() : calView_->frame();
-    ui::Rect frame = top.unionWith(content);
-    frame.size.height += kBackgroundExtra;
+    const double width = background_->frame().width();
+    const double left = std::min(0.0, content.minX());
+    const double top = std::min(0.0, content.minY());
+    const ui::Rect frame = ui::Rect::make(left, top, std::max(width, content.maxX()) - left,
+                                          std::max(0.0, content.maxY()) - top + kBackgroundExtra);
     background_->setFrame(frame);
     // The popup takes the background's size where it stands: an airing that
     // arrives while it is open does not move it.
