@@ -34,6 +34,9 @@ public:
 
     EmbeddedInfoView(AiringsLookup airings = scheduleAirings(), CalendarRequest calendar = deviceCalendar());
 
+    // Where the next airings come from (the store's schedule unless changed).
+    void setAiringsLookup(AiringsLookup airings) { airings_ = std::move(airings); }
+
     // Lays out the video's texts (none: the popup keeps its last content);
     // the airing row follows when the schedule has answered.
     void setVideo(const Video* video);

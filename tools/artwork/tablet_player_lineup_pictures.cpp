@@ -48,10 +48,11 @@ void thumbPlaceholder(cairo_t* cr)
 
 // The info popup's background, stretched between its top 20 and bottom 35
 // points: a dark panel whose pointer, near its left foot, points down at the
-// info button.
+// info button; 386 wide, so that the popup over the strip's info button
+// ends at the screen's right edge.
 void popupLeft(cairo_t* cr)
 {
-    const double w = 400, h = 80, body = h - 15, tip = 69;
+    const double w = 386, h = 80, body = h - 15, tip = 69;
     setColor(cr, hex(0x000000), 0.35);
     roundedRectangle(cr, 1, 3, w - 2, body - 2, 8);
     cairo_fill(cr);
@@ -75,7 +76,7 @@ std::vector<Picture> tabletPlayerLineupPictures()
     return {
         {"8_VideoPlayer/pullTab", 25, 50, pullTab},
         {"8_VideoPlayer/thumb-placeholder", 88, 50, thumbPlaceholder},
-        {"8_VideoPlayer/popup_left", 400, 80, popupLeft},
+        {"8_VideoPlayer/popup_left", 386, 80, popupLeft},
     };
 }
 
