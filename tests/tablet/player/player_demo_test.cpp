@@ -22,6 +22,7 @@
 #include "platform/ui/resource_directory.h"
 #include "platform/ui/screen.h"
 #include "platform/ui/window.h"
+#include "services/data/user_data_provider.h"
 #include "services/playback/queue_player_tools.h"
 #include "lmcode/source/file_path.h"
 #include "tablet/data/image_names.h"
@@ -208,9 +209,14 @@ TEST_F(PlayerDemoTest, TheLineupDrawerAndTheInfoPopupShowTheDemoCatalogue)
     std::filesystem::copy(std::filesystem::path(bin) / "../tablet-resources/data", documents / "data",
                           std::filesystem::copy_options::recursive);
     std::filesystem::create_directories(documents / "images/ShowImages");
+    std::filesystem::create_directories(documents / "user");
     lm::setDocumentsDirectory(documents.string() + "/");
     OVL::Data::setCatalogueImageBase(service.baseURL() + channel_service::kTabletImagePath);
     auto store = std::make_unique<OVL::Data::Store>(documents.string() + "/");
+    // Viewer data of its own: the process's provider would keep calling this store once it is gone.
+    ovl::OVLUserDataProvider::Environment viewer;
+    viewer.userDataDirectory = (documents / "user").string();
+    store->setUserDataProvider(ovl::OVLUserDataProvider::initWithEnvironment(viewer));
     auto feedMap = std::make_unique<lm::Dictionary>();
     feedMap->set(OVL::nextAiringsFeed, service.baseURL() + channel_service::kTabletAiringsPath);
     store->setFeedMap(std::move(feedMap));
