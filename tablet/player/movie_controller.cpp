@@ -88,6 +88,8 @@ void OVLMovieController::viewDidLoad()
 {
     ui::ViewController::viewDidLoad();
     addControlBar();
+    addLineupDrawer();
+    addDetailStrip();
     addBackButton();
     addHomeButton();
     currentVideoIndex_ = {0, 0};
@@ -205,6 +207,7 @@ void OVLMovieController::closeUpShop()
     foundation::log(foundation::LogLevel::Info, "Movie Player close up shop");
     backToName_.clear();
     removeInterstitial();
+    removeLineupDrawerAndDetails();
     if (failureAlert_) {
         if (failureAlert_->isVisible()) failureAlert_->dismissWithClickedButtonIndex(-1, false);
         // The alert's own dismissal may be what closes the player: it is let go once that has returned.

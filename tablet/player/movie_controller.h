@@ -12,9 +12,11 @@
 #include "services/playback/interstitial_presenter.h"
 #include "services/playback/player_screen_base.h"
 #include "tablet/player/chrome_rules.h"
+#include "tablet/player/detail_view_controller.h"
 #include "tablet/player/playback_retries.h"
 #include "tablet/player/player_lineup.h"
 #include "tablet/player/screen_mode.h"
+#include "tablet/player/thumbs_controller.h"
 #include "tablet/player/video_control_view.h"
 
 namespace OVL {
@@ -98,6 +100,8 @@ public:
     std::shared_ptr<ui::Button> homeButton() const { return homeButton_.lock(); }
     std::shared_ptr<ui::View> interstitialContainerView() const { return interstitialContainer_.lock(); }
     std::shared_ptr<OVLVideoControlView> videoControls() const { return videoControls_.lock(); }
+    const std::shared_ptr<OVLThumbsController>& thumbnails() const { return thumbnails_; }
+    const std::shared_ptr<OVLDetailViewController>& details() const { return details_; }
 
 private:
     std::weak_ptr<OVLMovieController> weakSelf();
@@ -129,6 +133,16 @@ private:
     void doSeek();
     void conditionalPlayAfterSeek();
     void updateLegibleMediaUI();
+
+    // The lineup drawer and the detail strip with its info popup
+    // (movie_controller_details.cpp): both show and hold the chrome.
+    void addLineupDrawer();
+    void addDetailStrip();
+    void removeLineupDrawerAndDetails();
+    void configureDrawerAndDetails(ScreenMode mode);
+    void showEntryInDrawerAndDetails(LineupIndex index);
+    void openLineupForFirstVideo();
+    void thumbnailTapped(int group, int video);
     ui::Size naturalSize() const;
 
     // The engine's calls.
@@ -184,6 +198,8 @@ private:
     std::weak_ptr<ui::View> interstitialContainer_;
     std::weak_ptr<OVLVideoControlView> videoControls_;
     std::shared_ptr<OVLVideoControlViewDelegate> controlsDelegate_;
+    std::shared_ptr<OVLThumbsController> thumbnails_;
+    std::shared_ptr<OVLDetailViewController> details_;
 };
 
 }  // namespace OVL

@@ -119,6 +119,7 @@ void OVLMovieController::configureInterface(ScreenMode mode, bool animated)
     if (bar && mode != ScreenMode::Basic) bar->hideVolume();
     if (bar && mode == ScreenMode::Basic) bar->fullScreenButton()->setEnabled(!conditions.externalPlayback);
     screenMode_ = mode;
+    configureDrawerAndDetails(mode);
     step(animated, kChromeStepDuration, [this, mode] { applyChromeStep(mode); });
     step(animated, kVideoStepDuration, [this, mode] { applyVideoStep(mode); });
 }

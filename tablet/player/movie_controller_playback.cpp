@@ -83,6 +83,7 @@ void OVLMovieController::updateUIforPlaybackEntry(const ovl::OVLPlaybackEntryRef
         if (moviePlayer_) bar->volumeButton()->setEnabled(!moviePlayer_->isExternalPlaybackActive());
     }
     updateLegibleMediaUI();
+    showEntryInDrawerAndDetails(index);
 }
 
 void OVLMovieController::willBeginVideo(const ovl::OVLPlaybackEntryRef& entry)
@@ -95,6 +96,7 @@ void OVLMovieController::willBeginVideo(const ovl::OVLPlaybackEntryRef& entry)
         bar->time(0, 0);
         bar->updateView(false);
     }
+    if (thumbnails_) thumbnails_->forceClose();
     if (moviePlayer_) moviePlayer_->dismissVideoLoadingIndicator();
 }
 
@@ -114,6 +116,7 @@ void OVLMovieController::runMoviePlayerAfterPreview()
         scheduleInterface(ScreenMode::HalfScreen);
     }
     if (const auto resume = retries_.resumeTime()) moviePlayer_->setCurrentPlaybackTime(*resume);
+    if (firstVideo_) openLineupForFirstVideo();
     firstVideo_ = false;
     moviePlayer_->setCurrentPlaybackRate(1);
 }

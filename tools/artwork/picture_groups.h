@@ -23,7 +23,8 @@ std::vector<Picture> showPagePictures();       // the show page's back button an
 std::vector<Picture> quickPicksPictures();     // Quick Picks: intro pictures, sparks, pull hint, tooltip, placeholder
 std::vector<Picture> tabletShowPagePictures(); // the tablet show page's gradients, plate, play and gallery icons, popup
 std::vector<Picture> tabletSettingsPictures();  // the settings: review arrow, about pictures and logo, help pages
-std::vector<Picture> tabletChannelPictures();
-std::vector<Picture> tabletPlayerBarPictures(); // the tablet player's control bar: buttons, tracks, knob, volume pop-up   // Create Your Channel: bubbles, rings, toggles, notices, popups
+std::vector<Picture> tabletChannelPictures();   // Create Your Channel: bubbles, rings, toggles, notices, popups
+std::vector<Picture> tabletPlayerBarPictures();  // the tablet player's control bar: buttons, tracks, knob, volume pop-up
+std::vector<Picture> tabletPlayerLineupPictures();  // the tablet player's drawer tab, thumbnail placeholder, info popup
 
 }  // namespace artwork

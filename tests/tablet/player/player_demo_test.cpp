@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <unistd.h>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -15,17 +16,23 @@
 #include "platform/foundation/application_state.h"
 #include "platform/media/external_output.h"
 #include "platform/media/media_backend.h"
+#include "platform/ui/alert_test_hook.h"
 #include "platform/ui/alert_view.h"
 #include "platform/ui/renderer.h"
 #include "platform/ui/resource_directory.h"
 #include "platform/ui/screen.h"
 #include "platform/ui/window.h"
+#include "services/data/user_data_provider.h"
 #include "services/playback/queue_player_tools.h"
+#include "lmcode/source/file_path.h"
+#include "tablet/data/image_names.h"
+#include "tablet/data/store.h"
 #include "tablet/data/globals.h"
 #include "tablet/player/video_player.h"
 #include "tests/platform/foundation/bounded_wait.h"
 #include "tests/services/data/data_test_environment.h"
 #include "tools/channel-service/channel_service_process.h"
+#include "tools/channel-service/tablet_feeds.h"
 #include "tools/demo-videos/demo_clips.h"
 
 namespace {
@@ -198,3 +205,107 @@ TEST_F(PlayerDemoTest, AVideoWhoseAddressFailsEndsInOneErrorAlert)
 }
 
 }  // namespace
+
+// The demo catalogue over the service: an episode's lineup in the player,
+// its stills in the drawer and its next airing in the info popup, whose
+// calendar row asks the calendar.
+TEST_F(PlayerDemoTest, TheLineupDrawerAndTheInfoPopupShowTheDemoCatalogue)
+{
+    const char* bin = std::getenv("OVL_BIN_DIR");
+    ASSERT_TRUE(bin);
+    const auto documents = std::filesystem::temp_directory_path() / ("ovl-player-lineup-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(documents);
+    std::filesystem::create_directories(documents);
+    std::filesystem::copy(std::filesystem::path(bin) / "../tablet-resources/data", documents / "data",
+                          std::filesystem::copy_options::recursive);
+    std::filesystem::create_directories(documents / "images/ShowImages");
+    std::filesystem::create_directories(documents / "user");
+    lm::setDocumentsDirectory(documents.string() + "/");
+    OVL::Data::setCatalogueImageBase(service.baseURL() + channel_service::kTabletImagePath);
+    auto store = std::make_unique<OVL::Data::Store>(documents.string() + "/");
+    // Viewer data of its own: the process's provider would keep calling this store once it is gone.
+    ovl::OVLUserDataProvider::Environment viewer;
+    viewer.userDataDirectory = (documents / "user").string();
+    store->setUserDataProvider(ovl::OVLUserDataProvider::initWithEnvironment(viewer));
+    auto feedMap = std::make_unique<lm::Dictionary>();
+    feedMap->set(OVL::nextAiringsFeed, service.baseURL() + channel_service::kTabletAiringsPath);
+    store->setFeedMap(std::move(feedMap));
+    ASSERT_TRUE(store->loadCatalogue());
+    foundation::RunLoop::main().runUntil([] { return false; }, 0.1);
+    ASSERT_TRUE(store->schedule());
+
+    // The first episode of a series with two or more videos and an airing to come.
+    Video* chosen = nullptr;
+    for (Show* show : store->allShows()) {
+        if (!show->series || show->videos.size() < 2 || show->videos.front()->imageFolder().empty()) continue;
+        if (store->schedule()->nextAiringsForShow(*show).empty()) continue;
+        chosen = show->videos.front();
+        break;
+    }
+    ASSERT_TRUE(chosen) << "the demo catalogue has no episode with an airing";
+    std::vector<OVL::Data::PlaylistGroup> groups = store->lineupForVideo(chosen);
+    ASSERT_FALSE(groups.empty());
+    int stream = 0;
+    for (auto& group : groups)
+        for (Video* video : group.videos)
+            video->videoURL = service.baseURL() + "/videos/" + std::to_string(pictureVideoIdentifier(stream++ % 4)) +
+                              "/master.m3u8";
+
+    player->play(groups, "Featured", "Watch Our Videos", 0, 0);
+    ASSERT_TRUE(controller());
+    OVL::Data::Schedule* schedule = store->schedule();
+    controller()->details()->fromInfo()->setAiringsLookup(
+        [schedule](const Video& video, std::function<void(std::vector<OVL::Data::Airing>)> answer) {
+            if (video.show)
+                schedule->requestNextAiringsForShow(*video.show, std::move(answer));
+            else
+                schedule->requestNextAiringsForSeries(*video.series, std::move(answer));
+        });
+    auto movie = controller()->moviePlayer();
+    ASSERT_TRUE(runMainLoopUntil([&] { return !controller()->interstitialViewController() && movie->isPlaying(); }));
+    const auto drawer = controller()->thumbnails();
+    const auto details = controller()->details();
+    EXPECT_EQ(details->title()->text(), chosen->title);
+
+    drawer->open();
+    const auto placeholder = drawer->placeholder();
+    ASSERT_TRUE(runMainLoopUntil([&] {
+        return drawer->thumbnails().front()->image() != placeholder;
+    })) << "no still reached the drawer";
+    pauseFor(1.0);
+    screenshot("tablet-player-lineup-drawer.png");
+    drawer->close();
+
+    const auto popup = details->fromInfo();
+    ASSERT_TRUE(runMainLoopUntil([&] { return !popup->calView()->isHidden(); })) << "the popup shows no airing";
+    ASSERT_TRUE(runMainLoopUntil([&] { return details->view()->alpha() == 1; }));
+    pauseFor(0.6);
+    details->infoBtnPress();
+    pauseFor(0.5);
+    EXPECT_FALSE(popup->isHidden());
+    EXPECT_EQ(popup->title()->text(), chosen->show->fullPresentationTitle);
+    screenshot("tablet-player-info-popup.png");
+
+    // The calendar asks for access first, then whether to add the airing.
+    popup->setCalendarReminder();
+    const auto calendarAlert = [] {
+        for (const auto& alert : ui::AlertView::visibleAlertViews())
+            if (alert->title() == "Calendar") return alert;
+        return std::shared_ptr<ui::AlertView>();
+    };
+    ASSERT_TRUE(runMainLoopUntil([&] { return !ui::AlertView::visibleAlertViews().empty(); }))
+        << "the calendar row did not ask the calendar";
+    if (!calendarAlert()) {
+        ASSERT_TRUE(ui::tapAlertButton("OK"));
+    }
+    ASSERT_TRUE(runMainLoopUntil([&] { return calendarAlert() != nullptr; }));
+    EXPECT_EQ(calendarAlert()->message(), "Add this show to your calendar?");
+    EXPECT_FALSE(popup->isHidden()) << "the calendar row closed the popup";
+    ASSERT_TRUE(ui::tapAlertButton("Add"));
+    EXPECT_TRUE(ui::visibleAlertTitles().empty()) << "the airing was not added";
+    player->close();
+    OVL::Data::setCatalogueImageBase("");
+    lm::setDocumentsDirectory("");
+    store.reset();
+    std::filesystem::remove_all(documents);
+}

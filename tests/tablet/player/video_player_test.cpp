@@ -441,4 +441,77 @@ TEST_F(VideoPlayerTest, AModeChangeAnimatesTheChromeAndTheVideo)
     EXPECT_NEAR(video->layer()->presentationAt(now + 0.3).position.y, 374, 0.5);
 }
 
+// The drawer frames the playing video; while it is open the chrome stays
+// and the detail strip fades out, and its closing hides the chrome 5 s later.
+// A tapped thumbnail plays its video.
+TEST_F(VideoPlayerTest, TheLineupDrawerShowsTheLineupHoldsTheChromeAndPlaysATappedThumbnail)
+{
+    using OVL::ScreenMode;
+    const OVL::PlayerLineup lineup = fixture.threeAndTwo();
+    for (const auto& entry : lineup.playbackEntries()) manifests[entry->videoIdentifier].duration = 60;
+    play(lineup, 0, 1);
+    passInterstitial();
+    const auto drawer = controller()->thumbnails();
+    const auto details = controller()->details();
+    ASSERT_TRUE(drawer && details);
+    EXPECT_EQ(drawer->thumbnails().size(), 5u);
+    EXPECT_EQ(drawer->hilited(), drawer->thumbnails()[1].get());
+    EXPECT_EQ(details->title()->text(), "The Lighthouse Keepers");
+    EXPECT_EQ(drawer->view()->superview(), controller()->holdAll());
+
+    controller()->chromeTriggered(OVL::ChromeTrigger::SingleTap);
+    controller()->chromeTriggered(OVL::ChromeTrigger::SingleTap);
+    ASSERT_EQ(controller()->screenMode(), ScreenMode::Basic);
+    drawer->open();
+    advance(0.6);
+    EXPECT_EQ(details->view()->alpha(), 0) << "the detail strip shows beside the open drawer";
+    advance(6);
+    EXPECT_EQ(controller()->screenMode(), ScreenMode::Basic) << "the open drawer let the chrome hide";
+    drawer->close();
+    advance(0.6);
+    EXPECT_EQ(details->view()->alpha(), 1);
+    advance(4.0);
+    EXPECT_EQ(controller()->screenMode(), ScreenMode::Basic);
+    advance(1.0);
+    EXPECT_EQ(controller()->screenMode(), ScreenMode::HalfScreen) << "the drawer's closing did not hide the chrome";
+    EXPECT_EQ(drawer->view()->alpha(), 0);
+    EXPECT_EQ(details->view()->alpha(), 0);
+
+    controller()->chromeTriggered(OVL::ChromeTrigger::SingleTap);
+    drawer->open();
+    advance(0.6);
+    drawer->tapAt({300, 25});
+    advance(1.0);
+    EXPECT_EQ(currentIdentifier(), 21);
+    EXPECT_FALSE(drawer->isOpen());
+}
+
+// The info popup holds the chrome while open; closed in basic mode, it hides
+// the chrome to half screen 5 s later.
+TEST_F(VideoPlayerTest, TheInfoPopupHoldsTheChromeUntilItCloses)
+{
+    using OVL::ScreenMode;
+    const OVL::PlayerLineup lineup = fixture.threeAndTwo();
+    for (const auto& entry : lineup.playbackEntries()) manifests[entry->videoIdentifier].duration = 60;
+    play(lineup, 0, 0);
+    passInterstitial();
+    for (int i = 0; i < 100 && controller()->thumbnails()->isOpen(); ++i) advance(0.1);
+    advance(0.6);
+    controller()->chromeTriggered(OVL::ChromeTrigger::SingleTap);
+    controller()->chromeTriggered(OVL::ChromeTrigger::SingleTap);
+    ASSERT_EQ(controller()->screenMode(), ScreenMode::Basic);
+    const auto details = controller()->details();
+    details->infoBtnPress();
+    ASSERT_FALSE(details->fromInfo()->isHidden());
+    EXPECT_EQ(details->fromInfo()->superview(), controller()->holdAll());
+    advance(6);
+    EXPECT_EQ(controller()->screenMode(), ScreenMode::Basic) << "the chrome hid under the open popup";
+    details->closeFromInfo();
+    advance(4.5);
+    EXPECT_EQ(controller()->screenMode(), ScreenMode::Basic);
+    advance(1.0);
+    EXPECT_EQ(controller()->screenMode(), ScreenMode::HalfScreen);
+    EXPECT_TRUE(details->fromInfo()->isHidden());
+}
+
 }  // namespace
