@@ -87,6 +87,7 @@ void OVLMovieController::viewDidLoad()
 {
     ui::ViewController::viewDidLoad();
     addBackButton();
+    addCastButton();
     addHomeButton();
     addChromeTaps();
     currentVideoIndex_ = {0, 0};
@@ -150,6 +151,7 @@ void OVLMovieController::configureInterface(ScreenMode mode)
     const ChromeLayout chrome = chromeLayout(mode);
     if (auto button = backButton()) button->setAlpha(chrome.backAndCastAlpha);
     if (auto button = homeButton()) button->setAlpha(chrome.homeAlpha);
+    if (auto button = castButton()) button->setAlpha(chrome.backAndCastAlpha);
     if (!moviePlayer_) return;
     moviePlayer_->view()->setAlpha(1);
     if (auto frame = videoFrame(mode, naturalSize())) moviePlayer_->view()->setFrame(*frame);
@@ -166,6 +168,7 @@ void OVLMovieController::createMoviePlayer()
     };
     moviePlayer_->delegate = playerDelegate_;
     makeEngineCallbacks();
+    addPictureInPictureCallbacks();
     moviePlayer_->forwardDelegate = engineDelegate_;
     moviePlayer_->forwardDatasource = engineDatasource_;
     moviePlayer_->view()->setClipsToBounds(true);
@@ -173,6 +176,7 @@ void OVLMovieController::createMoviePlayer()
     addChildViewController(moviePlayer_);
     holdAll_->insertSubview(moviePlayer_->view(), 0);
     moviePlayer_->didMoveToParentViewController(this);
+    observeExternalPlayback();
 }
 
 void OVLMovieController::destroyMoviePlayer()
@@ -198,11 +202,13 @@ void OVLMovieController::viewDidAppear(bool animated)
     if (startRequested_ || closed_) return;
     startRequested_ = true;
     startLineup(*engine_, lineup_, nextVideoIndex_);
+    observeCastStatus();
 }
 
 void OVLMovieController::viewWillDisappear(bool animated)
 {
     ui::ViewController::viewWillDisappear(animated);
+    unobserveCastStatus();
     destroyMoviePlayer();
     cancelDelayedCalls();
 }
@@ -219,6 +225,7 @@ void OVLMovieController::closeUpShop()
         // The alert's own dismissal may be what closes the player: it is let go once that has returned.
         foundation::MainQueue::async([alert = std::move(failureAlert_)] {});
     }
+    unobserveCastStatus();
     destroyMoviePlayer();
     cancelDelayedCalls();
     notices_.clear();

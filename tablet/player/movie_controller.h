@@ -8,10 +8,14 @@
 #include "platform/foundation/notification_center.h"
 #include "platform/ui/alert_view.h"
 #include "platform/ui/button.h"
+#include "platform/ui/popover_controller.h"
 #include "platform/ui/view_controller.h"
+#include "services/playback/cast_button.h"
+#include "services/playback/cast_device_controller.h"
 #include "services/playback/interstitial_presenter.h"
 #include "services/playback/player_screen_base.h"
 #include "tablet/player/chrome_rules.h"
+#include "tablet/player/control_bar_rules.h"
 #include "tablet/player/playback_retries.h"
 #include "tablet/player/player_lineup.h"
 #include "tablet/player/screen_mode.h"
@@ -79,6 +83,20 @@ public:
     std::shared_ptr<ui::Button> backButton() const { return backButton_.lock(); }
     std::shared_ptr<ui::Button> homeButton() const { return homeButton_.lock(); }
     std::shared_ptr<ui::View> interstitialContainerView() const { return interstitialContainer_.lock(); }
+    // The video on screen, or null.
+    Video* currentVideo() const { return lineup_.videoAt(currentVideoIndex_); }
+
+    // Casting, AirPlay and picture in picture (movie_controller_casting.cpp).
+    // The receiver list opens unless AirPlay or picture in picture runs.
+    void castButtonTapped();
+    // Pauses the local player and has the receiver load the video at the
+    // start time (0 for a negative one) and play.
+    void castVideo(const Video* video, double startTime);
+    void airplayChanged();
+    void pictureInPictureButtonTapped();
+    std::shared_ptr<ovl::OVLCastButton> castButton() const { return castButton_.lock(); }
+    const std::shared_ptr<ui::PopoverController>& castPopover() const { return castPopover_; }
+    const std::shared_ptr<ovl::OVLCastDeviceController>& castDeviceController() const { return cast_; }
 
 private:
     std::weak_ptr<OVLMovieController> weakSelf();
@@ -117,6 +135,22 @@ private:
 
     void showFailureAlert(const foundation::Error& error);
 
+    // Casting, AirPlay and picture in picture.
+    std::shared_ptr<ovl::OVLVideoPlaybackControlsView> controlBar() const;
+    void setControlsEnabled(bool enabled);
+    void addCastButton();
+    void observeCastStatus();
+    void unobserveCastStatus();
+    void castStatusDidChange();
+    void castDidConnect();
+    void castDidDisconnect();
+    void castDidUpdatePlayerState(int state, double position, double duration);
+    void castDidFinishPlayback();
+    void handToReceiverIfConnected();
+    void observeExternalPlayback();
+    void addPictureInPictureCallbacks();
+    void updateUIAfterLeavingPictureInPicture();
+
     PlayerLineup lineup_;
     std::string playlistName_;
     std::string backToName_;
@@ -146,6 +180,13 @@ private:
     std::weak_ptr<ui::Button> backButton_;
     std::weak_ptr<ui::Button> homeButton_;
     std::weak_ptr<ui::View> interstitialContainer_;
+
+    std::shared_ptr<ovl::OVLCastDeviceController> cast_;
+    std::shared_ptr<ovl::OVLCastDeviceControllerDelegate> castDelegate_;
+    foundation::Observation castStatusObservation_;
+    unsigned castStatus_ = 0;
+    std::weak_ptr<ovl::OVLCastButton> castButton_;
+    std::shared_ptr<ui::PopoverController> castPopover_;
 };
 
 }  // namespace OVL

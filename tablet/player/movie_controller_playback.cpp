@@ -85,6 +85,7 @@ void OVLMovieController::willBeginVideo(const ovl::OVLPlaybackEntryRef& entry)
     updateUIforPlaybackEntry(entry);
     configureBasicInterface();
     if (moviePlayer_) moviePlayer_->dismissVideoLoadingIndicator();
+    handToReceiverIfConnected();
 }
 
 void OVLMovieController::runMoviePlayerAfterPreview()

@@ -46,7 +46,7 @@ const std::vector<Picture>& allPictures()
                            playerPictures, tabletStartPictures, aboutPictures, interstitialPictures, watchPictures,
                            tabletHomePictures, tabletBrowsePictures, showPagePictures, quickPicksPictures,
                            tabletShowPagePictures, tabletSettingsPictures,
-                           tabletChannelPictures}) {
+                           tabletChannelPictures, tabletPlayerHintPictures}) {
             auto members = group();
             all.insert(all.end(), members.begin(), members.end());
         }

@@ -24,5 +24,6 @@ std::vector<Picture> quickPicksPictures();     // Quick Picks: intro pictures, s
 std::vector<Picture> tabletShowPagePictures(); // the tablet show page's gradients, plate, play and gallery icons, popup
 std::vector<Picture> tabletSettingsPictures();  // the settings: review arrow, about pictures and logo, help pages
 std::vector<Picture> tabletChannelPictures();   // Create Your Channel: bubbles, rings, toggles, notices, popups
+std::vector<Picture> tabletPlayerHintPictures(); // the tablet player's favourites hint
 
 }  // namespace artwork
