@@ -86,7 +86,9 @@ void OVLMovieController::observeApplicationActivity()
 void OVLMovieController::viewDidLoad()
 {
     ui::ViewController::viewDidLoad();
+    addShareBar();
     addBackButton();
+    addFavouritesHint();
     addCastButton();
     addHomeButton();
     addChromeTaps();
@@ -152,6 +154,7 @@ void OVLMovieController::configureInterface(ScreenMode mode)
     if (auto button = backButton()) button->setAlpha(chrome.backAndCastAlpha);
     if (auto button = homeButton()) button->setAlpha(chrome.homeAlpha);
     if (auto button = castButton()) button->setAlpha(chrome.backAndCastAlpha);
+    configureShareBarAndHint(mode, chrome.barAlpha);
     if (!moviePlayer_) return;
     moviePlayer_->view()->setAlpha(1);
     if (auto frame = videoFrame(mode, naturalSize())) moviePlayer_->view()->setFrame(*frame);
@@ -177,6 +180,7 @@ void OVLMovieController::createMoviePlayer()
     holdAll_->insertSubview(moviePlayer_->view(), 0);
     moviePlayer_->didMoveToParentViewController(this);
     observeExternalPlayback();
+    observePlaybackState();
 }
 
 void OVLMovieController::destroyMoviePlayer()
@@ -203,6 +207,8 @@ void OVLMovieController::viewDidAppear(bool animated)
     startRequested_ = true;
     startLineup(*engine_, lineup_, nextVideoIndex_);
     observeCastStatus();
+    sendPageView();
+    installPlayerBlocks();
 }
 
 void OVLMovieController::viewWillDisappear(bool animated)
@@ -218,8 +224,10 @@ void OVLMovieController::closeUpShop()
     if (closed_) return;
     closed_ = true;
     foundation::log(foundation::LogLevel::Info, "Movie Player close up shop");
+    handleVideoCompletion();
     backToName_.clear();
     removeInterstitial();
+    shareDelegate_.reset();
     if (failureAlert_) {
         if (failureAlert_->isVisible()) failureAlert_->dismissWithClickedButtonIndex(-1, false);
         // The alert's own dismissal may be what closes the player: it is let go once that has returned.

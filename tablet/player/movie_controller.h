@@ -14,6 +14,7 @@
 #include "services/playback/cast_device_controller.h"
 #include "services/playback/interstitial_presenter.h"
 #include "services/playback/player_screen_base.h"
+#include "tablet/core/share_view.h"
 #include "tablet/player/chrome_rules.h"
 #include "tablet/player/control_bar_rules.h"
 #include "tablet/player/playback_retries.h"
@@ -98,6 +99,25 @@ public:
     const std::shared_ptr<ui::PopoverController>& castPopover() const { return castPopover_; }
     const std::shared_ptr<ovl::OVLCastDeviceController>& castDeviceController() const { return cast_; }
 
+    // Analytics (movie_controller_analytics.cpp): closes the media tracking
+    // of the current video, "Video Completed" from 97 % of its length on,
+    // else "Video Stopped".
+    void handleVideoCompletion();
+    bool hasSentSelectionAnalytics() const { return hasSentSelectionAnalytics_; }
+
+    // The share bar and the favourites hint (movie_controller_sharing.cpp).
+    // The user default counting the hints shown; the application delegate
+    // removes it at each launch.
+    static constexpr const char* kFavoritesLinkShownKey = "videoplayer_favoriteslinkshown";
+    // The share bar's choice: "email", "twitter", "facebook" (any case)
+    // share the video and pause; "favorite" adds or removes it.
+    void showShareOption(const std::string& option);
+    void hideFavButton();
+    void gotoFavoritesPressed();
+    std::shared_ptr<OVLShareView> shareView() const { return shareView_.lock(); }
+    std::shared_ptr<ui::View> favBlock() const { return favBlock_.lock(); }
+    std::shared_ptr<ui::View> favoritesPopup() const { return favoritesPopup_.lock(); }
+
 private:
     std::weak_ptr<OVLMovieController> weakSelf();
     // A delayed call aimed at the controller, cancelled by its teardown.
@@ -151,6 +171,20 @@ private:
     void addPictureInPictureCallbacks();
     void updateUIAfterLeavingPictureInPicture();
 
+    // Analytics.
+    void sendPageView();
+    void installPlayerBlocks();
+    void observePlaybackState();
+    void trackEndOfVideo();
+    void trackInterstitialSelection();
+
+    // Sharing and favourites.
+    void addShareBar();
+    void addFavouritesHint();
+    void configureShareBarAndHint(ScreenMode mode, double barAlpha);
+    void showFavouritesHintIfDue();
+    void showFavouriteState();
+
     PlayerLineup lineup_;
     std::string playlistName_;
     std::string backToName_;
@@ -187,6 +221,11 @@ private:
     unsigned castStatus_ = 0;
     std::weak_ptr<ovl::OVLCastButton> castButton_;
     std::shared_ptr<ui::PopoverController> castPopover_;
+    bool hasSentSelectionAnalytics_ = false;
+    std::shared_ptr<OVLShareViewDelegate> shareDelegate_;
+    std::weak_ptr<OVLShareView> shareView_;
+    std::weak_ptr<ui::View> favBlock_;
+    std::weak_ptr<ui::View> favoritesPopup_;
 };
 
 }  // namespace OVL

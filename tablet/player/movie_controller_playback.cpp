@@ -76,6 +76,7 @@ void OVLMovieController::updateUIforPlaybackEntry(const ovl::OVLPlaybackEntryRef
     const LineupIndex index = indexOfEntry(entry);
     if (lineup_.videoAt(index) == nullptr) return;
     currentVideoIndex_ = index;
+    showFavouriteState();
 }
 
 void OVLMovieController::willBeginVideo(const ovl::OVLPlaybackEntryRef& entry)
@@ -105,6 +106,7 @@ void OVLMovieController::runMoviePlayerAfterPreview()
 
 void OVLMovieController::didFinishVideo()
 {
+    trackEndOfVideo();
     retries_.videoEnded();
     if (endOfVideo(*engine_) == EndOfVideo::LeavePlayer) goBack();
 }
@@ -113,6 +115,7 @@ void OVLMovieController::failedToFinishVideo(const ovl::OVLPlaybackEntryRef& ent
                                              const std::optional<foundation::Error>& error)
 {
     if (closed_ || !entry) return;
+    handleVideoCompletion();
     const double playbackTime = moviePlayer_ ? moviePlayer_->currentPlaybackTime() : 0;
     if (retries_.engineFailed(*engine_, entry, playbackTime) == PlaybackRetries::Outcome::ShowAlert)
         showFailureAlert(error.value_or(foundation::Error()));
