@@ -247,6 +247,8 @@ void OVLMovieController::goBack()
 
 void OVLMovieController::backButtonPressed()
 {
+    // Reported where the viewer left, before the unloaded engine moves the player.
+    handleVideoCompletion();
     if (!moviePlayer_ || !moviePlayer_->isPictureInPictureActive()) engine_->unloadEnqueuedData();
     goBack();
 }

@@ -99,9 +99,10 @@ public:
     const std::shared_ptr<ui::PopoverController>& castPopover() const { return castPopover_; }
     const std::shared_ptr<ovl::OVLCastDeviceController>& castDeviceController() const { return cast_; }
 
-    // Analytics (movie_controller_analytics.cpp): closes the media tracking
-    // of the current video, "Video Completed" from 97 % of its length on,
-    // else "Video Stopped".
+    // Analytics (movie_controller_analytics.cpp): closes the media item of
+    // the current video, "Video Completed" from 97 % of its length on, else
+    // "Video Stopped"; an item is reported once, however many of its end,
+    // a failure and the exit follow.
     void handleVideoCompletion();
     bool hasSentSelectionAnalytics() const { return hasSentSelectionAnalytics_; }
 
@@ -222,6 +223,7 @@ private:
     std::weak_ptr<ovl::OVLCastButton> castButton_;
     std::shared_ptr<ui::PopoverController> castPopover_;
     bool hasSentSelectionAnalytics_ = false;
+    bool mediaItemOpen_ = false;
     std::shared_ptr<OVLShareViewDelegate> shareDelegate_;
     std::weak_ptr<OVLShareView> shareView_;
     std::weak_ptr<ui::View> favBlock_;

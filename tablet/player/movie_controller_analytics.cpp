@@ -31,8 +31,10 @@ void OVLMovieController::installPlayerBlocks()
         if (!self || !self->moviePlayer_) return;
         if (auto bar = self->controlBar()) bar->volumeButton()->setEnabled(!self->moviePlayer_->isExternalPlaybackActive());
         if (!ready) return;
-        if (const auto name = mediaTrackingName(self->currentVideo()))
+        if (const auto name = mediaTrackingName(self->currentVideo())) {
             ovl::MediaTracking::open(*name, self->moviePlayer_->duration());
+            self->mediaItemOpen_ = true;
+        }
     };
     moviePlayer_->playbackCompletionBoundaryBlock = [weak](double, double) {
         if (auto self = weak.lock()) self->handleVideoCompletion();
@@ -66,7 +68,8 @@ void OVLMovieController::handleVideoCompletion()
 {
     const Video* video = currentVideo();
     const auto name = mediaTrackingName(video);
-    if (!moviePlayer_ || !name) return;
+    if (!moviePlayer_ || !name || !mediaItemOpen_) return;
+    mediaItemOpen_ = false;
     const double watched = moviePlayer_->currentPlaybackTime();
     const double duration = moviePlayer_->duration();
     const bool completed = moviePlayer_->isPreparedToPlay() && watchedToCompletion(watched, duration);
@@ -81,7 +84,6 @@ void OVLMovieController::handleVideoCompletion()
 void OVLMovieController::trackEndOfVideo()
 {
     handleVideoCompletion();
-    if (const auto name = mediaTrackingName(currentVideo())) sdk::Analytics::trackMediaClose(*name);
     const auto next = engine_->nextPlaybackEntry();
     if (!next) return;
     if (const Video* video = lineup_.videoAt(indexOfEntry(next)))
