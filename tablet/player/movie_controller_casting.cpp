@@ -163,7 +163,9 @@ void OVLMovieController::castDidUpdatePlayerState(int state, double position, do
     bar->skipBackButton()->setEnabled(false);
     bar->playButton()->setSelected(playing);
     if (moviePlayer_->isExternalPlaybackActive() && !moviePlayer_->seekInProgress) {
-        const TimeDisplay shown = timeDisplay(std::max(0.0, position), duration);
+        // A catalogue video without a length has the local player's.
+        const double length = duration > 0 ? duration : moviePlayer_->duration();
+        const TimeDisplay shown = timeDisplay(std::max(0.0, position), length);
         bar->playheadTimeLabel()->setText(shown.elapsed);
         bar->remainingDurationLabel()->setText(shown.remaining);
     }

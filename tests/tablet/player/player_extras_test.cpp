@@ -214,7 +214,9 @@ TEST_F(PlayerExtrasTest, LeavingAtNinetySevenPercentCompletesTheVideoAndEarlierS
         EXPECT_EQ(contexts[0].data.at("ov.playlist").asString(), "Featured");
         const auto stops = recorder.calls("trackMediaStop");
         ASSERT_EQ(stops.size(), completed ? 1u : 0u) << leftAt;
-        if (completed) EXPECT_DOUBLE_EQ(stops[0].data.at("a.media.offset").asDouble(), 100) << "stopped at the length";
+        if (completed) {
+            EXPECT_DOUBLE_EQ(stops[0].data.at("a.media.offset").asDouble(), 100) << "stopped at the length";
+        }
         EXPECT_EQ(recorder.calls("trackMediaComplete").size(), 1u);
         EXPECT_EQ(recorder.calls("trackMediaClose").size(), 1u);
         advance(1.0);
