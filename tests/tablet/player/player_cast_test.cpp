@@ -119,4 +119,19 @@ TEST_F(PlayerCastTest, TheControlsComeBackWhenTheReceiverRefusesTheConnection)
     ASSERT_TRUE(runMainLoopUntil([&] { return engine->player()->rate() > 0; })) << "the tablet cannot play again";
 }
 
+TEST_F(PlayerCastTest, AReceiverThatGoesAwayHandsTheVideoBackWhereItWas)
+{
+    startReceiver();
+    startPlaying();
+    controller()->castButton()->sendActions(ui::ControlEventTouchUpInside);
+    pickReceiver();
+    ASSERT_TRUE(runMainLoopUntil([&] { return receiverPlaying() && cast()->streamPosition() >= 3; }));
+    const double receiverAt = cast()->streamPosition();
+    receiver->stop();
+    ASSERT_TRUE(runMainLoopUntil([&] { return cast()->status() < 2 && engine->player()->rate() > 0; }))
+        << "local playback does not resume after the drop";
+    EXPECT_NEAR(controller()->moviePlayer()->currentPlaybackTime(), receiverAt, 2.0);
+    EXPECT_TRUE(controlsEnabled());
+}
+
 }  // namespace

@@ -7,7 +7,9 @@
 #include "lmcode/source/message_center.h"
 #include "platform/foundation/json.h"
 #include "platform/foundation/user_defaults.h"
+#include "platform/ui/alert_controller.h"
 #include "platform/mail/mail_compose_view_controller.h"
+#include "platform/media/picture_in_picture.h"
 #include "platform/sdk/analytics.h"
 #include "platform/social/link_shortener.h"
 #include "services/app/analytics_utility.h"
@@ -15,6 +17,7 @@
 #include "services/data/user_data_provider.h"
 #include "tablet/data/globals.h"
 #include "tablet/data/store.h"
+#include "tablet/player/cast_media.h"
 #include "tablet/social/share_texts.h"
 #include "tests/platform/foundation/bounded_wait.h"
 #include "tests/tablet/player/catalogue_fixture.h"
@@ -250,6 +253,74 @@ TEST_F(PlayerExtrasTest, ASkipBackSendsTheJumpbackAndTheNextVideoItsAutoNextSele
         << "the end of the first video sends no selection of the next";
     EXPECT_EQ(autoNextSelections()[0].data.at("ov.video.title").asString(), "Storm Watch");
     EXPECT_EQ(autoNextSelections().size(), 1u);
+}
+
+TEST_F(PlayerExtrasTest, AirPlayShowsTheChromeRefusesTheReceiverListAndItsEndHidesTheChromeFiveSecondsLater)
+{
+    playEpisode(60);
+    controller()->chromeTriggered(OVL::ChromeTrigger::FullScreenButton);
+    ASSERT_EQ(controller()->screenMode(), OVL::ScreenMode::FullScreen);
+    media::ExternalOutput::shared().setRouteName("Den Television");
+    ASSERT_TRUE(bounded::waitUntil([&] { return controller()->moviePlayer()->isAirplayActive(); }, [&] { advance(0.1); }));
+    advance(0.2);
+    EXPECT_EQ(controller()->screenMode(), OVL::ScreenMode::Basic);
+    EXPECT_FALSE(controller()->moviePlayer()->videoPlaybackControlsView()->volumeButton()->isEnabled());
+    advance(6);
+    EXPECT_EQ(controller()->screenMode(), OVL::ScreenMode::Basic) << "the chrome stays while AirPlay plays";
+
+    controller()->castButtonTapped();
+    EXPECT_FALSE(controller()->castPopover()) << "no receiver list over AirPlay";
+    auto alert = std::dynamic_pointer_cast<ui::AlertController>(controller()->moviePlayer()->presentedViewController());
+    ASSERT_TRUE(alert);
+    EXPECT_EQ(alert->title(), "Airplay Active");
+    controller()->moviePlayer()->dismissViewController(false);
+
+    media::ExternalOutput::shared().setRouteName(std::nullopt);
+    ASSERT_TRUE(bounded::waitUntil([&] { return !controller()->moviePlayer()->isAirplayActive(); }, [&] { advance(0.1); }));
+    EXPECT_TRUE(controller()->moviePlayer()->videoPlaybackControlsView()->volumeButton()->isEnabled());
+    advance(4.5);
+    EXPECT_EQ(controller()->screenMode(), OVL::ScreenMode::Basic);
+    advance(1);
+    EXPECT_EQ(controller()->screenMode(), OVL::ScreenMode::FullScreen) << "back to full screen 5 s after AirPlay ended";
+}
+
+TEST_F(PlayerExtrasTest, PictureInPictureShowsTheChromeAndLeavingItHidesTheChromeFiveSecondsLater)
+{
+    playEpisode(60);
+    controller()->chromeTriggered(OVL::ChromeTrigger::SingleTap);
+    ASSERT_EQ(controller()->screenMode(), OVL::ScreenMode::HalfScreen);
+    auto pictureInPicture = engine->pictureInPictureController();
+    ASSERT_TRUE(pictureInPicture);
+    controller()->pictureInPictureButtonTapped();
+    ASSERT_TRUE(bounded::waitUntil([&] { return pictureInPicture->isPictureInPictureActive(); }, [&] { advance(0.1); }));
+    EXPECT_EQ(controller()->screenMode(), OVL::ScreenMode::Basic);
+    EXPECT_TRUE(controller()->view()->isUserInteractionEnabled()) << "interaction comes back once it has started";
+
+    controller()->castButtonTapped();
+    EXPECT_FALSE(controller()->castPopover()) << "no receiver list in picture in picture";
+    controller()->moviePlayer()->dismissViewController(false);
+
+    controller()->pictureInPictureButtonTapped();
+    ASSERT_TRUE(bounded::waitUntil([&] { return !pictureInPicture->isPictureInPictureActive(); }, [&] { advance(0.1); }));
+    advance(0.2);
+    EXPECT_TRUE(controller()->view()->isUserInteractionEnabled());
+    advance(5);
+    EXPECT_EQ(controller()->screenMode(), OVL::ScreenMode::HalfScreen) << "the chrome hides 5 s after leaving";
+}
+
+TEST_F(PlayerExtrasTest, AVideoWithoutShowAndSeriesSharesWithEmptyNames)
+{
+    Video* alone = catalogue.video(600, "Gulls over the Harbour");
+    play(OVL::PlayerLineup({LineupFixture::group({alone})}), 0, 0);
+    passInterstitial();
+    controller()->showShareOption("facebook");
+    const auto shares = actions("Share Item");
+    ASSERT_EQ(shares.size(), 1u);
+    EXPECT_EQ(shares[0].data.at("ov.video.title").asString(), "Gulls over the Harbour");
+    EXPECT_EQ(shares[0].data.at("ov.show").asString(), "");
+    const auto media = OVL::castMediaInformationForVideo(alone);
+    ASSERT_TRUE(media);
+    EXPECT_FALSE(media->metadata.containsKey(sdk::kCastMetadataKeySeriesTitle));
 }
 
 }  // namespace
