@@ -97,14 +97,12 @@ public:
     void pictureInPictureButtonTapped();
     std::shared_ptr<ovl::OVLCastButton> castButton() const { return castButton_.lock(); }
     const std::shared_ptr<ui::PopoverController>& castPopover() const { return castPopover_; }
-    const std::shared_ptr<ovl::OVLCastDeviceController>& castDeviceController() const { return cast_; }
 
     // Analytics (movie_controller_analytics.cpp): closes the media item of
     // the current video, "Video Completed" from 97 % of its length on, else
     // "Video Stopped"; an item is reported once, however many of its end,
     // a failure and the exit follow.
     void handleVideoCompletion();
-    bool hasSentSelectionAnalytics() const { return hasSentSelectionAnalytics_; }
 
     // The share bar and the favourites hint (movie_controller_sharing.cpp).
     // The user default counting the hints shown; the application delegate

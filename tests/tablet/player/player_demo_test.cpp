@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/foundation/application_state.h"
+#include "platform/foundation/user_defaults.h"
 #include "platform/media/external_output.h"
 #include "platform/media/media_backend.h"
 #include "platform/ui/alert_view.h"
@@ -84,6 +85,20 @@ TEST_F(PlayerDemoTest, AVideoWhoseAddressFailsEndsInOneErrorAlert)
     screenshot("tablet-player-error-alert.png");
     controller()->failureAlert()->dismissWithClickedButtonIndex(0, false);
     EXPECT_EQ(messages, std::vector<std::string>{OVL::hideVideoMessage});
+}
+
+TEST_F(PlayerDemoTest, TheFirstFavouriteShowsTheHintUnderTheHeart)
+{
+    foundation::UserDefaults::standard().removeObjectForKey(OVL::OVLMovieController::kFavoritesLinkShownKey);
+    OVL::Data::PlaylistGroup group;
+    group.videos = {video(pictureVideoIdentifier(0), "Harbour Lights at Dusk")};
+    player->play({group}, "Featured", "Watch Our Videos", 0, 0);
+    ASSERT_TRUE(runMainLoopUntil([&] { return controller() && !controller()->interstitialViewController(); }));
+    controller()->shareView()->favoriteButton->sendActions(ui::ControlEventTouchUpInside);
+    ASSERT_TRUE(runMainLoopUntil([&] { return controller()->favBlock()->alpha() == 1; })) << "no hint";
+    EXPECT_TRUE(controller()->shareView()->isFavorite());
+    pauseFor(0.6);
+    screenshot("tablet-player-favourites-hint.png");
 }
 
 }  // namespace
