@@ -39,6 +39,8 @@ protected:
     }
     ~PlayerExtrasTest() override
     {
+        // The catalogue goes before the base fixture closes the player.
+        player->close();
         mail::MailSettings::resetShared();
         ovl::OVLLinkShortenerSettings::resetShared();
         social::LinkShortenerConfiguration::resetShared();
