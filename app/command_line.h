@@ -7,7 +7,8 @@
 namespace app {
 
 inline constexpr const char* kUsage =
-    "usage: ovl [--idiom phone|tablet] [--headless] [--screenshot FILE | --screenshot-at SECONDS FILE]\n"
+    "usage: ovl [--idiom phone|tablet] [--headless]\n"
+    "           [--screenshot FILE | --screenshot-at SECONDS FILE | --screenshot-every SECONDS FILE]\n"
     "           [--location LAT,LON] [URL]\n"
     "       ovl --continue-activity [FILE]\n"
     "       ovl --search-result TEXT\n"
@@ -23,6 +24,9 @@ inline constexpr const char* kUsage =
     "                           then quit\n"
     "  --screenshot-at SECONDS FILE\n"
     "                           write the screen as PNG at that time, then quit\n"
+    "  --screenshot-every SECONDS FILE\n"
+    "                           write the screen as PNG once start-up has settled, then\n"
+    "                           again every SECONDS (replacing FILE), until stopped\n"
     "  --location LAT,LON       the device's position in decimal degrees (else the setting\n"
     "                           OVLDeviceLocation, else none), for the provider finder\n"
     "  --continue-activity [FILE]\n"

@@ -1,7 +1,7 @@
 // media_decode_benchmark: decodes and shows the 720p demo clip headless as
 // fast as the media stand-in can (a virtual clock moved one frame at a time,
 // as soon as the frame is there), each picture drawn into a 1280x720 toolkit
-// layer, then again with each picture uploaded into a GL texture of a
+// layer on a canvas that lasts (as the window's does), then again with each picture uploaded into a GL texture of a
 // headless GLES2 view, and runs `ffmpeg -i URL -f null -` on the same stream
 // in the same run. Prints frames per second and CPU time per frame of each
 // and the ratio of the stand-in's CPU time to ffmpeg's. Run headless:
@@ -10,10 +10,13 @@
 #include <sys/resource.h>
 #include <sys/wait.h>
 
+#include <cairo.h>
+
 #include <chrono>
 #include <cstdio>
 #include <functional>
 #include <iostream>
+#include <memory>
 
 #include "benchmarks/headless_gl_view.h"
 #include "platform/foundation/clock.h"
@@ -102,9 +105,12 @@ int main()
     const auto& clip = *demo_videos::demoClipNamed("canyon-light");
     const std::string url = service.baseURL() + "/videos/clips/" + clip.name + "/master.m3u8";
     std::printf("%s, %dx%d, %.0f s\n", url.c_str(), clip.width, clip.height, clip.seconds);
-    // The toolkit's way: the player layer draws the frame into a 1280x720 layer.
+    // The toolkit's way: the player layer draws the frame into a 1280x720 layer, on a canvas
+    // that lasts as the window's does (the window redraws what changed in the canvas it keeps).
     std::shared_ptr<ui::Layer> layer;
     std::shared_ptr<media::PlayerLayer> playerLayer;
+    const std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)> canvas(
+        cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1280, 720), cairo_surface_destroy);
     auto drawn = [&](media::PlayerItem&, const std::shared_ptr<media::QueuePlayer>& player) {
         if (!layer) {
             layer = ui::Layer::make();
@@ -113,7 +119,10 @@ int main()
             playerLayer->attach(layer);
         }
         playerLayer->setPlayer(player);
-        ui::Renderer::renderImageAt(*layer, 1.0, foundation::sharedClock().now());
+        cairo_t* cr = cairo_create(canvas.get());
+        ui::Renderer::draw(*layer, cr, foundation::sharedClock().now());
+        cairo_destroy(cr);
+        cairo_surface_flush(canvas.get());
     };
     // The tablet's way: the frame goes into a GL texture.
     benchmarks::headlessGLView(1280, 720);

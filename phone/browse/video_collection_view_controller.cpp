@@ -2,15 +2,13 @@
 
 #include "phone/browse/favorite_added_overlay_view.h"
 #include "phone/browse/screen_header.h"
-#include "phone/browse/sharing_view_controller.h"
+#include "phone/browse/video_share_sheet.h"
 #include "phone/browse/video_tile_filling.h"
 #include "services/data/data_store.h"
 #include "services/data/object_model.h"
 #include "services/data/throttled_reloading.h"
 #include "services/app/analytics_utility.h"
 #include "phone/shell/menu_bar_button_item.h"
-#include "phone/shell/sharing_text_content_helper.h"
-#include "phone/shell/storyboard_iphone.h"
 #include "phone/shell/theme_attributes.h"
 #include "phone/shell/theme_colors.h"
 #include "phone/shell/theme_fonts.h"
@@ -23,7 +21,6 @@
 #include "platform/ui/navigation_controller.h"
 #include "platform/ui/progress_hud.h"
 #include "platform/ui/screen.h"
-#include "platform/ui/storyboard.h"
 #include "platform/ui/tap_gesture_recognizer.h"
 #include "platform/ui/view_animation.h"
 
@@ -353,27 +350,7 @@ void OVLVideoCollectionViewController::shareButtonTapped(OVLVideoCollectionViewC
     const auto index = indexOfTile(tile);
     auto navigation = navigationController();
     if (!index || !navigation) return;
-    auto video = videos_[*index];
-    auto board = navigation->storyboard() ? navigation->storyboard() : ui::Storyboard::named(kOVLStoryboardIPhoneName);
-    auto controller = board ? board->instantiateViewControllerWithIdentifier(kOVLModalSharingViewControllerIdentifier)
-                            : nullptr;
-    auto* sheet = dynamic_cast<OVLSharingScreen*>(controller.get());
-    if (!sheet) return;
-    auto& texts = OVLSharingTextContentHelper::sharedInstance();
-    sheet->setTwitterContent(texts.twitterTextContentForVideoSharing(*video));
-    sheet->setFacebookContent(texts.facebookTextContentForVideoSharing(*video));
-    sheet->setEmailSubject(texts.emailSubjectTextContentForVideoSharing(*video));
-    sheet->setEmailContent(texts.emailContentTextContentForVideoSharing(*video));
-    const auto url = video->sharingURL();
-    sheet->setSharingURL(url ? url->absoluteString() : "");
-    auto store = OVLDataStore::sharedDataStore();
-    sheet->setTrackingData(OVLAnalyticsUtility::shareVideoDictionaryWithParentPage(
-        pageName(), video, store->showModelForVideoModel(*video), store->seriesModelForVideoModel(*video)));
-    if (auto* modal = dynamic_cast<OVLSharingViewController*>(controller.get()))
-        modal->setSnapshotView(navigation->view()->snapshotView());
-    controller->modalPresentationStyle = ui::ModalPresentationStyle::FullScreen;
-    controller->modalTransitionStyle = ui::ModalTransitionStyle::CrossDissolve;
-    navigation->presentViewController(controller, true);
+    presentVideoShareSheet(*navigation, videos_[*index], pageName());
 }
 
 void OVLVideoCollectionViewController::playButtonTapped(OVLVideoCollectionViewCell& tile)

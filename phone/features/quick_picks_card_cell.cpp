@@ -70,7 +70,12 @@ OVLQuickPicksCollectionViewCell::OVLQuickPicksCollectionViewCell()
     favoriteButton_->addTarget([this](ui::Control& sender) {
         if (delegate.favoriteTapped) delegate.favoriteTapped(*this, static_cast<ui::Button&>(sender));
     }, ui::ControlEventTouchUpInside);
-    for (const auto& view : std::initializer_list<ui::ViewRef>{titleLabel_, durationLabel_, countLabel_, playButton_, favoriteButton_})
+    shareButton_ = textButton("SHARE");
+    shareButton_->addTarget([this](ui::Control& sender) {
+        if (delegate.shareTapped) delegate.shareTapped(*this, static_cast<ui::Button&>(sender));
+    }, ui::ControlEventTouchUpInside);
+    for (const auto& view : std::initializer_list<ui::ViewRef>{titleLabel_, durationLabel_, countLabel_, playButton_, shareButton_,
+                                                                favoriteButton_})
         lowerArea_->addSubview(view);
     scrollView_->addSubview(lowerArea_);
 
@@ -97,14 +102,16 @@ void OVLQuickPicksCollectionViewCell::layoutSubviews()
     durationLabel_->setFrame(ui::Rect::make(36, below, b.width() - 72, 20));
     countLabel_->setFrame(ui::Rect::make(36, below + 24, b.width() - 72, 20));
     const double buttons = lowerArea_->bounds().height() - 60;
-    playButton_->setFrame(ui::Rect::make(b.width() / 2 - 104, buttons, 96, 36));
-    favoriteButton_->setFrame(ui::Rect::make(b.width() / 2 + 8, buttons, 96, 36));
+    playButton_->setFrame(ui::Rect::make(b.width() / 2 - 138, buttons, 84, 36));
+    shareButton_->setFrame(ui::Rect::make(b.width() / 2 - 42, buttons, 84, 36));
+    favoriteButton_->setFrame(ui::Rect::make(b.width() / 2 + 54, buttons, 84, 36));
 }
 
 void OVLQuickPicksCollectionViewCell::setMixedUIAlpha(double alpha)
 {
     mixedUIAlpha_ = alpha;
-    for (const auto& view : std::initializer_list<ui::ViewRef>{playButton_, favoriteButton_, titleLabel_, countLabel_, durationLabel_})
+    for (const auto& view : std::initializer_list<ui::ViewRef>{playButton_, shareButton_, favoriteButton_, titleLabel_, countLabel_,
+                                                                durationLabel_})
         view->setAlpha(alpha);
     topImage_->setAlpha(0.6 + 0.4 * alpha);
 }
@@ -155,8 +162,8 @@ void OVLQuickPicksCollectionViewCell::pop()
             card->topImage_->setTransform(ui::AffineTransform::identity());
             card->setTransform(ui::AffineTransform::identity());
             card->topImage_->setAlpha(1);
-            for (const auto& view : std::initializer_list<ui::ViewRef>{card->favoriteButton_, card->titleLabel_, card->countLabel_,
-                                                                         card->durationLabel_, card->playButton_})
+            for (const auto& view : std::initializer_list<ui::ViewRef>{card->shareButton_, card->favoriteButton_, card->titleLabel_,
+                                                                         card->countLabel_, card->durationLabel_, card->playButton_})
                 view->setAlpha(1);
         },
         [weak](bool) {

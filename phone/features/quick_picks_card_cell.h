@@ -23,10 +23,11 @@ struct OVLQuickPicksCardDelegate {
     std::function<void(OVLQuickPicksCollectionViewCell&)> didPop;
     std::function<void(OVLQuickPicksCollectionViewCell&)> playTapped;
     std::function<void(OVLQuickPicksCollectionViewCell&, ui::Button&)> favoriteTapped;
+    std::function<void(OVLQuickPicksCollectionViewCell&, ui::Button&)> shareTapped;
 };
 
 // One card: the video's circle picture, its title, running time and "N OF
-// M", and the play and favourite buttons, on a vertical scroll view of its
+// M", and the play, share and favourite buttons, on a vertical scroll view of its
 // own that may be pushed up 90 points to dismiss the card.
 class OVLQuickPicksCollectionViewCell : public ui::CollectionViewCell {
 public:
@@ -47,6 +48,7 @@ public:
     const std::shared_ptr<ui::Label>& durationLabel() const { return durationLabel_; }
     const std::shared_ptr<ui::Button>& playButton() const { return playButton_; }
     const std::shared_ptr<ui::Button>& favoriteButton() const { return favoriteButton_; }
+    const std::shared_ptr<ui::Button>& shareButton() const { return shareButton_; }
     const std::shared_ptr<ui::ImageView>& pushToDismissImageView() const { return pushHint_; }
 
     // The controls' opacity; the picture keeps 0.6 + 0.4 × alpha.
@@ -70,6 +72,7 @@ private:
     std::shared_ptr<ui::Label> durationLabel_;
     std::shared_ptr<ui::Button> playButton_;
     std::shared_ptr<ui::Button> favoriteButton_;
+    std::shared_ptr<ui::Button> shareButton_;
     std::shared_ptr<ui::ImageView> pushHint_;
     ui::Point pushHintCenter_;
     double mixedUIAlpha_ = 1;

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "phone/browse/video_share_sheet.h"
 #include "phone/features/quick_picks_carousel_geometry.h"
 #include "phone/features/quick_picks_flow_layout.h"
 #include "phone/features/stroked_circle_cropped_image_drawing.h"
@@ -32,19 +33,6 @@ namespace {
 
 constexpr double kCarouselHeightCut = 76;
 constexpr double kPullBackInterval = 33333336e-9;
-constexpr const char* kModeNames[] = {
-    "kOVLQuickPicksModeCycleShowingNothing",
-    "kOVLQuickPicksModeCycleShowingInitialSquadron",
-    "kOVLQuickPicksModeCycleFadingInitialSquadron",
-    "kOVLQuickPicksModeCycleInitialSquadronDismissed",
-    "kOVLQuickPicksModeCycleFlyingSecondSquadron",
-    "kOVLQuickPicksModeCycleTransitioningToRealCollectionView",
-    "kOVLQuickPicksModeCycleDisplayingRealCollectionView",
-    "kOVLQuickPicksModeCycleReplacingNodeInRealCollectionView",
-    "kOVLQuickPicksModeCycleReplacedNodeInRealCollectionView",
-    "kOVLQuickPicksModeCycleReplacingEntireCollection",
-    "kOVLQuickPicksModeCycleTransitioningFromFakeCollectionViewBackToRealCollectionView",
-};
 
 std::string countText(int position, std::size_t count)
 {
@@ -52,13 +40,6 @@ std::string countText(int position, std::size_t count)
 }
 
 }  // namespace
-
-std::optional<std::string> ovlQuickPicksModeName(int mode)
-{
-    if (mode >= 0 && mode <= 10) return kModeNames[mode];
-    foundation::log("Default case in +[OVLTESTOVLViewControllerModeCycleDelegate stringForMode:]");
-    return std::nullopt;
-}
 
 OVLQuickPicksViewController::OVLQuickPicksViewController()
 {
@@ -211,6 +192,11 @@ void OVLQuickPicksViewController::viewDidLoad()
         return !(self && self->collectionView_ && other.view().get() == self->collectionView_.get());
     };
     root->addGestureRecognizer(panRecognizer_);
+    modeCycleDelegate = OVLTESTOVLViewControllerModeCycleDelegate::sharedInstance();
+    playerCloseDelegate_ = std::make_shared<OVLVideoPlayerViewControllerCloseDelegate>();
+    playerCloseDelegate_->willCloseVideoPlayerViewController = [weak](OVLVideoPlayerViewController&, int lastActiveVideoIndex) {
+        if (auto self = weak.lock()) self->willCloseVideoPlayer(lastActiveVideoIndex);
+    };
 
     // The scene holds still while the application is inactive and goes on
     // where it stopped.
@@ -436,17 +422,19 @@ void OVLQuickPicksViewController::transitionToMode(int mode, Completion completi
     switch (mode) {
     case kOVLQuickPicksModeCycleShowingNothing: return;
     case kOVLQuickPicksModeCycleInitialSquadronDismissed:
+        notifyDelegateWillTransitionTo(kOVLQuickPicksModeCycleInitialSquadronDismissed);
         setMode(kOVLQuickPicksModeCycleFadingInitialSquadron);
         lockInteraction(true);
         scene_->dismissInitialSquadronWithCompletion([weak](const sprite::NodeRef&) {
             auto self = weak.lock();
             if (!self) return;
             self->setMode(kOVLQuickPicksModeCycleInitialSquadronDismissed);
+            self->notifyDelegateDidTransitionTo(kOVLQuickPicksModeCycleInitialSquadronDismissed);
             self->lockInteraction(false);
         });
         return;
     case kOVLQuickPicksModeCycleFlyingSecondSquadron: {
-        setMode(kOVLQuickPicksModeCycleFlyingSecondSquadron);
+        enterMode(kOVLQuickPicksModeCycleFlyingSecondSquadron);
         auto landed = std::make_shared<int>(0);
         scene_->flySquadronWithCompletion([weak, landed, completion](const sprite::NodeRef&) {
             auto self = weak.lock();
@@ -459,13 +447,13 @@ void OVLQuickPicksViewController::transitionToMode(int mode, Completion completi
         return;
     }
     case kOVLQuickPicksModeCycleTransitioningToRealCollectionView: {
-        setMode(kOVLQuickPicksModeCycleTransitioningToRealCollectionView);
+        enterMode(kOVLQuickPicksModeCycleTransitioningToRealCollectionView);
         scene_->dismissSquadronWithCompletion({});
         const bool first = !hasShownRealCollectionView_;
         showCarousel(0.5, [weak, completion, first] {
             auto self = weak.lock();
             if (!self) return;
-            self->setMode(kOVLQuickPicksModeCycleDisplayingRealCollectionView);
+            self->enterMode(kOVLQuickPicksModeCycleDisplayingRealCollectionView);
             const auto count = foundation::UserDefaults::standard().integerForKey(kOVLQuickPicksViewControllerPushPullTooltipPresentationCountKey);
             if (first && count < 3)
                 self->presentTooltipIfNeeded();
@@ -477,17 +465,17 @@ void OVLQuickPicksViewController::transitionToMode(int mode, Completion completi
         return;
     }
     case kOVLQuickPicksModeCycleReplacingNodeInRealCollectionView:
-        setMode(mode);
+        enterMode(mode);
         if (completion) completion();
         return;
     case kOVLQuickPicksModeCycleReplacedNodeInRealCollectionView:
-        setMode(mode);
+        enterMode(mode);
         if (selection_->needsTagExhaustedAlert()) selection_->presentTagExhaustedAlert();
         if (completion) completion();
         return;
     case kOVLQuickPicksModeCycleReplacingEntireCollection: {
         lockInteraction(true);
-        setMode(kOVLQuickPicksModeCycleReplacingEntireCollection);
+        enterMode(kOVLQuickPicksModeCycleReplacingEntireCollection);
         pullHint_->setAlpha(0);
         pullHint_->removeFromSuperview();
         auto fake = fake_;
@@ -508,11 +496,11 @@ void OVLQuickPicksViewController::transitionToMode(int mode, Completion completi
         return;
     }
     case kOVLQuickPicksModeCycleTransitioningFromFakeCollectionViewBackToRealCollectionView:
-        setMode(mode);
+        enterMode(mode);
         pullBackDone_ = [weak, completion] {
             auto self = weak.lock();
             if (!self) return;
-            self->setMode(kOVLQuickPicksModeCycleDisplayingRealCollectionView);
+            self->enterMode(kOVLQuickPicksModeCycleDisplayingRealCollectionView);
             if (completion) completion();
         };
         pullBack_.restart();
@@ -666,6 +654,9 @@ void OVLQuickPicksViewController::configureCell(OVLQuickPicksCollectionViewCell&
         OVLAnalyticsUtility::trackAction(favorite ? "Favorited" : "Unfavorited",
                                          OVLAnalyticsUtility::addToFavoritesDictionaryWithParentPage(self->trackingPageName_, picked));
     };
+    cell.delegate.shareTapped = [weak](OVLQuickPicksCollectionViewCell& card, ui::Button&) {
+        if (auto self = weak.lock()) self->shareCardAtIndex(static_cast<std::size_t>(card.dataModelIndex));
+    };
     cell.delegate.willPop = [weak](OVLQuickPicksCollectionViewCell& card) {
         auto self = weak.lock();
         if (!self) return;
@@ -738,7 +729,51 @@ void OVLQuickPicksViewController::playCardAtIndex(std::size_t index)
         "Play Video", OVLAnalyticsUtility::selectVideoDictionaryWithParentPageQuickPicksActionName(
                           trackingPageName_, "Quick Picks | Video " + std::to_string(index + 1), video,
                           store->showModelForVideoModel(*video), store->seriesModelForVideoModel(*video)));
-    presentOVLVideoPlayer(*this, video, selection_->activeVideoModels().array(), std::nullopt, navigationItem().title(), true);
+    auto player = presentOVLVideoPlayer(*this, video, selection_->activeVideoModels().array(), std::nullopt,
+                                        navigationItem().title(), true);
+    if (auto* screen = dynamic_cast<OVLVideoPlayerViewController*>(player.get())) screen->closeDelegate = playerCloseDelegate_;
+}
+
+void OVLQuickPicksViewController::shareCardAtIndex(std::size_t index)
+{
+    auto navigation = navigationController();
+    if (!navigation) return;
+    presentVideoShareSheet(*navigation, selection_->videoModelAtIndex(static_cast<std::int64_t>(index)), trackingPageName_);
+}
+
+void OVLQuickPicksViewController::willCloseVideoPlayer(int lastActiveVideoIndex)
+{
+    if (!collectionView_) showCarousel(0, {});
+    postVideoPlayerDismissalIndex_ = lastActiveVideoIndex;
+    view()->setNeedsLayout();
+    sceneView_->setPaused(false);
+}
+
+void OVLQuickPicksViewController::viewDidLayoutSubviews()
+{
+    OVLViewController::viewDidLayoutSubviews();
+    if (!postVideoPlayerDismissalIndex_ || !collectionView_) return;
+    const int item = *postVideoPlayerDismissalIndex_;
+    postVideoPlayerDismissalIndex_.reset();
+    if (item < 0 || item >= collectionView_->numberOfItemsInSection(0)) return;
+    collectionView_->scrollToItemAtIndexPath(ui::IndexPath::forItem(item, 0), ui::CollectionViewScrollPosition::CenteredHorizontally, false);
+}
+
+void OVLQuickPicksViewController::notifyDelegateWillTransitionTo(int mode)
+{
+    if (auto delegate = modeCycleDelegate.lock()) delegate->willTransitionToMode(*this, mode);
+}
+
+void OVLQuickPicksViewController::notifyDelegateDidTransitionTo(int mode)
+{
+    if (auto delegate = modeCycleDelegate.lock()) delegate->didTransitionToMode(*this, mode);
+}
+
+void OVLQuickPicksViewController::enterMode(int mode)
+{
+    notifyDelegateWillTransitionTo(mode);
+    setMode(mode);
+    notifyDelegateDidTransitionTo(mode);
 }
 
 void OVLQuickPicksViewController::startPull()

@@ -9,9 +9,11 @@
 
 #include "phone/browse/table_of_contents_menu.h"
 #include "phone/features/quick_picks_card_cell.h"
+#include "phone/features/quick_picks_mode_cycle_delegate.h"
 #include "phone/features/quick_picks_pull.h"
 #include "phone/features/quick_picks_scene.h"
 #include "phone/features/quick_picks_selection.h"
+#include "phone/playback/phone_player_screen.h"
 #include "phone/shell/ovl_view_controller.h"
 #include "platform/foundation/key_value_observing.h"
 #include "platform/foundation/notification_center.h"
@@ -44,8 +46,6 @@ enum OVLQuickPicksModeCycle : int {
     kOVLQuickPicksModeCycleReplacingEntireCollection = 9,
     kOVLQuickPicksModeCycleTransitioningFromFakeCollectionViewBackToRealCollectionView = 10,
 };
-// The constant's name of a mode; nothing (and a log line) for another value.
-std::optional<std::string> ovlQuickPicksModeName(int mode);
 
 // Quick Picks: five video cards of a topic on a perspective carousel over
 // a scene of fireflies, a flying intro on the first visit, a topic menu at
@@ -64,6 +64,10 @@ public:
     void viewDidAppear(bool animated) override;
     void viewWillDisappear(bool animated) override;
     void viewDidDisappear(bool animated) override;
+    void viewDidLayoutSubviews() override;
+
+    // Told of every transition between modes; the shared delegate while loading.
+    std::weak_ptr<OVLQuickPicksViewControllerModeCycleDelegate> modeCycleDelegate;
 
     OVLQuickPicksSelection& selection() { return *selection_; }
     int mode() const { return mode_; }
@@ -97,6 +101,11 @@ public:
     double pullDistance() const;
 
     void playCardAtIndex(std::size_t index);
+    void shareCardAtIndex(std::size_t index);
+    // The player is closing with the video at that index of the cards
+    // playing last: the carousel comes back and scrolls to its card at the
+    // next layout.
+    void willCloseVideoPlayer(int lastActiveVideoIndex);
     ui::ImageRef squadronImageForItemAtIndex(std::size_t index);
     void presentMessageOverlay(const std::string& title, const std::string& message);
     void hideOverlayView(bool animated);
@@ -117,6 +126,10 @@ private:
     // Brings the overlay in over 0.3 s; it hides itself after 6 s.
     void fadeInOverlay();
     void setMode(int mode) { mode_ = mode; }
+    void notifyDelegateWillTransitionTo(int mode);
+    void notifyDelegateDidTransitionTo(int mode);
+    // Tells the delegate, sets the mode and tells the delegate it is set.
+    void enterMode(int mode);
     // The scene shows through the views behind the screen while it is up.
     void clearBackdrop();
     void restoreBackdrop();
@@ -148,6 +161,8 @@ private:
     std::shared_ptr<int> delayedCalls_ = std::make_shared<int>(0);
     std::string trackingPageName_;
     int mode_ = kOVLQuickPicksModeCycleShowingNothing;
+    std::shared_ptr<OVLVideoPlayerViewControllerCloseDelegate> playerCloseDelegate_;
+    std::optional<int> postVideoPlayerDismissalIndex_;
     bool previouslyShown_ = false;
     bool hasShownRealCollectionView_ = false;
     bool shouldStartWithBlankSlate_ = false;

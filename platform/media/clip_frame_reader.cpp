@@ -18,6 +18,8 @@ struct ClipFrameReader::State {
     AVStream* stream = nullptr;
     AVCodecContext* codec = nullptr;
     SwsContext* scaler = nullptr;
+    // The current frame, the next and the one its caller may still hold.
+    const std::shared_ptr<VideoFramePool> framePool = VideoFramePool::make(3);
     AVPacket* packet = av_packet_alloc();
     AVFrame* frame = av_frame_alloc();
     std::shared_ptr<const VideoFrame> current, next;
@@ -68,7 +70,7 @@ bool ClipFrameReader::readNext()
     auto& s = *state_;
     while (!s.ended) {
         if (avcodec_receive_frame(s.codec, s.frame) >= 0) {
-            s.next = convertPicture(*s.frame, s.scaler, s.frame->best_effort_timestamp * av_q2d(s.stream->time_base) - s.start);
+            s.next = convertPicture(*s.frame, s.scaler, *s.framePool, s.frame->best_effort_timestamp * av_q2d(s.stream->time_base) - s.start);
             av_frame_unref(s.frame);
             return true;
         }

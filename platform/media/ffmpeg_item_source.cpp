@@ -198,6 +198,7 @@ void FfmpegItemSource::selectLegibleOption(const std::optional<MediaSelectionOpt
     unsigned request = 0;
     {
         std::lock_guard lock(captions_->mutex);
+        captions_->files.reset();
         captions_->cues.reset();
         request = ++captions_->request;
     }
@@ -205,19 +206,28 @@ void FfmpegItemSource::selectLegibleOption(const std::optional<MediaSelectionOpt
     // The rendition's playlist and its WebVTT files are read off the main
     // thread, into state the reader shares with the source.
     foundation::DispatchQueue::global().async([captions = captions_, stop = stop_, request, location = option->location] {
-        auto cues = std::make_shared<std::vector<CaptionCue>>();
+        std::vector<std::string> files;
         if (const auto playlist = readText(location, stop)) {
             for (const auto& file : playlistEntries(*playlist, location)) {
                 if (stop->load()) return;
-                if (const auto text = readText(file, stop)) {
-                    auto part = parseWebVtt(*text, 0);
-                    cues->insert(cues->end(), part.begin(), part.end());
-                }
+                if (auto text = readText(file, stop)) files.push_back(std::move(*text));
             }
         }
         std::lock_guard lock(captions->mutex);
-        if (request == captions->request) captions->cues = std::move(cues);
+        if (request != captions->request) return;
+        captions->files = std::move(files);
+        captions->parseWhenReadyLocked();
     });
+}
+
+void FfmpegItemSource::Captions::parseWhenReadyLocked()
+{
+    if (!files || !streamStart || cues) return;
+    cues = std::make_shared<std::vector<CaptionCue>>();
+    for (const auto& text : *files) {
+        auto part = parseWebVtt(text, *streamStart);
+        cues->insert(cues->end(), part.begin(), part.end());
+    }
 }
 
 std::string FfmpegItemSource::captionAt(double seconds) const
@@ -284,6 +294,9 @@ std::unique_ptr<FfmpegItemSource::Pipeline> FfmpegItemSource::openPipeline(doubl
                              : format->start_time != AV_NOPTS_VALUE ? format->start_time / double(AV_TIME_BASE)
                                                                      : 0.0;
         timeOrigin_ = first - p->openedAt;
+        std::lock_guard lock(captions_->mutex);
+        captions_->streamStart = timeOrigin_;
+        captions_->parseWhenReadyLocked();
     }
     p->audioIndex = av_find_best_stream(format, AVMEDIA_TYPE_AUDIO, -1, p->videoIndex, nullptr, 0);
     p->hasAudio = p->audioIndex >= 0 && p->audio.open(format->streams[p->audioIndex]);
@@ -342,7 +355,7 @@ void FfmpegItemSource::run()
     auto pushPicture = [&](AVFrame* picture) {
         const double time = p->video.seconds(picture->best_effort_timestamp, origin);
         if (time < discardBefore - p->frameSeconds / 2) return;
-        auto frame = convertPicture(*picture, p->video.scaler, time);
+        auto frame = convertPicture(*picture, p->video.scaler, *framePool_, time);
         bool first = false;
         {
             std::lock_guard lock(mutex_);
@@ -410,6 +423,7 @@ void FfmpegItemSource::run()
     while (!stop_->load()) {
         std::optional<double> seekTo;
         double position = 0;
+        double audioQueuedUntil = 0;
         std::size_t queued = 0;
         {
             std::lock_guard lock(mutex_);
@@ -417,6 +431,7 @@ void FfmpegItemSource::run()
             seekTarget_.reset();
             handledSeek = seekRequest_;
             position = positionLocked();
+            audioQueuedUntil = audioQueuedUntil_;
             dropPastFramesLocked(position);
             queued = frames_.size();
         }
@@ -432,7 +447,7 @@ void FfmpegItemSource::run()
             decode(video, next.get(), pushPicture);
             continue;
         }
-        const double audioAhead = audio_ ? audio_->queuedSeconds() : audioQueuedUntil_ - position;
+        const double audioAhead = audio_ ? audio_->queuedSeconds() : audioQueuedUntil - position;
         if (p->hasAudio && !audio.packets.empty() && audioAhead < kAudioAheadSeconds) {
             Packet next = std::move(audio.packets.front());
             audio.packets.pop_front();

@@ -5,11 +5,13 @@
 #include <deque>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 #include "platform/media/audio_output.h"
 #include "platform/media/hls_captions.h"
 #include "platform/media/media_backend.h"
+#include "platform/media/video_frame_pool.h"
 
 struct AVPacket;
 
@@ -78,12 +80,19 @@ private:
     double lastAnnounce_ = 0;
     bool announcePending_ = false;  // a change held back by the announcement interval, worker only
     std::optional<double> timeOrigin_;  // stream time of the item's 0 s, worker only
+    // The queue's frames, the one being shown and a few spare: their storage is used again.
+    const std::shared_ptr<VideoFramePool> framePool_ = VideoFramePool::make(4);
 
-    // Captions of the chosen option, read by a worker of the global queue.
+    // Captions of the chosen option: their WebVTT files, read by a worker of the
+    // global queue, become cues once the stream time of the item's 0 s is known
+    // too (the worker learns it from the first segment's pictures).
     struct Captions {
         std::mutex mutex;
+        std::optional<std::vector<std::string>> files;
+        std::optional<double> streamStart;
         std::shared_ptr<std::vector<CaptionCue>> cues;
         unsigned request = 0;
+        void parseWhenReadyLocked();
     };
     std::shared_ptr<Captions> captions_ = std::make_shared<Captions>();
 };

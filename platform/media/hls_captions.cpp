@@ -8,6 +8,7 @@
 
 #include "platform/foundation/number_from_text.h"
 #include "platform/media/ffmpeg_input.h"
+#include "platform/media/mpegts_timestamps.h"
 
 namespace media {
 
@@ -73,6 +74,31 @@ std::optional<double> cueTime(const std::string& text)
     return seconds;
 }
 
+// The shift from a WebVTT file's cue times onto the item's time line: its
+// X-TIMESTAMP-MAP ("MPEGTS:ticks,LOCAL:time", or with "=") says which 90 kHz
+// stream time a cue time stands for, and the item's 0 s is the stream time
+// `streamStart`. Nothing for a map that does not parse.
+std::optional<double> timestampMapOffset(const std::string& map, double streamStart)
+{
+    std::map<std::string, std::string> fields;
+    std::istringstream in(map);
+    for (std::string field; std::getline(in, field, ',');) {
+        const auto separator = field.find_first_of(":=");
+        if (separator != std::string::npos) fields[field.substr(0, separator)] = field.substr(separator + 1);
+    }
+    const auto local = cueTime(fields["LOCAL"]);
+    const auto mpegts = foundation::integerFromText<std::uint64_t>(fields["MPEGTS"]);
+    if (!local || !mpegts || *mpegts >= static_cast<std::uint64_t>(kTsWrap) || !std::isfinite(streamStart * kTsClock))
+        return std::nullopt;
+    // Both are 33-bit PES times: the nearer of the two readings across a wrap is meant.
+    const auto startTicks = static_cast<std::int64_t>(std::llround(std::fmod(streamStart * kTsClock, double(kTsWrap))));
+    std::int64_t ticks = (static_cast<std::int64_t>(*mpegts) - startTicks) % kTsWrap;
+    if (ticks < 0) ticks += kTsWrap;
+    if (ticks >= kTsWrap / 2) ticks -= kTsWrap;
+    const double offset = static_cast<double>(ticks) / kTsClock - *local;
+    return std::isfinite(offset) ? std::optional(offset) : std::nullopt;
+}
+
 }  // namespace
 
 std::vector<MediaSelectionOption> subtitleRenditions(const std::string& masterPlaylist, const std::string& masterURL)
@@ -110,15 +136,11 @@ std::vector<CaptionCue> parseWebVtt(const std::string& text, double streamStart)
     std::vector<CaptionCue> cues;
     const auto all = lines(text);
     if (all.empty() || (all[0].rfind("WEBVTT", 0) != 0 && all[0].rfind("\xEF\xBB\xBFWEBVTT", 0) != 0)) return cues;
-    double offset = -streamStart;
+    double offset = 0;
     for (std::size_t i = 0; i < all.size(); ++i) {
         const auto& line = all[i];
         if (line.rfind("X-TIMESTAMP-MAP=", 0) == 0) {
-            auto a = attributes(line.substr(16));
-            const auto local = cueTime(a["LOCAL"]);
-            const auto mpegts = foundation::integerFromText<std::uint64_t>(a["MPEGTS"]);
-            if (local && mpegts) offset = static_cast<double>(*mpegts) / 90000.0 - *local - streamStart;
-            if (!std::isfinite(offset)) offset = -streamStart;
+            offset = timestampMapOffset(line.substr(16), streamStart).value_or(0);
             continue;
         }
         const auto arrow = line.find("-->");

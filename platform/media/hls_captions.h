@@ -19,9 +19,11 @@ struct CaptionCue {
     std::string text;
 };
 
-// The cues of a WebVTT file. Cue times are moved onto the stream's time line
-// by the file's X-TIMESTAMP-MAP (MPEG-TS 90 kHz time of a local time), less
-// `streamStart` (the stream's first time, in seconds). Malformed cues are skipped.
+// The cues of a WebVTT file on the item's time line. A file with an
+// X-TIMESTAMP-MAP ("MPEGTS:90 kHz time,LOCAL:cue time") has its cues moved to
+// that stream time less `streamStart` (the stream time of the item's 0 s, in
+// seconds; the 33-bit wrap is allowed for); a file without one (or with a map
+// that does not parse) keeps its cue times. Malformed cues are skipped.
 std::vector<CaptionCue> parseWebVtt(const std::string& text, double streamStart);
 
 }  // namespace media

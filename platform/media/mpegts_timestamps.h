@@ -9,6 +9,7 @@ namespace media {
 
 inline constexpr std::size_t kTsPacketSize = 188;
 inline constexpr std::int64_t kTsClock = 90000;  // ticks per second of PES time stamps
+inline constexpr std::int64_t kTsWrap = std::int64_t{1} << 33;  // PES time stamps count modulo this
 
 // Visits the time stamps of an MPEG transport stream held in memory: every
 // PES time stamp (PTS, DTS) with the PES stream id, every PCR (in 90 kHz

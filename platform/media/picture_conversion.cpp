@@ -7,9 +7,9 @@ extern "C" {
 
 namespace media {
 
-std::shared_ptr<VideoFrame> convertPicture(const AVFrame& picture, SwsContext*& scaler, double time)
+std::shared_ptr<VideoFrame> convertPicture(const AVFrame& picture, SwsContext*& scaler, VideoFramePool& pool, double time)
 {
-    auto frame = VideoFrame::make(picture.width, picture.height, time);
+    auto frame = pool.frame(picture.width, picture.height, time);
     // AV_PIX_FMT_RGB32 is 0xAARRGGBB in the machine's byte order: cairo's ARGB32.
     scaler = sws_getCachedContext(scaler, picture.width, picture.height, static_cast<AVPixelFormat>(picture.format),
                                   picture.width, picture.height, AV_PIX_FMT_RGB32, SWS_BILINEAR, nullptr, nullptr, nullptr);

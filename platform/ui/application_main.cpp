@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <map>
 
 #include "platform/foundation/application_state.h"
@@ -49,19 +50,20 @@ HostOptions parseHostOptions(int argc, char** argv)
             options.headless = true;
         } else if (arg == "--screenshot" && i + 1 < argc) {
             options.screenshotFile = argv[++i];
-        } else if (arg == "--screenshot-at" && i + 2 < argc) {
+        } else if ((arg == "--screenshot-at" || arg == "--screenshot-every") && i + 2 < argc) {
             char* end = nullptr;
             const double seconds = std::strtod(argv[i + 1], &end);
-            if (end == argv[i + 1] || *end != '\0' || !(seconds >= 0)) {
-                options.error = "--screenshot-at needs a number of seconds";
+            const bool every = arg == "--screenshot-every";
+            if (end == argv[i + 1] || *end != '\0' || !(every ? seconds > 0 : seconds >= 0)) {
+                options.error = arg + " needs a number of seconds";
                 ++i;
             } else {
-                options.screenshotDelay = seconds;
+                (every ? options.screenshotInterval : options.screenshotDelay) = seconds;
                 options.screenshotFile = argv[i + 2];
                 i += 2;
             }
-        } else if (arg == "--screenshot-at") {
-            options.error = "--screenshot-at needs seconds and a file";
+        } else if (arg == "--screenshot-at" || arg == "--screenshot-every") {
+            options.error = arg + " needs seconds and a file";
         } else if (arg == "--idiom" || arg == "--screenshot") {
             options.error = arg + " needs a value";
         } else if (arg.size() > 1 && arg[0] == '-') {
@@ -147,11 +149,28 @@ int applicationMain(int argc, char** argv, const std::string& principalClassName
     host.start();
     int status = 0;
     std::shared_ptr<foundation::Timer> screenshot;
+    std::shared_ptr<foundation::Timer> repeatedScreenshot;
     int settledChecks = 0;
-    auto writeScreenshot = [&] {
-        if (!host.screenshot(options.screenshotFile)) {
+    // Written beside the file and renamed over it, so that a reader never
+    // finds half a picture.
+    auto writeScreenshotFile = [&] {
+        const std::filesystem::path file = options.screenshotFile;
+        std::filesystem::path partial = file;
+        partial += ".partial";
+        std::error_code error;
+        if (!host.screenshot(partial) || (std::filesystem::rename(partial, file, error), error)) {
             foundation::log(foundation::LogLevel::Error, "cannot write " + options.screenshotFile);
             status = 1;
+            return false;
+        }
+        return true;
+    };
+    auto writeScreenshot = [&] {
+        if (writeScreenshotFile() && options.screenshotInterval) {
+            repeatedScreenshot = foundation::Timer::scheduled(*options.screenshotInterval, true, [&](foundation::Timer&) {
+                if (!writeScreenshotFile()) foundation::RunLoop::main().stop();
+            });
+            return;
         }
         foundation::RunLoop::main().stop();
     };
@@ -179,6 +198,7 @@ int applicationMain(int argc, char** argv, const std::string& principalClassName
     });
     foundation::RunLoop::main().run();
     quitWatch->invalidate();
+    if (repeatedScreenshot) repeatedScreenshot->invalidate();
     host.stop();
     lifecycle.setStepHandler({});
     return status;

@@ -16,8 +16,11 @@ namespace ui {
 // `--headless`, `--screenshot FILE` (written once start-up has settled: the
 // delegate says so and no animation with an end is running, at the latest
 // after `kSettledScreenshotLimit` seconds) or `--screenshot-at SECONDS FILE`
-// (written at that time), then the application quits; other arguments (a
-// URL) are kept, and any other switch is an error.
+// (written at that time), then the application quits; or `--screenshot-every
+// SECONDS FILE` (written once start-up has settled, then again every SECONDS,
+// each time replacing the file whole, until the process is stopped: a test
+// watches the screen of one run for a state instead of guessing its time).
+// Other arguments (a URL) are kept, and any other switch is an error.
 struct HostOptions {
     static constexpr double kSettledScreenshotLimit = 60;
     UserInterfaceIdiom idiom = UserInterfaceIdiom::Phone;
@@ -25,6 +28,8 @@ struct HostOptions {
     std::string screenshotFile;
     // Set for --screenshot-at; unset, the screenshot waits for start-up to settle.
     std::optional<double> screenshotDelay;
+    // Set for --screenshot-every: the interval of the screenshots after the settled one.
+    std::optional<double> screenshotInterval;
     std::vector<std::string> arguments;
     std::string error;
 };

@@ -173,6 +173,7 @@ ImageRef Image::tinted(const Color& color) const
 void Image::drawStretched(cairo_t* cr, const Rect& source, const Rect& target) const
 {
     if (source.isEmpty() || target.isEmpty()) return;
+    if (drawnPixelForPixel(cr, source, target)) return;
     // Sample only inside the source piece, so the stretched middle of a
     // resizable image never blends in its caps.
     cairo_surface_t* piece = cairo_surface_create_for_rectangle(surface_, source.minX() * scale_, source.minY() * scale_,
@@ -187,6 +188,33 @@ void Image::drawStretched(cairo_t* cr, const Rect& source, const Rect& target) c
     cairo_paint(cr);
     cairo_restore(cr);
     cairo_surface_destroy(piece);
+}
+
+bool Image::drawnPixelForPixel(cairo_t* cr, const Rect& source, const Rect& target) const
+{
+    // The whole picture, one of its pixels on one pixel of the target at a
+    // whole-pixel offset: nothing is sampled between pixels, so the edges
+    // need no padding and the picture goes straight through pixman's
+    // unscaled copy, the commonest draw of a layer's contents and several
+    // times cheaper than the padded, filtered path below.
+    if (source.minX() != 0 || source.minY() != 0 || source.width() * scale_ != cairo_image_surface_get_width(surface_) ||
+        source.height() * scale_ != cairo_image_surface_get_height(surface_))
+        return false;
+    cairo_matrix_t toDevice;
+    cairo_get_matrix(cr, &toDevice);
+    const double xx = toDevice.xx * target.width() / (source.width() * scale_);
+    const double yy = toDevice.yy * target.height() / (source.height() * scale_);
+    double x = target.minX(), y = target.minY();
+    cairo_user_to_device(cr, &x, &y);
+    if (xx != 1 || yy != 1 || toDevice.xy != 0 || toDevice.yx != 0 || x != std::floor(x) || y != std::floor(y)) return false;
+    cairo_save(cr);
+    cairo_identity_matrix(cr);
+    cairo_rectangle(cr, x, y, cairo_image_surface_get_width(surface_), cairo_image_surface_get_height(surface_));
+    cairo_clip(cr);
+    cairo_set_source_surface(cr, surface_, x, y);
+    cairo_paint(cr);
+    cairo_restore(cr);
+    return true;
 }
 
 void Image::drawInRect(cairo_t* cr, const Rect& rect, const std::optional<Color>& tint, double alpha) const

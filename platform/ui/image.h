@@ -74,6 +74,9 @@ public:
 private:
     std::shared_ptr<Image> copyWithSameBitmap() const;
     void drawStretched(cairo_t* cr, const Rect& source, const Rect& target) const;
+    // Draws the whole picture when it lands pixel for pixel on the target;
+    // false, drawing nothing, otherwise.
+    bool drawnPixelForPixel(cairo_t* cr, const Rect& source, const Rect& target) const;
 
     cairo_surface_t* surface_;
     double scale_;

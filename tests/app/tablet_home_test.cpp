@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <string>
@@ -21,22 +20,15 @@
 namespace {
 
 // The tablet interface, headless, on this test's demo service (named by the
-// home's feed settings): a screenshot after the given seconds, or once
-// start-up has settled (seconds < 0). `took` gets the run's wall time.
-std::shared_ptr<const ui::Image> tabletAt(double seconds, const std::string& name, double* took = nullptr)
+// home's feed settings): a screenshot after the given seconds.
+std::shared_ptr<const ui::Image> tabletAt(double seconds, const std::string& name)
 {
     apptest::TemporaryHome home("tablet-home-" + name);
     const auto shot = home.path / (name + ".png");
-    std::vector<std::string> arguments{"--idiom", "tablet", "--headless"};
-    if (seconds < 0) {
-        arguments.insert(arguments.end(), {"--screenshot", shot.string()});
-    } else {
-        arguments.insert(arguments.end(), {"--screenshot-at", std::to_string(seconds), shot.string()});
-    }
     std::string output;
-    const auto start = std::chrono::steady_clock::now();
-    const int status = apptest::run(apptest::binary("ovl"), arguments, home.path, &output);
-    if (took) *took = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const int status = apptest::run(apptest::binary("ovl"),
+                                    {"--idiom", "tablet", "--headless", "--screenshot-at", std::to_string(seconds), shot.string()},
+                                    home.path, &output);
     EXPECT_EQ(status, 0) << output;
     auto image = ui::Image::fromFile(shot);
     EXPECT_TRUE(image) << output;
@@ -71,14 +63,14 @@ double chromaBetweenButtonsAndLinks(const ui::Image& shot)
     return chroma;
 }
 
-// Launch, loading, then the home scene. The settled screenshot (the first
-// screen after loading, nothing moving yet) shows the home's buttons and its
-// schedule strip. Then the rotation: after its first wait of 4 s it shows a
-// background picture for about 4 s and leaves the ground bare for 6 s
-// between pictures, so screenshots 3 s apart over a whole turn, counted from
-// when this machine settles (seconds on a quick one, far more for a sanitizer
-// build on a loaded one), find one of them. What the strip says is read below,
-// through the scene.
+// Launch, loading, then the home scene. One run of the tablet writes its
+// screen once start-up has settled (the first screen after loading, nothing
+// moving yet: the home's buttons and its schedule strip), then again every
+// second. The rotation, after its first wait of 4 s, shows a background
+// picture for about 4 s and leaves the ground bare for 6 s between
+// pictures; the test watches that run's screen until a picture is there,
+// however long this machine takes to settle and to bring the pictures in.
+// What the strip says is read below, through the scene.
 TEST(TabletHome, TheTabletStartsOnTheDemoServiceAndSettlesOnTheHomeScene)
 {
     if (!std::getenv("OVL_BIN_DIR")) GTEST_SKIP() << "OVL_BIN_DIR is not set: run through ctest";
@@ -87,23 +79,26 @@ TEST(TabletHome, TheTabletStartsOnTheDemoServiceAndSettlesOnTheHomeScene)
     EXPECT_EQ(launch->pixelWidth(), 2048);
     EXPECT_EQ(launch->pixelHeight(), 1536);
 
-    double settledAfter = 0;
-    const auto settled = tabletAt(-1, "settled", &settledAfter);
+    apptest::TemporaryHome home("tablet-home-rotation");
+    const auto shot = home.path / "screen.png";
+    apptest::Child tablet(apptest::binary("ovl"), {"--idiom", "tablet", "--headless", "--screenshot-every", "1", shot.string()},
+                          home.path, home.path / "output.txt");
+    ASSERT_TRUE(apptest::waitFor([&] { return std::filesystem::exists(shot); }))
+        << apptest::readText(home.path / "output.txt");
+    const auto settled = ui::Image::fromFile(shot);
     ASSERT_TRUE(settled);
     // The yellow rule at the foot of "Watch our videos" and the red on-air mark of the strip.
     EXPECT_TRUE(looksLike(at(*settled, 79 + 5 + 60, 288 + 5 + 127.5), 253, 183, 21));
     EXPECT_TRUE(looksLike(at(*settled, 27 + 6, 768 - 28 - 10), 209, 52, 43));
 
     double chroma = 0;
-    double last = 0;
-    for (int step = 1; step <= 6 && chroma <= 0.06; ++step) {
-        last = settledAfter + 3.0 * step;
-        const auto shot = tabletAt(last, "turn-" + std::to_string(step));
-        ASSERT_TRUE(shot);
-        chroma = chromaBetweenButtonsAndLinks(*shot);
-    }
-    EXPECT_GT(chroma, 0.06) << "no show picture in any screenshot from " << settledAfter + 3 << " s to " << last
-                            << " s (start-up settled after " << settledAfter << " s)";
+    EXPECT_TRUE(apptest::waitFor([&] {
+        const auto screen = ui::Image::fromFile(shot);
+        chroma = screen ? chromaBetweenButtonsAndLinks(*screen) : 0;
+        return chroma > 0.06;
+    })) << "no show picture on the home screen within the time limit (largest spread "
+        << chroma << ")\n" << apptest::readText(home.path / "output.txt");
+    EXPECT_TRUE(tablet.running()) << apptest::readText(home.path / "output.txt");
 }
 
 // The texts of an object's text boxes, depth first.

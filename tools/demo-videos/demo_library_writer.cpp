@@ -126,7 +126,9 @@ void writeStreamedClip(const DemoClip& clip, const std::string& folder)
     spec.muxerOptions = {{"hls_time", "2"},
                          {"hls_playlist_type", "vod"},
                          {"hls_list_size", "0"},
-                         {"hls_segment_filename", (dir / "segment%03d.ts").string()}};
+                         {"hls_segment_filename", (dir / "segment%03d.ts").string()},
+                       // Streams from real encoders seldom start at 0: the first picture is at 10 s.
+                       {"output_ts_offset", "10"}};
     spec.width = clip.width;
     spec.height = clip.height;
     spec.seconds = clip.seconds;

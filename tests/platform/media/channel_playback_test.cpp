@@ -219,6 +219,29 @@ TEST_F(ChannelPlayback, TheChosenCaptionsShowTheirCueAtItsTime)
     EXPECT_EQ(item->currentCaption(), "");
 }
 
+// The demo captions map their cue times to the first segment's time stamp (not 0): each cue shows
+// from its own time to its own end, with nothing in the pauses between cues.
+TEST_F(ChannelPlayback, CaptionsKeepTheirCueTimesUnderTheStreamsTimestampMap)
+{
+    const auto& clip = *demo_videos::demoClipNamed("harbour-morning");
+    const auto& cues = clip.subtitles.at(0).cues;
+    std::shared_ptr<PlayerItem> item;
+    auto player = readyPlayer(clipURL(clip.name), item);
+    item->selectMediaOption(item->asset()->mediaSelectionGroupForMediaCharacteristic(kMediaCharacteristicLegible)->options.at(0));
+    auto captionAt = [&](double seconds) {
+        bool landed = false;
+        player->seekToTime(MediaTime::fromSeconds(seconds), MediaTime::zero(), MediaTime::zero(), [&](bool) { landed = true; });
+        EXPECT_TRUE(waitFor([&] { return landed; })) << seconds;
+        return item->currentCaption();
+    };
+    const double inside = cues.at(1).start + 0.2;
+    ASSERT_TRUE(waitFor([&] { return !captionAt(inside).empty(); }));
+    EXPECT_EQ(captionAt(inside), cues.at(1).text);
+    for (const double between : {(cues.at(0).end + cues.at(1).start) / 2, (cues.at(1).end + cues.at(2).start) / 2})
+        EXPECT_EQ(captionAt(between), "") << between;
+    EXPECT_EQ(captionAt(cues.at(2).end - 0.2), cues.at(2).text);
+}
+
 TEST_F(ChannelPlayback, BadPlaylistsAndStreamsEndInTheFailedStatus)
 {
     struct Case {

@@ -2,6 +2,7 @@
 
 #include "platform/foundation/run_loop_virtual_time.h"
 #include "platform/ui/application.h"
+#include "platform/ui/application_main.h"
 #include "platform/ui/screen.h"
 #include "platform/ui/touch_script.h"
 #include "platform/ui/window.h"
@@ -63,6 +64,41 @@ TEST_F(ApplicationTest, TheIdiomChoosesTheScreen)
     EXPECT_EQ(ui::Screen::main().scale(), 2);
     ui::Device::setIdiom(ui::UserInterfaceIdiom::Pad);
     EXPECT_EQ(ui::Screen::main().bounds(), ui::Rect::make(0, 0, 1024, 768));
+}
+
+// The screenshot switches: which of the three kinds is asked, with its time
+// and file, and the refusals.
+TEST(HostOptionsTest, ScreenshotSwitchesGiveTheirTimeOrAnError)
+{
+    struct Case {
+        std::vector<std::string> arguments;
+        std::optional<double> delay;
+        std::optional<double> interval;
+        std::string file;
+        std::string error;
+    };
+    const std::vector<Case> cases{
+        {{"--screenshot", "a.png"}, {}, {}, "a.png", ""},
+        {{"--screenshot-at", "2.5", "a.png"}, 2.5, {}, "a.png", ""},
+        {{"--screenshot-at", "0", "a.png"}, 0.0, {}, "a.png", ""},
+        {{"--screenshot-every", "1", "a.png"}, {}, 1.0, "a.png", ""},
+        {{"--screenshot-every", "0", "a.png"}, {}, {}, "", "--screenshot-every needs a number of seconds"},
+        {{"--screenshot-every", "-1", "a.png"}, {}, {}, "", "--screenshot-every needs a number of seconds"},
+        {{"--screenshot-at", "soon", "a.png"}, {}, {}, "", "--screenshot-at needs a number of seconds"},
+        {{"--screenshot-every", "1"}, {}, {}, "", "--screenshot-every needs seconds and a file"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> words{"ovl"};
+        words.insert(words.end(), c.arguments.begin(), c.arguments.end());
+        std::vector<char*> argv;
+        for (std::string& word : words) argv.push_back(word.data());
+        const ui::HostOptions options = ui::parseHostOptions(int(argv.size()), argv.data());
+        const std::string name = words[1] + " " + (words.size() > 2 ? words[2] : "");
+        EXPECT_EQ(options.error, c.error) << name;
+        EXPECT_EQ(options.screenshotDelay, c.delay) << name;
+        EXPECT_EQ(options.screenshotInterval, c.interval) << name;
+        EXPECT_EQ(options.screenshotFile, c.file) << name;
+    }
 }
 
 }  // namespace

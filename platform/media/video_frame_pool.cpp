@@ -1,0 +1,45 @@
+#include "platform/media/video_frame_pool.h"
+
+namespace media {
+
+std::shared_ptr<VideoFramePool> VideoFramePool::make(std::size_t spares)
+{
+    return std::shared_ptr<VideoFramePool>(new VideoFramePool(spares));
+}
+
+std::shared_ptr<VideoFrame> VideoFramePool::frame(int width, int height, double time)
+{
+    const std::size_t bytes = static_cast<std::size_t>(width) * 4 * height;
+    std::unique_ptr<std::uint8_t[]> pixels;
+    {
+        std::lock_guard lock(mutex_);
+        if (bytes != bytes_) {
+            free_.clear();
+            bytes_ = bytes;
+        }
+        if (!free_.empty()) {
+            pixels = std::move(free_.back());
+            free_.pop_back();
+        }
+    }
+    if (!pixels) pixels.reset(new std::uint8_t[bytes]);
+    auto release = [pool = weak_from_this(), bytes](VideoFrame* frame) {
+        if (auto owner = pool.lock()) owner->takeBack(std::move(frame->pixels), bytes);
+        delete frame;
+    };
+    std::shared_ptr<VideoFrame> made(new VideoFrame, std::move(release));
+    made->width = width;
+    made->height = height;
+    made->stride = width * 4;
+    made->time = time;
+    made->pixels = std::move(pixels);
+    return made;
+}
+
+void VideoFramePool::takeBack(std::unique_ptr<std::uint8_t[]> pixels, std::size_t bytes)
+{
+    std::lock_guard lock(mutex_);
+    if (bytes == bytes_ && free_.size() < spares_) free_.push_back(std::move(pixels));
+}
+
+}  // namespace media
