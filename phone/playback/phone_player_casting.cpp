@@ -8,17 +8,13 @@
 #include "services/playback/cast_media_information.h"
 #include "phone/playback/phone_player_screen.h"
 #include "services/app/analytics_utility.h"
-#include "services/data/data_settings.h"
-#include "platform/sdk/analytics.h"
+#include "services/app/media_tracking.h"
 #include "platform/ui/application.h"
 #include "platform/ui/view_animation.h"
 
 namespace ovl {
 
 namespace {
-
-constexpr const char* kPlayerName = "OVL iOS Video Player";
-constexpr const char* kMilestones = "10,20,30,40,50,60,70,80,90";
 
 bool isNormalNonZero(double value) { return std::isnormal(value); }
 
@@ -140,10 +136,7 @@ void OVLVideoPlayerViewController::openMediaTracking()
         if (!self) return;
         auto video = self->videoModel();
         const std::string name = video ? video->mediaTrackingIdentifier() : std::string();
-        sdk::Analytics::trackMediaOpen(name, self->duration(), kPlayerName,
-                                       {{"playerID", OVLDataSettings::shared().bundleIdentifier + ".videoplayer"},
-                                        {"milestones", kMilestones},
-                                        {"segmentByMilestones", true}});
+        MediaTracking::open(name, self->duration());
         if (!self->interstitialViewController()) self->play();
     };
 }
@@ -157,9 +150,7 @@ void OVLVideoPlayerViewController::handleVideoCompletion()
     const bool completed = isPreparedToPlay() && watched >= duration() * static_cast<double>(kCompletedFraction);
     auto data = trackingDictionaryForVideo(video, completed ? "Video Completed" : "Video Stopped");
     data["ov.video.timeWatched"] = watched;
-    sdk::Analytics::record({"trackMedia", name, data});
-    sdk::Analytics::trackMediaComplete(name, watched);
-    sdk::Analytics::trackMediaClose(name);
+    MediaTracking::close(name, data, watched);
 }
 
 }  // namespace ovl

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "services/data/video_model.h"
@@ -7,12 +8,28 @@
 
 namespace ovl {
 
-// What a receiver is sent when a catalogue video is cast: the catalogue's
-// stream address, buffered HLS, the video's TV-show metadata and, as custom
+// What a receiver is told about one video, whichever catalogue it comes from.
+struct CastVideoDescription {
+    std::string streamURL;
+    std::string imageURL;  // the 320 × 280 picture
+    std::string title;
+    double durationSeconds = 0;
+    std::optional<std::string> seriesTitle;
+    // Only for an episode of a series.
+    std::optional<int> seasonNumber;
+    std::optional<int> episodeNumber;
+};
+
+// Buffered HLS from the stream address, the TV-show metadata and, as custom
 // data, this installation's vendor identifier under "deviceID".
+sdk::CastMediaInformation castMediaInformation(const CastVideoDescription& video);
+sdk::CastMediaMetadata castMediaMetadata(const CastVideoDescription& video);
+
+// The same for a video of the phone's catalogue: the series title from the
+// show (or the series); season and episode only for a show that is part of a
+// series.
+CastVideoDescription castVideoDescription(const OVLVideoModel& video);
 sdk::CastMediaInformation castMediaInformationForVideoModel(const OVLVideoModel& video);
-// Title and the 320 × 280 picture; the series title from the show (or the
-// series); season and episode only for a show that is part of a series.
 sdk::CastMediaMetadata castMediaMetadataForVideoModel(const OVLVideoModel& video);
 // The absolute address of the video's 320 × 280 picture.
 std::string remoteVideoThumbnailURLString(const OVLVideoModel& video);

@@ -85,6 +85,19 @@ ChromePlan chromePlan(ChromeTrigger trigger, const ChromeState& state)
     case ChromeTrigger::DrawerClosing:
         plan.after5s = hiddenAfterPopup(state.mode);
         break;
+    case ChromeTrigger::ExternalPlaybackStarted:
+    case ChromeTrigger::PictureInPictureWillStart:
+        plan.cancelsTimers = true;
+        plan.now = ScreenMode::Basic;
+        break;
+    case ChromeTrigger::CastConnected:
+        plan.now = ScreenMode::Basic;
+        break;
+    case ChromeTrigger::ExternalPlaybackEnded:
+    case ChromeTrigger::CastResumedLocally:
+    case ChromeTrigger::PictureInPictureLeft:
+        plan.after5s = hiddenMode(state.fullScreenOn);
+        break;
     }
     return plan;
 }

@@ -18,6 +18,14 @@ enum class ChromeTrigger {
     InfoPopupClosed,
     DrawerOpening,
     DrawerClosing,
+    // Playing elsewhere: AirPlay or a cast receiver takes the video, or it
+    // comes back; picture in picture starts, or the player leaves it.
+    ExternalPlaybackStarted,
+    ExternalPlaybackEnded,
+    CastConnected,
+    CastResumedLocally,
+    PictureInPictureWillStart,
+    PictureInPictureLeft,
 };
 
 // The player's state a trigger is judged in.

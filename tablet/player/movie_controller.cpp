@@ -90,7 +90,10 @@ void OVLMovieController::viewDidLoad()
     addControlBar();
     addLineupDrawer();
     addDetailStrip();
+    addShareBar();
     addBackButton();
+    addFavouritesHint();
+    addCastButton();
     addHomeButton();
     currentVideoIndex_ = {0, 0};
     createMoviePlayer();
@@ -159,6 +162,7 @@ void OVLMovieController::createMoviePlayer()
     };
     moviePlayer_->delegate = playerDelegate_;
     makeEngineCallbacks();
+    addPictureInPictureCallbacks();
     moviePlayer_->forwardDelegate = engineDelegate_;
     moviePlayer_->forwardDatasource = engineDatasource_;
     moviePlayer_->view()->setClipsToBounds(true);
@@ -166,6 +170,8 @@ void OVLMovieController::createMoviePlayer()
     addChildViewController(moviePlayer_);
     holdAll_->insertSubview(moviePlayer_->view(), 0);
     moviePlayer_->didMoveToParentViewController(this);
+    observeExternalPlayback();
+    observePlaybackState();
 }
 
 void OVLMovieController::destroyMoviePlayer()
@@ -191,11 +197,15 @@ void OVLMovieController::viewDidAppear(bool animated)
     if (startRequested_ || closed_) return;
     startRequested_ = true;
     startLineup(*engine_, lineup_, nextVideoIndex_);
+    observeCastStatus();
+    sendPageView();
+    installPlayerBlocks();
 }
 
 void OVLMovieController::viewWillDisappear(bool animated)
 {
     ui::ViewController::viewWillDisappear(animated);
+    unobserveCastStatus();
     destroyMoviePlayer();
     cancelDelayedCalls();
 }
@@ -205,15 +215,18 @@ void OVLMovieController::closeUpShop()
     if (closed_) return;
     closed_ = true;
     foundation::log(foundation::LogLevel::Info, "Movie Player close up shop");
+    handleVideoCompletion();
     backToName_.clear();
     removeInterstitial();
     removeLineupDrawerAndDetails();
+    shareDelegate_.reset();
     if (failureAlert_) {
         if (failureAlert_->isVisible()) failureAlert_->dismissWithClickedButtonIndex(-1, false);
         // The alert's own dismissal may be what closes the player: it is let go once that has returned.
         foundation::MainQueue::async([alert = std::move(failureAlert_)] {});
     }
     if (auto bar = videoControls()) bar->delegate.reset();
+    unobserveCastStatus();
     destroyMoviePlayer();
     cancelDelayedCalls();
     notices_.clear();
@@ -227,6 +240,8 @@ void OVLMovieController::goBack()
 
 void OVLMovieController::backButtonPressed()
 {
+    // Reported where the viewer left, before the unloaded engine moves the player.
+    handleVideoCompletion();
     if (!moviePlayer_ || !moviePlayer_->isPictureInPictureActive()) engine_->unloadEnqueuedData();
     goBack();
 }

@@ -8,10 +8,15 @@
 #include "platform/foundation/notification_center.h"
 #include "platform/ui/alert_view.h"
 #include "platform/ui/button.h"
+#include "platform/ui/popover_controller.h"
 #include "platform/ui/view_controller.h"
+#include "services/playback/cast_button.h"
+#include "services/playback/cast_device_controller.h"
 #include "services/playback/interstitial_presenter.h"
 #include "services/playback/player_screen_base.h"
+#include "tablet/core/share_view.h"
 #include "tablet/player/chrome_rules.h"
+#include "tablet/player/control_bar_rules.h"
 #include "tablet/player/detail_view_controller.h"
 #include "tablet/player/playback_retries.h"
 #include "tablet/player/player_lineup.h"
@@ -102,6 +107,38 @@ public:
     std::shared_ptr<OVLVideoControlView> videoControls() const { return videoControls_.lock(); }
     const std::shared_ptr<OVLThumbsController>& thumbnails() const { return thumbnails_; }
     const std::shared_ptr<OVLDetailViewController>& details() const { return details_; }
+    // The video on screen, or null.
+    Video* currentVideo() const { return lineup_.videoAt(currentVideoIndex_); }
+
+    // Casting, AirPlay and picture in picture (movie_controller_casting.cpp).
+    // The receiver list opens unless AirPlay or picture in picture runs.
+    void castButtonTapped();
+    // Pauses the local player and has the receiver load the video at the
+    // start time (0 for a negative one) and play.
+    void castVideo(const Video* video, double startTime);
+    void airplayChanged();
+    void pictureInPictureButtonTapped();
+    std::shared_ptr<ovl::OVLCastButton> castButton() const { return castButton_.lock(); }
+    const std::shared_ptr<ui::PopoverController>& castPopover() const { return castPopover_; }
+
+    // Analytics (movie_controller_analytics.cpp): closes the media item of
+    // the current video, "Video Completed" from 97 % of its length on, else
+    // "Video Stopped"; an item is reported once, however many of its end,
+    // a failure and the exit follow.
+    void handleVideoCompletion();
+
+    // The share bar and the favourites hint (movie_controller_sharing.cpp).
+    // The user default counting the hints shown; the application delegate
+    // removes it at each launch.
+    static constexpr const char* kFavoritesLinkShownKey = "videoplayer_favoriteslinkshown";
+    // The share bar's choice: "email", "twitter", "facebook" (any case)
+    // share the video and pause; "favorite" adds or removes it.
+    void showShareOption(const std::string& option);
+    void hideFavButton();
+    void gotoFavoritesPressed();
+    std::shared_ptr<OVLShareView> shareView() const { return shareView_.lock(); }
+    std::shared_ptr<ui::View> favBlock() const { return favBlock_.lock(); }
+    std::shared_ptr<ui::View> favoritesPopup() const { return favoritesPopup_.lock(); }
 
 private:
     std::weak_ptr<OVLMovieController> weakSelf();
@@ -164,6 +201,36 @@ private:
 
     void showFailureAlert(const foundation::Error& error);
 
+    // Casting, AirPlay and picture in picture.
+    std::shared_ptr<OVLVideoControlView> controlBar() const { return videoControls(); }
+    void setControlsEnabled(bool enabled);
+    void addCastButton();
+    void observeCastStatus();
+    void unobserveCastStatus();
+    void castStatusDidChange();
+    void castDidConnect();
+    void castDidDisconnect();
+    void castDidUpdatePlayerState(int state, double position, double duration);
+    void castDidFinishPlayback();
+    void handToReceiverIfConnected();
+    void observeExternalPlayback();
+    void addPictureInPictureCallbacks();
+    void updateUIAfterLeavingPictureInPicture();
+
+    // Analytics.
+    void sendPageView();
+    void installPlayerBlocks();
+    void observePlaybackState();
+    void trackEndOfVideo();
+    void trackInterstitialSelection();
+
+    // Sharing and favourites.
+    void addShareBar();
+    void addFavouritesHint();
+    void configureShareBarAndHint(ScreenMode mode, double barAlpha);
+    void showFavouritesHintIfDue();
+    void showFavouriteState();
+
     PlayerLineup lineup_;
     std::string playlistName_;
     std::string backToName_;
@@ -200,6 +267,20 @@ private:
     std::shared_ptr<OVLVideoControlViewDelegate> controlsDelegate_;
     std::shared_ptr<OVLThumbsController> thumbnails_;
     std::shared_ptr<OVLDetailViewController> details_;
+
+    std::shared_ptr<ovl::OVLCastDeviceController> cast_;
+    std::shared_ptr<ovl::OVLCastDeviceControllerDelegate> castDelegate_;
+    foundation::Observation castStatusObservation_;
+    unsigned castStatus_ = 0;
+    std::weak_ptr<ovl::OVLCastButton> castButton_;
+    std::shared_ptr<ui::PopoverController> castPopover_;
+    bool hasSentSelectionAnalytics_ = false;
+    bool mediaItemOpen_ = false;
+    std::shared_ptr<OVLShareViewDelegate> shareDelegate_;
+    std::weak_ptr<OVLShareView> shareView_;
+    std::weak_ptr<ui::View> favBlock_;
+    std::weak_ptr<ui::View> favoritesPopup_;
+    unsigned favouritesHintShowings_ = 0;
 };
 
 }  // namespace OVL

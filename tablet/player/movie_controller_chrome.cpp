@@ -130,6 +130,8 @@ void OVLMovieController::applyChromeStep(ScreenMode mode)
     if (auto bar = videoControls()) bar->setAlpha(chrome.barAlpha);
     if (auto button = backButton()) button->setAlpha(chrome.backAndCastAlpha);
     if (auto button = homeButton()) button->setAlpha(chrome.homeAlpha);
+    if (auto button = castButton()) button->setAlpha(chrome.backAndCastAlpha);
+    configureShareBarAndHint(mode, chrome.barAlpha);
 }
 
 void OVLMovieController::applyVideoStep(ScreenMode mode)

@@ -53,6 +53,7 @@ void OVLMovieController::dismissInterstitialAnimated(bool animated, std::functio
 {
     if (auto current = interstitials_.current()) current->willMoveToParentViewController(nullptr);
     if (Video* video = lineup_.videoAt(currentVideoIndex_)) Data::Store::instance().addRecentlyWatched(video);
+    trackInterstitialSelection();
     auto weak = weakSelf();
     auto finish = [weak, completion] {
         auto self = weak.lock();

@@ -84,6 +84,7 @@ void OVLMovieController::updateUIforPlaybackEntry(const ovl::OVLPlaybackEntryRef
     }
     updateLegibleMediaUI();
     showEntryInDrawerAndDetails(index);
+    showFavouriteState();
 }
 
 void OVLMovieController::willBeginVideo(const ovl::OVLPlaybackEntryRef& entry)
@@ -98,6 +99,7 @@ void OVLMovieController::willBeginVideo(const ovl::OVLPlaybackEntryRef& entry)
     }
     if (thumbnails_) thumbnails_->forceClose();
     if (moviePlayer_) moviePlayer_->dismissVideoLoadingIndicator();
+    handToReceiverIfConnected();
 }
 
 void OVLMovieController::runMoviePlayerAfterPreview()
@@ -123,6 +125,7 @@ void OVLMovieController::runMoviePlayerAfterPreview()
 
 void OVLMovieController::didFinishVideo()
 {
+    trackEndOfVideo();
     retries_.videoEnded();
     if (endOfVideo(*engine_) == EndOfVideo::LeavePlayer) goBack();
 }
@@ -131,6 +134,7 @@ void OVLMovieController::failedToFinishVideo(const ovl::OVLPlaybackEntryRef& ent
                                              const std::optional<foundation::Error>& error)
 {
     if (closed_ || !entry) return;
+    handleVideoCompletion();
     const double playbackTime = moviePlayer_ ? moviePlayer_->currentPlaybackTime() : 0;
     if (retries_.engineFailed(*engine_, entry, playbackTime) == PlaybackRetries::Outcome::ShowAlert)
         showFailureAlert(error.value_or(foundation::Error()));

@@ -46,7 +46,8 @@ const std::vector<Picture>& allPictures()
                            playerPictures, tabletStartPictures, aboutPictures, interstitialPictures, watchPictures,
                            tabletHomePictures, tabletBrowsePictures, showPagePictures, quickPicksPictures,
                            tabletShowPagePictures, tabletSettingsPictures,
-                           tabletChannelPictures, tabletPlayerBarPictures, tabletPlayerLineupPictures}) {
+                           tabletChannelPictures, tabletPlayerBarPictures, tabletPlayerLineupPictures,
+                           tabletPlayerHintPictures}) {
             auto members = group();
             all.insert(all.end(), members.begin(), members.end());
         }

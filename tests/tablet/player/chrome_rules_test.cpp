@@ -77,6 +77,13 @@ TEST(ChromeRules, EachTriggerShowsAndHidesTheChromeByModeAndFullScreenState)
         {"info closed in half", ChromeTrigger::InfoPopupClosed, in(half), plan(false, {}, full)},
         {"drawer opening", ChromeTrigger::DrawerOpening, in(basic), plan(true, {}, {})},
         {"drawer closing in basic", ChromeTrigger::DrawerClosing, in(basic, true), plan(false, {}, half)},
+        {"airplay starts in full", ChromeTrigger::ExternalPlaybackStarted, in(full, true), plan(true, basic, {})},
+        {"airplay ends, full state on", ChromeTrigger::ExternalPlaybackEnded, in(basic, true), plan(false, {}, full)},
+        {"airplay ends, full state off", ChromeTrigger::ExternalPlaybackEnded, in(basic), plan(false, {}, half)},
+        {"receiver connects in half", ChromeTrigger::CastConnected, in(half), plan(false, basic, {})},
+        {"back from the receiver", ChromeTrigger::CastResumedLocally, in(basic, true), plan(false, {}, full)},
+        {"picture in picture starts", ChromeTrigger::PictureInPictureWillStart, in(half), plan(true, basic, {})},
+        {"picture in picture left", ChromeTrigger::PictureInPictureLeft, in(basic), plan(false, {}, half)},
     };
     for (const Case& c : cases) EXPECT_EQ(OVL::chromePlan(c.trigger, c.state), c.expected) << c.name;
 }

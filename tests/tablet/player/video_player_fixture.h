@@ -1,0 +1,109 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/foundation/application_state.h"
+#include "platform/foundation/run_loop_virtual_time.h"
+#include "platform/media/external_output.h"
+#include "platform/media/simulated_backend.h"
+#include "platform/ui/alert_view.h"
+#include "platform/ui/resource_directory.h"
+#include "platform/ui/screen.h"
+#include "platform/ui/window.h"
+#include "services/playback/queue_player_tools.h"
+#include "tablet/player/video_player.h"
+#include "tests/services/data/data_test_environment.h"
+#include "tests/tablet/player/lineup_fixture.h"
+
+// The tablet player scene over a root controller in a 1024 × 768 window, on
+// its own engine over the simulated back-end and the virtual clock; the
+// messages it sends the main view are recorded.
+class VideoPlayerTest : public ::testing::Test {
+protected:
+    VideoPlayerTest()
+    {
+        ui::setResourceDirectory(std::filesystem::path(std::getenv("OVL_SOURCE_DIR")) / "resources");
+        ui::Device::setIdiom(ui::UserInterfaceIdiom::Pad);
+        ui::Screen::main().setBounds(ui::Rect::make(0, 0, 1024, 768));
+        media::setMediaBackend(backend);
+        media::ExternalOutput::shared().reset();
+        ovl::ovl_setSystemVersion("10.0");
+        foundation::ApplicationLifecycle::shared().moveTo(foundation::ApplicationState::Active);
+        engine = ovl::OVLVideoPlaybackManager::make();
+        window = ui::View::make<ui::Window>(ui::Rect::make(0, 0, 1024, 768));
+        root = std::make_shared<ui::ViewController>();
+        window->setRootViewController(root);
+        window->makeKeyAndVisible();
+        OVL::VideoPlayer::Host host;
+        host.rootController = [this] { return root; };
+        host.tellMainView = [this](const std::string& message, const lm::Dictionary& dictionary) {
+            messages.push_back(message);
+            scenes.push_back(dictionary.has("scene") ? dictionary.getInt("scene") : -1);
+        };
+        host.engine = engine;
+        player = std::make_unique<OVL::VideoPlayer>(host);
+    }
+    ~VideoPlayerTest() override
+    {
+        player->close();
+        player.reset();
+        for (const auto& alert : ui::AlertView::visibleAlertViews()) alert->dismissWithClickedButtonIndex(-1, false);
+        engine->unloadEnqueuedData();
+        root.reset();
+        window.reset();
+        engine.reset();
+        foundation::ApplicationLifecycle::shared().reset();
+        ui::Device::setIdiom(ui::UserInterfaceIdiom::Phone);
+        ui::Screen::main().setBounds(ui::Screen::defaultBounds(ui::UserInterfaceIdiom::Phone));
+        media::ExternalOutput::shared().reset();
+        media::setMediaBackend(nullptr);
+    }
+
+    // Every entry of the lineup plays a 4 s stream unless the test gives its video another.
+    void play(const OVL::PlayerLineup& lineup, int group, int video, const std::string& from = "Watch Our Videos")
+    {
+        for (const auto& entry : lineup.playbackEntries()) {
+            media::SimulatedManifest manifest;
+            manifest.duration = 4;
+            if (auto special = manifests.find(entry->videoIdentifier); special != manifests.end())
+                manifest = special->second;
+            backend->addAsset(entry->contentURL->absoluteString(), manifest);
+        }
+        player->play(lineup.groups(), "Featured", from, group, video);
+        window->layoutIfNeeded();
+    }
+    void advance(double seconds) { foundation::RunLoop::main().advance(seconds); }
+    // Runs the clock until the interstitial has come and gone (at most 20 s).
+    void passInterstitial()
+    {
+        for (int i = 0; i < 200 && !controller()->interstitialViewController(); ++i) advance(0.1);
+        ASSERT_TRUE(controller()->interstitialViewController()) << "no interstitial came";
+        for (int i = 0; i < 200 && controller()->interstitialViewController(); ++i) advance(0.1);
+        advance(0.5);
+    }
+    const std::shared_ptr<OVL::OVLMovieController>& controller() const { return player->currentController(); }
+    std::int64_t currentIdentifier() const
+    {
+        return engine->currentPlaybackEntry() ? engine->currentPlaybackEntry()->videoIdentifier : 0;
+    }
+    double playerTime() const { return engine->player()->currentTime().seconds(); }
+
+    ovl::test::DataTestEnvironment environment;
+    foundation::ScopedVirtualTime clock;
+    std::shared_ptr<media::SimulatedBackend> backend = std::make_shared<media::SimulatedBackend>();
+    std::shared_ptr<ovl::OVLVideoPlaybackManager> engine;
+    std::shared_ptr<ui::Window> window;
+    std::shared_ptr<ui::ViewController> root;
+    std::unique_ptr<OVL::VideoPlayer> player;
+    std::vector<std::string> messages;
+    std::vector<int> scenes;
+    std::map<std::int64_t, media::SimulatedManifest> manifests;
+    LineupFixture fixture;
+};
