@@ -19,6 +19,7 @@
 #include "services/playback/queue_player_tools.h"
 #include "tablet/data/globals.h"
 #include "tablet/player/video_player.h"
+#include "tests/tablet/player/player_stage.h"
 #include "tests/platform/foundation/bounded_wait.h"
 #include "tests/services/data/data_test_environment.h"
 #include "tools/channel-service/channel_service_process.h"
@@ -48,37 +49,11 @@ class PlayerDemoTest : public ::testing::Test {
 protected:
     PlayerDemoTest()
     {
-        ui::setResourceDirectory(std::filesystem::path(std::getenv("OVL_SOURCE_DIR")) / "resources");
-        ui::Device::setIdiom(ui::UserInterfaceIdiom::Pad);
-        ui::Screen::main().setBounds(ui::Rect::make(0, 0, 1024, 768));
-        media::setMediaBackend(nullptr);
-        media::ExternalOutput::shared().reset();
-        ovl::ovl_setSystemVersion("10.0");
-        foundation::ApplicationLifecycle::shared().moveTo(foundation::ApplicationState::Active);
-        engine = ovl::OVLVideoPlaybackManager::make();
-        window = ui::View::make<ui::Window>(ui::Rect::make(0, 0, 1024, 768));
-        root = std::make_shared<ui::ViewController>();
-        window->setRootViewController(root);
-        window->makeKeyAndVisible();
-        OVL::VideoPlayer::Host host;
-        host.rootController = [this] { return root; };
-        host.tellMainView = [this](const std::string& message, const lm::Dictionary&) { messages.push_back(message); };
-        host.engine = engine;
-        player = std::make_unique<OVL::VideoPlayer>(host);
+        stage.open(nullptr, [this](const std::string& message, const lm::Dictionary&) { messages.push_back(message); });
     }
     ~PlayerDemoTest() override
     {
-        player->close();
-        player.reset();
-        for (const auto& alert : ui::AlertView::visibleAlertViews()) alert->dismissWithClickedButtonIndex(-1, false);
-        engine->unloadEnqueuedData();
-        root.reset();
-        window.reset();
-        engine.reset();
-        foundation::ApplicationLifecycle::shared().reset();
-        ui::Device::setIdiom(ui::UserInterfaceIdiom::Phone);
-        ui::Screen::main().setBounds(ui::Screen::defaultBounds(ui::UserInterfaceIdiom::Phone));
-        media::ExternalOutput::shared().reset();
+        stage.close();
     }
 
     // A demo video with pictures, of a standalone show, at the address given (the service's stream by default).
@@ -122,6 +97,7 @@ protected:
     std::shared_ptr<ui::Window> window;
     std::shared_ptr<ui::ViewController> root;
     std::unique_ptr<OVL::VideoPlayer> player;
+    PlayerStage stage{engine, window, root, player};
     std::vector<std::unique_ptr<Video>> videos;
     std::vector<std::string> messages;
 };

@@ -19,6 +19,7 @@
 #include "platform/ui/window.h"
 #include "services/playback/queue_player_tools.h"
 #include "tablet/player/video_player.h"
+#include "tests/tablet/player/player_stage.h"
 #include "tests/services/data/data_test_environment.h"
 #include "tests/tablet/player/lineup_fixture.h"
 
@@ -29,41 +30,14 @@ class VideoPlayerTest : public ::testing::Test {
 protected:
     VideoPlayerTest()
     {
-        ui::setResourceDirectory(std::filesystem::path(std::getenv("OVL_SOURCE_DIR")) / "resources");
-        ui::Device::setIdiom(ui::UserInterfaceIdiom::Pad);
-        ui::Screen::main().setBounds(ui::Rect::make(0, 0, 1024, 768));
-        media::setMediaBackend(backend);
-        media::ExternalOutput::shared().reset();
-        ovl::ovl_setSystemVersion("10.0");
-        foundation::ApplicationLifecycle::shared().moveTo(foundation::ApplicationState::Active);
-        engine = ovl::OVLVideoPlaybackManager::make();
-        window = ui::View::make<ui::Window>(ui::Rect::make(0, 0, 1024, 768));
-        root = std::make_shared<ui::ViewController>();
-        window->setRootViewController(root);
-        window->makeKeyAndVisible();
-        OVL::VideoPlayer::Host host;
-        host.rootController = [this] { return root; };
-        host.tellMainView = [this](const std::string& message, const lm::Dictionary& dictionary) {
+        stage.open(backend, [this](const std::string& message, const lm::Dictionary& dictionary) {
             messages.push_back(message);
             scenes.push_back(dictionary.has("scene") ? dictionary.getInt("scene") : -1);
-        };
-        host.engine = engine;
-        player = std::make_unique<OVL::VideoPlayer>(host);
+        });
     }
     ~VideoPlayerTest() override
     {
-        player->close();
-        player.reset();
-        for (const auto& alert : ui::AlertView::visibleAlertViews()) alert->dismissWithClickedButtonIndex(-1, false);
-        engine->unloadEnqueuedData();
-        root.reset();
-        window.reset();
-        engine.reset();
-        foundation::ApplicationLifecycle::shared().reset();
-        ui::Device::setIdiom(ui::UserInterfaceIdiom::Phone);
-        ui::Screen::main().setBounds(ui::Screen::defaultBounds(ui::UserInterfaceIdiom::Phone));
-        media::ExternalOutput::shared().reset();
-        media::setMediaBackend(nullptr);
+        stage.close();
     }
 
     // Every entry of the lineup plays a 4 s stream unless the test gives its video another.
@@ -102,6 +76,7 @@ protected:
     std::shared_ptr<ui::Window> window;
     std::shared_ptr<ui::ViewController> root;
     std::unique_ptr<OVL::VideoPlayer> player;
+    PlayerStage stage{engine, window, root, player};
     std::vector<std::string> messages;
     std::vector<int> scenes;
     std::map<std::int64_t, media::SimulatedManifest> manifests;
