@@ -18,23 +18,12 @@
 #include "tablet/data/image_names.h"
 #include "tablet/data/store.h"
 #include "tests/lmcode/source/scene_fixture.h"
+#include "tests/tablet/core/tablet_scene_fixture.h"
 #include "tests/tablet/data/catalogue_fixture.h"
 
-// The one headless GL view of this executable: 1024 × 768 points at the
-// tablet's scale 2, so pictures are drawn 2048 × 1536 pixels. Its context is
-// current on return.
-inline lumoraCodeViewController& channelGLController()
-{
-    static lumoraCodeViewController* controller = [] {
-        glview::keepDriverLoaded();
-        glview::GLViewOptions options;
-        options.headless = true;
-        options.scale = 2.0f;
-        return new lumoraCodeViewController(options);
-    }();
-    controller->getContext().makeCurrent();
-    return *controller;
-}
+// The GL view of this executable: 1024 × 768 points at the tablet's scale 2,
+// so pictures are drawn 2048 × 1536 pixels. Its context is current on return.
+inline lumoraCodeViewController& channelGLController() { return headlessGLController(2.0f); }
 
 // Frames of Create Your Channel on the virtual clock with the source tree's
 // resources; catalogue pictures are asked of a loopback port where nothing

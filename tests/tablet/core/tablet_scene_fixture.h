@@ -11,20 +11,26 @@
 #include "platform/glview/driver_pin.h"
 #include "tests/lmcode/source/scene_fixture.h"
 
-// The one headless GL view controller of the test executable: the framework's
-// drawing state keeps its programs in the context it was made in, so every
-// tablet scene test draws with this one. Its context is current on return.
-inline lumoraCodeViewController& testGLController()
+// The one headless GL view controller of the test executable, made at the
+// scale of the first call (an executable draws at one scale): the
+// framework's drawing state keeps its programs in the context it was made
+// in, so every tablet scene test of the executable draws with this one. Its
+// context is current on return.
+inline lumoraCodeViewController& headlessGLController(float scale)
 {
-    static lumoraCodeViewController* controller = [] {
+    static lumoraCodeViewController* controller = [scale] {
         glview::keepDriverLoaded();
         glview::GLViewOptions options;
         options.headless = true;
+        options.scale = scale;
         return new lumoraCodeViewController(options);
     }();
     controller->getContext().makeCurrent();
     return *controller;
 }
+
+// The controller at one point per pixel.
+inline lumoraCodeViewController& testGLController() { return headlessGLController(1.0f); }
 
 // Frames of tablet scenes on the virtual clock: the framework's resources are
 // the source tree's, the GL context is current and the main queue runs only

@@ -20,24 +20,14 @@
 #include "tablet/settings/settings_view_controller.h"
 #include "tests/lmcode/source/scene_fixture.h"
 #include "tests/platform/foundation/bounded_wait.h"
+#include "tests/tablet/core/tablet_scene_fixture.h"
 #include "tests/tablet/data/catalogue_fixture.h"
 
 namespace {
 
 using namespace OVL::Settings;
 
-lumoraCodeViewController& retinaController()
-{
-    static lumoraCodeViewController* controller = [] {
-        glview::keepDriverLoaded();
-        glview::GLViewOptions options;
-        options.headless = true;
-        options.scale = 2.0f;
-        return new lumoraCodeViewController(options);
-    }();
-    controller->getContext().makeCurrent();
-    return *controller;
-}
+lumoraCodeViewController& retinaController() { return headlessGLController(2.0f); }
 
 int brightness(const glview::Pixel& pixel) { return (pixel.r + pixel.g + pixel.b) / 3; }
 
