@@ -195,8 +195,8 @@ bool Image::drawnPixelForPixel(cairo_t* cr, const Rect& source, const Rect& targ
     // The whole picture, one of its pixels on one pixel of the target at a
     // whole-pixel offset: nothing is sampled between pixels, so the edges
     // need no padding and the picture goes straight through pixman's
-    // unscaled copy, the commonest draw of a layer's contents and several
-    // times cheaper than the padded, filtered path below.
+    // unscaled copy, the commonest draw of a layer's contents, instead of
+    // the padded, filtered path below.
     if (source.minX() != 0 || source.minY() != 0 || source.width() * scale_ != cairo_image_surface_get_width(surface_) ||
         source.height() * scale_ != cairo_image_surface_get_height(surface_))
         return false;
