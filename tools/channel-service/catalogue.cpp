@@ -11,6 +11,7 @@
 #include "tools/channel-service/category_themes.h"
 #include "tools/channel-service/letter_shows.h"
 #include "tools/channel-service/slug.h"
+#include "tools/demo-videos/key-art/key_art.h"
 
 namespace channel_service {
 
@@ -166,14 +167,19 @@ private:
         return id;
     }
 
-    std::vector<std::string> galleryCaptions(int categoryId)
+    // Three to five gallery pictures for four shows in ten, each captioned
+    // with what its picture shows.
+    std::vector<std::string> galleryCaptions(int categoryId, int ownerId)
     {
         std::vector<std::string> captions;
         if (!random_.chance(0.4)) return captions;
-        const auto& pool = themeOf(categoryId).galleryCaptions;
-        const int count = random_.between(3, static_cast<int>(pool.size()));
-        const std::size_t first = static_cast<std::size_t>(random_.between(0, static_cast<int>(pool.size()) - 1));
-        for (int i = 0; i < count; ++i) captions.push_back(pool[(first + static_cast<std::size_t>(i)) % pool.size()]);
+        const int count = random_.between(3, 5);
+        // Drawn as before captions followed the pictures, so that the rest of
+        // the catalogue stays the same.
+        random_.between(0, 4);
+        const Category* category = catalogue_.category(categoryId);
+        const key_art::Scene scene = key_art::sceneForCategory(category ? category->name : std::string());
+        for (int i = 0; i < count; ++i) captions.push_back(key_art::describe({scene, key_art::pictureSeed("gallery", ownerId, i)}));
         return captions;
     }
 
@@ -221,7 +227,7 @@ private:
         e.seasonNumber = season;
         e.episodeNumber = episode;
         e.tagIds = someTags(e.categoryId, 1, 3);
-        e.galleryCaptions = galleryCaptions(e.categoryId);
+        e.galleryCaptions = galleryCaptions(e.categoryId, e.id);
         // Video titles name the series, so that no two videos share a title.
         const std::string full = series.presentationTitle + ": " + topic;
         e.videoIds.push_back(addVideo(full, subject, "ful", e.categoryId, e.id, series.id, 40, 55));
@@ -268,7 +274,7 @@ private:
         s.slug = slugOf(s.title) + "-h" + std::to_string(s.id);
         s.description = description(subject, s.categoryId);
         s.tagIds = someTags(s.categoryId, 1, 4);
-        s.galleryCaptions = galleryCaptions(s.categoryId);
+        s.galleryCaptions = galleryCaptions(s.categoryId, s.id);
         s.disabled = withdrawn;
         const auto topics = nextTopics(s.categoryId, static_cast<std::size_t>(random_.between(2, 5)));
         for (std::size_t i = 0; i < topics.size(); ++i) {

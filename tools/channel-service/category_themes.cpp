@@ -36,8 +36,6 @@ const std::vector<CategoryTheme>& categoryThemes()
              "New images from the latest missions bring the distant sky close.",
              "A season of clear nights, long exposures and patient science."},
             {"Night Skies", "Frontiers of Space"},
-            {"The dome opens at dusk", "A long exposure of the pole star", "Engineers at the launch pad",
-             "The control room before launch", "Moonrise over the desert"},
         },
         {
             "Science & Nature",
@@ -61,8 +59,6 @@ const std::vector<CategoryTheme>& categoryThemes()
              "Slow-motion and night cameras reveal behaviour never filmed before.",
              "A portrait of a wild place and the scientists who protect it."},
             {"Wild Places", "Life in the Wild"},
-            {"A camera trap at the water's edge", "Morning mist over the valley", "The field team sets out",
-             "Tracks in fresh snow", "A nest high in the pines"},
         },
         {
             "History",
@@ -86,8 +82,6 @@ const std::vector<CategoryTheme>& categoryThemes()
              "Letters, maps and diaries tell the story in the words of those who lived it.",
              "Filmed on location, from museum archives to excavation trenches."},
             {"Into the Past", "Lost Empires"},
-            {"An excavation trench at first light", "Maps laid out in the archive", "The castle walls from the moat",
-             "A reconstructed market street", "Old rails in the tall grass"},
         },
         {
             "Culture",
@@ -111,8 +105,6 @@ const std::vector<CategoryTheme>& categoryThemes()
              "The camera stays close to the craft, from the first sketch to the final bow.",
              "A warm portrait of makers, performers and their audiences."},
             {"Festival Season", "Kitchen Stories"},
-            {"Lanterns along the market street", "Hands at the potter's wheel", "The band warms up backstage",
-             "Bread fresh from the oven", "The crowd before the parade"},
         },
         {
             "Tropical",
@@ -136,8 +128,6 @@ const std::vector<CategoryTheme>& categoryThemes()
              "Island communities share how they live alongside the sea.",
              "A journey through colour, heat and astonishing life."},
             {"Ocean Week", "Island Life"},
-            {"A reef shark over the coral", "The canopy walkway at dawn", "Divers prepare at the jetty",
-             "Turtle tracks on the sand", "Rain sweeping over the lagoon"},
         },
     };
     return themes;

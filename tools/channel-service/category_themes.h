@@ -29,7 +29,6 @@ struct CategoryTheme {
     std::vector<std::string> closings;
     // Titles of the recommended playlists drawn from this category.
     std::vector<std::string> playlistTitles;
-    std::vector<std::string> galleryCaptions;
 };
 
 const std::vector<CategoryTheme>& categoryThemes();

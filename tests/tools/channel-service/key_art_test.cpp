@@ -128,6 +128,28 @@ TEST_F(KeyArt, EveryShowAndGalleryPictureIsItsOwnAndFullOfColour)
             EXPECT_GT(lookDistance(drawn[i].second, drawn[j].second), 4.0) << drawn[i].first << " looks like " << drawn[j].first;
 }
 
+// A gallery's captions say what its pictures show, on the phone's gallery
+// and the tablet's alike.
+TEST_F(KeyArt, EveryGalleryCaptionNamesWhatItsPictureShows)
+{
+    const Catalogue catalogue = state.catalogue();
+    const FeedWriter writer(catalogue, kBase);
+    const TabletFeeds feeds(catalogue, kBase);
+    std::set<std::string> captions;
+    for (const Show& show : catalogue.shows)
+        for (std::size_t i = 0; i < show.galleryCaptions.size(); ++i) {
+            const auto phone = state.picture(nameOf(writer.galleryImagePrefix(show, i)));
+            ASSERT_TRUE(phone) << show.title << " gallery " << i + 1;
+            EXPECT_EQ(show.galleryCaptions[i], key_art::describe(*phone)) << show.title << " gallery " << i + 1;
+            const std::string number = (i < 9 ? "g0" : "g") + std::to_string(i + 1);
+            const auto tablet = feeds.picture(feeds.showImageKey(show), number);
+            ASSERT_TRUE(tablet) << show.title << " tablet gallery " << number;
+            EXPECT_EQ(show.galleryCaptions[i], key_art::describe(*tablet)) << show.title << " tablet gallery " << number;
+            captions.insert(show.galleryCaptions[i]);
+        }
+    EXPECT_GE(captions.size(), 20u) << "captions as varied as the pictures";
+}
+
 TEST_F(KeyArt, EveryArtifactShowsADrawingOfItsAnswer)
 {
     const Catalogue catalogue = state.catalogue();

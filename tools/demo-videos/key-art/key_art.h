@@ -43,6 +43,10 @@ std::uint64_t textSeed(std::string_view text);
 // without any text.
 void paint(cairo_t* cr, const Subject& subject, double width, double height);
 
+// A caption naming what the subject's picture shows ("A comet over the
+// observatory at twilight"), from the same choices the painter makes.
+std::string describe(const Subject& subject);
+
 // Whether an artifact's object has a drawing of its own (others are drawn as
 // a glass float).
 bool objectKnown(std::string_view object);

@@ -11,18 +11,19 @@ struct Daylight {
     double sunHeight;  // as a fraction of the sky, from the top
 };
 
-Daylight daylight(Dice& dice)
+Daylight daylight(Dice& dice, LandscapeLayout::Light light)
 {
-    switch (dice.below(4)) {
-    case 0:  // dawn
+    switch (light) {
+    case LandscapeLayout::Light::Dawn:
         return {hsv(dice.uniform(210, 230), 0.45, 0.7), hsv(dice.uniform(20, 40), 0.45, 1.0), {1, 0.92, 0.75}, 0.85};
-    case 1:  // a clear day
+    case LandscapeLayout::Light::Day:
         return {hsv(dice.uniform(200, 215), 0.65, 0.85), hsv(dice.uniform(190, 200), 0.2, 0.98), {1, 1, 0.95}, 0.25};
-    case 2:  // golden hour
+    case LandscapeLayout::Light::GoldenHour:
         return {hsv(dice.uniform(30, 45), 0.55, 0.95), hsv(dice.uniform(15, 30), 0.8, 1.0), {1, 0.85, 0.5}, 0.7};
-    default:  // dusk
-        return {hsv(dice.uniform(240, 270), 0.55, 0.4), hsv(dice.uniform(330, 360), 0.55, 0.9), {1, 0.7, 0.55}, 0.9};
+    case LandscapeLayout::Light::Dusk:
+        break;
     }
+    return {hsv(dice.uniform(240, 270), 0.55, 0.4), hsv(dice.uniform(330, 360), 0.55, 0.9), {1, 0.7, 0.55}, 0.9};
 }
 
 void birds(const Canvas& c, Dice& dice, double x, double y, Colour colour)
@@ -55,9 +56,20 @@ void broadTree(const Canvas& c, Dice& dice, double x, double y, double height, C
 
 }  // namespace
 
+LandscapeLayout chooseLandscape(Dice& dice)
+{
+    LandscapeLayout layout;
+    layout.light = static_cast<LandscapeLayout::Light>(dice.below(4));
+    layout.lake = dice.chance(0.4);
+    layout.pines = dice.chance(0.65);
+    layout.birds = dice.chance(0.6);
+    return layout;
+}
+
 void paintLandscape(const Canvas& c, Dice& dice)
 {
-    const Daylight light = daylight(dice);
+    const LandscapeLayout layout = chooseLandscape(dice);
+    const Daylight light = daylight(dice, layout.light);
     const double horizon = c.h * dice.uniform(0.55, 0.7);
     verticalGradient(c, 0, horizon, {{0, light.zenith}, {1, light.horizon}});
     const double sunX = c.w * dice.uniform(0.15, 0.85), sunY = horizon * light.sunHeight;
@@ -69,7 +81,6 @@ void paintLandscape(const Canvas& c, Dice& dice)
     // Ridges fade into the air the further they are.
     const Colour land = dice.pick(std::vector<Colour>{hsv(dice.uniform(90, 140), 0.55, 0.3), hsv(dice.uniform(20, 35), 0.55, 0.3),
                                                       hsv(dice.uniform(200, 230), 0.35, 0.25)});
-    const bool lake = dice.chance(0.4);
     const int layers = 3 + dice.below(2);
     std::vector<double> nearest;
     for (int layer = 0; layer < layers; ++layer) {
@@ -77,7 +88,7 @@ void paintLandscape(const Canvas& c, Dice& dice)
         const double base = horizon - c.h * (0.16 - 0.2 * depth);
         nearest = ridgeLine(dice, 90, base, c.h * (0.12 - 0.05 * depth), layer == 0 ? 0.6 : 0.45);
         fillBelow(c, nearest, mix(light.horizon, scaled(land, 1.0 - 0.6 * depth), 0.35 + 0.65 * depth));
-        if (lake && layer == layers - 2) {
+        if (layout.lake && layer == layers - 2) {
             const double shore = horizon + c.h * 0.04;
             verticalGradient(c, shore, c.h, {{0, mix(light.horizon, light.zenith, 0.3)}, {1, scaled(light.zenith, 0.6)}});
             setColour(c.cr, light.sun, 0.35);
@@ -91,16 +102,15 @@ void paintLandscape(const Canvas& c, Dice& dice)
     fillBelow(c, front, silhouette);
     const double treeSide = dice.chance(0.5) ? 0.0 : 0.6;
     const int trees = 4 + dice.below(8);
-    const bool pines = dice.chance(0.65);
     for (int i = 0; i < trees; ++i) {
         const double x = c.w * (treeSide + dice.uniform(0, 0.4));
         const double height = c.h * dice.uniform(0.15, 0.35);
-        if (pines)
+        if (layout.pines)
             pine(c, x, heightAt(c, front, x) + c.h * 0.01, height, silhouette);
         else
             broadTree(c, dice, x, heightAt(c, front, x) + c.h * 0.01, height * 0.8, silhouette);
     }
-    if (dice.chance(0.6)) birds(c, dice, c.w * (treeSide > 0 ? 0.12 : 0.58), horizon * dice.uniform(0.2, 0.45), silhouette);
+    if (layout.birds) birds(c, dice, c.w * (treeSide > 0 ? 0.12 : 0.58), horizon * dice.uniform(0.2, 0.45), silhouette);
 }
 
 }  // namespace key_art

@@ -123,13 +123,13 @@ void milkyWay(const Canvas& c, Dice& dice, double horizon)
     cairo_restore(cr);
 }
 
-// What stands on the horizon: an observatory dome, a launch tower or nothing but hills.
-void landmark(const Canvas& c, Dice& dice, const std::vector<double>& ground, Colour colour)
+// An observatory dome or a launch tower standing on the horizon.
+void landmark(const Canvas& c, Dice& dice, const std::vector<double>& ground, Colour colour, NightSkyLayout::Landmark kind)
 {
     cairo_t* cr = c.cr;
     const double x = c.w * dice.uniform(0.15, 0.85), y = heightAt(c, ground, x) + c.h * 0.01, s = c.h * 0.09;
     setColour(cr, colour);
-    if (dice.chance(0.5)) {
+    if (kind == NightSkyLayout::Landmark::Dome) {
         cairo_rectangle(cr, x - s * 0.6, y - s * 0.5, s * 1.2, s * 0.5);
         cairo_arc(cr, x, y - s * 0.5, s * 0.6, M_PI, 2 * M_PI);
         cairo_fill(cr);
@@ -151,29 +151,39 @@ void landmark(const Canvas& c, Dice& dice, const std::vector<double>& ground, Co
 
 }  // namespace
 
+NightSkyLayout chooseNightSky(Dice& dice)
+{
+    NightSkyLayout layout;
+    layout.time = static_cast<NightSkyLayout::Time>(dice.below(3));
+    layout.milkyWay = dice.chance(0.6);
+    layout.body = static_cast<NightSkyLayout::Body>(dice.below(3));
+    if (dice.chance(0.7)) layout.landmark = dice.chance(0.5) ? NightSkyLayout::Landmark::Dome : NightSkyLayout::Landmark::Tower;
+    return layout;
+}
+
 void paintNightSky(const Canvas& c, Dice& dice)
 {
+    const NightSkyLayout layout = chooseNightSky(dice);
     const double hue = dice.uniform(200, 290);
     const double horizon = c.h * dice.uniform(0.68, 0.84);
-    // Deep night, the last of twilight, or an aurora night.
-    const int time = dice.below(3);
-    const Colour zenith = hsv(hue, 0.75, 0.16 + 0.06 * time);
-    const Colour low = time == 1 ? hsv(dice.uniform(10, 40), 0.75, 0.85) : hsv(hue - 20, 0.6, 0.42);
+    const bool twilight = layout.time == NightSkyLayout::Time::Twilight;
+    const Colour zenith = hsv(hue, 0.75, 0.16 + 0.06 * static_cast<int>(layout.time));
+    const Colour low = twilight ? hsv(dice.uniform(10, 40), 0.75, 0.85) : hsv(hue - 20, 0.6, 0.42);
     verticalGradient(c, 0, horizon, {{0, zenith}, {0.6, mix(zenith, low, 0.35)}, {1, low}});
-    if (time == 2) aurora(c, dice, dice.uniform(120, 170), horizon);
-    if (dice.chance(0.6)) milkyWay(c, dice, horizon);
-    stars(c, dice, static_cast<int>(c.w * c.h / 1600) + 60, horizon, time == 1 ? 0.6 : 1.0);
+    if (layout.time == NightSkyLayout::Time::Aurora) aurora(c, dice, dice.uniform(120, 170), horizon);
+    if (layout.milkyWay) milkyWay(c, dice, horizon);
+    stars(c, dice, static_cast<int>(c.w * c.h / 1600) + 60, horizon, twilight ? 0.6 : 1.0);
 
     const double side = dice.chance(0.5) ? 0.25 : 0.75;
     const double x = c.w * (side + dice.uniform(-0.08, 0.08)), y = horizon * dice.uniform(0.28, 0.45);
-    switch (dice.below(3)) {
-    case 0:
+    switch (layout.body) {
+    case NightSkyLayout::Body::RingedPlanet:
         ringedPlanet(c, dice, x, y, c.unit() * dice.uniform(0.12, 0.18), dice.uniform(20, 60));
         break;
-    case 1:
+    case NightSkyLayout::Body::Moon:
         moon(c, dice, x, y, c.unit() * dice.uniform(0.07, 0.12));
         break;
-    default:
+    case NightSkyLayout::Body::Comet:
         comet(c, dice, x, y, c.unit() * dice.uniform(0.35, 0.55));
         break;
     }
@@ -183,7 +193,7 @@ void paintNightSky(const Canvas& c, Dice& dice)
     const Colour near = scaled(zenith, 0.35);
     const auto ground = ridgeLine(dice, 80, horizon + c.h * 0.05, c.h * 0.03, 0.4);
     fillBelow(c, ground, near);
-    if (dice.chance(0.7)) landmark(c, dice, ground, near);
+    if (layout.landmark != NightSkyLayout::Landmark::None) landmark(c, dice, ground, near, layout.landmark);
 }
 
 }  // namespace key_art

@@ -62,7 +62,7 @@ void compassRose(const Canvas& c, double x, double y, double radius, Colour ink,
     }
 }
 
-void oldMap(const Canvas& c, Dice& dice)
+void oldMap(const Canvas& c, Dice& dice, int islands)
 {
     cairo_t* cr = c.cr;
     const Colour paper = hsv(dice.uniform(28, 48), dice.uniform(0.25, 0.55), dice.uniform(0.7, 0.95));
@@ -86,7 +86,6 @@ void oldMap(const Canvas& c, Dice& dice)
     }
     cairo_stroke(cr);
     const Colour land = mix(paper, hsv(dice.uniform(20, 110), 0.45, 0.75), dice.uniform(0.2, 0.6));
-    const int islands = 1 + dice.below(4);
     std::vector<std::pair<double, double>> ports;
     for (int i = 0; i < islands; ++i) {
         const double x = c.w * (i + dice.uniform(0.2, 0.8)) / islands, y = c.h * dice.uniform(0.25, 0.75);
@@ -111,13 +110,14 @@ void oldMap(const Canvas& c, Dice& dice)
 }
 
 // Ashlar round a round-headed arch, a view of sky and hills through it.
-void stoneArch(const Canvas& c, Dice& dice)
+void stoneArch(const Canvas& c, Dice& dice, OldWorldLayout::Stone stoneKind, bool evening)
 {
     cairo_t* cr = c.cr;
     // Sandstone, granite or brick.
-    const Colour stone = dice.pick(std::vector<Colour>{hsv(dice.uniform(30, 45), dice.uniform(0.25, 0.4), dice.uniform(0.6, 0.75)),
-                                                       hsv(dice.uniform(200, 230), 0.08, dice.uniform(0.5, 0.65)),
-                                                       hsv(dice.uniform(5, 18), dice.uniform(0.45, 0.6), dice.uniform(0.45, 0.6))});
+    const Colour stones[] = {hsv(dice.uniform(30, 45), dice.uniform(0.25, 0.4), dice.uniform(0.6, 0.75)),
+                             hsv(dice.uniform(200, 230), 0.08, dice.uniform(0.5, 0.65)),
+                             hsv(dice.uniform(5, 18), dice.uniform(0.45, 0.6), dice.uniform(0.45, 0.6))};
+    const Colour stone = stones[static_cast<int>(stoneKind)];
     const double courseHeight = c.h / (6 + dice.below(4));
     for (double y = 0, row = 0; y < c.h; y += courseHeight, ++row) {
         double x = -dice.uniform(0, courseHeight * 1.5);
@@ -157,7 +157,6 @@ void stoneArch(const Canvas& c, Dice& dice)
     opening(1.0);
     cairo_clip(cr);
     const Canvas view{cr, c.w, c.h};
-    const bool evening = dice.chance(0.5);
     const Colour sky = evening ? hsv(dice.uniform(250, 290), 0.45, 0.55) : hsv(dice.uniform(195, 215), 0.5, 0.95);
     const Colour haze = evening ? hsv(dice.uniform(10, 30), 0.7, 1.0) : hsv(dice.uniform(30, 45), 0.35, 1.0);
     verticalGradient(view, 0, c.h, {{0, sky}, {0.7, haze}, {1, haze}});
@@ -169,12 +168,23 @@ void stoneArch(const Canvas& c, Dice& dice)
 
 }  // namespace
 
+OldWorldLayout chooseOldWorld(Dice& dice)
+{
+    OldWorldLayout layout;
+    layout.chart = dice.chance(0.55);
+    layout.islands = 1 + dice.below(4);
+    layout.stone = static_cast<OldWorldLayout::Stone>(dice.below(3));
+    layout.evening = dice.chance(0.5);
+    return layout;
+}
+
 void paintOldWorld(const Canvas& c, Dice& dice)
 {
-    if (dice.chance(0.55))
-        oldMap(c, dice);
+    const OldWorldLayout layout = chooseOldWorld(dice);
+    if (layout.chart)
+        oldMap(c, dice, layout.islands);
     else
-        stoneArch(c, dice);
+        stoneArch(c, dice, layout.stone, layout.evening);
 }
 
 }  // namespace key_art

@@ -95,7 +95,7 @@ void lightShafts(const Canvas& c, Dice& dice, double top)
 }
 
 // The reef floor from `top` of the water down: sand, corals and a school of fish.
-void reefBelow(const Canvas& c, Dice& dice, double top, double hue)
+void reefBelow(const Canvas& c, Dice& dice, double top, double hue, ReefLayout::Fish kind)
 {
     const Colour shallow = hsv(hue, 0.75, 0.85), deep = hsv(hue + 25, 0.9, 0.3);
     verticalGradient(c, top, c.h, {{0, shallow}, {1, deep}});
@@ -115,7 +115,8 @@ void reefBelow(const Canvas& c, Dice& dice, double top, double hue)
     }
     const double schoolX = c.w * dice.uniform(0.25, 0.75), schoolY = top + (c.h - top) * dice.uniform(0.25, 0.5);
     const double facing = dice.chance(0.5) ? 1 : -1;
-    const Colour body = dice.pick(std::vector<Colour>{{1.0, 0.55, 0.1}, {1.0, 0.85, 0.2}, {0.25, 0.45, 0.95}});
+    static const Colour bodies[] = {{1.0, 0.55, 0.1}, {1.0, 0.85, 0.2}, {0.25, 0.45, 0.95}};
+    const Colour body = bodies[static_cast<int>(kind)];
     const int school = 5 + dice.below(8);
     for (int i = 0; i < school; ++i)
         fish(c, schoolX + c.w * dice.uniform(-0.22, 0.22), schoolY + (c.h - top) * dice.uniform(-0.15, 0.15),
@@ -156,18 +157,27 @@ void islandAbove(const Canvas& c, Dice& dice, double waterline, bool sunset)
 
 }  // namespace
 
+ReefLayout chooseReef(Dice& dice)
+{
+    ReefLayout layout;
+    if (!dice.chance(0.55)) layout.surface = dice.chance(0.4) ? ReefLayout::Surface::IslandAtSunset : ReefLayout::Surface::IslandByDay;
+    layout.fish = static_cast<ReefLayout::Fish>(dice.below(3));
+    return layout;
+}
+
 void paintReef(const Canvas& c, Dice& dice)
 {
+    const ReefLayout layout = chooseReef(dice);
     const double hue = dice.uniform(170, 200);
-    if (dice.chance(0.55)) {
+    if (layout.surface == ReefLayout::Surface::None) {
         // Under the surface, the ripples of the light above.
-        reefBelow(c, dice, 0, hue);
+        reefBelow(c, dice, 0, hue, layout.fish);
         return;
     }
     // Half above the water, half below, split at the surface.
     const double waterline = c.h * dice.uniform(0.38, 0.5);
-    islandAbove(c, dice, waterline, dice.chance(0.4));
-    reefBelow(c, dice, waterline, hue);
+    islandAbove(c, dice, waterline, layout.surface == ReefLayout::Surface::IslandAtSunset);
+    reefBelow(c, dice, waterline, hue, layout.fish);
     setColour(c.cr, {1, 1, 1}, 0.6);
     cairo_rectangle(c.cr, 0, waterline - 1, c.w, std::max(1.5, c.h / 200.0));
     cairo_fill(c.cr);

@@ -81,14 +81,14 @@ void performer(const Canvas& c, Dice& dice, double x, double floor, double heigh
     }
 }
 
-void stage(const Canvas& c, Dice& dice)
+void stage(const Canvas& c, Dice& dice, int performers)
 {
     const Colour drape = hsv(dice.pick(std::vector<double>{355, 5, 280, 220, 150}) + dice.uniform(-8, 8), 0.8, 0.65);
     const Colour light = hsv(dice.uniform(30, 60), dice.uniform(0.2, 0.5), 1.0);
     const double floor = c.h * dice.uniform(0.76, 0.84);
     curtain(c, dice, 0, c.w, scaled(drape, 0.45));
     verticalGradient(c, floor, c.h, {{0, {0.22, 0.14, 0.1}}, {1, {0.06, 0.04, 0.03}}});
-    const int beams = 1 + dice.below(3);
+    const int beams = performers;
     std::vector<double> spots;
     for (int i = 0; i < beams; ++i) {
         const double to = c.w * (i + dice.uniform(0.3, 0.7)) / beams;
@@ -112,7 +112,7 @@ void stage(const Canvas& c, Dice& dice)
 }
 
 // A woven or tiled pattern: rows of motifs in three colours on a ground.
-void pattern(const Canvas& c, Dice& dice)
+void pattern(const Canvas& c, Dice& dice, StageLayout::Motif motif)
 {
     cairo_t* cr = c.cr;
     const double hue = dice.uniform(0, 360);
@@ -120,12 +120,11 @@ void pattern(const Canvas& c, Dice& dice)
     setColour(cr, hsv(hue + 30, 0.5, 0.25));
     cairo_paint(cr);
     const double cell = c.unit() * dice.uniform(0.16, 0.26);
-    const int motif = dice.below(3);
     for (double y = 0, row = 0; y < c.h + cell; y += cell, ++row) {
         for (double x = std::fmod(row, 2.0) * cell / 2 - cell; x < c.w + cell; x += cell) {
             const Colour colour = colours[std::size_t(int(row + x / cell) % 3 + 3) % 3];
             setColour(cr, colour);
-            if (motif == 0) {  // diamonds with a dot
+            if (motif == StageLayout::Motif::Diamonds) {  // with a dot
                 cairo_move_to(cr, x, y - cell * 0.45);
                 cairo_line_to(cr, x + cell * 0.45, y);
                 cairo_line_to(cr, x, y + cell * 0.45);
@@ -135,7 +134,7 @@ void pattern(const Canvas& c, Dice& dice)
                 setColour(cr, colours[2]);
                 cairo_arc(cr, x, y, cell * 0.1, 0, 2 * M_PI);
                 cairo_fill(cr);
-            } else if (motif == 1) {  // six-petalled flowers
+            } else if (motif == StageLayout::Motif::Flowers) {  // six petals
                 for (int p = 0; p < 6; ++p) {
                     const double a = p * M_PI / 3;
                     cairo_arc(cr, x + std::cos(a) * cell * 0.2, y + std::sin(a) * cell * 0.2, cell * 0.16, 0, 2 * M_PI);
@@ -157,14 +156,13 @@ void pattern(const Canvas& c, Dice& dice)
 }
 
 // Strings of paper lanterns across a street at dusk.
-void lanterns(const Canvas& c, Dice& dice)
+void lanterns(const Canvas& c, Dice& dice, int strings)
 {
     cairo_t* cr = c.cr;
     verticalGradient(c, 0, c.h, {{0, hsv(dice.uniform(230, 260), 0.6, 0.3)}, {1, hsv(dice.uniform(300, 340), 0.5, 0.45)}});
     // Rooftops down both sides.
     const Colour roofs = {0.08, 0.06, 0.1};
     fillBelow(c, ridgeLine(dice, 30, c.h * 0.8, c.h * 0.08, 0.9), roofs);
-    const int strings = 2 + dice.below(3);
     for (int s = 0; s < strings; ++s) {
         const double y0 = c.h * dice.uniform(0.05, 0.4), y1 = c.h * dice.uniform(0.05, 0.4), sag = c.h * dice.uniform(0.1, 0.2);
         cairo_set_line_width(cr, std::max(1.0, c.unit() / 400.0));
@@ -194,17 +192,28 @@ void lanterns(const Canvas& c, Dice& dice)
 
 }  // namespace
 
+StageLayout chooseStage(Dice& dice)
+{
+    StageLayout layout;
+    layout.kind = static_cast<StageLayout::Kind>(dice.below(3));
+    layout.performers = 1 + dice.below(3);
+    layout.motif = static_cast<StageLayout::Motif>(dice.below(3));
+    layout.lanternStrings = 2 + dice.below(3);
+    return layout;
+}
+
 void paintStage(const Canvas& c, Dice& dice)
 {
-    switch (dice.below(3)) {
-    case 0:
-        stage(c, dice);
+    const StageLayout layout = chooseStage(dice);
+    switch (layout.kind) {
+    case StageLayout::Kind::Stage:
+        stage(c, dice, layout.performers);
         break;
-    case 1:
-        pattern(c, dice);
+    case StageLayout::Kind::Pattern:
+        pattern(c, dice, layout.motif);
         break;
-    default:
-        lanterns(c, dice);
+    case StageLayout::Kind::Lanterns:
+        lanterns(c, dice, layout.lanternStrings);
         break;
     }
 }
