@@ -111,6 +111,9 @@ void OVLMovieController::addBackButton()
 {
     auto button = ui::View::make<ui::Button>(ui::Rect::make(25, 719, 400, 30), ui::ButtonType::Custom);
     button->setTitle(foundation::uppercased(backToName_));
+    // The arrow at the left edge, the title 5 points right of it.
+    button->contentHorizontalAlignment = ui::ContentHorizontalAlignment::Left;
+    button->titleEdgeInsets.left = 5;
     button->setTitleColor(ui::Color::rgba(253 / 255.0, 183 / 255.0, 21 / 255.0, 1));
     button->setTitleColor(ui::Color::whiteColor(), ui::ControlStateHighlighted);
     if (auto font = ui::Font::named("Gotham-Medium", 15)) button->titleLabel()->setFont(*font);

@@ -34,6 +34,10 @@ TEST_F(VideoPlayerTest, OpensOverTheRootStartsAtThePositionAfterItsInterstitialA
     ASSERT_TRUE(controller());
     EXPECT_EQ(controller()->view()->superview(), root->view());
     EXPECT_EQ(controller()->backButton()->currentTitle(), "WATCH OUR VIDEOS");
+    auto& back = *controller()->backButton();
+    back.layoutIfNeeded();
+    EXPECT_EQ(back.imageView()->frame().minX(), 0) << "the arrow at the button's left edge";
+    EXPECT_EQ(back.titleLabel()->frame().minX(), back.imageView()->frame().maxX() + 5) << "the title 5 points right of the arrow";
     advance(0.1);
     EXPECT_EQ(engine->orderedPlaybackEntries().size(), 5u);
     EXPECT_EQ(currentIdentifier(), 21);
