@@ -173,6 +173,42 @@ TEST_F(ShowPageDemoTest, ADeepLinkToASeriesOpensItsPageWithTheEpisodeScroller)
         if (seriesView.menu->tabs.count(id)) showTab(seriesView, id, name);
 }
 
+// A page opened while the last page's airings are still on their way ends
+// with its own answers: the service holds the airings until the second page
+// has been opened, then answers both pages.
+TEST_F(ShowPageDemoTest, AnAnswerForAPageSinceReplacedIsDropped)
+{
+    std::vector<Show*> withGalleries;
+    for (Show* show : store->standaloneShows())
+        if (show->hasGallery) withGalleries.push_back(show);
+    ASSERT_GE(withGalleries.size(), 2u);
+    Show* first = withGalleries[0];
+    Show* second = withGalleries[1];
+    const char* airings = channel_service::kTabletAiringsPath;
+    service.control(foundation::Value::dictionary({{"action", "setFault"}, {"path", airings}, {"hold", true}}));
+    send(OVL::viewShowPageMessage, nullptr, lm::Dictionary().set("show", static_cast<void*>(first)));
+    ASSERT_TRUE(framesUntil([&] {
+        return page != nullptr && service.controlQuery("/_control/held")["held"][airings].getInteger().value_or(0) == 1;
+    }));
+    OVL::ShowPage::StandaloneView& standalone = *page->standaloneView;
+    ASSERT_EQ(standalone.show, first);
+
+    // As the scene opens a show: the view, then its overview once shown.
+    page->openShow(second);
+    standalone.showOverview();
+    service.control(foundation::Value::dictionary({{"action", "release"}, {"path", airings}}));
+    ASSERT_TRUE(framesUntil([&] {
+        runMainLoopPass();
+        return standalone.isFillComplete();
+    })) << "the second page's own two answers complete it";
+    EXPECT_EQ(standalone.show, second);
+    ASSERT_TRUE(standalone.menu->tabs.count(3)) << "the second show's gallery";
+    EXPECT_TRUE(standalone.menu->tabs.count(4)) << "and its schedule";
+    const auto* gallery = dynamic_cast<OVL::ShowPage::GalleryThumb*>(standalone.content->sections.at(3)->getChild(1)->getChild(0));
+    ASSERT_NE(gallery, nullptr);
+    EXPECT_EQ(gallery->record.show, second) << "the gallery shown is the second show's";
+}
+
 TEST_F(ShowPageDemoTest, AStandaloneShowPageOnEachTabAndItsGallery)
 {
     // The toolkit window over the GL view that the slideshow is laid in.
