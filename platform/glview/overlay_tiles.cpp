@@ -1,7 +1,6 @@
 #include "platform/glview/overlay_tiles.h"
 
 #include <algorithm>
-#include <optional>
 
 namespace glview {
 
@@ -9,16 +8,16 @@ namespace {
 
 bool isOpaque(std::uint32_t word) { return (word >> 24) == 0xFF; }
 
-std::optional<QuadKind> kindOf(bool uniform, bool opaque, std::uint32_t word)
+}  // namespace
+
+std::optional<QuadKind> OverlayTiles::kindOf(const Square& square)
 {
-    if (uniform) {
-        if (word == 0) return std::nullopt;
+    if (square.uniform) {
+        if (square.word == 0) return std::nullopt;
         return QuadKind::Flat;
     }
-    return opaque ? QuadKind::Opaque : QuadKind::Blended;
+    return square.opaque ? QuadKind::Opaque : QuadKind::Blended;
 }
-
-}  // namespace
 
 void OverlayTiles::reset(int width, int height)
 {
@@ -70,23 +69,27 @@ OverlayTiles::Square OverlayTiles::neighbourhood(int column, int row) const
 
 std::vector<PictureQuad> OverlayTiles::quads(bool filtered) const
 {
+    std::vector<Square> plain;
+    if (filtered) {
+        plain.reserve(squares_.size());
+        for (int row = 0; row < rows_; ++row)
+            for (int column = 0; column < columns_; ++column) plain.push_back(neighbourhood(column, row));
+    }
+    const std::vector<Square>& squares = filtered ? plain : squares_;
     std::vector<PictureQuad> quads;
     // Quads of the row of squares above, by index, to extend downwards.
     std::vector<std::size_t> above, current;
     for (int row = 0; row < rows_; ++row) {
         const int y0 = row * kSize, y1 = std::min(height_, y0 + kSize);
+        const Square* line = &squares[std::size_t(row) * columns_];
         current.clear();
         for (int column = 0; column < columns_;) {
-            const Square square = filtered ? neighbourhood(column, row) : at(column, row);
-            const auto kind = kindOf(square.uniform, square.opaque, square.word);
-            const std::uint32_t word = kind == QuadKind::Flat ? square.word : 0;
+            const auto kind = kindOf(line[column]);
+            const std::uint32_t word = kind == QuadKind::Flat ? line[column].word : 0;
             int next = column + 1;
-            while (next < columns_) {
-                const Square right = filtered ? neighbourhood(next, row) : at(next, row);
-                const auto rightKind = kindOf(right.uniform, right.opaque, right.word);
-                if (rightKind != kind || (kind == QuadKind::Flat && right.word != word)) break;
+            while (next < columns_ && kindOf(line[next]) == kind &&
+                   (kind != QuadKind::Flat || line[next].word == word))
                 ++next;
-            }
             if (kind) {
                 const PictureQuad quad{{column * kSize, y0, std::min(width_, next * kSize) - column * kSize, y1 - y0},
                                        *kind, word};

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace glview {
@@ -54,6 +55,8 @@ private:
         bool opaque = false;  // every pixel's alpha is 255
         std::uint32_t word = 0;
     };
+    // What a square is drawn as; nothing for a transparent one.
+    static std::optional<QuadKind> kindOf(const Square& square);
     Square look(const std::uint32_t* pixels, int column, int row) const;
     Square neighbourhood(int column, int row) const;
     const Square& at(int column, int row) const { return squares_[std::size_t(row) * columns_ + column]; }
