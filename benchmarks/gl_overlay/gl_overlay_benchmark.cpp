@@ -4,8 +4,10 @@
 // strip). One iteration is one displayed frame: the GL view's frame and the
 // window host's frame. Beside them, the same GL view's frame without any
 // chrome, to compare in one run (best with --benchmark_repetitions and
-// --benchmark_enable_random_interleaving on a loaded machine). Run headless
-// (EGL_PLATFORM=surfaceless).
+// --benchmark_enable_random_interleaving on a loaded machine). The CPU column
+// is the whole process's CPU time a frame, the software rasteriser's threads
+// included: the work a frame costs, which a loaded machine delays but does
+// not change. Run headless (EGL_PLATFORM=surfaceless).
 #include <benchmark/benchmark.h>
 
 #include <GLES2/gl2.h>
@@ -108,7 +110,7 @@ void BM_FrameWithoutChrome(benchmark::State& state)
         glFinish();
     }
 }
-BENCHMARK(BM_FrameWithoutChrome)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_FrameWithoutChrome)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
 
 // The chrome stays as it is: the usual frame while a video plays.
 void BM_FrameUnderStillChrome(benchmark::State& state)
@@ -120,7 +122,7 @@ void BM_FrameUnderStillChrome(benchmark::State& state)
         glFinish();
     }
 }
-BENCHMARK(BM_FrameUnderStillChrome)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_FrameUnderStillChrome)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
 
 // The elapsed-time label changes every frame: the toolkit layer is drawn and
 // uploaded again each time.
@@ -136,7 +138,7 @@ void BM_FrameUnderChangingChrome(benchmark::State& state)
         glFinish();
     }
 }
-BENCHMARK(BM_FrameUnderChangingChrome)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_FrameUnderChangingChrome)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
 
 }  // namespace
 

@@ -5,7 +5,6 @@
 #include <GLES2/gl2.h>
 #include <GLES2/gl2ext.h>
 
-#include <algorithm>
 #include <vector>
 
 namespace glview {
@@ -53,21 +52,26 @@ public:
         glGetIntegerv(GL_BLEND_DST_ALPHA, &blend_[3]);
         glGetBooleanv(GL_COLOR_WRITEMASK, colorMask_);
         for (unsigned i = 0; i < kCapabilities; ++i) enabled_[i] = glIsEnabled(capability(i));
-        glGetVertexAttribiv(0, GL_VERTEX_ATTRIB_ARRAY_ENABLED, &attribute_.enabled);
-        glGetVertexAttribiv(0, GL_VERTEX_ATTRIB_ARRAY_SIZE, &attribute_.size);
-        glGetVertexAttribiv(0, GL_VERTEX_ATTRIB_ARRAY_TYPE, &attribute_.type);
-        glGetVertexAttribiv(0, GL_VERTEX_ATTRIB_ARRAY_NORMALIZED, &attribute_.normalized);
-        glGetVertexAttribiv(0, GL_VERTEX_ATTRIB_ARRAY_STRIDE, &attribute_.stride);
-        glGetVertexAttribiv(0, GL_VERTEX_ATTRIB_ARRAY_BUFFER_BINDING, &attribute_.buffer);
-        glGetVertexAttribPointerv(0, GL_VERTEX_ATTRIB_ARRAY_POINTER, &attribute_.pointer);
+        for (GLuint i = 0; i < kAttributes; ++i) {
+            Attribute& a = attributes_[i];
+            glGetVertexAttribiv(i, GL_VERTEX_ATTRIB_ARRAY_ENABLED, &a.enabled);
+            glGetVertexAttribiv(i, GL_VERTEX_ATTRIB_ARRAY_SIZE, &a.size);
+            glGetVertexAttribiv(i, GL_VERTEX_ATTRIB_ARRAY_TYPE, &a.type);
+            glGetVertexAttribiv(i, GL_VERTEX_ATTRIB_ARRAY_NORMALIZED, &a.normalized);
+            glGetVertexAttribiv(i, GL_VERTEX_ATTRIB_ARRAY_STRIDE, &a.stride);
+            glGetVertexAttribiv(i, GL_VERTEX_ATTRIB_ARRAY_BUFFER_BINDING, &a.buffer);
+            glGetVertexAttribPointerv(i, GL_VERTEX_ATTRIB_ARRAY_POINTER, &a.pointer);
+        }
     }
     ~SavedState()
     {
-        glBindBuffer(GL_ARRAY_BUFFER, GLuint(attribute_.buffer));
-        glVertexAttribPointer(0, attribute_.size, GLenum(attribute_.type), GLboolean(attribute_.normalized),
-                              attribute_.stride, attribute_.pointer);
-        if (attribute_.enabled) glEnableVertexAttribArray(0);
-        else glDisableVertexAttribArray(0);
+        for (GLuint i = 0; i < kAttributes; ++i) {
+            const Attribute& a = attributes_[i];
+            glBindBuffer(GL_ARRAY_BUFFER, GLuint(a.buffer));
+            glVertexAttribPointer(i, a.size, GLenum(a.type), GLboolean(a.normalized), a.stride, a.pointer);
+            if (a.enabled) glEnableVertexAttribArray(i);
+            else glDisableVertexAttribArray(i);
+        }
         glBindBuffer(GL_ARRAY_BUFFER, GLuint(arrayBuffer_));
         for (unsigned i = 0; i < kCapabilities; ++i) {
             if (enabled_[i]) glEnable(capability(i));
@@ -86,6 +90,8 @@ public:
 
 private:
     static constexpr unsigned kCapabilities = 5;
+    // The vertex attributes the compositor's programs use.
+    static constexpr GLuint kAttributes = 2;
     static GLenum capability(unsigned i)
     {
         constexpr GLenum kList[kCapabilities] = {GL_BLEND, GL_DEPTH_TEST, GL_STENCIL_TEST, GL_SCISSOR_TEST, GL_CULL_FACE};
@@ -100,17 +106,8 @@ private:
     GLint blend_[4] = {};
     GLboolean colorMask_[4] = {};
     GLboolean enabled_[kCapabilities] = {};
-    Attribute attribute_;
+    Attribute attributes_[kAttributes];
 };
-
-// A picture's rectangle one pixel wider on every side (within the picture),
-// so that a stretched picture's filtered edges are blended too.
-PixelRect widened(const PixelRect& rect, int width, int height)
-{
-    const int left = std::max(0, rect.x - 1), top = std::max(0, rect.y - 1);
-    const int right = std::min(width, rect.x + rect.width + 1), bottom = std::min(height, rect.y + rect.height + 1);
-    return {left, top, right - left, bottom - top};
-}
 
 }  // namespace
 
@@ -262,12 +259,7 @@ void Compositor::compose(int width, int height)
     glBindTexture(GL_TEXTURE_2D, overlayTexture_);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
-    const float w = float(picture_.width()), h = float(picture_.height());
-    for (const PixelRect& content : picture_.content()) {
-        const PixelRect r = widened(content, picture_.width(), picture_.height());
-        drawQuad(overlayTexture_, true, true, float(r.x) / w, float(r.y) / h, float(r.x + r.width) / w,
-                 float(r.y + r.height) / h);
-    }
+    overlayDrawing_.draw(picture_, overlayTexture_, filter == GL_LINEAR);
 }
 
 }  // namespace glview

@@ -3,13 +3,15 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/glview/overlay_drawing.h"
 #include "platform/glview/overlay_picture.h"
 
 namespace glview {
 
 // Lays a picture (the toolkit's views) over the GL view's frame on the GPU.
-// Running frames draw the scene straight into frame buffer 0 and blend the
-// picture over it as quads over the rectangles where it shows anything. A
+// Running frames draw the scene straight into frame buffer 0 and lay the
+// picture over it as quads over the squares where it shows anything
+// (OverlayDrawing: opaque ones written, flat ones not sampled). A
 // scene that must be composed again later (the view paused, a screenshot)
 // is drawn once more into a frame buffer of the compositor's own (colour
 // texture, depth 24 and stencil 8), which compose then draws under the
@@ -52,7 +54,7 @@ public:
 
     // Draws the kept scene (when there is one) and the picture over it into
     // frame buffer 0 of the given pixel size, blending by the picture's alpha
-    // only over the rectangles where the picture is not transparent (after a
+    // only over the squares where the picture is not transparent (after a
     // running frame's scene, straight over it). Leaves the GL state as it
     // found it.
     void compose(int width, int height);
@@ -73,6 +75,7 @@ private:
     bool sceneKept_ = false;
     bool sceneUnavailable_ = false;
     OverlayPicture picture_;
+    OverlayDrawing overlayDrawing_;
     unsigned overlayTexture_ = 0;
     int textureWidth_ = 0;
     int textureHeight_ = 0;

@@ -144,6 +144,10 @@ TEST_F(Overlay, ComposingLeavesTheSceneItsGLStateAsItSetIt)
     GLuint texture = 0;
     GLint program = -1, bound = -1, blendSource = -1, blendDestination = -1;
     GLboolean blending = GL_FALSE;
+    // The framework's vertices come from its own memory, one attribute on.
+    static const float kVertices[] = {0, 0, 1, 0, 0, 1};
+    GLint arrayBuffer = -1, secondEnabled = -1;
+    void* firstPointer = nullptr;
     int draws = 0;
     inDraw = [&] {
         if (draws++ == 0) {
@@ -152,8 +156,15 @@ TEST_F(Overlay, ComposingLeavesTheSceneItsGLStateAsItSetIt)
             glEnable(GL_BLEND);
             glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
             glUseProgram(0);
+            glBindBuffer(GL_ARRAY_BUFFER, 0);
+            glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, kVertices);
+            glEnableVertexAttribArray(0);
+            glDisableVertexAttribArray(1);
             return;
         }
+        glGetIntegerv(GL_ARRAY_BUFFER_BINDING, &arrayBuffer);
+        glGetVertexAttribiv(1, GL_VERTEX_ATTRIB_ARRAY_ENABLED, &secondEnabled);
+        glGetVertexAttribPointerv(0, GL_VERTEX_ATTRIB_ARRAY_POINTER, &firstPointer);
         glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
         glGetIntegerv(GL_CURRENT_PROGRAM, &program);
         glGetIntegerv(GL_BLEND_SRC_RGB, &blendSource);
@@ -168,6 +179,9 @@ TEST_F(Overlay, ComposingLeavesTheSceneItsGLStateAsItSetIt)
     EXPECT_EQ(blendSource, GL_SRC_ALPHA);
     EXPECT_EQ(blendDestination, GL_ONE_MINUS_SRC_ALPHA);
     EXPECT_EQ(blending, GL_TRUE);
+    EXPECT_EQ(arrayBuffer, 0);
+    EXPECT_EQ(secondEnabled, GL_FALSE);
+    EXPECT_EQ(firstPointer, static_cast<const void*>(kVertices));
     glDeleteTextures(1, &texture);
 }
 
