@@ -65,7 +65,9 @@ TEST(StencilRegion, KnowsWhatMasksWroteSinceTheLastWholeClear)
 // Two masked parents side by side, each over a child covering the whole view
 // in its own colour.
 class MaskClearing : public lmtest::DrawTest {
-protected:
+public:
+    using lmtest::DrawTest::frame;
+    using lmtest::DrawTest::root;
     lm::Object* masked(float x, bool clears, bool inverse, const Color& color)
     {
         auto* parent = add(new lm::Object());
@@ -77,16 +79,20 @@ protected:
         cover->fillColor = color;
         return parent;
     }
+    std::vector<std::unique_ptr<lm::GeometryMask>> masks;
+
+protected:
     void TearDown() override
     {
         rootObject.reset();
         masks.clear();
         DrawTest::TearDown();
     }
-    std::vector<std::unique_ptr<lm::GeometryMask>> masks;
 };
 
-TEST_F(MaskClearing, EachClearingMaskShowsOnlyItsOwnShape)
+// Two clearing masks, at 10 and 60 points, each showing only its own shape;
+// pixels sampled at the window's scale.
+void expectEachClearingMaskShowsOnlyItsOwnShape(MaskClearing& test, float scale)
 {
     struct Case {
         bool secondInverse;
@@ -97,18 +103,33 @@ TEST_F(MaskClearing, EachClearingMaskShowsOnlyItsOwnShape)
         // Everything but the second shape: over the first one's too.
         {true, kGreen, kBlack, kGreen},
     };
+    const auto at = [scale](const glview::PixelImage& image, float x, float y) {
+        return image.at(int(x * scale), int(y * scale));
+    };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.secondInverse ? "second mask inverse" : "second mask plain");
-        masked(10, true, false, Color(1, 0, 0, 1));
-        masked(100, true, c.secondInverse, Color(0, 1, 0, 1));
-        const glview::PixelImage image = frame();
-        EXPECT_TRUE(pixelNear(image.at(30, 30), c.inFirst));
-        EXPECT_TRUE(pixelNear(image.at(120, 30), c.inSecond));
-        EXPECT_TRUE(pixelNear(image.at(75, 30), c.between));
-        EXPECT_TRUE(pixelNear(image.at(120, 150), c.between));
-        root()->removeAllChildren(true);
-        masks.clear();
+        test.masked(10, true, false, Color(1, 0, 0, 1));
+        test.masked(60, true, c.secondInverse, Color(0, 1, 0, 1));
+        const glview::PixelImage image = test.frame();
+        EXPECT_TRUE(pixelNear(at(image, 30, 30), c.inFirst));
+        EXPECT_TRUE(pixelNear(at(image, 80, 30), c.inSecond));
+        EXPECT_TRUE(pixelNear(at(image, 55, 30), c.between));
+        EXPECT_TRUE(pixelNear(at(image, 80, 70), c.between));
+        test.root()->removeAllChildren(true);
+        test.masks.clear();
     }
+}
+
+TEST_F(MaskClearing, EachClearingMaskShowsOnlyItsOwnShape) { expectEachClearingMaskShowsOnlyItsOwnShape(*this, 1); }
+
+class MaskClearingAtScaleTwo : public MaskClearing {
+protected:
+    MaskClearingAtScaleTwo() { screenScale = 2; }
+};
+
+TEST_F(MaskClearingAtScaleTwo, EachClearingMaskShowsOnlyItsOwnShape)
+{
+    expectEachClearingMaskShowsOnlyItsOwnShape(*this, 2);
 }
 
 TEST_F(MaskClearing, ANonClearingMaskAddsToTheOneBefore)
