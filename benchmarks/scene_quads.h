@@ -36,8 +36,8 @@ struct Quad {
     float x, y, width, height;
 };
 
-// The rectangles the scene drew in its last frame: each textured shape, each
-// cached text and each glyph of the other texts.
+// The rectangles the scene drew in its last frame: each shape with a fill
+// that shows, each cached text and each glyph of the other texts.
 inline void collectQuads(const lm::Object& object, std::vector<Quad>& quads)
 {
     if (!object.visible || object.getAppliedAlpha() <= 0.0f) return;
@@ -47,7 +47,8 @@ inline void collectQuads(const lm::Object& object, std::vector<Quad>& quads)
         quads.push_back({std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y)});
     };
     if (const auto* shape = dynamic_cast<const lm::Shape2D*>(&object)) {
-        if (shape->getNumPoints() > 0) add(shape->getBounds());
+        // A wholly transparent fill is not drawn.
+        if (shape->getNumPoints() > 0 && shape->fillColor.a * object.getAppliedAlpha() > 0.0f) add(shape->getBounds());
     } else if (const auto* text = dynamic_cast<const lm::TextBox*>(&object)) {
         if (text->getCachedTexture() != nullptr) {
             add(text->getCachedRect());
@@ -133,21 +134,66 @@ struct Times {
     int overBudget = 0;
 };
 
-template <typename Frame>
-Times timeFrames(Frame frame)
+// Median, worst and frames over budget of frame times in milliseconds.
+inline Times summarize(std::vector<double> ms)
 {
-    std::vector<double> ms;
-    for (int i = 0; i < kTimedFrames; ++i) {
+    Times times;
+    if (ms.empty()) return times;
+    times.worst = *std::max_element(ms.begin(), ms.end());
+    times.overBudget = int(std::count_if(ms.begin(), ms.end(), [](double t) { return t > kFrameBudgetMs; }));
+    std::nth_element(ms.begin(), ms.begin() + std::ptrdiff_t(ms.size() / 2), ms.end());
+    times.median = ms[ms.size() / 2];
+    return times;
+}
+
+// Appends the wall-clock milliseconds of `count` frames.
+template <typename Frame>
+void timeInto(Frame& frame, int count, std::vector<double>& ms)
+{
+    for (int i = 0; i < count; ++i) {
         const auto start = std::chrono::steady_clock::now();
         frame();
         ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
     }
-    Times times;
-    times.worst = *std::max_element(ms.begin(), ms.end());
-    times.overBudget = int(std::count_if(ms.begin(), ms.end(), [](double t) { return t > kFrameBudgetMs; }));
-    std::nth_element(ms.begin(), ms.begin() + kTimedFrames / 2, ms.end());
-    times.median = ms[kTimedFrames / 2];
-    return times;
+}
+
+template <typename Frame>
+Times timeFrames(Frame frame)
+{
+    std::vector<double> ms;
+    timeInto(frame, kTimedFrames, ms);
+    return summarize(std::move(ms));
+}
+
+// Two ways timed in turn, kTimedFrames each in `rounds` blocks, so that a
+// change of the machine's load falls on both alike; `before(way)` runs
+// untimed before each block (0 the first way, 1 the second).
+struct PairedTimes {
+    Times first;
+    Times second;
+    // Each round's median of the first way over the second's.
+    std::vector<double> roundRatios;
+};
+
+template <typename First, typename Second, typename Before>
+PairedTimes timeInTurn(First first, Second second, Before before, int rounds = 6)
+{
+    std::vector<double> a, b;
+    PairedTimes paired;
+    const int block = kTimedFrames / rounds;
+    for (int round = 0; round < rounds; ++round) {
+        std::vector<double> roundA, roundB;
+        before(0);
+        timeInto(first, block, roundA);
+        before(1);
+        timeInto(second, block, roundB);
+        paired.roundRatios.push_back(summarize(roundA).median / summarize(roundB).median);
+        a.insert(a.end(), roundA.begin(), roundA.end());
+        b.insert(b.end(), roundB.begin(), roundB.end());
+    }
+    paired.first = summarize(std::move(a));
+    paired.second = summarize(std::move(b));
+    return paired;
 }
 
 // Installs the platform functions under which the window makes its root on

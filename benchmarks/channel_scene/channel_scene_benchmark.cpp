@@ -1,13 +1,14 @@
 // Times 600 frames of Create Your Channel (1024 × 768, headless on Mesa's
 // llvmpipe) over the demo catalogue with 100 bubbles drifting in its
-// background, and in the same run 600 frames of a bare OpenGL ES 2 loop
-// drawing the same quads (one texture and one draw call each). Then 600
-// frames of the home scene alone and 600 with Create Your Channel drawn
-// behind it, shrunk and faded as leaving for home leaves it. Prints medians,
-// worst frames and ratios. With --screenshot FILE it writes the scene's
+// background, in turn with 600 frames of a bare OpenGL ES 2 loop drawing the
+// same quads (one texture and one draw call each), six blocks of 100 each.
+// Then, in turn the same way, 600 frames of the home scene alone and 600 with
+// Create Your Channel drawn behind it, shrunk and faded as leaving for home
+// leaves it. Prints medians, worst frames and ratios (each round's too). With --screenshot FILE it writes the scene's
 // last frame as PNG.
 #include <GLES2/gl2.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -71,6 +72,16 @@ void printRow(const char* way, const benchmarks::Times& times)
     std::printf("| %s | %.2f ms | %.2f ms | %d |\n", way, times.median, times.worst, times.overBudget);
 }
 
+// The lowest and highest of the rounds' ratios.
+std::string rangeOf(const std::vector<double>& ratios)
+{
+    if (ratios.empty()) return "none";
+    const auto [low, high] = std::minmax_element(ratios.begin(), ratios.end());
+    char text[32];
+    std::snprintf(text, sizeof text, "%.2f to %.2f", *low, *high);
+    return text;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -123,20 +134,23 @@ int main(int argc, char** argv)
     if (!screenshot.empty() && !controller().getContext().readPixels().writePng(screenshot)) {
         std::fprintf(stderr, "channel_scene_benchmark: cannot write %s\n", screenshot.c_str());
     }
-    const benchmarks::Times channel = benchmarks::timeFrames(frame);
     benchmarks::BareLoop bare(quads);
     bare.frame();  // the driver takes the textures in at their first draw
-    const benchmarks::Times loop = benchmarks::timeFrames([&] { bare.frame(); });
+    const benchmarks::PairedTimes channelAndBare = benchmarks::timeInTurn(frame, [&] { bare.frame(); }, [](int) {});
+    const benchmarks::Times& channel = channelAndBare.first;
+    const benchmarks::Times& loop = channelAndBare.second;
 
-    // Home in front; the channel scene left behind it at 65 % and 25 % alpha, then hidden.
+    // Home in front; the channel scene left behind it at 65 % and 25 % alpha, in turn with it hidden.
     scene->transitionOut(0);
     home->visible = true;
     home->transitionIn(2);
     for (int i = 0; i < 60; ++i) frame();
-    const benchmarks::Times homeWithChannel = benchmarks::timeFrames(frame);
-    scene->visible = false;
-    for (int i = 0; i < 10; ++i) frame();
-    const benchmarks::Times homeAlone = benchmarks::timeFrames(frame);
+    const benchmarks::PairedTimes homeTimes = benchmarks::timeInTurn(frame, frame, [&](int way) {
+        scene->visible = way == 0;
+        for (int i = 0; i < 10; ++i) frame();
+    });
+    const benchmarks::Times& homeWithChannel = homeTimes.first;
+    const benchmarks::Times& homeAlone = homeTimes.second;
 
     std::printf("Create Your Channel: %zu bubbles in the background, %zu quads in all, %d frames each\n",
                 scene->background->particles().size(), quads.size(), benchmarks::kTimedFrames);
@@ -145,10 +159,10 @@ int main(int argc, char** argv)
     printRow("Create Your Channel", channel);
     printRow("home scene alone", homeAlone);
     printRow("home scene, Create Your Channel behind", homeWithChannel);
-    std::printf("channel against the bare loop: median ratio %.2f, worst ratio %.2f\n", channel.median / loop.median,
-                channel.worst / loop.worst);
-    std::printf("home with the channel behind against home alone: median ratio %.2f\n",
-                homeWithChannel.median / homeAlone.median);
+    std::printf("channel against the bare loop: median ratio %.2f (rounds %s), worst ratio %.2f\n",
+                channel.median / loop.median, rangeOf(channelAndBare.roundRatios).c_str(), channel.worst / loop.worst);
+    std::printf("home with the channel behind against home alone: median ratio %.2f (rounds %s)\n",
+                homeWithChannel.median / homeAlone.median, rangeOf(homeTimes.roundRatios).c_str());
     root.reset();
     std::filesystem::remove_all(folder);
     return 0;

@@ -24,10 +24,11 @@ void Camera::doSetUp(Object&)
             mask |= GL_DEPTH_BUFFER_BIT;
         }
     }
+    OpenGLState& state = OpenGLState::get();
     if (mask != 0) {
         glClear(mask);
+        state.stencilCleared();
     }
-    OpenGLState& state = OpenGLState::get();
     state.pushProjection();
     setProjection();
     setModelview();

@@ -175,6 +175,7 @@ void FBO::doSetUp(Object& object)
     state.pushViewport();
     state.setViewport(0, 0, float(width) / s, float(height) / s);
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffers.front());
+    state.forgetStencil();
     if (camera->enabled) {
         camera->doSetUp(object);
     }
@@ -190,6 +191,7 @@ void FBO::doSetDown(Object* object)
     }
     glBindFramebuffer(GL_FRAMEBUFFER, GLuint(outerFramebuffer));
     OpenGLState& state = OpenGLState::get();
+    state.forgetStencil();
     state.popTextureState();
     state.popViewport();
 }

@@ -29,6 +29,7 @@ void GeometryMask::doSetUp(Object&)
     state.startStencilMask(clearsStencil);
     state.pushModelview();
     shape->applyTransform();
+    state.addStencilPoints(shape->points);
     drawPoints(shape->points, GL_TRIANGLE_FAN);
     state.popModelview();
     state.useStencilMask(inverse);

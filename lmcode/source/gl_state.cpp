@@ -123,6 +123,15 @@ void OpenGLState::setAlphaBlend()
     setBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
 }
 
+bool OpenGLState::drawsNothingAt(float alpha) const
+{
+    const BlendState& blend = blendStack.back();
+    const bool keepsDestination = (blend.destRGB == GL_ONE_MINUS_SRC_ALPHA || blend.destRGB == GL_ONE) &&
+                                  (blend.destAlpha == GL_ONE_MINUS_SRC_ALPHA || blend.destAlpha == GL_ONE);
+    return alpha <= 0.0f && blend.enabled && blend.equationRGB == GL_FUNC_ADD && blend.equationAlpha == GL_FUNC_ADD &&
+           (blend.sourceRGB == GL_SRC_ALPHA || blend.sourceRGB == GL_ZERO) && keepsDestination;
+}
+
 void OpenGLState::pushBlendState()
 {
     blendStack.push_back(blendStack.back());
@@ -351,13 +360,55 @@ void OpenGLState::disableStencil()
 void OpenGLState::startStencilMask(bool clear)
 {
     resetStencil();
-    if (clear) {
+    if (clear && stencilRegion.unknown()) {
         glClear(GL_STENCIL_BUFFER_BIT);
+        stencilRegion.cleared();
+    } else if (clear && !stencilRegion.clear()) {
+        const PixelBox& box = stencilRegion.written();
+        GLint scissor[4] = {};
+        glGetIntegerv(GL_SCISSOR_BOX, scissor);
+        const GLboolean scissored = glIsEnabled(GL_SCISSOR_TEST);
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(box.x, box.y, box.width, box.height);
+        glClear(GL_STENCIL_BUFFER_BIT);
+        glScissor(scissor[0], scissor[1], scissor[2], scissor[3]);
+        if (scissored == GL_FALSE) {
+            glDisable(GL_SCISSOR_TEST);
+        }
+        stencilRegion.cleared();
     }
     glEnable(GL_STENCIL_TEST);
     glStencilFunc(GL_ALWAYS, 1, 1);
     glStencilOp(GL_REPLACE, GL_REPLACE, GL_REPLACE);
     glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+}
+
+void OpenGLState::addStencilPoints(const std::vector<Point>& points)
+{
+    if (stencilRegion.unknown()) {
+        return;
+    }
+    const MatrixStacks& stacks = matrixStacks();
+    const Rect viewport = stacks.getViewport();
+    const float s = stacks.getScreenScale();
+    const PixelBox pixels{toPixels(viewport.x, s), toPixels(viewport.y, s), toPixels(viewport.width, s),
+                          toPixels(viewport.height, s)};
+    stencilRegion.add(pixelBoundsOf(points, getModelviewProjection(), pixels));
+}
+
+void OpenGLState::stencilCleared()
+{
+    // A scissored clear leaves the rest as it was.
+    if (glIsEnabled(GL_SCISSOR_TEST) == GL_FALSE) {
+        stencilRegion.cleared();
+    } else {
+        stencilRegion.forget();
+    }
+}
+
+void OpenGLState::forgetStencil()
+{
+    stencilRegion.forget();
 }
 
 void OpenGLState::useStencilMask(bool inverse)

@@ -9,6 +9,7 @@
 #include "lmcode/source/color.h"
 #include "lmcode/source/rect.h"
 #include "lmcode/source/shader.h"
+#include "lmcode/source/stencil_region.h"
 
 namespace lm {
 
@@ -67,6 +68,10 @@ public:
     void pushBlendState();
     void popBlendState();
     BlendState getBlendState() const { return blendStack.back(); }
+    // Whether a draw of the built-in programs in a colour of this alpha
+    // leaves every pixel as it was: no alpha, under blending that scales the
+    // source's colour by its alpha and keeps the destination.
+    bool drawsNothingAt(float alpha) const;
 
     // Textures.
     void setTexture(GLuint uid, bool isAlphaMask, GLenum target = GL_TEXTURE_2D, int unit = 0);
@@ -117,8 +122,17 @@ public:
     // Stencil, for geometry masks.
     void resetStencil();
     void disableStencil();
-    // Following draws write 1 into the stencil and no colour.
+    // Following draws write 1 into the stencil and no colour. A clear clears
+    // only where masks drawn since the last whole clear wrote (the whole
+    // buffer while that is not known), which leaves the same stencil.
     void startStencilMask(bool clear);
+    // The mask's points about to be drawn into the stencil (current matrices).
+    void addStencilPoints(const std::vector<Point>& points);
+    // The bound frame buffer's whole stencil was cleared (a camera's clear)...
+    void stencilCleared();
+    // ... or may hold anything: the window calls this at the start of every
+    // frame, a frame buffer when it binds another.
+    void forgetStencil();
     // Following draws pass where the stencil is 1 (0 when inverse).
     void useStencilMask(bool inverse);
 
@@ -142,6 +156,7 @@ private:
     void bindTextureState(const TextureState& state);
 
     int maxSamples = 0;
+    StencilRegion stencilRegion;
     // What GL has bound, as far as this state knows (see forgetBoundState).
     bool boundStateKnown = false;
     GLuint boundProgram = 0;

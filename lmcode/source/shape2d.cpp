@@ -130,8 +130,9 @@ void Shape2D::draw()
 {
     OpenGLState& state = OpenGLState::get();
     const float a = getAppliedAlpha();
-    // A texture whose file is still being read shows nothing yet.
-    if (fillEnabled && !(texture != nullptr && texture->isLoading())) {
+    // A texture whose file is still being read shows nothing yet; nor does a
+    // fill or stroke that is wholly transparent, which is not drawn.
+    if (fillEnabled && !(texture != nullptr && texture->isLoading()) && !state.drawsNothingAt(fillColor.a * a)) {
         state.setColor(fillColor, a);
         if (texture != nullptr && texture->isValid()) {
             drawTexturedPoints(points, *texture, texCoords, GLenum(fillDrawStyle));
@@ -139,7 +140,7 @@ void Shape2D::draw()
             drawPoints(points, GLenum(fillDrawStyle));
         }
     }
-    if (strokeEnabled) {
+    if (strokeEnabled && !state.drawsNothingAt(strokeColor.a * a)) {
         state.setColor(strokeColor, a);
         if (useSimpleStroke) {
             state.setLineWidth(float(strokeWidth));

@@ -115,6 +115,10 @@ bool TextBox::addDrawState(DrawState& state) const
 void TextBox::draw()
 {
     OpenGLState& state = OpenGLState::get();
+    // Every colour below takes the box's alpha: at 0 nothing would show.
+    if (state.drawsNothingAt(appliedAlpha)) {
+        return;
+    }
     if (cachedTexture && cachedTexture->isValid()) {
         // The cache holds premultiplied colour (see renderToTexture).
         state.pushBlendState();

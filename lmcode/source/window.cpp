@@ -83,6 +83,7 @@ void Window::draw()
 {
     if (OpenGLState::exists()) {
         OpenGLState::get().forgetBoundState();
+        OpenGLState::get().forgetStencil();
     }
     drawnState = drawState();
     resetDrawOrderCounter();

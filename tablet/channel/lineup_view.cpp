@@ -42,6 +42,8 @@ View::View()
     auto* shape = new lm::RectShape(float(screenWidth), float(screenHeight), 0);
     shape->position = lm::Point(-kListX, -kRowHeight, 0);
     mask = std::make_unique<lm::GeometryMask>(shape, true, false);
+    // Without rows the mask would clip nothing: it is drawn only while there are rows.
+    mask->enabled = false;
     container_->addModifier(mask.get());
     header_ = addChild(new lm::Object());
     header_->position = lm::Point(kListX, kHeaderY, 0);
@@ -72,6 +74,7 @@ void View::setItems(const std::vector<LiveLayer::Item*>& bubbles)
         rows_.push_back(row);
         lm::MessageCenter::addSubscriber(lm::UI::UI_BUTTON_RELEASED_MESSAGE, this, row);
     }
+    mask->enabled = !rows_.empty();
     layoutRows();
     for (std::size_t i = 0; i < rows_.size(); ++i) {
         LiveLayer::Item* bubble = bubbles_[i];
@@ -95,6 +98,7 @@ void View::clearItems()
     header_->visible = false;
     bubbles_.clear();
     rows_.clear();
+    mask->enabled = false;
     selected = nullptr;
     pinned = nullptr;
     hideInfo();
