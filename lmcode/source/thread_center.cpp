@@ -61,20 +61,20 @@ Pool& pool() {
     return *instance;
 }
 
-// Stops the job loops and, once the running jobs have ended (within 10 s),
-// joins the threads and makes the loops ready for the next start; jobs still
-// queued then run after that start. A job that runs on leaves its threads
-// as they are (and the loops stopped).
+// Stops the job loops and, once the running jobs have ended, joins the
+// threads and makes the loops ready for the next start; jobs still queued
+// then run after that start. The running jobs are waited for however long
+// they take (every job's downloads have their own time limits): what they
+// read (the delegate, the window, at exit the statics) goes only after them.
 void stopWorkers() {
     Pool& workers = pool();
     if (workers.jobs.threads.empty() && workers.shortJobs.threads.empty()) return;
     workers.jobs.service.stop();
     workers.shortJobs.service.stop();
     std::unique_lock lock(workers.exitLock);
-    if (!workers.threadEnded.wait_for(lock, std::chrono::seconds(10), [&] { return workers.runningThreads == 0; })) {
-        log("ThreadCenter: a job still runs 10 s after the workers were stopped");
-        return;
-    }
+    for (int waited = 10; !workers.threadEnded.wait_for(lock, std::chrono::seconds(10), [&] { return workers.runningThreads == 0; });
+         waited += 10)
+        log("ThreadCenter: a job still runs %d s after the workers were stopped", waited);
     lock.unlock();
     for (Lane* lane : {&workers.jobs, &workers.shortJobs}) {
         for (auto& thread : lane->threads) thread.join();

@@ -143,6 +143,25 @@ TEST_F(ThreadCenterTest, StopWaitsForTheRunningJobAndTheNextJobStartsTheThreadsA
     EXPECT_EQ(log, (std::vector<std::string>{"SLOW_DONE", "AFTER_STOP_DONE"}));
 }
 
+// A job slower than the stop's first wait (a data update on a loaded
+// machine) still ends before stop returns: what it reads goes only after it.
+TEST_F(ThreadCenterTest, StopWaitsForAJobThatRunsLongerThanTenSeconds) {
+    Gate started;
+    std::atomic<bool> ended{false};
+    lm::ThreadCenter::addItem(new TestWorker([&](TestWorker&) {
+                                  started.open();
+                                  std::this_thread::sleep_for(std::chrono::milliseconds(10500));
+                                  ended = true;
+                              }),
+                              receiver, "SLOWER_DONE");
+    ASSERT_TRUE(started.wait());
+    lm::ThreadCenter::stop();
+    EXPECT_TRUE(ended);
+    EXPECT_EQ(lm::ThreadCenter::getNumThreads(), 0);
+    updateUntil(1);
+    EXPECT_EQ(log, (std::vector<std::string>{"SLOWER_DONE"}));
+}
+
 TEST_F(ThreadCenterTest, HandedBackInTheOrderTheyFinished) {
     Gate firstGate;
     Gate secondGate;
