@@ -122,44 +122,30 @@ TEST_F(ThreadCenterTest, FourThreadsServeOneQueue) {
 }
 
 // What the tablet delegate relies on when it goes: stop returns only after
-// the running job has ended, and a later job starts the threads again.
+// the running job has ended, however long it runs (longer than the stop's
+// first 10 s wait: a data update on a loaded machine), and a later job
+// starts the threads again.
 TEST_F(ThreadCenterTest, StopWaitsForTheRunningJobAndTheNextJobStartsTheThreadsAgain) {
-    Gate started;
-    std::atomic<bool> ended{false};
-    lm::ThreadCenter::addItem(new TestWorker([&](TestWorker&) {
-                                  started.open();
-                                  std::this_thread::sleep_for(std::chrono::milliseconds(200));
-                                  ended = true;
-                              }),
-                              receiver, "SLOW_DONE");
-    ASSERT_TRUE(started.wait());
-    lm::ThreadCenter::stop();
-    EXPECT_TRUE(ended);
-    EXPECT_EQ(lm::ThreadCenter::getNumThreads(), 0);
+    for (const int milliseconds : {200, 10500}) {
+        log.clear();
+        Gate started;
+        std::atomic<bool> ended{false};
+        lm::ThreadCenter::addItem(new TestWorker([&](TestWorker&) {
+                                      started.open();
+                                      std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+                                      ended = true;
+                                  }),
+                                  receiver, "SLOW_DONE");
+        ASSERT_TRUE(started.wait());
+        lm::ThreadCenter::stop();
+        EXPECT_TRUE(ended) << milliseconds << " ms";
+        EXPECT_EQ(lm::ThreadCenter::getNumThreads(), 0);
 
-    lm::ThreadCenter::addItem(new TestWorker([](TestWorker&) {}), receiver, "AFTER_STOP_DONE");
-    EXPECT_EQ(lm::ThreadCenter::getNumThreads(), 4);
-    updateUntil(2);
-    EXPECT_EQ(log, (std::vector<std::string>{"SLOW_DONE", "AFTER_STOP_DONE"}));
-}
-
-// A job slower than the stop's first wait (a data update on a loaded
-// machine) still ends before stop returns: what it reads goes only after it.
-TEST_F(ThreadCenterTest, StopWaitsForAJobThatRunsLongerThanTenSeconds) {
-    Gate started;
-    std::atomic<bool> ended{false};
-    lm::ThreadCenter::addItem(new TestWorker([&](TestWorker&) {
-                                  started.open();
-                                  std::this_thread::sleep_for(std::chrono::milliseconds(10500));
-                                  ended = true;
-                              }),
-                              receiver, "SLOWER_DONE");
-    ASSERT_TRUE(started.wait());
-    lm::ThreadCenter::stop();
-    EXPECT_TRUE(ended);
-    EXPECT_EQ(lm::ThreadCenter::getNumThreads(), 0);
-    updateUntil(1);
-    EXPECT_EQ(log, (std::vector<std::string>{"SLOWER_DONE"}));
+        lm::ThreadCenter::addItem(new TestWorker([](TestWorker&) {}), receiver, "AFTER_STOP_DONE");
+        EXPECT_EQ(lm::ThreadCenter::getNumThreads(), 4);
+        updateUntil(2);
+        EXPECT_EQ(log, (std::vector<std::string>{"SLOW_DONE", "AFTER_STOP_DONE"})) << milliseconds << " ms";
+    }
 }
 
 TEST_F(ThreadCenterTest, HandedBackInTheOrderTheyFinished) {
