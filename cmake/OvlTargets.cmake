@@ -91,6 +91,16 @@ endfunction()
 # SHARDS, CTest runs the executable as n tests <name>_0 … <name>_<n-1>, each
 # running every n-th case, so that a long suite runs in parallel and each part
 # stays well inside the time-out under a sanitizer.
+# A test's time limit only catches a hang. A sanitizer build runs several
+# times slower, and a loaded machine several times slower again (a tablet
+# player shard takes 390 s under ThreadSanitizer on an idle machine), so its
+# limit is three times the normal one.
+if(OVL_SANITIZE)
+  set(OVL_TEST_TIMEOUT 1800)
+else()
+  set(OVL_TEST_TIMEOUT 600)
+endif()
+
 function(ovl_test name)
   cmake_parse_arguments(ARG "" "SHARDS" "DEPS;ENVIRONMENT" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
@@ -105,13 +115,13 @@ function(ovl_test name)
     ${OVL_SANITIZER_ENVIRONMENT} ${ARG_ENVIRONMENT})
   if(NOT ARG_SHARDS)
     add_test(NAME ${name} COMMAND ${name} --gtest_brief=1)
-    set_tests_properties(${name} PROPERTIES ENVIRONMENT "${environment}" TIMEOUT 600)
+    set_tests_properties(${name} PROPERTIES ENVIRONMENT "${environment}" TIMEOUT ${OVL_TEST_TIMEOUT})
     return()
   endif()
   math(EXPR last "${ARG_SHARDS} - 1")
   foreach(shard RANGE ${last})
     add_test(NAME ${name}_${shard} COMMAND ${name} --gtest_brief=1)
-    set_tests_properties(${name}_${shard} PROPERTIES TIMEOUT 600 ENVIRONMENT
+    set_tests_properties(${name}_${shard} PROPERTIES TIMEOUT ${OVL_TEST_TIMEOUT} ENVIRONMENT
       "${environment};GTEST_TOTAL_SHARDS=${ARG_SHARDS};GTEST_SHARD_INDEX=${shard}")
   endforeach()
 endfunction()
