@@ -2,9 +2,11 @@
 // fast as the media stand-in can (a virtual clock moved one frame at a time,
 // as soon as the frame is there), each picture drawn into a 1280x720 toolkit
 // layer on a canvas that lasts (as the window's does), then again with each picture uploaded into a GL texture of a
-// headless GLES2 view, and runs `ffmpeg -i URL -f null -` on the same stream
-// in the same run. Prints frames per second and CPU time per frame of each
-// and the ratio of the stand-in's CPU time to ffmpeg's. Run headless:
+// headless GLES2 view, and runs `ffmpeg -threads 1 -i URL -f null -` on the
+// same stream, with one decoding thread as the stand-in has. The three take
+// turns, OVL_BENCHMARK_RUNS rounds (default 7). Prints frames per second and
+// CPU time per frame of each, the ratio of the stand-in's CPU time to
+// ffmpeg's in each round, and the medians. Run headless:
 // EGL_PLATFORM=surfaceless MESA_GLES_VERSION_OVERRIDE=2.0.
 
 #include <sys/resource.h>
@@ -12,11 +14,14 @@
 
 #include <cairo.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <iostream>
 #include <memory>
+#include <vector>
 
 #include "benchmarks/headless_gl_view.h"
 #include "platform/foundation/clock.h"
@@ -88,13 +93,29 @@ Figures throughFfmpeg(const std::string& url, int frames)
 {
     const double cpuStart = cpuSeconds(RUSAGE_CHILDREN);
     const auto start = std::chrono::steady_clock::now();
-    const std::string command = "ffmpeg -v error -nostdin -i '" + url + "' -f null - ";
+    // One decoding thread per stream, as the stand-in's (libavcodec's frame
+    // threads cost CPU time of their own, which varies with the load).
+    const std::string command = "ffmpeg -v error -nostdin -threads 1 -i '" + url + "' -f null - ";
     const int status = std::system(command.c_str());
     Figures f;
     f.frames = status == 0 ? frames : 0;
     f.wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     f.cpu = cpuSeconds(RUSAGE_CHILDREN) - cpuStart;
     return f;
+}
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const std::size_t n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+int rounds()
+{
+    const char* setting = std::getenv("OVL_BENCHMARK_RUNS");
+    const int runs = setting ? std::atoi(setting) : 7;
+    return runs > 0 ? runs : 7;
 }
 
 }  // namespace
@@ -133,14 +154,22 @@ int main()
         texture.upload(item.currentFrame());
         glFinish();
     };
-    for (int run = 1; run <= 3; ++run) {
+    std::vector<double> cairoRatios, glRatios;
+    for (int run = 1; run <= rounds(); ++run) {
         const Figures cairo = throughMediaStandIn(url, drawn);
         const Figures gl = throughMediaStandIn(url, uploaded);
         const Figures ffmpeg = throughFfmpeg(url, cairo.frames);
         print("media stand-in, cairo layer", cairo);
         print("media stand-in, GL texture", gl);
-        print("ffmpeg -f null", ffmpeg);
-        std::printf("run %d: CPU against ffmpeg: cairo %.2fx, GL %.2fx\n", run, cairo.cpu / ffmpeg.cpu, gl.cpu / ffmpeg.cpu);
+        print("ffmpeg -threads 1 -f null", ffmpeg);
+        if (cairo.frames == 0 || gl.frames == 0 || ffmpeg.frames == 0) {
+            std::fprintf(stderr, "run %d: a way played no frame\n", run);
+            return 1;
+        }
+        cairoRatios.push_back(cairo.cpu / ffmpeg.cpu);
+        glRatios.push_back(gl.cpu / ffmpeg.cpu);
+        std::printf("run %d: CPU against ffmpeg: cairo %.2fx, GL %.2fx\n", run, cairoRatios.back(), glRatios.back());
     }
+    std::printf("medians of %zu runs: cairo %.2fx, GL %.2fx\n", cairoRatios.size(), median(cairoRatios), median(glRatios));
     return 0;
 }

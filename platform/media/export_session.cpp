@@ -9,6 +9,7 @@
 #include <map>
 #include <random>
 #include <thread>
+#include <vector>
 
 #include "platform/foundation/main_queue.h"
 #include "platform/media/clip_frame_reader.h"
@@ -32,18 +33,20 @@ using Surface = std::unique_ptr<cairo_surface_t, SurfaceFree>;
 
 std::string pathOf(const std::string& url) { return url.rfind("file://", 0) == 0 ? url.substr(7) : url; }
 
-// A copy of the (opaque, already cairo-formatted) picture as an image.
-ui::ImageRef imageOf(const VideoFrame& frame)
+// The (opaque, already cairo-formatted) picture as an image over its own
+// pixels, which the image keeps while it lasts; nothing draws into it.
+ui::ImageRef imageOf(const std::shared_ptr<const VideoFrame>& frame)
 {
-    return ui::Image::draw(ui::Size{double(frame.width), double(frame.height)}, 1.0, [&](cairo_t* cr) {
-        cairo_surface_t* target = cairo_get_target(cr);
-        cairo_surface_flush(target);
-        unsigned char* data = cairo_image_surface_get_data(target);
-        const int stride = cairo_image_surface_get_stride(target);
-        for (int y = 0; y < frame.height; ++y)
-            std::memcpy(data + static_cast<std::ptrdiff_t>(y) * stride, frame.row(y), static_cast<std::size_t>(frame.width) * 4);
-        cairo_surface_mark_dirty(target);
-    });
+    static cairo_user_data_key_t kFrameKey;
+    if (frame->stride != cairo_format_stride_for_width(CAIRO_FORMAT_RGB24, frame->width)) return nullptr;
+    // Opaque: drawn over a frame, it is copied, not blended.
+    cairo_surface_t* surface =
+        cairo_image_surface_create_for_data(frame->pixels.get(), CAIRO_FORMAT_RGB24, frame->width, frame->height, frame->stride);
+    cairo_surface_set_user_data(surface, &kFrameKey, new std::shared_ptr<const VideoFrame>(frame),
+                                [](void* held) { delete static_cast<std::shared_ptr<const VideoFrame>*>(held); });
+    auto image = std::make_shared<const ui::Image>(surface, 1.0);
+    cairo_surface_destroy(surface);
+    return image;
 }
 
 std::string temporaryNameBeside(const fs::path& target)
@@ -78,6 +81,33 @@ public:
         }
         ready_.notify_one();
     }
+    // A frame the encoder is done with, for a later frame to be drawn into.
+    void recycle(Surface frame)
+    {
+        std::lock_guard lock(mutex_);
+        if (spare_.size() < kFramesInFlight) spare_.push_back(std::move(frame));
+    }
+    // A spare frame of that size cleared to transparent black (no fresh
+    // pages to fault in for every frame), or a new one.
+    Surface blankFrame(int width, int height)
+    {
+        Surface frame;
+        {
+            std::lock_guard lock(mutex_);
+            if (!spare_.empty()) {
+                frame = std::move(spare_.back());
+                spare_.pop_back();
+            }
+        }
+        if (frame && cairo_image_surface_get_width(frame.get()) == width && cairo_image_surface_get_height(frame.get()) == height) {
+            cairo_surface_flush(frame.get());
+            std::memset(cairo_image_surface_get_data(frame.get()), 0,
+                        static_cast<std::size_t>(cairo_image_surface_get_stride(frame.get())) * height);
+            cairo_surface_mark_dirty(frame.get());
+            return frame;
+        }
+        return Surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height));
+    }
     // The next frame, or nothing once closed without more frames.
     Surface pop()
     {
@@ -93,6 +123,7 @@ private:
     std::mutex mutex_;
     std::condition_variable ready_;
     std::deque<Surface> frames_;
+    std::vector<Surface> spare_;
     bool closed_ = false;
 };
 
@@ -101,6 +132,8 @@ struct ExportSession::Plan {
     double start = 0, origin = 0;
     int next = 0;
     std::map<std::string, std::unique_ptr<ClipFrameReader>> readers;
+    // The layers' pictures kept scaled from frame to frame.
+    ui::FrameSequence sequence;
 };
 
 ExportSession::ExportSession(std::shared_ptr<MutableComposition> composition, std::string presetName)
@@ -171,6 +204,7 @@ void ExportSession::exportAsynchronously(std::function<void()> completion)
         Surface current;
         try {
             writeMovie(spec, [&](int) -> cairo_surface_t* {
+                if (current) channel->recycle(std::move(current));
                 current = channel->pop();
                 if (!current) throw std::runtime_error("the export was cancelled");
                 return current.get();
@@ -201,7 +235,7 @@ void ExportSession::produceNextFrame(std::shared_ptr<Plan> plan)
     const double movieTime = double(plan->next) / plan->framesPerSecond;
     // A new surface is transparent black: what is drawn over it has the colours
     // it would have over opaque black, and the encoder reads only the colours.
-    Surface surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, plan->width, plan->height));
+    Surface surface = channel_->blankFrame(plan->width, plan->height);
     cairo_t* cr = cairo_create(surface.get());
     std::shared_ptr<const VideoFrame> picture;
     if (const auto* segment = composition_->segmentAt(plan->start + movieTime)) {
@@ -213,13 +247,12 @@ void ExportSession::produceNextFrame(std::shared_ptr<Plan> plan)
         if (reader) picture = reader->frameAt(segment->source.start + plan->start + movieTime - segment->at);
     }
     if (videoComposition && videoComposition->parentLayer) {
-        if (videoComposition->videoLayer && picture) videoComposition->videoLayer->setContents(imageOf(*picture));
+        if (videoComposition->videoLayer && picture) videoComposition->videoLayer->setContents(imageOf(picture));
         const auto bounds = videoComposition->parentLayer->bounds();
         if (bounds.size.width > 0 && bounds.size.height > 0)
             cairo_scale(cr, plan->width / bounds.size.width, plan->height / bounds.size.height);
-        ui::Renderer::draw(*videoComposition->parentLayer, cr, plan->origin + movieTime);
-    } else if (picture) {
-        const auto image = imageOf(*picture);
+        ui::Renderer::drawFrame(*videoComposition->parentLayer, cr, plan->origin + movieTime, plan->sequence);
+    } else if (const auto image = picture ? imageOf(picture) : nullptr) {
         cairo_scale(cr, double(plan->width) / picture->width, double(plan->height) / picture->height);
         cairo_set_source_surface(cr, image->surface(), 0, 0);
         cairo_paint(cr);

@@ -184,12 +184,16 @@ void FfmpegItemSource::dropPastFramesLocked(double position)
 std::shared_ptr<const VideoFrame> FfmpegItemSource::frameAt(double seconds)
 {
     std::shared_ptr<const VideoFrame> frame;
+    bool madeRoom = false;
     {
         std::lock_guard lock(mutex_);
+        const std::size_t queued = frames_.size();
         dropPastFramesLocked(seconds);
+        madeRoom = frames_.size() < queued;
         if (!frames_.empty()) frame = frames_.front();
     }
-    wake_.notify_all();
+    // The worker waits for room in the queue; a look at the same frame gives it none.
+    if (madeRoom) wake_.notify_all();
     return frame;
 }
 

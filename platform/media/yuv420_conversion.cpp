@@ -38,21 +38,23 @@ inline std::uint8_t redDifference(int r, int g, int b)
     return std::uint8_t(((112 * r - 94 * g - 18 * b + 512) >> 10) + 128);
 }
 
-// Two luma rows and their chroma row from two picture rows (the same row
-// twice for a lone last row, written to the same luma row twice); a lone
-// last column counts twice, so every chroma sum stands for four pixels. Each
-// pixel is read once.
-void convertRowPair(const std::uint8_t* top, const std::uint8_t* bottom, int width, std::uint8_t* yTop,
-                    std::uint8_t* yBottom, std::uint8_t* u, std::uint8_t* v)
+// One luma row. The rows and planes never overlap: said so, the compiler
+// vectorises the loops.
+void lumaRow(const std::uint8_t* __restrict row, int width, std::uint8_t* __restrict out)
+{
+    for (int x = 0; x < width; ++x) out[x] = luma(pixelAt(row, x));
+}
+
+// The chroma row of two picture rows (the same row twice for a lone last
+// row); a lone last column counts twice, so every chroma sum stands for four
+// pixels.
+void chromaRow(const std::uint8_t* __restrict top, const std::uint8_t* __restrict bottom, int width,
+               std::uint8_t* __restrict u, std::uint8_t* __restrict v)
 {
     const int pairs = width / 2;
     for (int i = 0; i < pairs; ++i) {
         const std::uint32_t a = pixelAt(top, 2 * i), b = pixelAt(top, 2 * i + 1);
         const std::uint32_t c = pixelAt(bottom, 2 * i), d = pixelAt(bottom, 2 * i + 1);
-        yTop[2 * i] = luma(a);
-        yTop[2 * i + 1] = luma(b);
-        yBottom[2 * i] = luma(c);
-        yBottom[2 * i + 1] = luma(d);
         const int r = red(a) + red(b) + red(c) + red(d);
         const int g = green(a) + green(b) + green(c) + green(d);
         const int bl = blue(a) + blue(b) + blue(c) + blue(d);
@@ -61,8 +63,6 @@ void convertRowPair(const std::uint8_t* top, const std::uint8_t* bottom, int wid
     }
     if (width % 2) {
         const std::uint32_t a = pixelAt(top, width - 1), c = pixelAt(bottom, width - 1);
-        yTop[width - 1] = luma(a);
-        yBottom[width - 1] = luma(c);
         const int r = 2 * (red(a) + red(c)), g = 2 * (green(a) + green(c)), bl = 2 * (blue(a) + blue(c));
         u[pairs] = blueDifference(r, g, bl);
         v[pairs] = redDifference(r, g, bl);
@@ -74,13 +74,16 @@ void convertRowPair(const std::uint8_t* top, const std::uint8_t* bottom, int wid
 void convertArgbToYuv420(const std::uint8_t* argb, int stride, int width, int height,
                          std::uint8_t* const planes[3], const int linesizes[3])
 {
-    // A lone last row writes its second luma row over itself.
+    // Row by row pair, so the chroma pass reads pixels the luma pass has just
+    // brought into the cache.
     for (int y = 0; y < height; y += 2) {
         const bool pair = y + 1 < height;
         const std::uint8_t* top = argb + std::ptrdiff_t(y) * stride;
-        std::uint8_t* yTop = planes[0] + std::ptrdiff_t(y) * linesizes[0];
-        convertRowPair(top, pair ? top + stride : top, width, yTop, pair ? yTop + linesizes[0] : yTop,
-                       planes[1] + std::ptrdiff_t(y / 2) * linesizes[1], planes[2] + std::ptrdiff_t(y / 2) * linesizes[2]);
+        const std::uint8_t* bottom = pair ? top + stride : top;
+        lumaRow(top, width, planes[0] + std::ptrdiff_t(y) * linesizes[0]);
+        if (pair) lumaRow(bottom, width, planes[0] + std::ptrdiff_t(y + 1) * linesizes[0]);
+        chromaRow(top, bottom, width, planes[1] + std::ptrdiff_t(y / 2) * linesizes[1],
+                  planes[2] + std::ptrdiff_t(y / 2) * linesizes[2]);
     }
 }
 

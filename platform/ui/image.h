@@ -25,7 +25,8 @@ using ImageRef = std::shared_ptr<const Image>;
 // its cap insets.
 class Image {
 public:
-    // Takes a reference on the surface (ARGB32).
+    // Takes a reference on the surface (ARGB32; RGB24 for a picture known to
+    // be opaque, whose alpha bytes are 255).
     Image(cairo_surface_t* surface, double scale);
     ~Image();
     Image(const Image&) = delete;

@@ -60,9 +60,43 @@ std::optional<Rect> drawnExtent(const Layer& layer, const LayerProperties& shown
     return extent;
 }
 
+// A mask that shows its layer inside one opaque rectangle, fully, and
+// nothing outside.
+bool isPlainRectangle(const Layer& mask, const LayerProperties& shown)
+{
+    return !shown.hidden && shown.opacity >= 1 && shown.backgroundColor && shown.backgroundColor->alpha >= 1 &&
+           !shown.contents && !mask.drawer() && mask.sublayers().empty() && !mask.mask() && shown.cornerRadius <= 0 &&
+           shown.borderWidth <= 0;
+}
+
 }  // namespace
 
-void Renderer::draw(const Layer& root, cairo_t* cr, double time) { drawLayer(root, cr, time, nullptr); }
+std::optional<Renderer::DeviceBox> Renderer::rectangleMaskBox(const Layer& layer, cairo_t* cr, double time)
+{
+    const auto& mask = layer.mask();
+    if (!mask) return std::nullopt;
+    const LayerProperties masking = mask->presentationAt(time);
+    if (!isPlainRectangle(*mask, masking)) return std::nullopt;
+    cairo_save(cr);
+    applyTransform(cr, masking.toSuperlayer());
+    cairo_matrix_t toDevice;
+    cairo_get_matrix(cr, &toDevice);
+    double left = masking.bounds.minX(), top = masking.bounds.minY();
+    double right = masking.bounds.maxX(), bottom = masking.bounds.maxY();
+    cairo_user_to_device(cr, &left, &top);
+    cairo_user_to_device(cr, &right, &bottom);
+    cairo_restore(cr);
+    if (toDevice.xy != 0 || toDevice.yx != 0 || !(right > left) || !(bottom > top)) return std::nullopt;
+    return DeviceBox{left, top, right, bottom};
+}
+
+void Renderer::drawFrame(const Layer& root, cairo_t* cr, double time, FrameSequence& sequence)
+{
+    drawLayer(root, cr, time, nullptr, &sequence);
+    sequence.endFrame();
+}
+
+void Renderer::draw(const Layer& root, cairo_t* cr, double time) { drawLayer(root, cr, time, nullptr, nullptr); }
 
 void Renderer::drawAreas(const Layer& root, cairo_t* cr, double time, const std::vector<Rect>& areas)
 {
@@ -74,7 +108,7 @@ void Renderer::drawAreas(const Layer& root, cairo_t* cr, double time, const std:
     cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
     cairo_paint(cr);
     cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
-    drawLayer(root, cr, time, nullptr);
+    drawLayer(root, cr, time, nullptr, nullptr);
     cairo_restore(cr);
 }
 
@@ -90,44 +124,105 @@ ImageRef Renderer::renderImageAt(const Layer& root, double scale, double time)
         // The image shows the root's bounds, whatever its position.
         applyTransform(cr, AffineTransform::translation(-shown.bounds.origin.x, -shown.bounds.origin.y));
         applyTransform(cr, shown.toSuperlayer().inverted().value_or(AffineTransform{}));
-        drawLayer(root, cr, time, nullptr);
+        drawLayer(root, cr, time, nullptr, nullptr);
     });
 }
 
-void Renderer::drawLayer(const Layer& layer, cairo_t* cr, double time, const LayerProperties* superlayer)
+void Renderer::drawLayer(const Layer& layer, cairo_t* cr, double time, const LayerProperties* superlayer,
+                         FrameSequence* sequence)
 {
     const LayerProperties shown = layer.presentationAt(time);
     if (shown.hidden || shown.opacity <= 0) return;
     cairo_save(cr);
     applyTransform(cr, shown.toSuperlayer(superlayer));
-    const bool composite = shown.opacity < 1 || layer.mask();
-    if (composite) {
+    const std::optional<DeviceBox> maskBox = sequence ? rectangleMaskBox(layer, cr, time) : std::nullopt;
+    if (!maskBox && (shown.opacity < 1 || layer.mask())) {
         // The groups need only cover what the layer draws.
         if (const auto extent = drawnExtent(layer, shown, time)) clipToPixelsCovering(cr, *extent);
-        cairo_push_group(cr);
-    }
-    drawBody(layer, shown, cr, time);
-    if (composite) {
-        cairo_pattern_t* content = cairo_pop_group(cr);
-        if (const auto& mask = layer.mask()) {
+        drawComposited(layer, shown, cr, time, sequence, shown.opacity);
+    } else if (maskBox) {
+        if (shown.opacity < 1) {
+            if (const auto extent = drawnExtent(layer, shown, time)) clipToPixelsCovering(cr, *extent);
             cairo_push_group(cr);
-            drawLayer(*mask, cr, time, nullptr);
-            cairo_pattern_t* alpha = cairo_pop_group(cr);
-            cairo_push_group(cr);
-            cairo_set_source(cr, content);
-            cairo_mask(cr, alpha);
-            cairo_pattern_destroy(content);
-            cairo_pattern_destroy(alpha);
-            content = cairo_pop_group(cr);
         }
-        cairo_set_source(cr, content);
-        cairo_paint_with_alpha(cr, shown.opacity);
-        cairo_pattern_destroy(content);
+        drawThroughRectangleMask(layer, shown, cr, time, *sequence, *maskBox);
+        if (shown.opacity < 1) {
+            cairo_pop_group_to_source(cr);
+            cairo_paint_with_alpha(cr, shown.opacity);
+        }
+    } else {
+        drawBody(layer, shown, cr, time, sequence);
     }
     cairo_restore(cr);
 }
 
-void Renderer::drawBody(const Layer& layer, const LayerProperties& shown, cairo_t* cr, double time)
+void Renderer::drawComposited(const Layer& layer, const LayerProperties& shown, cairo_t* cr, double time,
+                              FrameSequence* sequence, double opacity)
+{
+    cairo_push_group(cr);
+    drawBody(layer, shown, cr, time, sequence);
+    cairo_pattern_t* content = cairo_pop_group(cr);
+    if (const auto& mask = layer.mask()) {
+        cairo_push_group(cr);
+        drawLayer(*mask, cr, time, nullptr, sequence);
+        cairo_pattern_t* alpha = cairo_pop_group(cr);
+        cairo_push_group(cr);
+        cairo_set_source(cr, content);
+        cairo_mask(cr, alpha);
+        cairo_pattern_destroy(content);
+        cairo_pattern_destroy(alpha);
+        content = cairo_pop_group(cr);
+    }
+    cairo_set_source(cr, content);
+    cairo_paint_with_alpha(cr, opacity);
+    cairo_pattern_destroy(content);
+}
+
+void Renderer::drawThroughRectangleMask(const Layer& layer, const LayerProperties& shown, cairo_t* cr, double time,
+                                        FrameSequence& sequence, const DeviceBox& box)
+{
+    // The pixels the mask covers whole show the layer as it is; those it
+    // covers in part (its edges) are masked as before, in groups only the
+    // size of those pixels.
+    cairo_matrix_t ctm;
+    cairo_get_matrix(cr, &ctm);
+    const double left = std::ceil(box.left), top = std::ceil(box.top);
+    const double right = std::floor(box.right), bottom = std::floor(box.bottom);
+    cairo_save(cr);
+    cairo_identity_matrix(cr);
+    cairo_rectangle(cr, left, top, std::max(0.0, right - left), std::max(0.0, bottom - top));
+    cairo_set_matrix(cr, &ctm);
+    cairo_clip(cr);
+    drawBody(layer, shown, cr, time, &sequence);
+    cairo_restore(cr);
+    const double outerLeft = std::floor(box.left), outerTop = std::floor(box.top);
+    const double outerRight = std::ceil(box.right), outerBottom = std::ceil(box.bottom);
+    // The edges as four strips of whole pixels, each masked on its own: a
+    // clip of one rectangle of whole pixels keeps the shares the mask gives
+    // (a clip of several, or of an outline less a hole, goes through the
+    // rasteriser's coarser shares).
+    const double innerTop = std::min(top, outerBottom), innerBottom = std::max(bottom, innerTop);
+    const double innerLeft = std::min(left, outerRight), innerRight = std::max(right, innerLeft);
+    const Rect strips[] = {
+        Rect::make(outerLeft, outerTop, outerRight - outerLeft, innerTop - outerTop),
+        Rect::make(outerLeft, innerBottom, outerRight - outerLeft, outerBottom - innerBottom),
+        Rect::make(outerLeft, innerTop, innerLeft - outerLeft, innerBottom - innerTop),
+        Rect::make(innerRight, innerTop, outerRight - innerRight, innerBottom - innerTop),
+    };
+    for (const Rect& strip : strips) {
+        if (strip.isEmpty()) continue;
+        cairo_save(cr);
+        cairo_identity_matrix(cr);
+        cairo_rectangle(cr, strip.minX(), strip.minY(), strip.width(), strip.height());
+        cairo_set_matrix(cr, &ctm);
+        cairo_clip(cr);
+        drawComposited(layer, shown, cr, time, &sequence, 1);
+        cairo_restore(cr);
+    }
+}
+
+void Renderer::drawBody(const Layer& layer, const LayerProperties& shown, cairo_t* cr, double time,
+                        FrameSequence* sequence)
 {
     const Rect& bounds = shown.bounds;
     cairo_save(cr);
@@ -141,7 +236,12 @@ void Renderer::drawBody(const Layer& layer, const LayerProperties& shown, cairo_
         roundedRect(cr, bounds, shown.cornerRadius);
         cairo_fill(cr);
     }
-    if (shown.contents) shown.contents->drawInRect(cr, bounds);
+    if (shown.contents) {
+        if (sequence)
+            sequence->drawContents(cr, layer, shown.contents, bounds);
+        else
+            shown.contents->drawInRect(cr, bounds);
+    }
     if (const auto& drawer = layer.drawer()) {
         cairo_save(cr);
         if (layer.drawerClippedToBounds()) {
@@ -151,7 +251,7 @@ void Renderer::drawBody(const Layer& layer, const LayerProperties& shown, cairo_
         drawer(cr, bounds);
         cairo_restore(cr);
     }
-    for (const auto& sublayer : layer.sublayers()) drawLayer(*sublayer, cr, time, &shown);
+    for (const auto& sublayer : layer.sublayers()) drawLayer(*sublayer, cr, time, &shown, sequence);
     cairo_restore(cr);
     if (shown.borderWidth > 0) {
         const Color& c = shown.borderColor;

@@ -2,8 +2,10 @@
 
 #include <cairo.h>
 
+#include <optional>
 #include <vector>
 
+#include "platform/ui/frame_sequence.h"
 #include "platform/ui/image.h"
 #include "platform/ui/layer.h"
 
@@ -27,10 +29,29 @@ public:
     // scale, at the time (default: now).
     static ImageRef renderImage(const Layer& root, double scale);
     static ImageRef renderImageAt(const Layer& root, double scale, double time);
+    // Draws one frame of a sequence of the same tree (a movie's) as `draw`
+    // does, but with each layer's contents through the sequence (kept scaled,
+    // at whole device pixels) and a mask that is a plain opaque rectangle
+    // (not turned) applied as a clip to the pixels it covers whole, the
+    // groups that masking needs made only for the pixels along its edges.
+    static void drawFrame(const Layer& root, cairo_t* cr, double time, FrameSequence& sequence);
 
 private:
-    static void drawLayer(const Layer& layer, cairo_t* cr, double time, const LayerProperties* superlayer);
-    static void drawBody(const Layer& layer, const LayerProperties& shown, cairo_t* cr, double time);
+    // A rectangle in device space.
+    struct DeviceBox {
+        double left, top, right, bottom;
+    };
+    // The layer's mask's rectangle, when the mask is a plain opaque
+    // rectangle that the context (the layer's space) does not turn.
+    static std::optional<DeviceBox> rectangleMaskBox(const Layer& layer, cairo_t* cr, double time);
+    static void drawComposited(const Layer& layer, const LayerProperties& shown, cairo_t* cr, double time,
+                               FrameSequence* sequence, double opacity);
+    static void drawThroughRectangleMask(const Layer& layer, const LayerProperties& shown, cairo_t* cr, double time,
+                                         FrameSequence& sequence, const DeviceBox& box);
+    static void drawLayer(const Layer& layer, cairo_t* cr, double time, const LayerProperties* superlayer,
+                          FrameSequence* sequence);
+    static void drawBody(const Layer& layer, const LayerProperties& shown, cairo_t* cr, double time,
+                         FrameSequence* sequence);
 };
 
 }  // namespace ui

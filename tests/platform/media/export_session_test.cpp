@@ -53,6 +53,33 @@ protected:
         return composition;
     }
 
+    // A red 200-point square sliding across the middle from x 200 to 1720
+    // over `seconds`, over the clip's picture or over nothing.
+    static VideoComposition slidingSquare(double seconds, bool overTheClip)
+    {
+        VideoComposition video;
+        video.parentLayer = ui::Layer::make();
+        video.parentLayer->setFrame({{0, 0}, {1920, 1080}});
+        if (overTheClip) {
+            video.videoLayer = ui::Layer::make();
+            video.videoLayer->setFrame({{0, 0}, {1920, 1080}});
+            video.parentLayer->addSublayer(video.videoLayer);
+        }
+        auto square = ui::Layer::make();
+        square->setFrame({{0, 0}, {200, 200}});
+        square->setBackgroundColor(ui::Color{1, 0, 0, 1});
+        video.parentLayer->addSublayer(square);
+        auto slide = ui::BasicAnimation::make("position");
+        slide->fromValue = ui::Point{200, 540};
+        slide->toValue = ui::Point{1720, 540};
+        slide->beginTime = ui::Animation::kBeginTimeAtZero;
+        slide->duration = seconds;
+        slide->fillMode = ui::FillMode::Both;
+        slide->removedOnCompletion = false;
+        square->addAnimation(*slide, "slide");
+        return video;
+    }
+
     bool runExport(const std::shared_ptr<ExportSession>& session)
     {
         std::atomic<bool> done{false};
@@ -70,24 +97,7 @@ TEST_F(MovieExport, ASevenSecondLayerAnimationOverTheBlankClipGivesA1080pH264Mov
     ASSERT_EQ(composition->segments().size(), 4u);
     EXPECT_NEAR(composition->segments().back().source.duration, 1.0, 1e-3);
 
-    VideoComposition video;
-    video.parentLayer = ui::Layer::make();
-    video.parentLayer->setFrame({{0, 0}, {1920, 1080}});
-    video.videoLayer = ui::Layer::make();
-    video.videoLayer->setFrame({{0, 0}, {1920, 1080}});
-    video.parentLayer->addSublayer(video.videoLayer);
-    auto square = ui::Layer::make();
-    square->setFrame({{0, 0}, {200, 200}});
-    square->setBackgroundColor(ui::Color{1, 0, 0, 1});
-    video.parentLayer->addSublayer(square);
-    auto slide = ui::BasicAnimation::make("position");
-    slide->fromValue = ui::Point{200, 540};
-    slide->toValue = ui::Point{1720, 540};
-    slide->beginTime = ui::Animation::kBeginTimeAtZero;
-    slide->duration = 7;
-    slide->fillMode = ui::FillMode::Both;
-    slide->removedOnCompletion = false;
-    square->addAnimation(*slide, "slide");
+    const VideoComposition video = slidingSquare(7, true);
 
     auto session = std::make_shared<ExportSession>(composition, kExportPreset1920x1080);
     const fs::path target = folder_ / "interstitial.mp4";
@@ -121,6 +131,30 @@ TEST_F(MovieExport, ASevenSecondLayerAnimationOverTheBlankClipGivesA1080pH264Mov
     EXPECT_LT(centre[1], 60);
     const auto corner = frame->pixel(100, 100);
     EXPECT_LT(corner[0] + corner[1] + corner[2], 40);
+}
+
+// With no picture under it, what a layer drew in an earlier frame is gone in
+// the later ones (the frames are drawn into again once encoded).
+TEST_F(MovieExport, ALayerMovingOverNothingLeavesNoTrail)
+{
+    const VideoComposition video = slidingSquare(2, false);
+    auto session = std::make_shared<ExportSession>(blankComposition(2.0), kExportPreset1920x1080);
+    const fs::path target = folder_ / "trail.mp4";
+    session->outputURL = target.string();
+    session->timeRange = TimeRange{0, 2.0};
+    session->videoComposition = video;
+    ASSERT_TRUE(runExport(session));
+    ASSERT_EQ(session->status(), ExportStatus::Completed) << (session->error() ? session->error()->description() : "");
+
+    ClipFrameReader reader;
+    ASSERT_FALSE(reader.open(target.string()));
+    const auto frame = reader.frameAt(1.5);
+    ASSERT_TRUE(frame);
+    EXPECT_GT(frame->pixel(1340, 540)[0], 200) << "the square is where it slid to";
+    for (const int x : {200, 600, 1000}) {
+        const auto passed = frame->pixel(x, 540);
+        EXPECT_LT(passed[0] + passed[1] + passed[2], 40) << "where the square was at x " << x;
+    }
 }
 
 TEST_F(MovieExport, AFailedExportLeavesTheEarlierMovieInPlace)

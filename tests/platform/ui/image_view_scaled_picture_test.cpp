@@ -1,37 +1,17 @@
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <functional>
 
 #include "platform/ui/image_view.h"
 #include "platform/ui/renderer.h"
 #include "platform/ui/window.h"
 #include "tests/platform/ui/image_compare.h"
+#include "tests/platform/ui/test_pictures.h"
 
 namespace {
 
 using ui::Rect;
 using ui::View;
-
-// A picture with detail in every pixel: a diagonal gradient crossed by thin
-// stripes and a disc, so a sample from the wrong place or scale shows.
-ui::ImageRef photo(double red)
-{
-    return ui::Image::draw({97, 61}, 1, [red](cairo_t* cr) {
-        cairo_pattern_t* gradient = cairo_pattern_create_linear(0, 0, 97, 61);
-        cairo_pattern_add_color_stop_rgb(gradient, 0, red, 0.2, 0.6);
-        cairo_pattern_add_color_stop_rgb(gradient, 1, 0.1, 0.7, 0.3);
-        cairo_set_source(cr, gradient);
-        cairo_paint(cr);
-        cairo_pattern_destroy(gradient);
-        cairo_set_source_rgba(cr, 1, 1, 1, 0.7);
-        for (int x = 3; x < 97; x += 7) cairo_rectangle(cr, x, 0, 1, 61);
-        cairo_fill(cr);
-        cairo_set_source_rgba(cr, 0.1, 0.1, 0.1, 0.8);
-        cairo_arc(cr, 60, 30, 17, 0, 2 * M_PI);
-        cairo_fill(cr);
-    });
-}
 
 constexpr unsigned kBackground = 0x202830;
 
@@ -44,7 +24,7 @@ struct ScaledPictureTest : ::testing::Test {
     ScaledPictureTest()
     {
         window->setBackgroundColor(ui::Color::hex(kBackground));
-        view->setImage(photo(0.9));
+        view->setImage(ui::test::detailedPhoto(0.9));
         window->addSubview(view);
     }
     ui::ImageRef render(double scale) { return ui::Renderer::renderImage(*window->layer(), scale); }
@@ -90,7 +70,7 @@ TEST_P(ScaledPictureLookTest, TheCopyLooksAsThePictureScaledDirectly)
     const Look look = GetParam();
     view->setContentMode(look.mode);
     if (look.asTemplate) {
-        view->setImage(photo(0.9)->withRenderingMode(ui::ImageRenderingMode::AlwaysTemplate));
+        view->setImage(ui::test::detailedPhoto(0.9)->withRenderingMode(ui::ImageRenderingMode::AlwaysTemplate));
         view->setTintColor(ui::Color::hex(0xE67E22));
     }
     const auto first = render(look.scale);
@@ -124,7 +104,7 @@ class ScaledPictureChangeTest : public ScaledPictureTest, public ::testing::With
 TEST_P(ScaledPictureChangeTest, EachChangeMakesTheCopyAgain)
 {
     view->setContentMode(ui::ContentMode::ScaleAspectFill);
-    view->setImage(photo(0.9)->withRenderingMode(ui::ImageRenderingMode::AlwaysTemplate));
+    view->setImage(ui::test::detailedPhoto(0.9)->withRenderingMode(ui::ImageRenderingMode::AlwaysTemplate));
     view->setTintColor(ui::Color::hex(0x2E86C1));
     render(2);
     ASSERT_EQ(builds(), 1);
@@ -141,7 +121,7 @@ TEST_P(ScaledPictureChangeTest, EachChangeMakesTheCopyAgain)
 INSTANTIATE_TEST_SUITE_P(
     Changes, ScaledPictureChangeTest,
     ::testing::Values(
-        Change{"picture", [](ScaledPictureTest& s) { s.view->setImage(photo(0.2)); }, 2},
+        Change{"picture", [](ScaledPictureTest& s) { s.view->setImage(ui::test::detailedPhoto(0.2)); }, 2},
         Change{"size", [](ScaledPictureTest& s) { s.view->setFrame(Rect::make(13.25, 9.5, 120, 130)); }, 2},
         Change{"scale", [](ScaledPictureTest&) {}, 3},
         Change{"contentMode", [](ScaledPictureTest& s) { s.view->setContentMode(ui::ContentMode::ScaleToFill); }, 2},
