@@ -53,21 +53,27 @@ public:
         glGetIntegerv(GL_BLEND_DST_ALPHA, &blend_[3]);
         glGetBooleanv(GL_COLOR_WRITEMASK, colorMask_);
         for (unsigned i = 0; i < kCapabilities; ++i) enabled_[i] = glIsEnabled(capability(i));
-        glGetVertexAttribiv(0, GL_VERTEX_ATTRIB_ARRAY_ENABLED, &attribute_.enabled);
-        glGetVertexAttribiv(0, GL_VERTEX_ATTRIB_ARRAY_SIZE, &attribute_.size);
-        glGetVertexAttribiv(0, GL_VERTEX_ATTRIB_ARRAY_TYPE, &attribute_.type);
-        glGetVertexAttribiv(0, GL_VERTEX_ATTRIB_ARRAY_NORMALIZED, &attribute_.normalized);
-        glGetVertexAttribiv(0, GL_VERTEX_ATTRIB_ARRAY_STRIDE, &attribute_.stride);
-        glGetVertexAttribiv(0, GL_VERTEX_ATTRIB_ARRAY_BUFFER_BINDING, &attribute_.buffer);
-        glGetVertexAttribPointerv(0, GL_VERTEX_ATTRIB_ARRAY_POINTER, &attribute_.pointer);
+        for (GLuint index = 0; index < kAttributes; ++index) {
+            Attribute& attribute = attributes_[index];
+            glGetVertexAttribiv(index, GL_VERTEX_ATTRIB_ARRAY_ENABLED, &attribute.enabled);
+            glGetVertexAttribiv(index, GL_VERTEX_ATTRIB_ARRAY_SIZE, &attribute.size);
+            glGetVertexAttribiv(index, GL_VERTEX_ATTRIB_ARRAY_TYPE, &attribute.type);
+            glGetVertexAttribiv(index, GL_VERTEX_ATTRIB_ARRAY_NORMALIZED, &attribute.normalized);
+            glGetVertexAttribiv(index, GL_VERTEX_ATTRIB_ARRAY_STRIDE, &attribute.stride);
+            glGetVertexAttribiv(index, GL_VERTEX_ATTRIB_ARRAY_BUFFER_BINDING, &attribute.buffer);
+            glGetVertexAttribPointerv(index, GL_VERTEX_ATTRIB_ARRAY_POINTER, &attribute.pointer);
+        }
     }
     ~SavedState()
     {
-        glBindBuffer(GL_ARRAY_BUFFER, GLuint(attribute_.buffer));
-        glVertexAttribPointer(0, attribute_.size, GLenum(attribute_.type), GLboolean(attribute_.normalized),
-                              attribute_.stride, attribute_.pointer);
-        if (attribute_.enabled) glEnableVertexAttribArray(0);
-        else glDisableVertexAttribArray(0);
+        for (GLuint index = 0; index < kAttributes; ++index) {
+            const Attribute& attribute = attributes_[index];
+            glBindBuffer(GL_ARRAY_BUFFER, GLuint(attribute.buffer));
+            glVertexAttribPointer(index, attribute.size, GLenum(attribute.type), GLboolean(attribute.normalized),
+                                  attribute.stride, attribute.pointer);
+            if (attribute.enabled) glEnableVertexAttribArray(index);
+            else glDisableVertexAttribArray(index);
+        }
         glBindBuffer(GL_ARRAY_BUFFER, GLuint(arrayBuffer_));
         for (unsigned i = 0; i < kCapabilities; ++i) {
             if (enabled_[i]) glEnable(capability(i));
@@ -86,6 +92,8 @@ public:
 
 private:
     static constexpr unsigned kCapabilities = 5;
+    // The vertex attributes the picture's and the video's quads use.
+    static constexpr GLuint kAttributes = 2;
     static GLenum capability(unsigned i)
     {
         constexpr GLenum kList[kCapabilities] = {GL_BLEND, GL_DEPTH_TEST, GL_STENCIL_TEST, GL_SCISSOR_TEST, GL_CULL_FACE};
@@ -100,7 +108,7 @@ private:
     GLint blend_[4] = {};
     GLboolean colorMask_[4] = {};
     GLboolean enabled_[kCapabilities] = {};
-    Attribute attribute_;
+    Attribute attributes_[kAttributes];
 };
 
 // A picture's rectangle one pixel wider on every side (within the picture),
@@ -128,6 +136,7 @@ Compositor::Compositor()
 Compositor::~Compositor()
 {
     releaseScene();
+    video_.reset();
     glDeleteTextures(1, &overlayTexture_);
     glDeleteProgram(program_);
 }
@@ -189,6 +198,19 @@ bool Compositor::beginKeptScene(int width, int height)
 
 void Compositor::endScene() { glBindFramebuffer(GL_FRAMEBUFFER, 0); }
 
+VideoPlane& Compositor::videoPlane()
+{
+    if (!video_) video_ = std::make_unique<VideoPlane>();
+    return *video_;
+}
+
+void Compositor::removeVideoPlane()
+{
+    if (!video_) return;
+    changedSinceCompose_ = changedSinceCompose_ || video_->placement().has_value();
+    video_.reset();
+}
+
 void Compositor::setOverlay(const std::uint8_t* argb, int width, int height, int stride)
 {
     if (argb == nullptr || width <= 0 || height <= 0) {
@@ -242,7 +264,8 @@ void Compositor::compose(int width, int height)
 {
     changedSinceCompose_ = false;
     const bool overlay = !picture_.empty();
-    if (!sceneKept_ && !overlay) return;
+    const bool video = video_ && video_->placement();
+    if (!sceneKept_ && !overlay && !video) return;
     SavedState saved;
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, width, height);
@@ -255,6 +278,11 @@ void Compositor::compose(int width, int height)
     // The scene texture has GL's rows (bottom first); the picture has the
     // toolkit's (top first) and cairo's byte order.
     if (sceneKept_) drawQuad(sceneTexture_, false, false, 0, 0, 1, 1);
+    if (video) {
+        video_->draw();
+        glDisableVertexAttribArray(1);
+        glUseProgram(program_);
+    }
     if (!overlay) return;
     // A picture of the drawable's size is sampled at its texel centres:
     // nearest sampling gives the same pixels at less cost.
