@@ -277,7 +277,11 @@ void Compositor::compose(int width, int height)
     glEnableVertexAttribArray(0);
     // The scene texture has GL's rows (bottom first); the picture has the
     // toolkit's (top first) and cairo's byte order.
-    if (sceneKept_) drawQuad(sceneTexture_, false, false, 0, 0, 1, 1);
+    // The kept scene only where an opaque video does not cover it.
+    if (sceneKept_) {
+        for (const PlaneRect& part : outside({0, 0, 1, 1}, video ? video_->opaqueArea() : PlaneRect{}))
+            drawQuad(sceneTexture_, false, false, part.left, part.top, part.right, part.bottom);
+    }
     if (video) {
         video_->draw();
         glDisableVertexAttribArray(1);

@@ -41,6 +41,18 @@ PlaneRect intersection(const PlaneRect& a, const PlaneRect& b)
 
 }  // namespace
 
+std::vector<PlaneRect> outside(const PlaneRect& whole, const PlaneRect& hole)
+{
+    const PlaneRect cut = intersection(whole, hole);
+    if (cut.isEmpty()) return {whole};
+    std::vector<PlaneRect> parts{{whole.left, whole.top, whole.right, cut.top},
+                                 {whole.left, cut.bottom, whole.right, whole.bottom},
+                                 {whole.left, cut.top, cut.left, cut.bottom},
+                                 {cut.right, cut.top, whole.right, cut.bottom}};
+    std::erase_if(parts, [](const PlaneRect& part) { return part.isEmpty(); });
+    return parts;
+}
+
 VideoPlane::VideoPlane()
 {
     program_ = linkProgram(kVertexSource, kFragmentSource, {"position", "texel"});
@@ -64,6 +76,11 @@ bool VideoPlane::place(std::optional<VideoPlacement> placement)
     if (placement == placement_) return false;
     placement_ = placement;
     return true;
+}
+
+PlaneRect VideoPlane::opaqueArea() const
+{
+    return placement_ && placement_->opacity >= 1 ? placement_->area : PlaneRect{};
 }
 
 void VideoPlane::drawQuad(const PlaneRect& at, const PlaneRect& texels, bool picture) const
@@ -100,7 +117,7 @@ void VideoPlane::draw() const
     std::optional<PlaneRect> cut;
     if (shown.picture) cut = intersection(*shown.picture, shown.area);
     // The black goes only where the picture leaves the area uncovered.
-    if (!cut || cut->isEmpty() || !(*cut == shown.area)) drawQuad(shown.area, whole, false);
+    for (const PlaneRect& band : outside(shown.area, cut.value_or(PlaneRect{}))) drawQuad(band, whole, false);
     if (!cut || cut->isEmpty()) return;
     const PlaneRect& p = *shown.picture;
     const float w = p.right - p.left, h = p.bottom - p.top;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <vector>
 
 namespace glview {
 
@@ -10,6 +11,10 @@ struct PlaneRect {
     bool isEmpty() const { return right <= left || bottom <= top; }
     bool operator==(const PlaneRect&) const = default;
 };
+
+// The parts of `whole` outside `hole`: up to four rectangles (bands above
+// and below the hole, then its sides).
+std::vector<PlaneRect> outside(const PlaneRect& whole, const PlaneRect& hole);
 
 // Where a video shows: its view's area (black where the picture does not
 // cover it), the picture's rectangle (cut at the area; none while there is
@@ -38,6 +43,8 @@ public:
     // Moves the video; none hides it. Whether that changed what is drawn.
     bool place(std::optional<VideoPlacement> placement);
     const std::optional<VideoPlacement>& placement() const { return placement_; }
+    // The area the video covers opaquely (empty while it is translucent or hidden).
+    PlaneRect opaqueArea() const;
 
     // Draws the video into the bound frame buffer over its viewport; the
     // caller saves and restores the GL state (program, texture, blending,
