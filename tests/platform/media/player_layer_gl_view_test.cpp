@@ -120,14 +120,18 @@ TEST_F(PlayerLayerOnGLView, AnItemWithoutPictureShowsBlackAndNothingOfTheLastPic
 
 TEST_F(PlayerLayerOnGLView, ANewNaturalSizeRespecifiesTheTextureAndMovesThePicture)
 {
-    // Two pictures of different sizes, left half red and right half green.
-    auto halves = [](int width, int height) {
+    // Pictures of two sizes: the left half one colour, the right half another.
+    auto halves = [](int width, int height, Pixel left, Pixel right) {
         auto frame = VideoFrame::make(width, height, 0);
         for (int y = 0; y < height; ++y)
-            for (int x = 0; x < width; ++x) frame->setPixel(x, y, x < width / 2 ? 255 : 0, x < width / 2 ? 0 : 255, 0);
+            for (int x = 0; x < width; ++x) {
+                const Pixel& c = x < width / 2 ? left : right;
+                frame->setPixel(x, y, c.r, c.g, c.b);
+            }
         return std::shared_ptr<const VideoFrame>(frame);
     };
-    std::shared_ptr<const VideoFrame> frame = halves(8, 4);
+    const Pixel red{255, 0, 0, 255}, green{0, 255, 0, 255}, white{255, 255, 255, 255}, yellow{255, 255, 0, 255};
+    std::shared_ptr<const VideoFrame> frame = halves(8, 4, red, green);
     std::optional<VideoTexture> texture;
     view->showVideo(this, [&](glview::VideoPlane& plane) {
         if (!texture) texture.emplace(plane.texture());
@@ -141,15 +145,15 @@ TEST_F(PlayerLayerOnGLView, ANewNaturalSizeRespecifiesTheTextureAndMovesThePictu
     });
     view->frame();
     // 8 × 4 fitted into 64 × 48: 64 × 32 from y 8.
-    EXPECT_EQ(at(16, 24), (Pixel{255, 0, 0, 255}));
-    EXPECT_EQ(at(48, 24), (Pixel{0, 255, 0, 255}));
+    EXPECT_EQ(at(16, 24), red);
+    EXPECT_EQ(at(48, 24), green);
     EXPECT_EQ(at(32, 3), kBlack);
 
-    frame = halves(32, 96);
+    frame = halves(32, 96, white, yellow);
     view->frame();
     // 32 × 96 fitted: 16 × 48 from x 24.
-    EXPECT_EQ(at(27, 24), (Pixel{255, 0, 0, 255}));
-    EXPECT_EQ(at(37, 24), (Pixel{0, 255, 0, 255}));
+    EXPECT_EQ(at(27, 24), white);
+    EXPECT_EQ(at(37, 24), yellow);
     EXPECT_EQ(at(20, 24), kBlack);
     EXPECT_EQ(at(44, 24), kBlack);
     view->removeVideo(this);
