@@ -1,12 +1,16 @@
 // The tablet player's frame against a bare GL loop of the same size. While
 // the player is up the main view pauses its GL loop, and the window host
-// composes the toolkit views over the kept frame: the video (a new 720p
-// picture every second frame, 30 fps shown at 60) and the player's chrome
-// (its control bar, whose time and knob move every 0.1 s, the back button
-// and the home logo). One iteration is one displayed frame, finished with
-// glFinish. Beside it in the same run: the GL view's own running frame
-// (a clear that changes every frame, nothing over it), and the player's
-// frame with the video alone (no chrome), which tells the chrome's share.
+// composes the toolkit views over the kept frame: the player's chrome (its
+// control bar, whose time and knob move every 0.1 s, the back button and the
+// home logo) and the video, a new decoded 720p picture every second frame
+// (30 fps shown at 60). The video goes to the GL view as a texture of its
+// own, uploaded when a new picture comes and scaled on the GPU under the
+// chrome, as the tablet player shows it (BM_PlayerFrame); the
+// `...ThroughToolkit` cases draw it into the toolkit's picture with cairo
+// instead, as before. One iteration is one displayed frame, finished with
+// glFinish. Beside them in the same run: the GL view's own running frame (a
+// clear that changes every frame, nothing over it), and the player's frame
+// with the video alone (no chrome), which tells the chrome's share.
 // Run headless (EGL_PLATFORM=surfaceless), best with
 // --benchmark_repetitions=5 --benchmark_enable_random_interleaving=true.
 #include <benchmark/benchmark.h>
@@ -14,7 +18,9 @@
 #include <GLES2/gl2.h>
 #include <cairo.h>
 
+#include <algorithm>
 #include <cmath>
+#include <optional>
 #include <memory>
 #include <vector>
 
@@ -22,6 +28,9 @@
 #include "platform/foundation/run_loop_virtual_time.h"
 #include "platform/glview/driver_pin.h"
 #include "platform/glview/gl_view_controller.h"
+#include "platform/media/player_layer.h"
+#include "platform/media/video_frame.h"
+#include "platform/media/video_texture.h"
 #include "platform/ui/button.h"
 #include "platform/ui/gl_view_content.h"
 #include "platform/ui/image.h"
@@ -76,9 +85,27 @@ std::vector<ui::ImageRef> videoPictures()
     return pictures;
 }
 
+// The same pictures as the decoder hands them out (cairo's ARGB32 layout).
+std::vector<std::shared_ptr<const media::VideoFrame>> decodedFrames(const std::vector<ui::ImageRef>& pictures)
+{
+    std::vector<std::shared_ptr<const media::VideoFrame>> frames;
+    for (const auto& picture : pictures) {
+        auto frame = media::VideoFrame::make(1280, 720, 0);
+        cairo_surface_t* surface = picture->surface();
+        cairo_surface_flush(surface);
+        const int stride = cairo_image_surface_get_stride(surface);
+        for (int y = 0; y < 720; ++y)
+            std::copy_n(cairo_image_surface_get_data(surface) + std::ptrdiff_t(y) * stride, frame->stride, frame->row(y));
+        frames.push_back(frame);
+    }
+    return frames;
+}
+
+enum class VideoPath { GLTexture, ThroughToolkit };
+
 // The player's screen over the paused GL view.
 struct PlayerFrame {
-    explicit PlayerFrame(bool withChrome)
+    PlayerFrame(bool withChrome, VideoPath path) : path(path)
     {
         ui::Screen::main().setBounds(Rect::make(0, 0, 1024, 768));
         ui::Screen::main().setScale(2);
@@ -87,10 +114,21 @@ struct PlayerFrame {
         window = View::make<ui::Window>(Rect::make(0, 0, 1024, 768));
         auto root = View::make(Rect::make(0, 0, 1024, 768));
         root->setBackgroundColor(ui::Color::black());
-        video = View::make<ui::ImageView>(Rect::make(0, 0, 1024, 568));
-        video->setContentMode(ui::ContentMode::ScaleAspectFit);
-        video->setBackgroundColor(ui::Color::black());
-        root->addSubview(video);
+        if (path == VideoPath::ThroughToolkit) {
+            video = View::make<ui::ImageView>(Rect::make(0, 0, 1024, 568));
+            video->setContentMode(ui::ContentMode::ScaleAspectFit);
+            video->setBackgroundColor(ui::Color::black());
+            root->addSubview(video);
+        } else {
+            // The player layer's hole, through which the GL view's video shows.
+            auto hole = View::make(Rect::make(0, 0, 1024, 568));
+            hole->layer()->setDrawer([](cairo_t* cr, const ui::Rect& bounds) {
+                cairo_rectangle(cr, bounds.origin.x, bounds.origin.y, bounds.size.width, bounds.size.height);
+                cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
+                cairo_fill(cr);
+            });
+            root->addSubview(hole);
+        }
         if (withChrome) {
             bar = OVL::OVLVideoControlView::make(Rect::make(0, 524, 1024, 70));
             bar->updateView(false);
@@ -113,22 +151,48 @@ struct PlayerFrame {
         host->frame();
         // The main view pauses its loop while the player is up.
         gl->stopAnimation();
+        if (path == VideoPath::GLTexture) showFramesOnGLView();
+    }
+
+    // The player layer's work at each GL frame: the current picture into the
+    // kept texture when it is new, placed over the video view's area.
+    void showFramesOnGLView()
+    {
+        frames = decodedFrames(pictures);
+        const ui::Rect place = media::PlayerLayer::videoRect(media::kLayerVideoGravityResizeAspect, {1280, 720},
+                                                             {1024, 568});
+        placement.area = {0, 0, 1, 568.0f / 768};
+        placement.picture = glview::PlaneRect{float(place.minX() / 1024), float(place.minY() / 768),
+                                              float(place.maxX() / 1024), float(place.maxY() / 768)};
+        gl->showVideo(this, [this](glview::VideoPlane& plane) {
+            if (!texture) texture.emplace(plane.texture());
+            const bool uploaded = texture->upload(frames[std::size_t(shownPicture) % frames.size()]);
+            return plane.place(placement) || uploaded;
+        });
     }
 
     void frame()
     {
         ++displayFrames;
         foundation::RunLoop::main().advance(kDisplayFrame);
-        if (displayFrames % 2 == 0) video->setImage(pictures[std::size_t(displayFrames / 2) % pictures.size()]);
+        if (displayFrames % 2 == 0) {
+            shownPicture = displayFrames / 2;
+            if (path == VideoPath::ThroughToolkit) video->setImage(pictures[std::size_t(shownPicture) % pictures.size()]);
+        }
         if (bar && displayFrames % 6 == 0) bar->time(displayFrames * kDisplayFrame, 1200);
         gl->frame();
         host->frame();
     }
 
     foundation::ScopedVirtualTime time;
+    VideoPath path;
     long glFrames = 0;
     long displayFrames = 0;
+    long shownPicture = 0;
     std::vector<ui::ImageRef> pictures = videoPictures();
+    std::vector<std::shared_ptr<const media::VideoFrame>> frames;
+    std::optional<media::VideoTexture> texture;
+    glview::VideoPlacement placement;
     std::shared_ptr<glview::GLViewController> gl;
     std::shared_ptr<ui::Window> window;
     std::shared_ptr<ui::ImageView> video;
@@ -148,25 +212,34 @@ void BM_BareGLLoop(benchmark::State& state)
 }
 BENCHMARK(BM_BareGLLoop)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-void BM_PlayerFrame(benchmark::State& state)
+void playerFrames(benchmark::State& state, PlayerFrame& player)
 {
-    static PlayerFrame player(true);
     for (auto _ : state) {
         player.frame();
         glFinish();
     }
+}
+
+void BM_PlayerFrame(benchmark::State& state)
+{
+    static PlayerFrame player(true, VideoPath::GLTexture);
+    playerFrames(state, player);
 }
 BENCHMARK(BM_PlayerFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_PlayerFrameVideoOnly(benchmark::State& state)
 {
-    static PlayerFrame player(false);
-    for (auto _ : state) {
-        player.frame();
-        glFinish();
-    }
+    static PlayerFrame player(false, VideoPath::GLTexture);
+    playerFrames(state, player);
 }
 BENCHMARK(BM_PlayerFrameVideoOnly)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_PlayerFrameThroughToolkit(benchmark::State& state)
+{
+    static PlayerFrame player(true, VideoPath::ThroughToolkit);
+    playerFrames(state, player);
+}
+BENCHMARK(BM_PlayerFrameThroughToolkit)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

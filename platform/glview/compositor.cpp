@@ -52,25 +52,26 @@ public:
         glGetIntegerv(GL_BLEND_DST_ALPHA, &blend_[3]);
         glGetBooleanv(GL_COLOR_WRITEMASK, colorMask_);
         for (unsigned i = 0; i < kCapabilities; ++i) enabled_[i] = glIsEnabled(capability(i));
-        for (GLuint i = 0; i < kAttributes; ++i) {
-            Attribute& a = attributes_[i];
-            glGetVertexAttribiv(i, GL_VERTEX_ATTRIB_ARRAY_ENABLED, &a.enabled);
-            glGetVertexAttribiv(i, GL_VERTEX_ATTRIB_ARRAY_SIZE, &a.size);
-            glGetVertexAttribiv(i, GL_VERTEX_ATTRIB_ARRAY_TYPE, &a.type);
-            glGetVertexAttribiv(i, GL_VERTEX_ATTRIB_ARRAY_NORMALIZED, &a.normalized);
-            glGetVertexAttribiv(i, GL_VERTEX_ATTRIB_ARRAY_STRIDE, &a.stride);
-            glGetVertexAttribiv(i, GL_VERTEX_ATTRIB_ARRAY_BUFFER_BINDING, &a.buffer);
-            glGetVertexAttribPointerv(i, GL_VERTEX_ATTRIB_ARRAY_POINTER, &a.pointer);
+        for (GLuint index = 0; index < kAttributes; ++index) {
+            Attribute& attribute = attributes_[index];
+            glGetVertexAttribiv(index, GL_VERTEX_ATTRIB_ARRAY_ENABLED, &attribute.enabled);
+            glGetVertexAttribiv(index, GL_VERTEX_ATTRIB_ARRAY_SIZE, &attribute.size);
+            glGetVertexAttribiv(index, GL_VERTEX_ATTRIB_ARRAY_TYPE, &attribute.type);
+            glGetVertexAttribiv(index, GL_VERTEX_ATTRIB_ARRAY_NORMALIZED, &attribute.normalized);
+            glGetVertexAttribiv(index, GL_VERTEX_ATTRIB_ARRAY_STRIDE, &attribute.stride);
+            glGetVertexAttribiv(index, GL_VERTEX_ATTRIB_ARRAY_BUFFER_BINDING, &attribute.buffer);
+            glGetVertexAttribPointerv(index, GL_VERTEX_ATTRIB_ARRAY_POINTER, &attribute.pointer);
         }
     }
     ~SavedState()
     {
-        for (GLuint i = 0; i < kAttributes; ++i) {
-            const Attribute& a = attributes_[i];
-            glBindBuffer(GL_ARRAY_BUFFER, GLuint(a.buffer));
-            glVertexAttribPointer(i, a.size, GLenum(a.type), GLboolean(a.normalized), a.stride, a.pointer);
-            if (a.enabled) glEnableVertexAttribArray(i);
-            else glDisableVertexAttribArray(i);
+        for (GLuint index = 0; index < kAttributes; ++index) {
+            const Attribute& attribute = attributes_[index];
+            glBindBuffer(GL_ARRAY_BUFFER, GLuint(attribute.buffer));
+            glVertexAttribPointer(index, attribute.size, GLenum(attribute.type), GLboolean(attribute.normalized),
+                                  attribute.stride, attribute.pointer);
+            if (attribute.enabled) glEnableVertexAttribArray(index);
+            else glDisableVertexAttribArray(index);
         }
         glBindBuffer(GL_ARRAY_BUFFER, GLuint(arrayBuffer_));
         for (unsigned i = 0; i < kCapabilities; ++i) {
@@ -90,7 +91,7 @@ public:
 
 private:
     static constexpr unsigned kCapabilities = 5;
-    // The vertex attributes the compositor's programs use.
+    // The vertex attributes the picture's and the video's quads use.
     static constexpr GLuint kAttributes = 2;
     static GLenum capability(unsigned i)
     {
@@ -125,6 +126,7 @@ Compositor::Compositor()
 Compositor::~Compositor()
 {
     releaseScene();
+    video_.reset();
     glDeleteTextures(1, &overlayTexture_);
     glDeleteProgram(program_);
 }
@@ -186,6 +188,19 @@ bool Compositor::beginKeptScene(int width, int height)
 
 void Compositor::endScene() { glBindFramebuffer(GL_FRAMEBUFFER, 0); }
 
+VideoPlane& Compositor::videoPlane()
+{
+    if (!video_) video_ = std::make_unique<VideoPlane>();
+    return *video_;
+}
+
+void Compositor::removeVideoPlane()
+{
+    if (!video_) return;
+    changedSinceCompose_ = changedSinceCompose_ || video_->placement().has_value();
+    video_.reset();
+}
+
 void Compositor::setOverlay(const std::uint8_t* argb, int width, int height, int stride)
 {
     if (argb == nullptr || width <= 0 || height <= 0) {
@@ -239,7 +254,8 @@ void Compositor::compose(int width, int height)
 {
     changedSinceCompose_ = false;
     const bool overlay = !picture_.empty();
-    if (!sceneKept_ && !overlay) return;
+    const bool video = video_ && video_->placement();
+    if (!sceneKept_ && !overlay && !video) return;
     SavedState saved;
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, width, height);
@@ -251,7 +267,16 @@ void Compositor::compose(int width, int height)
     glEnableVertexAttribArray(0);
     // The scene texture has GL's rows (bottom first); the picture has the
     // toolkit's (top first) and cairo's byte order.
-    if (sceneKept_) drawQuad(sceneTexture_, false, false, 0, 0, 1, 1);
+    // The kept scene only where an opaque video does not cover it.
+    if (sceneKept_) {
+        for (const PlaneRect& part : outside({0, 0, 1, 1}, video ? video_->opaqueArea() : PlaneRect{}))
+            drawQuad(sceneTexture_, false, false, part.left, part.top, part.right, part.bottom);
+    }
+    if (video) {
+        video_->draw();
+        glDisableVertexAttribArray(1);
+        glUseProgram(program_);
+    }
     if (!overlay) return;
     // A picture of the drawable's size is sampled at its texel centres:
     // nearest sampling gives the same pixels at less cost.

@@ -1,10 +1,12 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "platform/glview/overlay_drawing.h"
 #include "platform/glview/overlay_picture.h"
+#include "platform/glview/video_plane.h"
 
 namespace glview {
 
@@ -45,14 +47,22 @@ public:
         picture_.clear();
         changedSinceCompose_ = true;
     }
-    // Whether a picture changed what compose shows since it last ran.
+    // The video drawn between the scene and the picture (made at the first
+    // call), and its removal, which deletes its texture.
+    VideoPlane& videoPlane();
+    bool hasVideoPlane() const { return video_ != nullptr; }
+    void removeVideoPlane();
+    // Marks the video as changed: the next frame composes again.
+    void videoChanged() { changedSinceCompose_ = true; }
+
+    // Whether a picture or the video changed what compose shows since it last ran.
     bool changedSinceCompose() const { return changedSinceCompose_; }
     // Pictures taken so far (each uploaded where it changed).
     long overlayUploads() const { return uploads_; }
     // Rows of pictures uploaded so far.
     long overlayRowsUploaded() const { return rowsUploaded_; }
 
-    // Draws the kept scene (when there is one) and the picture over it into
+    // Draws the kept scene (when there is one), the video and the picture over it into
     // frame buffer 0 of the given pixel size, blending by the picture's alpha
     // only over the squares where the picture is not transparent (after a
     // running frame's scene, straight over it). Leaves the GL state as it
@@ -76,6 +86,7 @@ private:
     bool sceneUnavailable_ = false;
     OverlayPicture picture_;
     OverlayDrawing overlayDrawing_;
+    std::unique_ptr<VideoPlane> video_;
     unsigned overlayTexture_ = 0;
     int textureWidth_ = 0;
     int textureHeight_ = 0;

@@ -113,10 +113,14 @@ void GLViewController::frame()
     if (options_.pollsInput) {
         drawable_->pollInput(input);
     }
+    if (paused_ && refreshVideo()) {
+        presentComposed();
+    }
     if (!paused_ && drawable_->makeCurrent()) {
         if (delegate_.update) {
             delegate_.update();
         }
+        refreshVideo();
         if (!frameNeedsDrawing()) {
             ++framesSkipped_;
             inFrame_ = false;
@@ -173,19 +177,74 @@ PixelImage GLViewController::readPixels()
     return image;
 }
 
+Compositor& GLViewController::compositor()
+{
+    if (!compositor_) {
+        compositor_ = std::make_unique<Compositor>();
+    }
+    return *compositor_;
+}
+
+void GLViewController::presentComposed()
+{
+    if (compositor_ && !compositor_->hasScene()) {
+        keepScene();
+    }
+    if (compositor_ && compositor_->hasScene() && makeCurrent()) {
+        compositor_->compose(drawable_->pixelWidth(), drawable_->pixelHeight());
+        drawable_->present();
+    }
+}
+
+void GLViewController::recomposePaused()
+{
+    if (paused_ && !inFrame_) {
+        presentComposed();
+    }
+}
+
 void GLViewController::setOverlay(const std::uint8_t* argb, int width, int height, int stride)
 {
     if (!makeCurrent()) {
         return;
     }
-    if (!compositor_) {
-        compositor_ = std::make_unique<Compositor>();
+    compositor().setOverlay(argb, width, height, stride);
+    recomposePaused();
+}
+
+void GLViewController::showVideo(const void* owner, VideoRefresh refresh)
+{
+    if (videoOwner_ != owner) {
+        removeVideo(videoOwner_);
     }
-    compositor_->setOverlay(argb, width, height, stride);
-    if (paused_ && !inFrame_ && compositor_->hasScene()) {
-        compositor_->compose(drawable_->pixelWidth(), drawable_->pixelHeight());
-        drawable_->present();
+    videoOwner_ = owner;
+    videoRefresh_ = std::move(refresh);
+}
+
+void GLViewController::removeVideo(const void* owner)
+{
+    if (owner != videoOwner_) {
+        return;
     }
+    videoRefresh_ = nullptr;
+    videoOwner_ = nullptr;
+    if (!compositor_ || !compositor_->hasVideoPlane() || !makeCurrent()) {
+        return;
+    }
+    compositor_->removeVideoPlane();
+    recomposePaused();
+}
+
+bool GLViewController::refreshVideo()
+{
+    if (!videoRefresh_ || !makeCurrent()) {
+        return false;
+    }
+    const bool changed = videoRefresh_(compositor().videoPlane());
+    if (changed && compositor_) {
+        compositor_->videoChanged();
+    }
+    return changed;
 }
 
 PixelImage GLViewController::composedPixels()

@@ -105,11 +105,38 @@ public:
     long overlayUploads() const { return compositor_ ? compositor_->overlayUploads() : 0; }
     long overlayRowsUploaded() const { return compositor_ ? compositor_->overlayRowsUploaded() : 0; }
 
+    // A video drawn into every frame between the scene and the overlay. At
+    // each frame tick, paused or running, `refresh` is called with the
+    // view's context current to bring the plane up to date (upload a new
+    // picture into its texture, move it) and says whether that changed what
+    // shows: a running frame then draws, a paused view composes the kept
+    // scene with the video and the overlay again and presents at once. The
+    // refresh never shows or removes a video itself.
+    // One video at a time: `owner` names whose it is, and showing another's
+    // replaces it.
+    using VideoRefresh = std::function<bool(VideoPlane&)>;
+    void showVideo(const void* owner, VideoRefresh refresh);
+    // Stops the owner's video and deletes its texture, with the view's
+    // context made current for it (whichever context the caller's thread has
+    // current); another owner's video stays.
+    void removeVideo(const void* owner);
+    bool showsVideo() const { return videoRefresh_ != nullptr; }
+    // The video's texture (0 when none is shown), for tests.
+    unsigned videoTexture() const { return compositor_ && compositor_->hasVideoPlane() ? compositor_->videoPlane().texture() : 0; }
+
     // A new context in the share group of the view's, for a worker thread.
     std::unique_ptr<UploadContext> createUploadContext();
 
 private:
     void ensureTimer();
+    Compositor& compositor();
+    // Runs the video's refresh (context current); whether it changed anything.
+    bool refreshVideo();
+    // Composes the kept scene (kept now when none is) with the video and the
+    // overlay, and presents.
+    void presentComposed();
+    // The same, while paused and outside a frame.
+    void recomposePaused();
     // Draws the scene into the compositor's kept buffer.
     void keepScene();
     // Whether this running frame, its update done, must draw and present.
@@ -120,6 +147,8 @@ private:
     std::unique_ptr<Drawable> drawable_;
     std::unique_ptr<Compositor> compositor_;
     GLViewDelegate delegate_;
+    VideoRefresh videoRefresh_;
+    const void* videoOwner_ = nullptr;
     std::shared_ptr<foundation::Timer> timer_;
     bool paused_ = true;
     bool inFrame_ = false;

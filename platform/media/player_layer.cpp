@@ -27,28 +27,40 @@ void PlayerLayer::draw(cairo_t* cr, const ui::Rect& bounds)
 {
     auto item = player_ ? player_->currentItem() : nullptr;
     const auto frame = item ? item->currentFrame() : nullptr;
+    if (showsOnGLView()) {
+        // The GL view shows the picture through this hole.
+        cairo_save(cr);
+        cairo_rectangle(cr, bounds.origin.x, bounds.origin.y, bounds.size.width, bounds.size.height);
+        cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
+        cairo_fill(cr);
+        cairo_restore(cr);
+    }
     if (!frame) return;
     readyForDisplay_ = true;
-    // The frame is already in cairo's layout: a surface over its pixels, made once per frame.
-    if (frame != shownFrame_) {
-        shownFrame_ = frame;
-        shownSurface_.reset(cairo_image_surface_create_for_data(frame->pixels.get(), CAIRO_FORMAT_RGB24, frame->width,
-                                                                frame->height, frame->stride));
-    }
-    cairo_surface_t* picture = shownSurface_.get();
     const ui::Rect place = videoRect(videoGravity_, {frame->width, frame->height}, bounds.size);
-    cairo_save(cr);
-    cairo_rectangle(cr, bounds.origin.x, bounds.origin.y, bounds.size.width, bounds.size.height);
-    cairo_clip(cr);
-    cairo_translate(cr, bounds.origin.x + place.origin.x, bounds.origin.y + place.origin.y);
-    cairo_scale(cr, place.size.width / frame->width, place.size.height / frame->height);
-    cairo_set_source_surface(cr, picture, 0, 0);
-    cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
-    cairo_paint(cr);
-    cairo_restore(cr);
-
+    if (!showsOnGLView()) {
+        // The frame is already in cairo's layout: a surface over its pixels, made once per frame.
+        if (frame != shownFrame_) {
+            shownFrame_ = frame;
+            shownSurface_.reset(cairo_image_surface_create_for_data(frame->pixels.get(), CAIRO_FORMAT_RGB24,
+                                                                    frame->width, frame->height, frame->stride));
+        }
+        cairo_save(cr);
+        cairo_rectangle(cr, bounds.origin.x, bounds.origin.y, bounds.size.width, bounds.size.height);
+        cairo_clip(cr);
+        cairo_translate(cr, bounds.origin.x + place.origin.x, bounds.origin.y + place.origin.y);
+        cairo_scale(cr, place.size.width / frame->width, place.size.height / frame->height);
+        cairo_set_source_surface(cr, shownSurface_.get(), 0, 0);
+        cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
+        cairo_paint(cr);
+        cairo_restore(cr);
+    }
     const std::string caption = item->currentCaption();
-    if (caption.empty()) return;
+    if (!caption.empty()) drawCaption(cr, caption, bounds, place);
+}
+
+void PlayerLayer::drawCaption(cairo_t* cr, const std::string& caption, const ui::Rect& bounds, const ui::Rect& place)
+{
     // Captions: white text on a dark band near the bottom of the picture.
     PangoLayout* text = pango_cairo_create_layout(cr);
     PangoFontDescription* font = pango_font_description_from_string("Sans");

@@ -61,11 +61,15 @@ public:
     std::shared_ptr<const VideoFrame> frameAt(double seconds) override
     {
         if (!manifest_.hasVideo || !ready_) return nullptr;
-        auto frame = VideoFrame::make(SimulatedBackend::kFrameWidth, SimulatedBackend::kFrameHeight, seconds);
-        const auto red = static_cast<std::uint8_t>(static_cast<int>(std::floor(seconds)) % 256);
+        // One picture a second, the same one until the next (as a decoder's queue hands out).
+        const double second = std::floor(seconds);
+        if (frame_ && frame_->time == second) return frame_;
+        auto frame = VideoFrame::make(SimulatedBackend::kFrameWidth, SimulatedBackend::kFrameHeight, second);
+        const auto red = static_cast<std::uint8_t>(static_cast<int>(second) % 256);
         for (int y = 0; y < frame->height; ++y)
             for (int x = 0; x < frame->width; ++x) frame->setPixel(x, y, red, 0xff, 0xff);
-        return frame;
+        frame_ = frame;
+        return frame_;
     }
 
     void selectLegibleOption(const std::optional<MediaSelectionOption>& option) override { legible_ = option; }
@@ -82,6 +86,7 @@ private:
     }
 
     SimulatedManifest manifest_;
+    std::shared_ptr<VideoFrame> frame_;
     std::function<void()> changed_;
     std::vector<foundation::RunLoop::ItemId> scheduled_;
     bool ready_ = false;

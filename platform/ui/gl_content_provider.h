@@ -1,11 +1,16 @@
 #pragma once
 
+#include <memory>
 #include <utility>
 #include <vector>
 
 #include "platform/ui/geometry.h"
 #include "platform/ui/image.h"
 #include "platform/ui/touch.h"
+
+namespace glview {
+class GLViewController;
+}
 
 namespace ui {
 
@@ -26,6 +31,9 @@ public:
     virtual ImageRef composedFrame() = 0;
     // Touches in points of the GL view (which fills the window).
     virtual void touches(TouchPhase phase, const std::vector<std::pair<int, Point>>& touches) = 0;
+    // The GL view controller that composes, for content that draws into its
+    // frame itself (a video); null when the content is no such view.
+    virtual std::shared_ptr<glview::GLViewController> glViewController() const { return nullptr; }
 };
 
 }  // namespace ui

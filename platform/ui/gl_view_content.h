@@ -23,6 +23,7 @@ public:
     void setOverlay(const ImageRef& views) override;
     ImageRef composedFrame() override;
     void touches(TouchPhase phase, const std::vector<std::pair<int, Point>>& changes) override;
+    std::shared_ptr<glview::GLViewController> glViewController() const override { return controller_; }
 
 private:
     std::shared_ptr<glview::GLViewController> controller_;

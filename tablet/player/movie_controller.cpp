@@ -188,6 +188,7 @@ void OVLMovieController::destroyMoviePlayer()
         engine_->setVideoPlayerView(nullptr);
         engine_->unloadEnqueuedData();
     }
+    leaveGLView();
     player->willMoveToParentViewController(nullptr);
     player->view()->removeFromSuperview();
     player->removeFromParentViewController();
@@ -197,7 +198,9 @@ void OVLMovieController::destroyMoviePlayer()
 void OVLMovieController::viewDidAppear(bool animated)
 {
     ui::ViewController::viewDidAppear(animated);
-    if (startRequested_ || closed_) return;
+    if (closed_) return;
+    showVideoOnGLView();
+    if (startRequested_) return;
     startRequested_ = true;
     startLineup(*engine_, lineup_, nextVideoIndex_);
     observeCastStatus();

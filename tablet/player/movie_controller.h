@@ -148,6 +148,10 @@ private:
 
     void createMoviePlayer();
     void destroyMoviePlayer();
+    // The embedded player's pictures go to the window's GL view as a texture
+    // of their own, when the window has one; its leaving takes them back.
+    void showVideoOnGLView();
+    void leaveGLView();
     void makeEngineCallbacks();
     // Playback that ran when the application resigned active runs again when it is back.
     void observeApplicationActivity();
