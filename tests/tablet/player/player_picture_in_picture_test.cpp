@@ -125,7 +125,7 @@ TEST_F(PlayerPictureInPictureTest, TheEndOfAVideoAndTheExitInvalidateTheScreensH
         }
         EXPECT_FALSE(activity->isValid());
         EXPECT_FALSE(screen->userActivity);
-        EXPECT_NE(ui::UserActivity::current(), activity);
+        EXPECT_TRUE(ui::UserActivity::current() != activity) << "the activity is still the current one";
         advance(1.0);
         player->close();
         messages.clear();
