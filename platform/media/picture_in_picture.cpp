@@ -15,23 +15,54 @@ const foundation::ClassInfo& PictureInPictureController::staticClassInfo()
         foundation::ClassBuilder<PictureInPictureController>("AVPictureInPictureController", Object::staticClassInfo())
             .readonly("pictureInPictureActive", &PictureInPictureController::isPictureInPictureActive,
                       &PictureInPictureController::active_)
-            .readonly("pictureInPicturePossible", &PictureInPictureController::isPictureInPicturePossible)
+            .readonly("pictureInPicturePossible", &PictureInPictureController::isPictureInPicturePossible,
+                      &PictureInPictureController::possible_)
+            .skipUnchanged()
             .build();
     return info;
 }
 
-PictureInPictureController::PictureInPictureController(std::shared_ptr<PlayerLayer> layer) : layer_(std::move(layer)) {}
+// The callbacks hold the controller by address: the tokens that keep them
+// registered die with it. A layer may be given its player from inside
+// another observer of that player; the item's status is observed once that
+// call is over (an observation begun inside it would miss the change's end).
+PictureInPictureController::PictureInPictureController(std::shared_ptr<PlayerLayer> layer) : layer_(std::move(layer))
+{
+    if (layer_) {
+        playerWatch_ = layer_->watchPlayer([this] {
+            itemStatusObservation_ = {};
+            updatePossible();
+            std::weak_ptr<Object> weak = weak_from_this();
+            foundation::MainQueue::async([weak] {
+                if (auto self = weak.lock()) static_cast<PictureInPictureController&>(*self).followPlayer();
+            });
+        });
+    }
+    followPlayer();
+}
+
+PictureInPictureController::~PictureInPictureController() = default;
+
+void PictureInPictureController::followPlayer()
+{
+    itemStatusObservation_ = {};
+    if (const auto& player = layer_ ? layer_->player() : nullptr)
+        itemStatusObservation_ = player->observe("currentItem.status", foundation::ObservingOptions::New,
+                                                 [this](const foundation::Change&) { updatePossible(); });
+    updatePossible();
+}
+
+void PictureInPictureController::updatePossible()
+{
+    const auto item = layer_ && layer_->player() ? layer_->player()->currentItem() : nullptr;
+    const bool possible = isPictureInPictureSupported() && item && item->status() == PlayerItemStatus::ReadyToPlay;
+    setProperty("pictureInPicturePossible", possible_, possible);
+}
 
 bool PictureInPictureController::isPictureInPictureSupported()
 {
     const char* setting = std::getenv("OVL_PICTURE_IN_PICTURE");
     return !(setting && std::strcmp(setting, "0") == 0);
-}
-
-bool PictureInPictureController::isPictureInPicturePossible() const
-{
-    const auto item = layer_ && layer_->player() ? layer_->player()->currentItem() : nullptr;
-    return isPictureInPictureSupported() && item && item->status() == PlayerItemStatus::ReadyToPlay;
 }
 
 void PictureInPictureController::startPictureInPicture()

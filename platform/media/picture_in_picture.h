@@ -24,11 +24,13 @@ struct PictureInPictureDelegate {
 // Picture in picture for a player layer. On Linux the picture keeps playing
 // where it is and the controller keeps the state (the flag is what the
 // application reads). Observable: "pictureInPictureActive",
-// "pictureInPicturePossible". Delegate calls run on the main queue.
+// "pictureInPicturePossible" (which follows the layer's player, its current
+// item and that item's status). Delegate calls run on the main queue.
 class PictureInPictureController : public foundation::Object {
     FOUNDATION_OBJECT(PictureInPictureController)
 public:
     explicit PictureInPictureController(std::shared_ptr<PlayerLayer> layer);
+    ~PictureInPictureController() override;
     // Supported unless the setting OVL_PICTURE_IN_PICTURE is "0".
     static bool isPictureInPictureSupported();
 
@@ -39,12 +41,18 @@ public:
 
     bool isPictureInPictureActive() const { return active_; }
     // The layer shows a player whose current item is ready.
-    bool isPictureInPicturePossible() const;
+    bool isPictureInPicturePossible() const { return possible_; }
     void startPictureInPicture();
     void stopPictureInPicture();
 
 private:
+    void followPlayer();
+    void updatePossible();
+
     std::shared_ptr<PlayerLayer> layer_;
+    std::shared_ptr<void> playerWatch_;
+    foundation::Observation itemStatusObservation_;
+    bool possible_ = false;
     std::weak_ptr<PictureInPictureDelegate> delegate_;
     bool active_ = false;
     bool transition_ = false;

@@ -6,6 +6,22 @@
 
 namespace media {
 
+void PlayerLayer::setPlayer(std::shared_ptr<QueuePlayer> player)
+{
+    if (player == player_) return;
+    player_ = std::move(player);
+    std::erase_if(playerWatchers_, [](const auto& watcher) { return watcher.expired(); });
+    for (const auto& weak : std::vector(playerWatchers_))
+        if (auto changed = weak.lock()) (*changed)();
+}
+
+std::shared_ptr<void> PlayerLayer::watchPlayer(std::function<void()> changed)
+{
+    auto token = std::make_shared<std::function<void()>>(std::move(changed));
+    playerWatchers_.push_back(token);
+    return token;
+}
+
 void PlayerLayer::attach(const std::shared_ptr<ui::Layer>& layer)
 {
     layer_ = layer;

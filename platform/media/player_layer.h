@@ -1,7 +1,9 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/glview/gl_view_controller.h"
 #include "platform/media/queue_player.h"
@@ -29,7 +31,10 @@ public:
     const std::shared_ptr<ui::Layer>& layer() const { return layer_; }
 
     const std::shared_ptr<QueuePlayer>& player() const { return player_; }
-    void setPlayer(std::shared_ptr<QueuePlayer> player) { player_ = std::move(player); }
+    // Tells the watchers when the player is another one.
+    void setPlayer(std::shared_ptr<QueuePlayer> player);
+    // Calls `changed` after every change of player while the returned token lives.
+    [[nodiscard]] std::shared_ptr<void> watchPlayer(std::function<void()> changed);
     const std::string& videoGravity() const { return videoGravity_; }
     void setVideoGravity(std::string gravity) { videoGravity_ = std::move(gravity); }
     // A picture of the current item has been shown.
@@ -73,6 +78,7 @@ private:
 
     std::shared_ptr<ui::Layer> layer_;
     std::shared_ptr<QueuePlayer> player_;
+    std::vector<std::weak_ptr<std::function<void()>>> playerWatchers_;
     std::string videoGravity_ = kLayerVideoGravityResizeAspect;
     bool readyForDisplay_ = false;
 

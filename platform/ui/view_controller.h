@@ -16,6 +16,7 @@ namespace ui {
 class NavigationController;
 class Storyboard;
 class StoryboardSegue;
+class UserActivity;
 
 enum class ModalPresentationStyle { FullScreen, OverFullScreen, OverCurrentContext };
 enum class ModalTransitionStyle { CoverVertical, CrossDissolve, FlipHorizontal };
@@ -52,6 +53,9 @@ public:
     // The interface file whose first top-level view (with this controller as
     // owner, so its outlets connect) becomes the view; empty: a plain view.
     std::string nibName;
+
+    // The hand-off activity this screen stands for (the platform's responder property), or none.
+    std::shared_ptr<UserActivity> userActivity;
 
     // Lifecycle hooks for subclasses (call the base).
     virtual void loadView();

@@ -173,6 +173,7 @@ void OVLMovieController::createMoviePlayer()
     addChildViewController(moviePlayer_);
     holdAll_->insertSubview(moviePlayer_->view(), 0);
     moviePlayer_->didMoveToParentViewController(this);
+    setupPictureInPicture();
     observeExternalPlayback();
     observePlaybackState();
 }
@@ -203,6 +204,7 @@ void OVLMovieController::viewDidAppear(bool animated)
     if (startRequested_) return;
     startRequested_ = true;
     startLineup(*engine_, lineup_, nextVideoIndex_);
+    observePictureInPicture();
     observeCastStatus();
     sendPageView();
     installPlayerBlocks();

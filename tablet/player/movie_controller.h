@@ -110,7 +110,8 @@ public:
     // The video on screen, or null.
     Video* currentVideo() const { return lineup_.videoAt(currentVideoIndex_); }
 
-    // Casting, AirPlay and picture in picture (movie_controller_casting.cpp).
+    // Casting and AirPlay (movie_controller_casting.cpp), picture in picture
+    // (movie_controller_picture_in_picture.cpp).
     // The receiver list opens unless AirPlay or picture in picture runs.
     void castButtonTapped();
     // Pauses the local player and has the receiver load the video at the
@@ -218,6 +219,13 @@ private:
     void castDidFinishPlayback();
     void handToReceiverIfConnected();
     void observeExternalPlayback();
+
+    // Picture in picture (movie_controller_picture_in_picture.cpp).
+    void setupPictureInPicture();
+    void observePictureInPicture();
+    void observePictureInPictureOnceSettled();
+    void pictureInPicturePossibleDidChange();
+    void pictureInPictureActiveDidChange();
     void addPictureInPictureCallbacks();
     void updateUIAfterLeavingPictureInPicture();
 
@@ -278,6 +286,8 @@ private:
     unsigned castStatus_ = 0;
     std::weak_ptr<ovl::OVLCastButton> castButton_;
     std::shared_ptr<ui::PopoverController> castPopover_;
+    foundation::Observation pictureInPicturePossibleObservation_;
+    foundation::Observation pictureInPictureActiveObservation_;
     bool hasSentSelectionAnalytics_ = false;
     bool mediaItemOpen_ = false;
     std::shared_ptr<OVLShareViewDelegate> shareDelegate_;

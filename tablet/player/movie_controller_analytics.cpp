@@ -2,6 +2,7 @@
 // each video from the moment it is ready until it ends, fails or is left,
 // and the selections of a next video and of a skip back.
 #include "platform/sdk/analytics.h"
+#include "platform/ui/user_activity.h"
 #include "services/app/analytics_utility.h"
 #include "services/app/media_tracking.h"
 #include "tablet/player/movie_controller.h"
@@ -66,6 +67,10 @@ void OVLMovieController::observePlaybackState()
 
 void OVLMovieController::handleVideoCompletion()
 {
+    if (moviePlayer_ && moviePlayer_->userActivity) {
+        moviePlayer_->userActivity->invalidate();
+        moviePlayer_->userActivity = nullptr;
+    }
     const Video* video = currentVideo();
     const auto name = mediaTrackingName(video);
     if (!moviePlayer_ || !name || !mediaItemOpen_) return;

@@ -1,11 +1,9 @@
-// The movie controller with a cast receiver, over AirPlay and in picture in
-// picture: the cast button and its receiver list, handing the video to the
-// receiver and taking it back, the control bar while the receiver plays, and
-// the screen's interaction while picture in picture runs.
+// The movie controller with a cast receiver and over AirPlay: the cast button
+// and its receiver list, handing the video to the receiver and taking it
+// back, the control bar while the receiver plays.
 #include <cmath>
 
 #include "platform/foundation/main_queue.h"
-#include "platform/media/picture_in_picture.h"
 #include "platform/sdk/cast_media_control_channel.h"
 #include "platform/ui/application.h"
 #include "services/playback/cast_configuration_view_controller.h"
@@ -193,53 +191,6 @@ void OVLMovieController::airplayChanged()
     const bool external = moviePlayer_->isExternalPlaybackActive();
     if (auto bar = controlBar()) bar->volumeButton()->setEnabled(!external);
     chromeTriggered(external ? ChromeTrigger::ExternalPlaybackStarted : ChromeTrigger::ExternalPlaybackEnded);
-}
-
-void OVLMovieController::pictureInPictureButtonTapped()
-{
-    auto pictureInPicture = engine_->pictureInPictureController();
-    if (!pictureInPicture) return;
-    if (pictureInPicture->isPictureInPictureActive())
-        pictureInPicture->stopPictureInPicture();
-    else
-        pictureInPicture->startPictureInPicture();
-}
-
-void OVLMovieController::addPictureInPictureCallbacks()
-{
-    auto weak = weakSelf();
-    auto& d = *engineDelegate_;
-    using Engine = ovl::OVLVideoPlaybackManager;
-    const auto interaction = [weak](bool enabled) {
-        if (auto self = weak.lock()) self->view()->setUserInteractionEnabled(enabled);
-    };
-    d.willStartPictureInPicture = [weak, interaction](Engine&) {
-        if (auto self = weak.lock()) self->chromeTriggered(ChromeTrigger::PictureInPictureWillStart);
-        interaction(false);
-    };
-    d.didStartPictureInPicture = [interaction](Engine&) { interaction(true); };
-    // The embedded player has put its view back; the engine is told so at once.
-    d.restoreVideoPlayerViewForPictureInPictureStop =
-        [interaction](Engine&, const std::shared_ptr<ovl::OVLVideoPlayerView>&, std::function<void(bool)> restored) {
-            interaction(false);
-            if (restored) restored(true);
-        };
-    d.willStopPictureInPicture = [interaction](Engine&) { interaction(false); };
-    d.didStopPictureInPicture = [weak](Engine& engine) {
-        auto self = weak.lock();
-        if (!self) return;
-        self->updateUIAfterLeavingPictureInPicture();
-        self->updateUIforPlaybackEntry(engine.currentPlaybackEntry());
-    };
-    d.pictureInPictureDidFailWithError = [weak](Engine&, const foundation::Error&) {
-        if (auto self = weak.lock()) self->updateUIAfterLeavingPictureInPicture();
-    };
-}
-
-void OVLMovieController::updateUIAfterLeavingPictureInPicture()
-{
-    view()->setUserInteractionEnabled(true);
-    chromeTriggered(ChromeTrigger::PictureInPictureLeft);
 }
 
 }  // namespace OVL

@@ -46,6 +46,9 @@ void OVLMovieController::addControlBar()
     d.skipBackButtonTapped = [weak](ui::Button&) {
         if (auto self = weak.lock(); self && self->moviePlayer_) self->moviePlayer_->skipBack();
     };
+    d.pictureInPictureButtonTapped = [weak](ui::Button&) {
+        if (auto self = weak.lock()) self->pictureInPictureButtonTapped();
+    };
     d.toggleFullScreen = [weak] {
         if (auto self = weak.lock()) self->chromeTriggered(ChromeTrigger::FullScreenButton);
     };

@@ -68,6 +68,7 @@ public:
     void setWithSkipBack(bool shown);
     // Plain setters: the caller lays the row out afterwards.
     void setWithPictureInPicture(bool shown) { withPictureInPicture_ = shown; }
+    bool withPictureInPicture() const { return withPictureInPicture_; }
     void setWithAirPlay(bool shown) { withAirPlay_ = shown; }
     void setWithClosedCaption(bool shown) { withClosedCaption_ = shown; }
     bool withClosedCaption() const { return withClosedCaption_; }

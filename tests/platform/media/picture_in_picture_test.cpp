@@ -49,6 +49,42 @@ TEST_F(PictureInPicture, StartsOnceThePlayerIsReadyAndStopsAfterTheViewIsRestore
     EXPECT_EQ(calls, (std::vector<std::string>{"willStart", "didStart", "willStop", "restore", "didStop"}));
 }
 
+// Observers hear "pictureInPicturePossible" change as the layer gets a player,
+// its item becomes ready, the item is gone, and the player is taken away.
+TEST_F(PictureInPicture, PossibleIsObservableAndFollowsThePlayerAndItsItem)
+{
+    auto layer = PlayerLayer::make();
+    auto controller = std::make_shared<PictureInPictureController>(layer);
+    std::vector<bool> heard;
+    auto observation = controller->observe("pictureInPicturePossible", foundation::ObservingOptions::New,
+                                           [&](const foundation::Change& change) { heard.push_back(change.newValue.asBool()); });
+    auto player = QueuePlayer::withItems({item("pip", lasting(2))});
+    layer->setPlayer(player);
+    EXPECT_FALSE(controller->isPictureInPicturePossible()) << "possible before the item is ready";
+    time_.advance(0.1);
+    EXPECT_TRUE(controller->isPictureInPicturePossible());
+    EXPECT_EQ(heard, std::vector<bool>{true});
+    player->play();
+    time_.advance(3);
+    EXPECT_FALSE(player->currentItem());
+    EXPECT_EQ(heard, (std::vector<bool>{true, false})) << "still possible once the item has played out";
+
+    player->insertItem(item("pip-next", lasting(2)), nullptr);
+    time_.advance(0.1);
+    ASSERT_TRUE(controller->isPictureInPicturePossible());
+    layer->setPlayer(nullptr);
+    EXPECT_FALSE(controller->isPictureInPicturePossible());
+    EXPECT_EQ(heard, (std::vector<bool>{true, false, true, false}));
+
+    // A screen that gives the layer its player when the player's item changes.
+    auto next = QueuePlayer::withItems({});
+    auto handing = next->observe("currentItem", foundation::ObservingOptions::New,
+                                 [&](const foundation::Change&) { layer->setPlayer(next); });
+    next->insertItem(item("pip-handed", lasting(2)), nullptr);
+    time_.advance(0.1);
+    EXPECT_TRUE(controller->isPictureInPicturePossible()) << "the item given from inside a change is not followed";
+}
+
 TEST_F(PictureInPicture, TheAudioRouteNamesTheExternalOutput)
 {
     auto& session = AudioSession::sharedInstance();
