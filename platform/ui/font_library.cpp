@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/foundation/json.h"
+#include "platform/ui/fontconfig_defaults.h"
 #include "platform/ui/line_metrics.h"
 #include "platform/ui/resource_directory.h"
 
@@ -146,6 +147,7 @@ PangoFontDescription* FontFace::descriptionAtSize(double pointSize) const
 
 FontLibrary::FontLibrary(const std::filesystem::path& fontDirectory) : directory_(fontDirectory)
 {
+    loadFontconfigDefaults();
     config_ = FcConfigCreate();
     const auto table = foundation::parseJson(readFile(directory_ / "fonts.json"));
     if (table && table.value->getDictionary()) {
@@ -189,6 +191,10 @@ FontLibrary::~FontLibrary()
     faces_.clear();
     g_object_unref(context_);
     pango_fc_font_map_shutdown(PANGO_FC_FONT_MAP(fontMap_));
+    // The font map holds a reference to the configuration that neither its
+    // shutdown nor its finalisation gives back: without this the
+    // configuration and every pattern of its fonts outlive the library.
+    pango_fc_font_map_set_config(PANGO_FC_FONT_MAP(fontMap_), nullptr);
     g_object_unref(fontMap_);
     FcConfigDestroy(config_);
 }
