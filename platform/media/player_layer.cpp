@@ -4,8 +4,6 @@
 
 #include <pango/pangocairo.h>
 
-#include "platform/ui/fontconfig_defaults.h"
-
 namespace media {
 
 void PlayerLayer::attach(const std::shared_ptr<ui::Layer>& layer)
@@ -52,7 +50,6 @@ void PlayerLayer::draw(cairo_t* cr, const ui::Rect& bounds)
     const std::string caption = item->currentCaption();
     if (caption.empty()) return;
     // Captions: white text on a dark band near the bottom of the picture.
-    ui::loadFontconfigDefaults();
     PangoLayout* text = pango_cairo_create_layout(cr);
     PangoFontDescription* font = pango_font_description_from_string("Sans");
     pango_font_description_set_absolute_size(font, std::max(10.0, place.size.height / 18) * PANGO_SCALE);

@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "platform/foundation/json.h"
-#include "platform/ui/fontconfig_defaults.h"
 #include "platform/ui/line_metrics.h"
 #include "platform/ui/resource_directory.h"
 
@@ -147,7 +146,6 @@ PangoFontDescription* FontFace::descriptionAtSize(double pointSize) const
 
 FontLibrary::FontLibrary(const std::filesystem::path& fontDirectory) : directory_(fontDirectory)
 {
-    loadFontconfigDefaults();
     config_ = FcConfigCreate();
     const auto table = foundation::parseJson(readFile(directory_ / "fonts.json"));
     if (table && table.value->getDictionary()) {

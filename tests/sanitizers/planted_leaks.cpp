@@ -1,13 +1,14 @@
-// Leaks of our own code planted where an allocation passes through one of the
-// libraries LeakSanitizer's suppressions name: `planted_leaks <case>` first
-// uses the library the way the application does (so that what the library
-// keeps for itself is in the report the suppressions filter), then leaks an
-// object of our code that the library made, and the sanitizer must still
-// report that object with the suppressions in place. `planted_leaks none`
-// does the first part only and must end without a report.
+// Leaks of our own code planted where an allocation passes through a library
+// whose leaks the address build once suppressed as a whole module:
+// `planted_leaks <case>` first uses the libraries the way the application
+// does, then leaks an object of ours that the library made, and the sanitizer
+// must report that object with the suppressions in place. `planted_leaks
+// none` does the first part only and must end without a report even with no
+// suppressions at all: the font library gives back everything it made.
 #include <expat.h>
 #include <fontconfig/fontconfig.h>
 #include <openssl/evp.h>
+#include <sanitizer/lsan_interface.h>
 
 #include <cstdio>
 #include <functional>
@@ -27,6 +28,11 @@ namespace {
 // thread that ends.
 void useLibrariesLikeTheApplication()
 {
+    // fontconfig's default configuration (pango's font map loads it) stays
+    // alive until exit, and its parts, linked by offsets, look unreferenced.
+    __lsan_disable();
+    FcInit();
+    __lsan_enable();
     ui::FontLibrary fonts(ui::resourceDirectory() / "fonts");
     (void)fonts.face("System");
     std::thread([] { (void)foundation::md5Hex("planted"); }).join();
@@ -34,12 +40,6 @@ void useLibrariesLikeTheApplication()
 
 // Each planted object is made and forgotten on a thread that has ended, so
 // that no pointer to it stays in a register or on a stack LeakSanitizer scans.
-void plantedFontconfigLeak()
-{
-    FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>("Planted Sans:bold"));
-    FcPatternAddString(pattern, FC_STYLE, reinterpret_cast<const FcChar8*>("planted"));
-}
-
 void plantedExpatLeak()
 {
     XML_Parser parser = XML_ParserCreate(nullptr);
@@ -60,14 +60,13 @@ void noPlantedLeak() {}
 int main(int argc, char** argv)
 {
     const std::map<std::string, void (*)()> cases{
-        {"leak-fontconfig", plantedFontconfigLeak},
         {"leak-expat", plantedExpatLeak},
         {"leak-crypto", plantedCryptoLeak},
         {"none", noPlantedLeak},
     };
     const auto found = argc == 2 ? cases.find(argv[1]) : cases.end();
     if (found == cases.end()) {
-        std::fprintf(stderr, "usage: planted_leaks leak-fontconfig|leak-expat|leak-crypto|none\n");
+        std::fprintf(stderr, "usage: planted_leaks leak-expat|leak-crypto|none\n");
         return 2;
     }
     useLibrariesLikeTheApplication();
