@@ -189,6 +189,10 @@ FontLibrary::~FontLibrary()
     faces_.clear();
     g_object_unref(context_);
     pango_fc_font_map_shutdown(PANGO_FC_FONT_MAP(fontMap_));
+    // The font map holds a reference to the configuration that neither its
+    // shutdown nor its finalisation gives back: without this the
+    // configuration and every pattern of its fonts outlive the library.
+    pango_fc_font_map_set_config(PANGO_FC_FONT_MAP(fontMap_), nullptr);
     g_object_unref(fontMap_);
     FcConfigDestroy(config_);
 }

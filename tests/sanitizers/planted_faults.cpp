@@ -9,6 +9,7 @@
 #include <cairo.h>
 #include <glib-object.h>
 #include <glib.h>
+#include <httplib.h>
 #include <pango/pango.h>
 #include <pango/pangofc-fontmap.h>
 #include <pango/pangoft2.h>
@@ -19,11 +20,14 @@ extern "C" {
 }
 
 #include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <functional>
 #include <map>
 #include <string>
 #include <thread>
+
+#include "tools/channel-service/http_server.h"
 
 namespace {
 
@@ -196,6 +200,27 @@ void plantedMesaRace()
     eglTerminate(display);
 }
 
+// A route handler of ours, run on a pool thread of the server while a client
+// on another thread waits for its answer.
+void plantedHttplibRace()
+{
+    channel_service::HttpServer server;
+    server.Get("/planted", [](const httplib::Request&, httplib::Response& response) {
+        plantedOtherWrite();
+        response.set_content("planted", "text/plain");
+    });
+    const int port = server.bind_to_any_port("127.0.0.1");
+    std::thread listener([&server] { server.listen_after_bind(); });
+    while (!server.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    plantedRaceWith([port] {
+        httplib::Client client("127.0.0.1", port);
+        const auto answer = client.Get("/planted");
+        std::printf("planted request answered: %d\n", answer ? answer->status : 0);
+    });
+    server.stop();
+    listener.join();
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -204,7 +229,7 @@ int main(int argc, char** argv)
         {"race-glib", plantedGlibRace},       {"race-gobject", plantedGobjectRace},
         {"race-cairo", plantedCairoRace},     {"race-pango", plantedPangoRace},
         {"race-pangoft2", plantedPangoFt2Race}, {"race-avutil", plantedAvutilRace},
-        {"race-avcodec", plantedAvcodecRace},
+        {"race-avcodec", plantedAvcodecRace}, {"race-httplib", plantedHttplibRace},
         {"race-mesa", plantedMesaRace},
     };
     const auto found = argc == 2 ? cases.find(argv[1]) : cases.end();

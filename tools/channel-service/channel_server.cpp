@@ -20,6 +20,7 @@
 #include "platform/foundation/base64.h"
 #include "platform/foundation/json.h"
 #include "tools/channel-service/channel_state.h"
+#include "tools/channel-service/http_server.h"
 #include "tools/channel-service/link_shortener_route.h"
 #include "tools/channel-service/picture_drawer.h"
 #include "tools/channel-service/service_paths.h"
@@ -451,7 +452,7 @@ private:
     }
 
     ServerOptions options_;
-    httplib::Server server_;
+    HttpServer server_;
     int port_ = 0;
     std::string baseURL_;
     std::unique_ptr<ChannelState> state_;

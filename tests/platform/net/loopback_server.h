@@ -9,6 +9,8 @@
 #include <thread>
 #include <vector>
 
+#include "tools/channel-service/http_server.h"
+
 namespace net::testing {
 
 // An HTTP server on a free loopback port, run by the test on a thread of its
@@ -59,7 +61,7 @@ public:
 
 private:
     std::string address_;
-    httplib::Server server_;
+    channel_service::HttpServer server_;
     std::thread thread_;
     int port_ = 0;
     std::mutex mutex_;
