@@ -53,6 +53,24 @@ protected:
         player->play(lineup.groups(), "Featured", from, group, video);
         window->layoutIfNeeded();
     }
+    // The lineup of 3 and 2 videos of a minute each, from its first video once its interstitial has gone.
+    void playMinuteLongThreeAndTwo()
+    {
+        const OVL::PlayerLineup lineup = fixture.threeAndTwo();
+        for (const auto& entry : lineup.playbackEntries()) manifests[entry->videoIdentifier].duration = 60;
+        play(lineup, 0, 0);
+        passInterstitial();
+    }
+    // A one-video lineup whose video fails 1 s in, once its interstitial has gone.
+    void playFailingVideo()
+    {
+        media::SimulatedManifest failing;
+        failing.duration = 6;
+        failing.failsAt = 1.0;
+        manifests[51] = failing;
+        play(OVL::PlayerLineup({LineupFixture::group({fixture.video(51, "The Broken Signal")})}), 0, 0);
+        passInterstitial();
+    }
     void advance(double seconds) { foundation::RunLoop::main().advance(seconds); }
     // Runs the clock until the interstitial has come and gone (at most 20 s).
     void passInterstitial()
