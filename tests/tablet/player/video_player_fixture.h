@@ -18,6 +18,8 @@
 #include "platform/ui/screen.h"
 #include "platform/ui/window.h"
 #include "services/playback/queue_player_tools.h"
+#include "tablet/data/image_names.h"
+#include "tablet/player/thumbnail_downloads.h"
 #include "tablet/player/video_player.h"
 #include "tests/tablet/player/player_stage.h"
 #include "tests/services/data/data_test_environment.h"
@@ -30,6 +32,9 @@ class VideoPlayerTest : public ::testing::Test {
 protected:
     VideoPlayerTest()
     {
+        // The first video opens the lineup drawer, which fetches its stills:
+        // nothing listens there, so each fails at once on loopback.
+        OVL::Data::setCatalogueImageBase("http://127.0.0.1:9/site/image-bin/images/");
         stage.open(backend, [this](const std::string& message, const lm::Dictionary& dictionary) {
             messages.push_back(message);
             scenes.push_back(dictionary.has("scene") ? dictionary.getInt("scene") : -1);
@@ -38,6 +43,11 @@ protected:
     ~VideoPlayerTest() override
     {
         stage.close();
+        // The drawer's stills are let go, and what their ends post to the
+        // main queue runs while this test's clock still stands.
+        OVL::cancelImageDownloads();
+        for (int i = 0; i < 10; ++i) advance(0.1);
+        OVL::Data::setCatalogueImageBase("");
     }
 
     // Every entry of the lineup plays a 4 s stream unless the test gives its video another.
