@@ -42,11 +42,12 @@ protected:
     }
     ~VideoPlayerTest() override
     {
-        stage.close();
         // The drawer's stills are let go, and what their ends post to the
-        // main queue runs while this test's clock still stands.
+        // main queue runs while this test's clock and player still stand.
+        player->close();
         OVL::cancelImageDownloads();
         for (int i = 0; i < 10; ++i) advance(0.1);
+        stage.close();
         OVL::Data::setCatalogueImageBase("");
     }
 
