@@ -6,6 +6,7 @@
 #include "platform/ui/attributed_string.h"
 #include "platform/ui/font.h"
 #include "platform/ui/view_animation.h"
+#include "tablet/player/frame_mod.h"
 
 namespace OVL {
 
@@ -89,7 +90,7 @@ void OVLDetailViewController::setVideo(const Video* video)
     title_->setFrame(sized(title_->frame(), kTitleFitWidth, 100));
     title_->setText(video->title);
     title_->sizeToFit();
-    title_->setFrame(sized(title_->frame(), kTitleWidth, title_->frame().height()));
+    setWidth(*title_, kTitleWidth);
     infoBtn_->setFrame(ui::Rect::make(title_->frame().maxX() + 2, title_->frame().minY() - 14, kInfoButtonSize,
                                       kInfoButtonSize));
 

@@ -16,13 +16,16 @@ void startLineup(ovl::OVLVideoPlaybackManager& engine, const PlayerLineup& lineu
     moveEngineToVideoAt(engine, lineup, start);
 }
 
-SwipeMove releaseSwipe(ovl::OVLVideoPlaybackManager& engine, double translationX)
+SwipeMove releaseSwipe(ovl::OVLVideoPlaybackManager& engine, double translationX,
+                       const std::function<void(const ovl::OVLPlaybackEntryRef&)>& beforeMove)
 {
     const ovl::OVLPlaybackEntryRef previous = engine.previousPlaybackEntry();
     const ovl::OVLPlaybackEntryRef next = engine.nextPlaybackEntry();
     const SwipeMove move = swipeMove(translationX, previous != nullptr, next != nullptr);
-    if (move == SwipeMove::Previous) engine.moveToPlaybackEntry(previous);
-    if (move == SwipeMove::Next) engine.moveToPlaybackEntry(next);
+    if (move == SwipeMove::None) return move;
+    const ovl::OVLPlaybackEntryRef& target = move == SwipeMove::Previous ? previous : next;
+    if (beforeMove) beforeMove(target);
+    engine.moveToPlaybackEntry(target);
     return move;
 }
 

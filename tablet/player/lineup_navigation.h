@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include "services/playback/video_playback_manager.h"
 #include "tablet/player/player_lineup.h"
 #include "tablet/player/swipe_geometry.h"
@@ -15,8 +17,10 @@ bool moveEngineToVideoAt(ovl::OVLVideoPlaybackManager& engine, const PlayerLineu
 void startLineup(ovl::OVLVideoPlaybackManager& engine, const PlayerLineup& lineup, LineupIndex start);
 
 // A released sideways drag: moves the engine to its previous or next entry
-// when the drag went beyond 200 points toward one that exists.
-SwipeMove releaseSwipe(ovl::OVLVideoPlaybackManager& engine, double translationX);
+// when the drag went beyond 200 points toward one that exists, after telling
+// beforeMove (when given) which entry it moves to.
+SwipeMove releaseSwipe(ovl::OVLVideoPlaybackManager& engine, double translationX,
+                       const std::function<void(const ovl::OVLPlaybackEntryRef&)>& beforeMove = {});
 
 // What the player does when a video ends: the engine goes on by itself to a
 // next entry; past the last entry the player leaves, unless a move back is

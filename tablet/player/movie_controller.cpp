@@ -91,9 +91,11 @@ void OVLMovieController::viewDidLoad()
     addLineupDrawer();
     addDetailStrip();
     addShareBar();
+    addSwipePrompt();
     addBackButton();
     addFavouritesHint();
     addCastButton();
+    addSwipeArrows();
     addHomeButton();
     currentVideoIndex_ = {0, 0};
     createMoviePlayer();
@@ -165,6 +167,7 @@ void OVLMovieController::createMoviePlayer()
     };
     moviePlayer_->delegate = playerDelegate_;
     makeEngineCallbacks();
+    observeLoadingAndSkipBack();
     addPictureInPictureCallbacks();
     moviePlayer_->forwardDelegate = engineDelegate_;
     moviePlayer_->forwardDatasource = engineDatasource_;

@@ -8,6 +8,8 @@
 #include "platform/foundation/notification_center.h"
 #include "platform/ui/alert_view.h"
 #include "platform/ui/button.h"
+#include "platform/ui/gesture_recognizer.h"
+#include "platform/ui/image_view.h"
 #include "platform/ui/popover_controller.h"
 #include "platform/ui/view_controller.h"
 #include "services/playback/cast_button.h"
@@ -73,6 +75,17 @@ public:
     // at once; a mode refused by external playback, a presented screen or
     // picture in picture changes nothing.
     void configureInterface(ScreenMode mode, bool animated);
+
+    // The sideways drag on the video by its horizontal translation: the
+    // video follows with the arrow of the side it uncovers; a release beyond
+    // 200 points moves to the previous or next entry, reported first as the
+    // viewer's selection.
+    void moviePanned(ui::GestureState state, double translationX);
+    // Places the swipe arrows beside the video.
+    void positionArrows();
+    std::shared_ptr<ui::ImageView> swipePrompt() const { return swipePrompt_.lock(); }
+    std::shared_ptr<ui::ImageView> nextArrow() const { return nextArrow_.lock(); }
+    std::shared_ptr<ui::ImageView> prevArrow() const { return prevArrow_.lock(); }
 
     // The control bar's actions.
     void playPauseAction();
@@ -167,6 +180,16 @@ private:
     void scheduleChromeHide();
     void scheduleInterface(ScreenMode mode);
     void addChromeGestures();
+    void cancelInterfaceConfigurations();
+
+    // The swipe (movie_controller_swipe.cpp).
+    void addSwipePrompt();
+    void addSwipeArrows();
+    void addSwipeGesture(const std::shared_ptr<ui::GestureRecognizer>& singleTap);
+    void placeSwipePrompt(ScreenMode mode);
+    void setArrowAlphas(double next, double previous);
+    // At the first video of a lineup of several: the prompt over the dimmed video for 2.5 s.
+    void showSwipePromptForFirstVideo();
     void observeInfoPopup();
     void addControlBar();
     void connectControlBar();
@@ -175,6 +198,11 @@ private:
     void doSeek();
     void conditionalPlayAfterSeek();
     void updateLegibleMediaUI();
+    // The loading indicator and skip back (movie_controller_loading.cpp).
+    void observeLoadingAndSkipBack();
+    // The embedded player or its current item has failed.
+    bool playerFailedToLoad() const;
+    void movieLoadStateDidChange();
 
     // The lineup drawer and the detail strip with its info popup
     // (movie_controller_details.cpp): both show and hold the chrome.
@@ -254,6 +282,8 @@ private:
     bool firstVideo_ = true;
     bool closed_ = false;
     bool startRequested_ = false;
+    // The start polls for the player to become prepared.
+    bool startPending_ = false;
     bool playAfterBackground_ = false;
     double lastSeekTime_ = 0;
     float rateAfterSeek_ = 0;
@@ -275,6 +305,10 @@ private:
     std::weak_ptr<ui::Button> backButton_;
     std::weak_ptr<ui::Button> homeButton_;
     std::weak_ptr<ui::View> interstitialContainer_;
+    std::weak_ptr<ui::ImageView> swipePrompt_;
+    std::weak_ptr<ui::ImageView> nextArrow_;
+    std::weak_ptr<ui::ImageView> prevArrow_;
+    double swipeStartX_ = 0;
     std::weak_ptr<OVLVideoControlView> videoControls_;
     std::shared_ptr<OVLVideoControlViewDelegate> controlsDelegate_;
     std::shared_ptr<OVLThumbsController> thumbnails_;

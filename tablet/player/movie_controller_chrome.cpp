@@ -12,7 +12,21 @@
 namespace OVL {
 
 namespace {
-constexpr const char* kInterfaceConfiguration = "interface";
+// Each of the three configurations is a kind of delayed call of its own.
+constexpr ScreenMode kModes[] = {ScreenMode::Basic, ScreenMode::HalfScreen, ScreenMode::FullScreen};
+
+const char* configurationKind(ScreenMode mode)
+{
+    switch (mode) {
+    case ScreenMode::Basic:
+        return "interface.basic";
+    case ScreenMode::HalfScreen:
+        return "interface.halfscreen";
+    case ScreenMode::FullScreen:
+        return "interface.fullscreen";
+    }
+    return "interface";
+}
 
 ui::ViewAnimationOptions linearCurve()
 {
@@ -58,6 +72,7 @@ void OVLMovieController::addChromeGestures()
     video->addGestureRecognizer(single);
     video->addGestureRecognizer(twice);
     video->addGestureRecognizer(pinch);
+    addSwipeGesture(single);
 }
 
 void OVLMovieController::observeInfoPopup()
@@ -81,7 +96,7 @@ void OVLMovieController::chromeTriggered(ChromeTrigger trigger, double pinchScal
     state.externalPlayback = moviePlayer_ && moviePlayer_->isExternalPlaybackActive();
     state.pinchScale = pinchScale;
     const ChromePlan plan = chromePlan(trigger, state);
-    if (plan.cancelsTimers) foundation::RunLoop::main().cancelPerforms(performTarget_.get(), kInterfaceConfiguration);
+    if (plan.cancelsTimers) cancelInterfaceConfigurations();
     if (plan.fullScreenOn) setFullScreenOn(*plan.fullScreenOn);
     if (plan.now) configureInterface(*plan.now, true);
     if (plan.after5s) scheduleInterface(*plan.after5s);
@@ -93,11 +108,20 @@ void OVLMovieController::setFullScreenOn(bool on)
     if (auto bar = videoControls()) bar->setFullscreen(on);
 }
 
+void OVLMovieController::cancelInterfaceConfigurations()
+{
+    for (const ScreenMode mode : kModes) foundation::RunLoop::main().cancelPerforms(performTarget_.get(), configurationKind(mode));
+}
+
+// A scheduled configuration that runs first cancels the others of its kind still pending.
 void OVLMovieController::scheduleInterface(ScreenMode mode)
 {
     auto weak = weakSelf();
-    foundation::RunLoop::main().perform(performTarget_, kInterfaceConfiguration, kChromeHideDelay, [weak, mode] {
-        if (auto self = weak.lock()) self->configureInterface(mode, true);
+    foundation::RunLoop::main().perform(performTarget_, configurationKind(mode), kChromeHideDelay, [weak, mode] {
+        auto self = weak.lock();
+        if (!self) return;
+        foundation::RunLoop::main().cancelPerforms(self->performTarget_.get(), configurationKind(mode));
+        self->configureInterface(mode, true);
     });
 }
 
@@ -132,6 +156,7 @@ void OVLMovieController::applyChromeStep(ScreenMode mode)
     if (auto button = homeButton()) button->setAlpha(chrome.homeAlpha);
     if (auto button = castButton()) button->setAlpha(chrome.backAndCastAlpha);
     configureShareBarAndHint(mode, chrome.barAlpha);
+    placeSwipePrompt(mode);
 }
 
 void OVLMovieController::applyVideoStep(ScreenMode mode)
@@ -139,6 +164,7 @@ void OVLMovieController::applyVideoStep(ScreenMode mode)
     if (!moviePlayer_) return;
     moviePlayer_->view()->setAlpha(1);
     if (auto frame = videoFrame(mode, naturalSize())) moviePlayer_->view()->setFrame(*frame);
+    positionArrows();
 }
 
 }  // namespace OVL

@@ -7,6 +7,7 @@
 #include "platform/foundation/notification_center.h"
 #include "platform/foundation/run_loop.h"
 #include "platform/foundation/user_defaults.h"
+#include "tablet/player/frame_mod.h"
 #include "tablet/player/movie_controller.h"
 #include "tablet/player/screen_layout.h"
 
@@ -23,9 +24,7 @@ constexpr double kControlBarY = 524;
 void OVLMovieController::addControlBar()
 {
     auto bar = OVLVideoControlView::make(ui::Rect::make(0, -4, kPlayerWidth, 70));
-    ui::Rect frame = bar->frame();
-    frame.origin.y = kControlBarY;
-    bar->setFrame(frame);
+    setY(*bar, kControlBarY);
     auto weak = weakSelf();
     controlsDelegate_ = std::make_shared<OVLVideoControlViewDelegate>();
     auto& d = *controlsDelegate_;
@@ -80,8 +79,7 @@ void OVLMovieController::connectControlBar()
         }));
     notices_.push_back(foundation::NotificationCenter::defaultCenter().addObserver(
         ovl::OVLVideoPlayerStatusDidChangeNotification, moviePlayer_.get(), [weak](const foundation::Notification&) {
-            auto self = weak.lock();
-            if (self && !self->pendingSeek_) self->updateLegibleMediaUI();
+            if (auto self = weak.lock()) self->movieLoadStateDidChange();
         }));
 }
 

@@ -90,7 +90,10 @@ void OVLMovieController::updateUIforPlaybackEntry(const ovl::OVLPlaybackEntryRef
 void OVLMovieController::willBeginVideo(const ovl::OVLPlaybackEntryRef& entry)
 {
     if (!entry) return;
-    firstVideo_ = false;
+    // The engine tells of the beginning while the interstitial before the
+    // video is still up (or its start still waits for the player): the video
+    // stays the first one until that start, which shows it the lineup.
+    if (!interstitials_.current() && !startPending_) firstVideo_ = false;
     updateUIforPlaybackEntry(entry);
     configureBasicInterface();
     if (auto bar = videoControls()) {
@@ -106,9 +109,11 @@ void OVLMovieController::runMoviePlayerAfterPreview()
 {
     if (!moviePlayer_ || closed_) return;
     if (!moviePlayer_->isPreparedToPlay()) {
+        startPending_ = true;
         performLater(kStartPollInterval, &OVLMovieController::runMoviePlayerAfterPreview);
         return;
     }
+    startPending_ = false;
     foundation::log(foundation::LogLevel::Info, "starting movie");
     cancelDelayedCalls();
     if (moviePlayer_->isExternalPlaybackActive()) {
@@ -118,7 +123,10 @@ void OVLMovieController::runMoviePlayerAfterPreview()
         scheduleInterface(ScreenMode::HalfScreen);
     }
     if (const auto resume = retries_.resumeTime()) moviePlayer_->setCurrentPlaybackTime(*resume);
-    if (firstVideo_) openLineupForFirstVideo();
+    if (firstVideo_) {
+        openLineupForFirstVideo();
+        showSwipePromptForFirstVideo();
+    }
     firstVideo_ = false;
     moviePlayer_->setCurrentPlaybackRate(1);
 }

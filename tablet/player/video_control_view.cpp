@@ -10,6 +10,7 @@
 #include "platform/ui/pan_gesture_recognizer.h"
 #include "platform/ui/tap_gesture_recognizer.h"
 #include "platform/ui/view_animation.h"
+#include "tablet/player/frame_mod.h"
 
 namespace OVL {
 
@@ -30,13 +31,6 @@ ui::ImageRef picture(const char* name) { return ui::Image::named(std::string("8_
 ui::ImageRef asset(const char* name) { return ui::Image::named(name); }
 
 ui::Size sizeOf(const ui::ImageRef& image) { return image ? image->size() : ui::Size{0, 0}; }
-
-void moveX(ui::View& view, double x)
-{
-    ui::Rect frame = view.frame();
-    frame.origin.x = x;
-    view.setFrame(frame);
-}
 
 // The track and fill pictures by the number of optional buttons shown.
 const char* trackLength(int count)
@@ -269,24 +263,24 @@ void OVLVideoControlView::updateView(bool withClosedCaption)
     double x = kTrackX + track.width;
     for (const auto& button : {skipBackButton(), pictureInPictureButton(), closedCaptionButton()}) {
         if (button->isHidden()) continue;
-        moveX(*button, x);
+        setX(*button, x);
         x += step;
     }
     auto volume = volumeButton();
-    moveX(*volume, x);
+    setX(*volume, x);
     auto popup = volumePopup();
     popup->setFrame(ui::Rect::make(x, volume->frame().minY() - popup->frame().height(), popup->frame().width(),
                                    popup->frame().height()));
     x += step;
     if (withAirPlay_) {
-        moveX(*back, x);
+        setX(*back, x);
         if (auto route = btnAirPlay_.lock()) {
             route->sizeToFit();
             route->setFrame(back->bounds());
         }
         x += step;
     }
-    moveX(*fullScreenButton(), x);
+    setX(*fullScreenButton(), x);
     hideVolume();
 }
 
@@ -301,10 +295,16 @@ void OVLVideoControlView::time(double seconds, double duration)
     knob->setHidden(!display.showsProgress);
     if (!display.showsProgress) return;
     const double f = std::clamp(display.fraction, 0.0, 1.0);
-    ui::Rect fill = tint->frame();
-    fill.size.width = f * sizeOf(tint->image()).width;
-    tint->setFrame(fill);
+    setWidth(*tint, f * sizeOf(tint->image()).width);
     knob->setCenter({progressRange_.location + f * progressRange_.length, kKnobCentreY});
+}
+
+void OVLVideoControlView::sendScrubValue()
+{
+    auto tint = progressBarTint();
+    if (!(progressRange_.length > 0)) return;
+    const double f = (scrubStart_.x - progressRange_.location) / progressRange_.length;
+    setWidth(*tint, f * sizeOf(tint->image()).width);
 }
 
 void OVLVideoControlView::setPlaying(bool playing)

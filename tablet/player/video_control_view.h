@@ -51,6 +51,8 @@ public:
     // closes the volume pop-up.
     void updateView(bool withClosedCaption);
     void time(double seconds, double duration);
+    // Fills the track up to where the last knob drag began.
+    void sendScrubValue();
 
     bool isPlaying() const { return playing_; }
     void setPlaying(bool playing);

@@ -26,6 +26,6 @@ std::vector<Picture> tabletSettingsPictures();  // the settings: review arrow, a
 std::vector<Picture> tabletChannelPictures();   // Create Your Channel: bubbles, rings, toggles, notices, popups
 std::vector<Picture> tabletPlayerBarPictures();  // the tablet player's control bar: buttons, tracks, knob, volume pop-up
 std::vector<Picture> tabletPlayerLineupPictures();  // the tablet player's drawer tab, thumbnail placeholder, info popup
-std::vector<Picture> tabletPlayerHintPictures(); // the tablet player's favourites hint
+std::vector<Picture> tabletPlayerHintPictures(); // the tablet player's favourites hint, swipe prompt and arrows
 
 }  // namespace artwork

@@ -77,6 +77,29 @@ TEST_F(EngineLineupTest, ASwipeBeyond200PointsMovesToTheNeighbouringEntry)
     EXPECT_EQ(currentIdentifier(), 12);
 }
 
+// The entry a swipe moves to is told before the engine is asked to move, and
+// a swipe that moves nowhere tells nothing.
+TEST_F(EngineLineupTest, ASwipeTellsItsTargetBeforeTheEngineMoves)
+{
+    lineup = fixture.threeAndTwo();
+    OVL::startLineup(*engine, lineup, {0, 1});
+    clock.advance(0.5);
+    ASSERT_EQ(currentIdentifier(), 12);
+    std::vector<std::int64_t> told;
+    std::vector<bool> movePendingWhenTold;
+    const auto tell = [&](const ovl::OVLPlaybackEntryRef& target) {
+        told.push_back(target->videoIdentifier);
+        movePendingWhenTold.push_back(engine->pendingPlaybackEntry() != nullptr || currentIdentifier() != 12);
+    };
+    EXPECT_EQ(OVL::releaseSwipe(*engine, 150, tell), OVL::SwipeMove::None);
+    EXPECT_TRUE(told.empty());
+    EXPECT_EQ(OVL::releaseSwipe(*engine, -201, tell), OVL::SwipeMove::Next);
+    EXPECT_EQ(told, std::vector<std::int64_t>{13});
+    EXPECT_EQ(movePendingWhenTold, std::vector<bool>{false}) << "the engine moved before the target was told";
+    clock.advance(0.5);
+    EXPECT_EQ(currentIdentifier(), 13);
+}
+
 TEST_F(LineupNavigationTest, TheEndOfAMultiVideoLineupLeavesAndAOneVideoLineupStays)
 {
     lineup = OVL::PlayerLineup({LineupFixture::group({fixture.video(31, "Lanterns of Keld")}),

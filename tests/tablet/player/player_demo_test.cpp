@@ -55,6 +55,10 @@ TEST_F(PlayerDemoTest, ADemoVideoPlaysAfterItsInterstitialAndBackLeaves)
 
     auto movie = controller()->moviePlayer();
     ASSERT_TRUE(runMainLoopUntil([&] { return !controller()->interstitialViewController() && movie->isPlaying(); }));
+    // The first video of the two shows the lineup and the swipe prompt.
+    EXPECT_EQ(controller()->swipePrompt()->alpha(), 1);
+    pauseFor(0.6);
+    screenshot("tablet-player-swipe-prompt.png");
     ASSERT_TRUE(runMainLoopUntil([&] { return movie->currentPlaybackTime() > 1.5; }));
     const auto before = videoPicture();
     ASSERT_TRUE(runMainLoopUntil([&] { return movie->currentPlaybackTime() > 2.5; }));
@@ -84,6 +88,10 @@ TEST_F(PlayerDemoTest, ADemoVideoPlaysAfterItsInterstitialAndBackLeaves)
     EXPECT_EQ(controller()->screenMode(), OVL::ScreenMode::HalfScreen);
     pauseFor(0.6);
     screenshot("tablet-player-chrome-hidden.png");
+    controller()->moviePanned(ui::GestureState::Began, 0);
+    controller()->moviePanned(ui::GestureState::Changed, -120);
+    screenshot("tablet-player-swipe-arrow.png");
+    controller()->moviePanned(ui::GestureState::Cancelled, -120);
 
     controller()->backButton()->sendActions(ui::ControlEventTouchUpInside);
     EXPECT_EQ(messages, std::vector<std::string>{OVL::hideVideoMessage});

@@ -135,7 +135,9 @@ TEST_F(PlayerExtrasTest, TheFirstThreeFavouritesOfALaunchShowTheHintAndUnfavouri
 TEST_F(PlayerExtrasTest, TheHintFadesAfterTenSecondsAndItsButtonGoesToTheFavoritesRow)
 {
     playEpisode(60);
-    // The chrome's hide 5 s after the start fades the hint with the share bar.
+    // The first video's lineup drawer closes 2.5 s after the start; the
+    // chrome's hide 5 s after that fades the hint with the share bar.
+    advance(3.0);
     tapFavourite();
     advance(0.5);
     ASSERT_TRUE(hintShowing());
@@ -269,6 +271,29 @@ TEST_F(PlayerExtrasTest, ASkipBackSendsTheJumpbackAndTheNextVideoItsAutoNextSele
         << "the end of the first video sends no selection of the next";
     EXPECT_EQ(autoNextSelections()[0].data.at("ov.video.title").asString(), "Storm Watch");
     EXPECT_EQ(autoNextSelections().size(), 1u);
+}
+
+// A swipe to the next video reports it as chosen by a swipe, with the playlist.
+TEST_F(PlayerExtrasTest, ASwipeToTheNextVideoSendsItsSwipeSelection)
+{
+    Video* next = catalogue.video(312, "The Long Dark Shift", episode, lanterns);
+    manifests[episodeVideo->id].duration = 30;
+    manifests[next->id].duration = 30;
+    play(OVL::PlayerLineup({LineupFixture::group({episodeVideo, next})}), 0, 0);
+    passInterstitial();
+    controller()->moviePanned(ui::GestureState::Began, 0);
+    controller()->moviePanned(ui::GestureState::Changed, -150);
+    controller()->moviePanned(ui::GestureState::Ended, -250);
+    const std::string swipePage = ovl::OVLAnalyticsUtility::pageNameForSectionName("Video", "Swipe Video");
+    std::vector<sdk::AnalyticsCall> selections;
+    for (const auto& call : actions("Play Video"))
+        if (call.data.count("ov.parentPage") && call.data.at("ov.parentPage").asString() == swipePage)
+            selections.push_back(call);
+    ASSERT_EQ(selections.size(), 1u);
+    EXPECT_EQ(selections[0].data.at("ov.video.title").asString(), "The Long Dark Shift");
+    EXPECT_EQ(selections[0].data.at("ov.playlist").asString(), "Featured");
+    advance(1.0);
+    EXPECT_EQ(currentIdentifier(), next->id);
 }
 
 TEST_F(PlayerExtrasTest, AirPlayShowsTheChromeRefusesTheReceiverListAndItsEndHidesTheChromeFiveSecondsLater)

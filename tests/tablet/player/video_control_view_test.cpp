@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -116,6 +117,32 @@ TEST_F(VideoControlViewTest, ShowsTheTimesTheFillAndTheKnobOrDashesWithoutADurat
     EXPECT_EQ(bar->timeRemainingLabel()->text(), "--:--");
     EXPECT_TRUE(bar->scrubber()->isHidden());
     EXPECT_TRUE(bar->progressBarTint()->isHidden());
+}
+
+// The fill's width is set to whole points, rounded up, for the playback
+// time and for the place where the last knob drag began.
+TEST_F(VideoControlViewTest, TheFillTakesWholePointsForTheTimeAndForTheDragStart)
+{
+    bar->updateView(false);
+    const double fillWidth = imageWidth("videobarblue-long");
+    const auto& range = bar->progressRange();
+    struct Case {
+        double time, duration;
+    };
+    for (const Case& c : std::vector<Case>{{1, 3}, {2, 3}, {10, 70}, {0.001, 100}}) {
+        bar->time(c.time, c.duration);
+        const double width = bar->progressBarTint()->frame().width();
+        EXPECT_EQ(width, std::ceil(float(c.time / c.duration) * fillWidth)) << c.time << " of " << c.duration;
+        EXPECT_EQ(bar->progressBarTint()->frame().minX(), 0);
+    }
+
+    bar->time(1, 3);
+    const double knobX = bar->scrubber()->center().x;
+    bar->scrubPanned(GestureState::Began, 0);
+    bar->time(0.1, 3);
+    bar->sendScrubValue();
+    EXPECT_EQ(bar->progressBarTint()->frame().width(), std::ceil((knobX - range.location) / range.length * fillWidth));
+    bar->scrubPanned(GestureState::Ended, 0);
 }
 
 // A knob drag seeks only for moves of more than 15 points from the last

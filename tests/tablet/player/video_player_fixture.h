@@ -18,6 +18,8 @@
 #include "platform/ui/screen.h"
 #include "platform/ui/window.h"
 #include "services/playback/queue_player_tools.h"
+#include "tablet/data/image_names.h"
+#include "tablet/player/thumbnail_downloads.h"
 #include "tablet/player/video_player.h"
 #include "tests/tablet/player/player_stage.h"
 #include "tests/services/data/data_test_environment.h"
@@ -30,6 +32,9 @@ class VideoPlayerTest : public ::testing::Test {
 protected:
     VideoPlayerTest()
     {
+        // The first video opens the lineup drawer, which fetches its stills:
+        // nothing listens there, so each fails at once on loopback.
+        OVL::Data::setCatalogueImageBase("http://127.0.0.1:9/site/image-bin/images/");
         stage.open(backend, [this](const std::string& message, const lm::Dictionary& dictionary) {
             messages.push_back(message);
             scenes.push_back(dictionary.has("scene") ? dictionary.getInt("scene") : -1);
@@ -37,7 +42,13 @@ protected:
     }
     ~VideoPlayerTest() override
     {
+        // The drawer's stills are let go, and what their ends post to the
+        // main queue runs while this test's clock and player still stand.
+        player->close();
+        OVL::cancelImageDownloads();
+        for (int i = 0; i < 10; ++i) advance(0.1);
         stage.close();
+        OVL::Data::setCatalogueImageBase("");
     }
 
     // Every entry of the lineup plays a 4 s stream unless the test gives its video another.
@@ -52,6 +63,24 @@ protected:
         }
         player->play(lineup.groups(), "Featured", from, group, video);
         window->layoutIfNeeded();
+    }
+    // The lineup of 3 and 2 videos of a minute each, from its first video once its interstitial has gone.
+    void playMinuteLongThreeAndTwo()
+    {
+        const OVL::PlayerLineup lineup = fixture.threeAndTwo();
+        for (const auto& entry : lineup.playbackEntries()) manifests[entry->videoIdentifier].duration = 60;
+        play(lineup, 0, 0);
+        passInterstitial();
+    }
+    // A one-video lineup whose video fails 1 s in, once its interstitial has gone.
+    void playFailingVideo()
+    {
+        media::SimulatedManifest failing;
+        failing.duration = 6;
+        failing.failsAt = 1.0;
+        manifests[51] = failing;
+        play(OVL::PlayerLineup({LineupFixture::group({fixture.video(51, "The Broken Signal")})}), 0, 0);
+        passInterstitial();
     }
     void advance(double seconds) { foundation::RunLoop::main().advance(seconds); }
     // Runs the clock until the interstitial has come and gone (at most 20 s).

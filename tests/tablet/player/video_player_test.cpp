@@ -156,12 +156,7 @@ TEST_F(VideoPlayerTest, AnExitDuringTheOpeningLeavesWhenTheOpeningEnds)
 
 TEST_F(VideoPlayerTest, AFailingVideoIsRetriedFourTimesThenOneAlertWhoseDismissalLeaves)
 {
-    media::SimulatedManifest failing;
-    failing.duration = 6;
-    failing.failsAt = 1.0;
-    manifests[51] = failing;
-    play(OVL::PlayerLineup({LineupFixture::group({fixture.video(51, "The Broken Signal")})}), 0, 0);
-    passInterstitial();
+    playFailingVideo();
     for (int i = 0; i < 400 && !controller()->failureAlert(); ++i) advance(0.1);
     ASSERT_TRUE(controller()->failureAlert());
     EXPECT_EQ(controller()->retries().count(), OVL::PlaybackRetries::kRetries);
@@ -186,6 +181,8 @@ TEST_F(VideoPlayerTest, TapsShowAndHideTheChromeWithTheFiveSecondHide)
     for (const auto& entry : lineup.playbackEntries()) manifests[entry->videoIdentifier].duration = 60;
     play(lineup, 0, 0);
     passInterstitial();
+    // The first video's lineup drawer closes first.
+    advance(3.0);
     ASSERT_EQ(controller()->screenMode(), ScreenMode::Basic);
     const auto tap = [&](ui::Point where) {
         // The single tap is recognized 0.35 s after the lift, once no second tap came.
@@ -373,6 +370,9 @@ TEST_F(VideoPlayerTest, TheLineupDrawerShowsTheLineupHoldsTheChromeAndPlaysATapp
     const auto drawer = controller()->thumbnails();
     const auto details = controller()->details();
     ASSERT_TRUE(drawer && details);
+    EXPECT_TRUE(drawer->isOpen()) << "the first video does not show the lineup";
+    advance(3.0);
+    ASSERT_FALSE(drawer->isOpen());
     EXPECT_EQ(drawer->thumbnails().size(), 5u);
     EXPECT_EQ(drawer->hilited(), drawer->thumbnails()[1].get());
     EXPECT_EQ(details->title()->text(), "The Lighthouse Keepers");
