@@ -51,7 +51,8 @@ TEST_F(PlayerOnGLView, TheVideoShowsThroughTheGLViewUnderTheChromeAndLeavesWithT
     ASSERT_TRUE(gl->isValid()) << gl->error();
     play(fixture.threeAndTwo(), 0, 0);
     passInterstitial();
-    advance(1.2);
+    // Past the first video's swipe prompt over the dimmed video (2.5 s and its fade).
+    advance(3.2);
     ASSERT_TRUE(playerLayer()->showsOnGLView());
     EXPECT_TRUE(gl->showsVideo());
     EXPECT_GT(playerLayer()->glUploads(), 0);
