@@ -13,23 +13,20 @@ namespace {
 
 const char* const kVertexSource = R"(
 attribute vec2 position;
-uniform float flipRows;
 varying vec2 coordinate;
 void main() {
-    coordinate = vec2(position.x * 0.5 + 0.5, mix(position.y * 0.5 + 0.5, 0.5 - position.y * 0.5, flipRows));
+    coordinate = position * 0.5 + 0.5;
     gl_Position = vec4(position, 0.0, 1.0);
 }
 )";
 
-// cairo's native-order ARGB arrives in an RGBA texture as B, G, R, A.
+// The kept scene, copied as it is.
 const char* const kFragmentSource = R"(
 precision mediump float;
 uniform sampler2D picture;
-uniform float swizzle;
 varying vec2 coordinate;
 void main() {
-    vec4 texel = texture2D(picture, coordinate);
-    gl_FragColor = mix(texel, texel.bgra, swizzle);
+    gl_FragColor = texture2D(picture, coordinate);
 }
 )";
 
@@ -115,8 +112,6 @@ private:
 Compositor::Compositor()
 {
     program_ = linkProgram(kVertexSource, kFragmentSource, {"position"});
-    swizzleLocation_ = glGetUniformLocation(program_, "swizzle");
-    flipLocation_ = glGetUniformLocation(program_, "flipRows");
     GLint previous = 0;
     glGetIntegerv(GL_TEXTURE_BINDING_2D, &previous);
     overlayTexture_ = makeTexture();
@@ -230,22 +225,14 @@ void Compositor::setOverlay(const std::uint8_t* argb, int width, int height, int
     glBindTexture(GL_TEXTURE_2D, GLuint(previous));
 }
 
-void Compositor::drawQuad(unsigned texture, bool pictureRows, bool blend, float left, float top, float right,
-                          float bottom)
+void Compositor::drawQuad(unsigned texture, float left, float top, float right, float bottom)
 {
     // Edges as fractions of the drawable, from its top-left corner.
     const float x0 = 2 * left - 1, x1 = 2 * right - 1;
     const float upper = 1 - 2 * top, lower = 1 - 2 * bottom;
     const float quad[] = {x0, lower, x1, lower, x0, upper, x1, upper};
     glBindTexture(GL_TEXTURE_2D, texture);
-    glUniform1f(swizzleLocation_, pictureRows ? 1.0f : 0.0f);
-    glUniform1f(flipLocation_, pictureRows ? 1.0f : 0.0f);
-    if (blend) {
-        glEnable(GL_BLEND);
-        glBlendFuncSeparate(GL_ONE, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    } else {
-        glDisable(GL_BLEND);
-    }
+    glDisable(GL_BLEND);
     glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, quad);
     glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
 }
@@ -265,12 +252,11 @@ void Compositor::compose(int width, int height)
     glActiveTexture(GL_TEXTURE0);
     glBindBuffer(GL_ARRAY_BUFFER, 0);
     glEnableVertexAttribArray(0);
-    // The scene texture has GL's rows (bottom first); the picture has the
-    // toolkit's (top first) and cairo's byte order.
-    // The kept scene only where an opaque video does not cover it.
+    // The kept scene (GL's rows, as the frame buffer has them) only where an
+    // opaque video does not cover it.
     if (sceneKept_) {
         for (const PlaneRect& part : outside({0, 0, 1, 1}, video ? video_->opaqueArea() : PlaneRect{}))
-            drawQuad(sceneTexture_, false, false, part.left, part.top, part.right, part.bottom);
+            drawQuad(sceneTexture_, part.left, part.top, part.right, part.bottom);
     }
     if (video) {
         video_->draw();

@@ -72,11 +72,9 @@ public:
 private:
     void releaseScene();
     bool makeSceneFramebuffer(int width, int height);
-    void drawQuad(unsigned texture, bool pictureRows, bool blend, float left, float top, float right, float bottom);
+    void drawQuad(unsigned texture, float left, float top, float right, float bottom);
 
     unsigned program_ = 0;
-    int swizzleLocation_ = -1;
-    int flipLocation_ = -1;
     unsigned sceneFramebuffer_ = 0;
     unsigned sceneTexture_ = 0;
     unsigned sceneDepthStencil_ = 0;
