@@ -144,8 +144,11 @@ void OVLMovieController::failedToFinishVideo(const ovl::OVLPlaybackEntryRef& ent
     if (closed_ || !entry) return;
     handleVideoCompletion();
     const double playbackTime = moviePlayer_ ? moviePlayer_->currentPlaybackTime() : 0;
-    if (retries_.engineFailed(*engine_, entry, playbackTime) == PlaybackRetries::Outcome::ShowAlert)
-        showFailureAlert(error.value_or(foundation::Error()));
+    const PlaybackRetries::Outcome outcome = retries_.engineFailed(*engine_, entry, playbackTime);
+    if (outcome == PlaybackRetries::Outcome::ShowAlert) showFailureAlert(error.value_or(foundation::Error()));
+    // Retried or reported, the failure puts the video at half screen (a
+    // retried video shows the chrome again when it begins).
+    if (outcome != PlaybackRetries::Outcome::AlertAlreadyShown) configureInterface(ScreenMode::HalfScreen, true);
 }
 
 void OVLMovieController::playerFailed(const foundation::Error& error)

@@ -159,6 +159,7 @@ TEST_F(VideoPlayerTest, AFailingVideoIsRetriedFourTimesThenOneAlertWhoseDismissa
     playFailingVideo();
     for (int i = 0; i < 400 && !controller()->failureAlert(); ++i) advance(0.1);
     ASSERT_TRUE(controller()->failureAlert());
+    EXPECT_EQ(controller()->screenMode(), OVL::ScreenMode::HalfScreen) << "the reported failure leaves the video at half screen";
     EXPECT_EQ(controller()->retries().count(), OVL::PlaybackRetries::kRetries);
     EXPECT_EQ(ui::AlertView::visibleAlertViews().size(), 1u);
     EXPECT_EQ(controller()->failureAlert()->title(), "Unable to Play Content");
