@@ -118,15 +118,18 @@ void OVLMovieController::runMoviePlayerAfterPreview()
     cancelDelayedCalls();
     if (moviePlayer_->isExternalPlaybackActive()) {
         configureInterface(ScreenMode::Basic, false);
-    } else if (!fullScreenOn_) {
-        configureBasicInterface();
-        scheduleInterface(ScreenMode::HalfScreen);
+    } else {
+        if (!fullScreenOn_) {
+            configureBasicInterface();
+            scheduleInterface(ScreenMode::HalfScreen);
+        }
+        // Over AirPlay the first video opens neither the lineup nor the prompt.
+        if (firstVideo_) {
+            openLineupForFirstVideo();
+            showSwipePromptForFirstVideo();
+        }
     }
     if (const auto resume = retries_.resumeTime()) moviePlayer_->setCurrentPlaybackTime(*resume);
-    if (firstVideo_) {
-        openLineupForFirstVideo();
-        showSwipePromptForFirstVideo();
-    }
     firstVideo_ = false;
     moviePlayer_->setCurrentPlaybackRate(1);
 }

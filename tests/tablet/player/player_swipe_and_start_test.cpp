@@ -9,6 +9,7 @@
 
 #include "platform/foundation/notification_center.h"
 #include "platform/foundation/run_loop.h"
+#include "platform/media/external_output.h"
 #include "platform/media/player_item.h"
 #include "platform/ui/progress_hud.h"
 #include "platform/ui/touch_script.h"
@@ -56,6 +57,24 @@ TEST_F(VideoPlayerTest, TheFirstVideoShowsTheLineupAndInALineupOfSeveralTheSwipe
         EXPECT_EQ(video->alpha(), 1);
         player->close();
     }
+}
+
+// A first video that starts over AirPlay keeps the chrome and opens neither
+// the lineup nor the swipe prompt.
+TEST_F(VideoPlayerTest, TheFirstVideoOverAirPlayOpensNeitherTheLineupNorThePrompt)
+{
+    media::ExternalOutput::shared().setRouteName("Den Television");
+    const OVL::PlayerLineup lineup = fixture.threeAndTwo();
+    for (const auto& entry : lineup.playbackEntries()) manifests[entry->videoIdentifier].duration = 60;
+    play(lineup, 0, 0);
+    passInterstitial();
+    ASSERT_TRUE(controller());
+    EXPECT_TRUE(controller()->moviePlayer()->isExternalPlaybackActive());
+    EXPECT_FALSE(controller()->thumbnails()->isOpen()) << "the lineup opens over AirPlay";
+    EXPECT_EQ(controller()->swipePrompt()->alpha(), 0);
+    EXPECT_EQ(controller()->moviePlayer()->view()->alpha(), 1);
+    EXPECT_EQ(controller()->screenMode(), ScreenMode::Basic);
+    media::ExternalOutput::shared().setRouteName(std::nullopt);
 }
 
 // A drag on the video moves it with the arrow of the side it uncovers and
