@@ -34,6 +34,8 @@ VideoPlayer::VideoPlayer() : VideoPlayer(applicationHost()) {}
 
 VideoPlayer::VideoPlayer(Host host) : host_(std::move(host)) {}
 
+VideoPlayer::~VideoPlayer() { close(); }
+
 void VideoPlayer::play(const std::vector<Data::PlaylistGroup>& groups, const std::string& playlistName,
                        const std::string& fromScene, int startGroup, int startVideo)
 {
@@ -42,7 +44,12 @@ void VideoPlayer::play(const std::vector<Data::PlaylistGroup>& groups, const std
     std::printf("creating video player\n");
     auto controller = std::make_shared<OVLMovieController>(groups, playlistName, fromScene, false,
                                                            LineupIndex{startGroup, startVideo}, host_.engine);
-    controller->setExits({[this] { goBack(); }, [this] { goHome(); }});
+    controller->setExits({[this, alive = lifetime_.weak()] {
+                              if (!alive.expired()) goBack();
+                          },
+                          [this, alive = lifetime_.weak()] {
+                              if (!alive.expired()) goHome();
+                          }});
     controller_ = controller;
     root->addChildViewController(controller);
     controller->beginAppearanceTransition(true, true);
@@ -60,8 +67,8 @@ void VideoPlayer::play(const std::vector<Data::PlaylistGroup>& groups, const std
                 opened->view()->setAlpha(1);
             }
         },
-        [this, shown](bool) {
-            if (controller_ != shown.lock()) return;
+        [this, alive = lifetime_.weak(), shown](bool) {
+            if (alive.expired() || controller_ != shown.lock()) return;
             presence_.animationEnded();
             if (auto exit = std::exchange(pendingExit_, nullptr)) exit();
         });
@@ -97,8 +104,8 @@ void VideoPlayer::animateOut(const std::string& message, const lm::Dictionary& d
                 closing->view()->setAlpha(0);
             }
         },
-        [this, leaving](bool) {
-            if (controller_ != leaving.lock()) return;
+        [this, alive = lifetime_.weak(), leaving](bool) {
+            if (alive.expired() || controller_ != leaving.lock()) return;
             takeDown();
             presence_.animationEnded();
         });

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "lmcode/source/dictionary.h"
+#include "platform/foundation/lifetime_token.h"
 #include "platform/ui/view_controller.h"
 #include "services/playback/video_playback_manager.h"
 #include "tablet/core/player_scene.h"
@@ -34,6 +35,8 @@ public:
     };
     VideoPlayer();
     explicit VideoPlayer(Host host);
+    // A player that goes takes its screen down with it.
+    ~VideoPlayer() override;
 
     void play(const std::vector<Data::PlaylistGroup>& groups, const std::string& playlistName,
               const std::string& fromScene, int startGroup, int startVideo) override;
@@ -52,6 +55,8 @@ private:
     PlayerPresence presence_;
     std::shared_ptr<OVLMovieController> controller_;
     std::function<void()> pendingExit_;
+    // The opening's and closing's completions run on only while this player lives.
+    foundation::LifetimeToken lifetime_;
 };
 
 // Makes the main view's scene 8 this player.

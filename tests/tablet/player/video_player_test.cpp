@@ -101,6 +101,27 @@ TEST_F(VideoPlayerTest, ExitsTellTheMainViewOnceAndClosingTwiceIsHarmless)
     EXPECT_TRUE(controller()) << "a closed player does not open again";
 }
 
+// A player that goes while its screen opens or closes takes the screen down
+// with it, and the animation's end finds nothing left to do.
+TEST_F(VideoPlayerTest, APlayerThatGoesDuringItsAnimationTakesItsScreenDown)
+{
+    for (const bool closing : {false, true}) {
+        SCOPED_TRACE(closing ? "closing" : "opening");
+        play(fixture.threeAndTwo(), 0, 0);
+        advance(closing ? 0.6 : 0.1);
+        if (closing) player->goBack();
+        const auto sent = messages.size();
+        OVL::VideoPlayer::Host host;
+        host.rootController = [this] { return root; };
+        host.engine = engine;
+        std::exchange(player, std::make_unique<OVL::VideoPlayer>(host)).reset();
+        EXPECT_EQ(root->view()->subviews().size(), 0u) << "the screen outlives its player";
+        advance(1.0);
+        EXPECT_EQ(messages.size(), sent);
+        EXPECT_EQ(root->view()->subviews().size(), 0u);
+    }
+}
+
 TEST_F(VideoPlayerTest, TheEndOfAMultiVideoLineupLeavesAndAOneVideoLineupStays)
 {
     play(OVL::PlayerLineup({LineupFixture::group({fixture.video(41, "Tides of the Cape")}),
