@@ -39,8 +39,8 @@ if(OVL_SANITIZE STREQUAL "address")
     # block happens to land there. Its record of dynamic TLS is off for all.
     "ASAN_OPTIONS=intercept_tls_get_addr=0")
 elseif(OVL_SANITIZE STREQUAL "thread")
-  set(OVL_SANITIZER_ENVIRONMENT
-    "TSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/cmake/sanitizers/thread.supp:halt_on_error=1:second_deadlock_stack=1")
+  set(OVL_TSAN_OPTIONS "suppressions=${PROJECT_SOURCE_DIR}/cmake/sanitizers/thread.supp:halt_on_error=1:second_deadlock_stack=1")
+  set(OVL_SANITIZER_ENVIRONMENT "TSAN_OPTIONS=${OVL_TSAN_OPTIONS}")
 endif()
 
 function(ovl_sanitize target)
