@@ -6,6 +6,8 @@
 // to look at.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <cstdlib>
 #include <unistd.h>
 #include <filesystem>
@@ -145,6 +147,17 @@ TEST_F(PlayerDemoTest, TheLineupDrawerAndTheInfoPopupShowTheDemoCatalogue)
     lm::setDocumentsDirectory(documents.string() + "/");
     OVL::Data::setCatalogueImageBase(service.baseURL() + channel_service::kTabletImagePath);
     auto store = std::make_unique<OVL::Data::Store>(documents.string() + "/");
+    // However the test ends, the player closes before the store it plays from goes.
+    struct AtEnd {
+        std::function<void()> run;
+        ~AtEnd() { run(); }
+    } cleanUp{[&] {
+        player->close();
+        OVL::Data::setCatalogueImageBase("");
+        lm::setDocumentsDirectory("");
+        store.reset();
+        std::filesystem::remove_all(documents);
+    }};
     // Viewer data of its own: the process's provider would keep calling this store once it is gone.
     ovl::OVLUserDataProvider::Environment viewer;
     viewer.userDataDirectory = (documents / "user").string();
@@ -187,7 +200,7 @@ TEST_F(PlayerDemoTest, TheLineupDrawerAndTheInfoPopupShowTheDemoCatalogue)
     ASSERT_TRUE(runMainLoopUntil([&] { return !controller()->interstitialViewController() && movie->isPlaying(); }));
     const auto drawer = controller()->thumbnails();
     const auto details = controller()->details();
-    EXPECT_EQ(details->title()->text(), chosen->title);
+    EXPECT_TRUE(runMainLoopUntil([&] { return details->title()->text() == chosen->title; })) << details->title()->text();
 
     drawer->open();
     const auto placeholder = drawer->placeholder();
@@ -225,9 +238,4 @@ TEST_F(PlayerDemoTest, TheLineupDrawerAndTheInfoPopupShowTheDemoCatalogue)
     EXPECT_FALSE(popup->isHidden()) << "the calendar row closed the popup";
     ASSERT_TRUE(ui::tapAlertButton("Add"));
     EXPECT_TRUE(ui::visibleAlertTitles().empty()) << "the airing was not added";
-    player->close();
-    OVL::Data::setCatalogueImageBase("");
-    lm::setDocumentsDirectory("");
-    store.reset();
-    std::filesystem::remove_all(documents);
 }
