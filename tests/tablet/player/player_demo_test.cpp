@@ -6,9 +6,8 @@
 // to look at.
 #include <gtest/gtest.h>
 
-#include <functional>
-
 #include <cstdlib>
+#include <functional>
 #include <unistd.h>
 #include <filesystem>
 #include <memory>
