@@ -57,4 +57,11 @@ protected:
 
 glview::Pixel pixelOf(const lm::Color& color);
 
+// The framebuffer pixels of the colours the drawing tests paint with.
+inline const glview::Pixel kBlack = pixelOf(lm::Color(0, 0, 0, 1));
+inline const glview::Pixel kRed = pixelOf(lm::Color(1, 0, 0, 1));
+inline const glview::Pixel kGreen = pixelOf(lm::Color(0, 1, 0, 1));
+inline const glview::Pixel kBlue = pixelOf(lm::Color(0, 0, 1, 1));
+inline const glview::Pixel kWhite = pixelOf(lm::Color(1, 1, 1, 1));
+
 }  // namespace lmtest

@@ -16,11 +16,10 @@ using lm::Color;
 using lm::PixelBox;
 using lm::Point;
 using lmtest::pixelNear;
-using lmtest::pixelOf;
+using lmtest::kBlack;
+using lmtest::kRed;
+using lmtest::kGreen;
 
-const glview::Pixel kBlack = pixelOf(Color(0, 0, 0, 1));
-const glview::Pixel kRed = pixelOf(Color(1, 0, 0, 1));
-const glview::Pixel kGreen = pixelOf(Color(0, 1, 0, 1));
 
 TEST(PixelBounds, ShapesMapToWindowPixelsOneWiderOnEachSide)
 {

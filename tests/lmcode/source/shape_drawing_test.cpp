@@ -16,13 +16,12 @@ namespace {
 using lm::Color;
 using lm::Point;
 using lmtest::pixelNear;
-using lmtest::pixelOf;
+using lmtest::kBlack;
+using lmtest::kRed;
+using lmtest::kGreen;
+using lmtest::kBlue;
+using lmtest::kWhite;
 
-const glview::Pixel kBlack = pixelOf(Color(0, 0, 0, 1));
-const glview::Pixel kRed = pixelOf(Color(1, 0, 0, 1));
-const glview::Pixel kGreen = pixelOf(Color(0, 1, 0, 1));
-const glview::Pixel kBlue = pixelOf(Color(0, 0, 1, 1));
-const glview::Pixel kWhite = pixelOf(Color(1, 1, 1, 1));
 
 class ShapeDrawing : public lmtest::DrawTest {};
 
