@@ -12,18 +12,11 @@ namespace lm {
 namespace {
 
 // "." of the usual engines stops at a line end; the declarations are matched
-// across lines as well, so the patterns use [\s\S].
-const std::regex& attributePattern()
-{
-    static const std::regex pattern(R"(attribute [\s\S]*?\s+?([\s\S]*?);)");
-    return pattern;
-}
-
-const std::regex& uniformPattern()
-{
-    static const std::regex pattern(R"(uniform [\s\S]*?\s+?([\s\S]*?);)");
-    return pattern;
-}
+// across lines as well, so the patterns use [\s\S]. They are built while the
+// program loads, before any thread runs: compiling a pattern narrows characters
+// through the locale's ctype facet, which fills its table unlocked.
+const std::regex attributePattern(R"(attribute [\s\S]*?\s+?([\s\S]*?);)");
+const std::regex uniformPattern(R"(uniform [\s\S]*?\s+?([\s\S]*?);)");
 
 void collectNames(const std::string& text, const std::regex& pattern, std::map<std::string, int>& table)
 {
@@ -92,8 +85,8 @@ void Shader::loadSource(const std::string& text)
         }
         start = end + 1;
     }
-    collectNames(sections[vertexSection], attributePattern(), attributes);
-    collectNames(sections[uniformSection], uniformPattern(), uniforms);
+    collectNames(sections[vertexSection], attributePattern, attributes);
+    collectNames(sections[uniformSection], uniformPattern, uniforms);
     vertexSource += sections[uniformSection] + sections[varyingSection] + sections[vertexSection];
     fragmentSource += "precision mediump float;\n" + sections[uniformSection] + sections[varyingSection] +
                       sections[fragmentSection];

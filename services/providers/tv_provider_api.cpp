@@ -12,6 +12,13 @@ namespace ovl {
 
 namespace {
 
+// Built while the program loads, before any thread runs: compiling a pattern narrows characters
+// through the locale's ctype facet, which fills its table unlocked, so two threads compiling at
+// once race.
+const std::regex allowed(R"(^(https://.*|http://(127\.0\.0\.1|localhost|\[::1\])(:[0-9]+)?(/.*)?)$)",
+                         std::regex::icase);
+const std::regex address(R"([A-Z0-9a-z._%+-]+@[A-Za-z0-9.-]+\.[A-Za-z]{2,63})");
+
 using Request = OVLTVProviderAPI::Request;
 using BodyHandler = std::function<void(const Request&, const std::vector<std::uint8_t>&)>;
 
@@ -88,8 +95,6 @@ BodyHandler reading(Reader read, Deliver deliver, OVLTVProviderAPI::Failure fail
 
 bool isLoopbackOrSecure(const std::string& baseURL)
 {
-    static const std::regex allowed(R"(^(https://.*|http://(127\.0\.0\.1|localhost|\[::1\])(:[0-9]+)?(/.*)?)$)",
-                                    std::regex::icase);
     return std::regex_match(baseURL, allowed);
 }
 
@@ -143,7 +148,6 @@ Request OVLTVProviderAPI::getAPIProviderExtendedDetail(std::int64_t identifier, 
 
 bool OVLTVProviderAPI::isValidEmail(const std::string& email)
 {
-    static const std::regex address(R"([A-Z0-9a-z._%+-]+@[A-Za-z0-9.-]+\.[A-Za-z]{2,63})");
     return email.size() <= 254 && std::regex_match(email, address);
 }
 

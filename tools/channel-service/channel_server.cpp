@@ -32,6 +32,11 @@ namespace channel_service {
 
 namespace {
 
+// Built while the program loads, before the server's threads, which would otherwise race on the
+// locale's narrowing table compiling patterns at once.
+const std::regex dimensionForm("[1-9][0-9]{0,3}x[1-9][0-9]{0,3}");
+const std::regex pictureForm("/images/([a-z]+/[a-z0-9-]+_[a-z]*[0-9]+)_([0-9]{1,4})x([0-9]{1,4})\\.jpg");
+
 using foundation::Value;
 
 constexpr const char* kJsonType = "application/json; charset=utf-8";
@@ -249,7 +254,6 @@ private:
 
     void gallery(const httplib::Request& req, httplib::Response& res)
     {
-        static const std::regex dimensionForm("[1-9][0-9]{0,3}x[1-9][0-9]{0,3}");
         const std::string dimension = req.get_param_value("dimension");
         const auto showId = positiveParam(req, "showId");
         if (req.get_param_value("likeType") != "gal") return answerError(res, 400, "likeType must be gal");
@@ -263,7 +267,6 @@ private:
 
     void picture(const std::string& path, httplib::Response& res)
     {
-        static const std::regex pictureForm("/images/([a-z]+/[a-z0-9-]+_[a-z]*[0-9]+)_([0-9]{1,4})x([0-9]{1,4})\\.jpg");
         std::smatch match;
         if (!std::regex_match(path, match, pictureForm)) return answerError(res, 404, "no picture at " + path);
         const int width = std::stoi(match[2]), height = std::stoi(match[3]);

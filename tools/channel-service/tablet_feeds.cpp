@@ -101,6 +101,10 @@ std::optional<key_art::Subject> TabletFeeds::picture(const std::string& key, con
 
 namespace {
 
+// Built while the program loads, before the server's threads, which would otherwise race on the
+// locale's narrowing table compiling patterns at once.
+const std::regex dimensionForm("([1-9][0-9]{0,3})x([1-9][0-9]{0,3})");
+
 bool hasEnglishSubtitles(const demo_videos::DemoClip& clip)
 {
     return std::any_of(clip.subtitles.begin(), clip.subtitles.end(), [](const auto& track) { return track.language == "en"; });
@@ -368,7 +372,6 @@ std::optional<std::string> TabletFeeds::nextAirings(const std::map<std::string, 
 
 std::optional<std::string> TabletFeeds::assetList(const std::map<std::string, std::string>& query) const
 {
-    static const std::regex dimensionForm("([1-9][0-9]{0,3})x([1-9][0-9]{0,3})");
     std::smatch size;
     std::string dimension = queryText(query, "dimension");
     std::string kind = queryText(query, "likeType");

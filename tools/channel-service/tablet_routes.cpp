@@ -13,6 +13,11 @@ namespace channel_service {
 
 namespace {
 
+// Built while the program loads, before the server's threads, which would otherwise race on the
+// locale's narrowing table compiling patterns at once.
+const std::regex pictureForm(
+    "/site/image-bin/images/([0-9]+_[0-9]+_[0-9]+)/\\1_([a-z]?[0-9]{1,9})_([0-9]{1,4})(x([0-9]{1,4})|w)\\.jpg");
+
 constexpr const char* kJsonType = "application/json; charset=utf-8";
 
 bool startsWith(const std::string& text, const std::string& prefix)
@@ -58,8 +63,6 @@ bool answerTabletRequest(const ChannelState& state, PictureDrawer& pictures, con
         else
             notFound(response, "no such gallery");
     } else if (startsWith(path, kTabletImagePath)) {
-        static const std::regex pictureForm(
-            "/site/image-bin/images/([0-9]+_[0-9]+_[0-9]+)/\\1_([a-z]?[0-9]{1,9})_([0-9]{1,4})(x([0-9]{1,4})|w)\\.jpg");
         std::smatch match;
         std::optional<key_art::Subject> subject;
         if (std::regex_match(path, match, pictureForm)) subject = feeds.picture(match[1], match[2]);

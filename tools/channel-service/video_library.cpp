@@ -14,6 +14,14 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// The patterns are built while the program loads, before any thread runs: libstdc++'s
+// ctype<char> facet fills its narrowing table the first time a character is narrowed,
+// without a lock, so two server threads compiling patterns at once race on it.
+const std::regex byVideo("/videos/(-?[0-9]{1,18})/([a-z0-9_]+\\.(m3u8|ts|vtt))");
+const std::regex byClip("/videos/clips/([a-z0-9-]+)/([a-z0-9_]+\\.(m3u8|ts|vtt))");
+const std::regex packageMovie("/videos/package/((OVL_Included_Default_Interstitials/)?[A-Za-z0-9_&-]+\\.mp4)");
+const std::regex longVideo("/videos/(-?[0-9]{1,18})/(video\\.m3u8|segment([0-9]{1,7})\\.ts)");
+
 std::string contentTypeOf(const std::string& name)
 {
     const auto extension = fs::path(name).extension().string();
@@ -36,9 +44,6 @@ void VideoLibrary::setCatalogue(const Catalogue& catalogue)
 std::optional<VideoLibrary::File> VideoLibrary::find(const std::string& urlPath) const
 {
     // File names are plain: no folder steps can reach outside the library.
-    static const std::regex byVideo("/videos/(-?[0-9]{1,18})/([a-z0-9_]+\\.(m3u8|ts|vtt))");
-    static const std::regex byClip("/videos/clips/([a-z0-9-]+)/([a-z0-9_]+\\.(m3u8|ts|vtt))");
-    static const std::regex packageMovie("/videos/package/((OVL_Included_Default_Interstitials/)?[A-Za-z0-9_&-]+\\.mp4)");
     std::smatch match;
     fs::path file;
     if (std::regex_match(urlPath, match, byVideo)) {
@@ -60,7 +65,6 @@ std::optional<VideoLibrary::File> VideoLibrary::find(const std::string& urlPath)
 
 std::optional<VideoLibrary::Answer> VideoLibrary::answer(const std::string& urlPath) const
 {
-    static const std::regex longVideo("/videos/(-?[0-9]{1,18})/(video\\.m3u8|segment([0-9]{1,7})\\.ts)");
     std::smatch match;
     if (std::regex_match(urlPath, match, longVideo)) {
         const auto video = videoSeconds_.find(std::stoll(match[1]));
