@@ -90,7 +90,9 @@ TEST_F(DataIntegrityScreenTest, FindsExactlyTheBrokenShowAndMailsTheReportAsItsA
     const auto& fields = report.asDictionary();
     EXPECT_GT(fields.at("Total").asInteger(), 100);
     EXPECT_EQ(fields.at("Total").asInteger(), baseline["Total"].asInteger());
-    EXPECT_EQ(fields.at("Failure Count").asInteger(), baseline["Failure Count"].asInteger() + 1);
+    // The application's log says which downloads and loads ran, should the
+    // broken show be missing from the report.
+    EXPECT_EQ(fields.at("Failure Count").asInteger(), baseline["Failure Count"].asInteger() + 1) << home.loggedText();
     EXPECT_EQ(fields.at("Pass Count").asInteger() + fields.at("Failure Count").asInteger(), fields.at("Total").asInteger());
     for (const char* list : {"Referential Integrity Issues", "Asset Issues"})
         EXPECT_EQ(issuesOf(report, list), issuesOf(baseline, list)) << list;
