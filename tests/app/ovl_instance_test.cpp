@@ -15,6 +15,14 @@ using apptest::run;
 using apptest::TemporaryHome;
 using apptest::waitFor;
 
+// Sends a push to the instance of `home`, waiting for its answer as long as a
+// sanitizer build on a loaded machine may need (push-send's own default is 10 s).
+int pushSend(std::vector<std::string> arguments, const std::filesystem::path& home, std::string* output = nullptr)
+{
+    arguments.insert(arguments.begin(), {"--timeout", std::to_string(bounded::kRealTimeLimitSeconds)});
+    return run(binary("push-send"), arguments, home, output);
+}
+
 // A headless phone instance running in its own home until the test ends.
 struct RunningInstance {
     TemporaryHome home;
@@ -50,8 +58,8 @@ TEST(OvlInstanceTest, ARunningInstanceTakesLinksFromASecondCallAndPushesFromPush
         << output;
     EXPECT_TRUE(instance.logs(R"(Deep link: {"source":"Newsletter","videoID":42})")) << readText(instance.log);
 
-    EXPECT_EQ(run(binary("push-send"), {"--opened", R"({"aps":{"alert":"Tonight: The Winter Harbour"},"showID":7})"},
-                  instance.home.path, &output),
+    EXPECT_EQ(pushSend({"--opened", R"({"aps":{"alert":"Tonight: The Winter Harbour"},"showID":7})"},
+                       instance.home.path, &output),
               0)
         << output;
     EXPECT_NE(output.find(R"("fetchResult":"noData")"), std::string::npos) << output;
@@ -59,11 +67,10 @@ TEST(OvlInstanceTest, ARunningInstanceTakesLinksFromASecondCallAndPushesFromPush
         << readText(instance.log);
 
     // While active, a push is only logged; a cloud push answers new data.
-    EXPECT_EQ(run(binary("push-send"), {R"({"aps":{"alert":"Later"},"showID":8})"}, instance.home.path), 0);
+    EXPECT_EQ(pushSend({R"({"aps":{"alert":"Later"},"showID":8})"}, instance.home.path), 0);
     EXPECT_TRUE(instance.logs(R"(Push received while active: {"aps":{"alert":"Later"},"showID":8})"));
-    EXPECT_EQ(run(binary("push-send"),
-                  {R"({"aps":{"content-available":1},"cloud":{"type":2,"subscriptionID":"s","zoneName":"FavoriteVideosZone","ownerName":"o"}})"},
-                  instance.home.path, &output),
+    EXPECT_EQ(pushSend({R"({"aps":{"content-available":1},"cloud":{"type":2,"subscriptionID":"s","zoneName":"FavoriteVideosZone","ownerName":"o"}})"},
+                       instance.home.path, &output),
               0);
     EXPECT_NE(output.find(R"("fetchResult":"newData")"), std::string::npos) << output;
     EXPECT_TRUE(std::filesystem::exists(instance.home.path / "run/watch-extension.sock"));
