@@ -212,11 +212,17 @@ TEST_F(PlayerDemoTest, TheLineupDrawerAndTheInfoPopupShowTheDemoCatalogue)
 
     const auto popup = details->fromInfo();
     ASSERT_TRUE(runMainLoopUntil([&] { return !popup->calView()->isHidden(); })) << "the popup shows no airing";
-    ASSERT_TRUE(runMainLoopUntil([&] { return details->view()->alpha() == 1; }));
-    pauseFor(0.6);
+    // The chrome hides 5 s after the drawer closed, which a slow build may
+    // reach by now: a tap brings it back, and holding the volume control keeps
+    // it up. The button opens the popup only over a strip whose fade-in has ended.
+    if (controller()->screenMode() != OVL::ScreenMode::Basic) controller()->chromeTriggered(OVL::ChromeTrigger::SingleTap);
+    controller()->chromeTriggered(OVL::ChromeTrigger::VolumeBegan);
+    ASSERT_TRUE(runMainLoopUntil([&] {
+        return details->view()->alpha() == 1 && details->view()->layer()->presentation().opacity >= 1;
+    }));
     details->infoBtnPress();
-    pauseFor(0.5);
     EXPECT_FALSE(popup->isHidden());
+    pauseFor(0.5);
     EXPECT_EQ(popup->title()->text(), chosen->show->fullPresentationTitle);
     screenshot("tablet-player-info-popup.png");
 
