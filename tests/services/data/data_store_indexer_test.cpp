@@ -180,6 +180,45 @@ TEST_F(DataStoreIndexerTest, ShowsAndEpisodesMoveEpisodeItemsBetweenDomains)
     EXPECT_EQ(identifiers("shows"), standalone);
 }
 
+// More videos than fit in one batch, with sharing URLs of their own.
+VideoList manyVideos()
+{
+    VideoList videos;
+    for (std::size_t id = 1; id <= 2 * OVLDataStoreIndexer::kItemsPerBatch + 7; ++id) {
+        foundation::Dictionary record{{"id", static_cast<long long>(id)},
+                                      {"title", "Tide Table " + std::to_string(id)},
+                                      {"url", "https://example.test/videos/" + std::to_string(id)}};
+        videos.push_back(OVLObjectModel::initWithDictionary<OVLVideoModel>(foundation::Value(std::move(record))));
+    }
+    return videos;
+}
+
+TEST_F(DataStoreIndexerTest, ModelsBeyondOneBatchAreAllIndexedAndALaterReindexStillWins)
+{
+    sync();
+    const auto storeVideos = sharingURLs(store->allVideoModels());
+    ASSERT_TRUE(settles([&] { return identifiers("videos") == storeVideos; }));
+    const auto many = manyVideos();
+    const auto manyURLs = sharingURLs(many);
+    ASSERT_EQ(manyURLs.size(), many.size());
+
+    indexer->indexVideosModels(many);
+    std::set<std::string> expected = storeVideos;
+    expected.insert(manyURLs.begin(), manyURLs.end());
+    ASSERT_TRUE(settles([&] { return identifiers("videos") == expected; }));
+
+    // Asked for while the batches are still being written, the re-index
+    // clears the domain only after the last of them; what is asked for next
+    // comes after the re-index.
+    indexer->indexVideosModels(many);
+    indexer->indexVideos();
+    const auto marker = VideoList(many.begin(), many.begin() + 1);
+    indexer->indexVideosModels(marker);
+    expected = storeVideos;
+    expected.insert(marker.front()->sharingURL()->absoluteString());
+    EXPECT_TRUE(settles([&] { return identifiers("videos") == expected; }));
+}
+
 TEST_F(DataStoreIndexerTest, AVideoKeepsOnlyTheNamesOfKnownTags)
 {
     sync();
