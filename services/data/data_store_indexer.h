@@ -51,6 +51,10 @@ public:
     void indexEpisodes() override;
     void indexSeries() override;
 
+    // Whether work asked for is not all written yet: true from a request
+    // until the last item of the last request is in the index (main thread).
+    bool isIndexing() const { return working_; }
+
     void indexVideosModels(const VideoList& models);
     void indexShowModels(const ShowList& models);
     void indexEpisodeShowModels(const ShowList& models);

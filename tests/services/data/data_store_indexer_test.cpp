@@ -31,6 +31,9 @@ protected:
     }
     ~DataStoreIndexerTest() override { foundation::ApplicationLifecycle::shared().reset(); }
 
+    // Syncs the feeds and lets the indexer write everything the sync asked
+    // for: the rebuilds run one after the other, so one domain holding its
+    // models says nothing about a rebuild of another still to come.
     void sync()
     {
         bool completed = false;
@@ -38,6 +41,7 @@ protected:
             [&](bool, const std::optional<foundation::Error>&) { completed = true; });
         ASSERT_TRUE(test::runUntil(
             [&] { return completed && store->synchronizer()->downloadingFeedsDictionary().empty(); }));
+        ASSERT_TRUE(settles([&] { return !indexer->isIndexing(); }));
     }
 
     std::vector<SearchableItem> items(const std::string& domain)
@@ -83,13 +87,13 @@ TEST_F(DataStoreIndexerTest, AVideoFeedLoadRebuildsOnlyTheVideosDomainWithTagKey
     sync();
     const auto videos = sharingURLs(store->allVideoModels());
     ASSERT_FALSE(videos.empty());
-    ASSERT_TRUE(settles([&] { return identifiers("videos") == videos; }));
-    ASSERT_TRUE(settles([&] { return identifiers("series") == sharingURLs(store->allSeriesModels()); }));
+    ASSERT_EQ(identifiers("videos"), videos);
+    ASSERT_EQ(identifiers("series"), sharingURLs(store->allSeriesModels()));
     for (const char* domain : {"videos", "shows", "episodes", "series"}) plant(std::string("planted-") + domain, domain);
 
     service.control(foundation::Dictionary{{"action", "bumpFeed"}, {"feed", "Orvandelyte Video List"}});
     sync();
-    ASSERT_TRUE(settles([&] { return identifiers("videos") == videos; }));  // the planted item is gone
+    ASSERT_EQ(identifiers("videos"), videos);  // the planted item is gone
     EXPECT_TRUE(identifiers("shows").count("planted-shows"));
     EXPECT_TRUE(identifiers("episodes").count("planted-episodes"));
     EXPECT_TRUE(identifiers("series").count("planted-series"));
@@ -217,6 +221,26 @@ TEST_F(DataStoreIndexerTest, ModelsBeyondOneBatchAreAllIndexedAndALaterReindexSt
     expected = storeVideos;
     expected.insert(marker.front()->sharingURL()->absoluteString());
     EXPECT_TRUE(settles([&] { return identifiers("videos") == expected; }));
+}
+
+TEST_F(DataStoreIndexerTest, ARebuildAskedBehindOtherWorkClearsItsDomainOnlyWhenItsTurnComes)
+{
+    sync();
+    const auto many = manyVideos();
+    indexer->indexVideosModels(many);
+    indexer->indexShows();
+    // The main queue has not run since: the first batch of videos is with the
+    // index, the other batches and the shows' rebuild are still to come.
+    EXPECT_TRUE(indexer->isIndexing());
+    plant("planted-before-its-turn", "shows");
+
+    ASSERT_TRUE(settles([&] { return !indexer->isIndexing(); }));
+    plant("planted-once-idle", "shows");
+    auto shows = sharingURLs(store->allShowModels());
+    shows.insert("planted-once-idle");
+    EXPECT_EQ(identifiers("shows"), shows);
+    const auto videos = identifiers("videos");
+    for (const auto& url : sharingURLs(many)) EXPECT_TRUE(videos.count(url)) << url;
 }
 
 TEST_F(DataStoreIndexerTest, AVideoKeepsOnlyTheNamesOfKnownTags)
