@@ -41,52 +41,44 @@ std::shared_ptr<OVLDataStoreIndexer> OVLDataStoreIndexer::initWithDataStore(
 
 void OVLDataStoreIndexer::indexVideos()
 {
-    enqueue({"indexVideos", kVideosDomain,
-             [](OVLDataStoreIndexer& self, OVLDataStore& store) { return self.videoBatches(store.allVideoModels()); }});
+    if (auto store = dataStore()) enqueue({"indexVideos", kVideosDomain, videoBatches(store->allVideoModels())});
 }
 
 void OVLDataStoreIndexer::indexShows()
 {
-    enqueue({"indexShows", kShowsDomain, [](OVLDataStoreIndexer& self, OVLDataStore& store) {
-                 return self.showBatches(kShowsDomain, store.allShowModels());
-             }});
+    if (auto store = dataStore())
+        enqueue({"indexShows", kShowsDomain, showBatches(kShowsDomain, store->allShowModels())});
 }
 
 void OVLDataStoreIndexer::indexEpisodes()
 {
-    enqueue({"indexEpisodes", kEpisodesDomain, [](OVLDataStoreIndexer& self, OVLDataStore& store) {
-                 return self.showBatches(kEpisodesDomain, store.allEpisodeShowModels());
-             }});
+    if (auto store = dataStore())
+        enqueue({"indexEpisodes", kEpisodesDomain, showBatches(kEpisodesDomain, store->allEpisodeShowModels())});
 }
 
 void OVLDataStoreIndexer::indexSeries()
 {
-    enqueue({"indexSeries", kSeriesDomain,
-             [](OVLDataStoreIndexer& self, OVLDataStore& store) { return self.seriesBatches(store.allSeriesModels()); }});
+    if (auto store = dataStore()) enqueue({"indexSeries", kSeriesDomain, seriesBatches(store->allSeriesModels())});
 }
 
 void OVLDataStoreIndexer::indexVideosModels(const VideoList& models)
 {
-    enqueue({"indexVideosModels", nullptr,
-             [models](OVLDataStoreIndexer& self, OVLDataStore&) { return self.videoBatches(models); }});
+    enqueue({"indexVideosModels", nullptr, videoBatches(models)});
 }
 
 void OVLDataStoreIndexer::indexShowModels(const ShowList& models)
 {
-    enqueue({"indexShowModels", nullptr,
-             [models](OVLDataStoreIndexer& self, OVLDataStore&) { return self.showBatches(kShowsDomain, models); }});
+    enqueue({"indexShowModels", nullptr, showBatches(kShowsDomain, models)});
 }
 
 void OVLDataStoreIndexer::indexEpisodeShowModels(const ShowList& models)
 {
-    enqueue({"indexEpisodeShowModels", nullptr,
-             [models](OVLDataStoreIndexer& self, OVLDataStore&) { return self.showBatches(kEpisodesDomain, models); }});
+    enqueue({"indexEpisodeShowModels", nullptr, showBatches(kEpisodesDomain, models)});
 }
 
 void OVLDataStoreIndexer::indexSeriesModels(const SeriesList& models)
 {
-    enqueue({"indexSeriesModels", nullptr,
-             [models](OVLDataStoreIndexer& self, OVLDataStore&) { return self.seriesBatches(models); }});
+    enqueue({"indexSeriesModels", nullptr, seriesBatches(models)});
 }
 
 void OVLDataStoreIndexer::enqueue(Job job)
@@ -102,13 +94,14 @@ void OVLDataStoreIndexer::startNextJob()
     Job job = std::move(jobs_.front());
     jobs_.pop_front();
     if (!job.clearedDomain) {
-        startWriting(job);
+        startWriting(std::move(job));
         return;
     }
     std::weak_ptr<OVLDataStoreIndexer> weak = std::static_pointer_cast<OVLDataStoreIndexer>(shared_from_this());
+    const char* domain = job.clearedDomain;
     index_->deleteSearchableItemsWithDomainIdentifiers(
-        {job.clearedDomain},
-        [weak, job](const std::optional<foundation::Error>& error) {
+        {domain},
+        [weak, job = std::move(job)](const std::optional<foundation::Error>& error) mutable {
             auto self = weak.lock();
             if (!self) return;
             if (error) {
@@ -116,20 +109,19 @@ void OVLDataStoreIndexer::startNextJob()
                 self->startNextJob();
                 return;
             }
-            self->startWriting(job);
+            self->startWriting(std::move(job));
         },
         &indexQueue());
 }
 
-void OVLDataStoreIndexer::startWriting(const Job& job)
+void OVLDataStoreIndexer::startWriting(Job job)
 {
-    auto store = dataStore();
-    if (!store) {
+    if (!dataStore()) {
         startNextJob();
         return;
     }
     currentOperation_ = job.operation;
-    currentBatches_ = job.items(*this, *store);
+    currentBatches_ = std::move(job.items);
     writeNextBatch();
 }
 

@@ -18,8 +18,10 @@ namespace ovl {
 // search index "kOVLDataStoreIndexerIndex", each kind in its own domain, so
 // that the system search finds them; an item's identifier is the content's
 // sharing URL. The store asks for one kind after that kind's feed loaded:
-// the kind's domain is cleared, then the store's current models of the kind
-// are indexed. Requests arrive on the main thread (the index queue) and run
+// the store's models of the kind are taken as they are then, and when the
+// request's turn comes the kind's domain is cleared and they are indexed (so
+// a request that waits behind others never makes the store load a kind
+// again, as after a purge). Requests arrive on the main thread (the index queue) and run
 // one after the other; the items go to the index in batches of
 // kItemsPerBatch, each built once the one before is written, so a whole
 // catalogue's items are never held at once. The index answers on its own
@@ -71,17 +73,17 @@ private:
     // none once every model has been read.
     using ItemBatches = std::function<std::vector<searchindex::SearchableItem>(std::size_t limit)>;
     // One piece of indexing work: the domain it clears first (none: nothing
-    // is cleared) and, read once the clearing is done, its items.
+    // is cleared) and, built batch by batch once the clearing is done, its items.
     struct Job {
         const char* operation;
         const char* clearedDomain;
-        std::function<ItemBatches(OVLDataStoreIndexer&, OVLDataStore&)> items;
+        ItemBatches items;
     };
 
     // Runs after every job asked for before it.
     void enqueue(Job job);
     void startNextJob();
-    void startWriting(const Job& job);
+    void startWriting(Job job);
     // Hands the index the next batch and, once it is written, the one after.
     void writeNextBatch();
     template <typename Models, typename Attributes>

@@ -8,6 +8,7 @@
 
 #include "services/data/user_data_provider.h"
 #include "platform/foundation/application_state.h"
+#include "platform/foundation/key_value_observing.h"
 #include "tests/services/data/data_test_environment.h"
 #include "tools/channel-service/channel_service_process.h"
 
@@ -241,6 +242,23 @@ TEST_F(DataStoreIndexerTest, ARebuildAskedBehindOtherWorkClearsItsDomainOnlyWhen
     EXPECT_EQ(identifiers("shows"), shows);
     const auto videos = identifiers("videos");
     for (const auto& url : sharingURLs(many)) EXPECT_TRUE(videos.count(url)) << url;
+}
+
+TEST_F(DataStoreIndexerTest, ARequestWaitingThroughAPurgeIndexesTheModelsOfItsTimeAndLoadsNothingAgain)
+{
+    sync();
+    const auto shows = sharingURLs(store->allShowModels());
+    indexer->indexVideosModels(manyVideos());
+    indexer->indexShows();
+    store->purgeCachedData();
+    int showLoads = 0;
+    foundation::KeyValueObserver observer;
+    observer.observe(store, "allShowModels", foundation::ObservingOptions::New,
+                     [&](const foundation::Change&) { ++showLoads; });
+
+    ASSERT_TRUE(settles([&] { return !indexer->isIndexing(); }));
+    EXPECT_EQ(showLoads, 0) << "the shows were read from their stored copy again";
+    EXPECT_EQ(identifiers("shows"), shows);
 }
 
 TEST_F(DataStoreIndexerTest, AVideoKeepsOnlyTheNamesOfKnownTags)
