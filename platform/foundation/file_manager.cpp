@@ -96,7 +96,7 @@ bool removeItem(const std::string& path, Error* error)
     return true;
 }
 
-std::optional<std::string> readFile(const std::string& path, Error* error)
+std::optional<std::string> readFile(const std::string& path, Error* error, std::size_t spareCapacity)
 {
     std::FILE* file = std::fopen(path.c_str(), "rb");
     if (!file) {
@@ -104,9 +104,18 @@ std::optional<std::string> readFile(const std::string& path, Error* error)
         return std::nullopt;
     }
     std::string bytes;
+    struct stat info {};
+    if (::fstat(::fileno(file), &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0) {
+        const auto size = static_cast<std::size_t>(info.st_size);
+        bytes.reserve(size + spareCapacity);
+        bytes.resize(size);
+        bytes.resize(std::fread(bytes.data(), 1, size, file));
+    }
+    // What the size did not tell (a file that grew, or one that has no size).
     char buffer[65536];
     std::size_t count = 0;
     while ((count = std::fread(buffer, 1, sizeof buffer, file)) > 0) bytes.append(buffer, count);
+    bytes.reserve(bytes.size() + spareCapacity);
     int cause = std::ferror(file) ? (errno ? errno : EIO) : 0;
     std::fclose(file);
     if (cause) {

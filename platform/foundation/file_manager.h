@@ -32,8 +32,10 @@ bool copyItem(const std::string& from, const std::string& to, Error* error = nul
 // Removes a file or a whole directory tree; fails when nothing is there.
 bool removeItem(const std::string& path, Error* error = nullptr);
 
-// The whole file's bytes.
-std::optional<std::string> readFile(const std::string& path, Error* error = nullptr);
+// The whole file's bytes, in a string sized once from the file's size with
+// room for `spareCapacity` more bytes after them (a parser's padding), so a
+// large file is neither copied while it is read nor again to make that room.
+std::optional<std::string> readFile(const std::string& path, Error* error = nullptr, std::size_t spareCapacity = 0);
 
 std::optional<std::uint64_t> fileSize(const std::string& path);
 std::optional<Date> modificationDate(const std::string& path);

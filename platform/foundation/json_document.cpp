@@ -42,7 +42,7 @@ std::unique_ptr<JsonDocument> JsonDocument::read(std::string& text)
     simdjson::dom::parser parser;
     if (parser.allocate(text.size(), kJsonMaximumDepth) != simdjson::SUCCESS) return nullptr;
     // simdjson reads a few bytes past the end: room for them in the text's own buffer.
-    text.reserve(text.size() + simdjson::SIMDJSON_PADDING);
+    text.reserve(text.size() + kJsonDocumentPadding);
     if (parser.parse_into_document(document->document_, text.data(), text.size(), false).get(document->root_) !=
         simdjson::SUCCESS)
         return nullptr;

@@ -12,6 +12,10 @@ namespace foundation {
 // How deep a document's arrays and objects may nest (readJsonDocument's limit too).
 inline constexpr std::size_t kJsonMaximumDepth = 512;
 
+// Room simdjson reads past a text's end; a text read with this much spare
+// capacity is parsed where it lies.
+inline constexpr std::size_t kJsonDocumentPadding = simdjson::SIMDJSON_PADDING;
+
 // A JSON document kept as simdjson's parse, so that a reader can turn the
 // parts it needs into Value one at a time instead of building the whole
 // document's tree first. The document keeps only simdjson's tape and strings:

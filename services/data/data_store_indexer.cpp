@@ -41,95 +41,141 @@ std::shared_ptr<OVLDataStoreIndexer> OVLDataStoreIndexer::initWithDataStore(
 
 void OVLDataStoreIndexer::indexVideos()
 {
-    reindex("indexVideos", kVideosDomain,
-            [](OVLDataStoreIndexer& self, OVLDataStore& store) { self.indexVideosModels(store.allVideoModels()); });
+    if (auto store = dataStore()) enqueue({"indexVideos", kVideosDomain, videoBatches(store->allVideoModels())});
 }
 
 void OVLDataStoreIndexer::indexShows()
 {
-    reindex("indexShows", kShowsDomain,
-            [](OVLDataStoreIndexer& self, OVLDataStore& store) { self.indexShowModels(store.allShowModels()); });
+    if (auto store = dataStore())
+        enqueue({"indexShows", kShowsDomain, showBatches(kShowsDomain, store->allShowModels())});
 }
 
 void OVLDataStoreIndexer::indexEpisodes()
 {
-    reindex("indexEpisodes", kEpisodesDomain, [](OVLDataStoreIndexer& self, OVLDataStore& store) {
-        self.indexEpisodeShowModels(store.allEpisodeShowModels());
-    });
+    if (auto store = dataStore())
+        enqueue({"indexEpisodes", kEpisodesDomain, showBatches(kEpisodesDomain, store->allEpisodeShowModels())});
 }
 
 void OVLDataStoreIndexer::indexSeries()
 {
-    reindex("indexSeries", kSeriesDomain,
-            [](OVLDataStoreIndexer& self, OVLDataStore& store) { self.indexSeriesModels(store.allSeriesModels()); });
-}
-
-void OVLDataStoreIndexer::reindex(const char* operation, const char* domain,
-                                  std::function<void(OVLDataStoreIndexer&, OVLDataStore&)> indexModels)
-{
-    std::weak_ptr<OVLDataStoreIndexer> weak = std::static_pointer_cast<OVLDataStoreIndexer>(shared_from_this());
-    indexQueue().async([weak, operation, domain, indexModels] {
-        auto self = weak.lock();
-        if (!self) return;
-        self->index_->deleteSearchableItemsWithDomainIdentifiers(
-            {domain}, [weak, operation, indexModels](const std::optional<foundation::Error>& error) {
-                if (error) {
-                    logFailure(operation, error);
-                    return;
-                }
-                auto strong = weak.lock();
-                if (!strong) return;
-                strong->indexQueue().async([weak, indexModels] {
-                    auto indexer = weak.lock();
-                    if (!indexer) return;
-                    if (auto store = indexer->dataStore()) indexModels(*indexer, *store);
-                });
-            });
-    });
-}
-
-template <typename Models, typename Attributes>
-void OVLDataStoreIndexer::indexModels(const char* operation, const char* domain, const Models& models,
-                                      Attributes attributes)
-{
-    std::vector<searchindex::SearchableItem> items;
-    for (const auto& model : models) {
-        // The identifier is the sharing URL; content without one cannot be opened from a result.
-        auto url = model->sharingURL();
-        if (!url) continue;
-        items.push_back({url->absoluteString(), domain, attributes(*model)});
-    }
-    submit(operation, std::move(items));
-}
-
-void OVLDataStoreIndexer::submit(const char* operation, std::vector<searchindex::SearchableItem> items)
-{
-    index_->indexSearchableItems(std::move(items),
-                                 [operation](const std::optional<foundation::Error>& error) { logFailure(operation, error); });
+    if (auto store = dataStore()) enqueue({"indexSeries", kSeriesDomain, seriesBatches(store->allSeriesModels())});
 }
 
 void OVLDataStoreIndexer::indexVideosModels(const VideoList& models)
 {
-    indexModels("indexVideosModels", kVideosDomain, models,
-                [this](const OVLVideoModel& video) { return searchableItemAttributeSetForVideoModel(video); });
+    enqueue({"indexVideosModels", nullptr, videoBatches(models)});
 }
 
 void OVLDataStoreIndexer::indexShowModels(const ShowList& models)
 {
-    indexModels("indexShowModels", kShowsDomain, models,
-                [this](const OVLShowModel& show) { return searchableItemAttributeSetForShowModel(show); });
+    enqueue({"indexShowModels", nullptr, showBatches(kShowsDomain, models)});
 }
 
 void OVLDataStoreIndexer::indexEpisodeShowModels(const ShowList& models)
 {
-    indexModels("indexEpisodeShowModels", kEpisodesDomain, models,
-                [this](const OVLShowModel& show) { return searchableItemAttributeSetForShowModel(show); });
+    enqueue({"indexEpisodeShowModels", nullptr, showBatches(kEpisodesDomain, models)});
 }
 
 void OVLDataStoreIndexer::indexSeriesModels(const SeriesList& models)
 {
-    indexModels("indexSeriesModels", kSeriesDomain, models,
-                [this](const OVLSeriesModel& series) { return searchableItemAttributeSetForSeriesModel(series); });
+    enqueue({"indexSeriesModels", nullptr, seriesBatches(models)});
+}
+
+void OVLDataStoreIndexer::enqueue(Job job)
+{
+    jobs_.push_back(std::move(job));
+    if (!working_) startNextJob();
+}
+
+void OVLDataStoreIndexer::startNextJob()
+{
+    working_ = !jobs_.empty();
+    if (!working_) return;
+    Job job = std::move(jobs_.front());
+    jobs_.pop_front();
+    if (!job.clearedDomain) {
+        startWriting(std::move(job));
+        return;
+    }
+    std::weak_ptr<OVLDataStoreIndexer> weak = std::static_pointer_cast<OVLDataStoreIndexer>(shared_from_this());
+    const char* domain = job.clearedDomain;
+    index_->deleteSearchableItemsWithDomainIdentifiers(
+        {domain},
+        [weak, job = std::move(job)](const std::optional<foundation::Error>& error) mutable {
+            auto self = weak.lock();
+            if (!self) return;
+            if (error) {
+                logFailure(job.operation, error);
+                self->startNextJob();
+                return;
+            }
+            self->startWriting(std::move(job));
+        },
+        &indexQueue());
+}
+
+void OVLDataStoreIndexer::startWriting(Job job)
+{
+    if (!dataStore()) {
+        startNextJob();
+        return;
+    }
+    currentOperation_ = job.operation;
+    currentBatches_ = std::move(job.items);
+    writeNextBatch();
+}
+
+void OVLDataStoreIndexer::writeNextBatch()
+{
+    auto items = currentBatches_(kItemsPerBatch);
+    if (items.empty()) {
+        currentBatches_ = nullptr;
+        startNextJob();
+        return;
+    }
+    std::weak_ptr<OVLDataStoreIndexer> weak = std::static_pointer_cast<OVLDataStoreIndexer>(shared_from_this());
+    index_->indexSearchableItems(
+        std::move(items),
+        [weak, operation = currentOperation_](const std::optional<foundation::Error>& error) {
+            logFailure(operation, error);
+            if (auto self = weak.lock()) self->writeNextBatch();
+        },
+        &indexQueue());
+}
+
+template <typename Models, typename Attributes>
+OVLDataStoreIndexer::ItemBatches OVLDataStoreIndexer::batchesOf(const char* domain, Models models,
+                                                                Attributes attributes) const
+{
+    return [domain, models = std::move(models), attributes, next = std::size_t{0}](std::size_t limit) mutable {
+        std::vector<searchindex::SearchableItem> items;
+        while (next < models.size() && items.size() < limit) {
+            const auto& model = models[next++];
+            // The identifier is the sharing URL; content without one cannot be opened from a result.
+            auto url = model->sharingURL();
+            if (!url) continue;
+            items.push_back({url->absoluteString(), domain, attributes(*model)});
+        }
+        return items;
+    };
+}
+
+OVLDataStoreIndexer::ItemBatches OVLDataStoreIndexer::videoBatches(VideoList models) const
+{
+    return batchesOf(kVideosDomain, std::move(models),
+                     [this](const OVLVideoModel& video) { return searchableItemAttributeSetForVideoModel(video); });
+}
+
+OVLDataStoreIndexer::ItemBatches OVLDataStoreIndexer::showBatches(const char* domain, ShowList models) const
+{
+    return batchesOf(domain, std::move(models),
+                     [this](const OVLShowModel& show) { return searchableItemAttributeSetForShowModel(show); });
+}
+
+OVLDataStoreIndexer::ItemBatches OVLDataStoreIndexer::seriesBatches(SeriesList models) const
+{
+    return batchesOf(kSeriesDomain, std::move(models),
+                     [this](const OVLSeriesModel& series) { return searchableItemAttributeSetForSeriesModel(series); });
 }
 
 searchindex::SearchableItemAttributeSet OVLDataStoreIndexer::searchableItemAttributeSetForVideoModel(

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
@@ -16,10 +18,15 @@ namespace ovl {
 // search index "kOVLDataStoreIndexerIndex", each kind in its own domain, so
 // that the system search finds them; an item's identifier is the content's
 // sharing URL. The store asks for one kind after that kind's feed loaded:
-// the kind's domain is cleared, then the store's current models of the kind
-// are indexed. Requests arrive on the main thread (the index queue); the
-// index answers on its own thread and every next step comes back to the
-// main queue. Blocks hold the indexer weakly.
+// the store's models of the kind are taken as they are then, and when the
+// request's turn comes the kind's domain is cleared and they are indexed (so
+// a request that waits behind others never makes the store load a kind
+// again, as after a purge). Requests arrive on the main thread (the index queue) and run
+// one after the other; the items go to the index in batches of
+// kItemsPerBatch, each built once the one before is written, so a whole
+// catalogue's items are never held at once. The index answers on its own
+// thread and every next step comes back to the main queue. Blocks hold the
+// indexer weakly.
 class OVLDataStoreIndexer : public foundation::Object, public OVLDataStoreIndexing {
     FOUNDATION_OBJECT(OVLDataStoreIndexer)
 public:
@@ -28,6 +35,7 @@ public:
     static constexpr const char* kShowsDomain = "shows";
     static constexpr const char* kEpisodesDomain = "episodes";
     static constexpr const char* kSeriesDomain = "series";
+    static constexpr std::size_t kItemsPerBatch = 500;
 
     // Null when the device offers no indexing; otherwise an indexer of the
     // store (held weakly) over the named index.
@@ -45,6 +53,10 @@ public:
     void indexEpisodes() override;
     void indexSeries() override;
 
+    // Whether work asked for is not all written yet: true from a request
+    // until the last item of the last request is in the index (main thread).
+    bool isIndexing() const { return working_; }
+
     void indexVideosModels(const VideoList& models);
     void indexShowModels(const ShowList& models);
     void indexEpisodeShowModels(const ShowList& models);
@@ -57,15 +69,36 @@ public:
     OVLDataStoreIndexer() = default;
 
 private:
-    // Clears the domain, then (back on the index queue) runs the indexing step.
-    void reindex(const char* operation, const char* domain,
-                 std::function<void(OVLDataStoreIndexer&, OVLDataStore&)> indexModels);
-    void submit(const char* operation, std::vector<searchindex::SearchableItem> items);
+    // The next items of a piece of indexing work, at most `limit` of them;
+    // none once every model has been read.
+    using ItemBatches = std::function<std::vector<searchindex::SearchableItem>(std::size_t limit)>;
+    // One piece of indexing work: the domain it clears first (none: nothing
+    // is cleared) and, built batch by batch once the clearing is done, its items.
+    struct Job {
+        const char* operation;
+        const char* clearedDomain;
+        ItemBatches items;
+    };
+
+    // Runs after every job asked for before it.
+    void enqueue(Job job);
+    void startNextJob();
+    void startWriting(Job job);
+    // Hands the index the next batch and, once it is written, the one after.
+    void writeNextBatch();
     template <typename Models, typename Attributes>
-    void indexModels(const char* operation, const char* domain, const Models& models, Attributes attributes);
+    ItemBatches batchesOf(const char* domain, Models models, Attributes attributes) const;
+    ItemBatches videoBatches(VideoList models) const;
+    ItemBatches showBatches(const char* domain, ShowList models) const;
+    ItemBatches seriesBatches(SeriesList models) const;
 
     std::weak_ptr<OVLDataStore> dataStore_;
     std::shared_ptr<searchindex::SearchableIndex> index_;
+    // Touched on the main thread only.
+    std::deque<Job> jobs_;
+    bool working_ = false;
+    const char* currentOperation_ = nullptr;
+    ItemBatches currentBatches_;
 };
 
 }  // namespace ovl

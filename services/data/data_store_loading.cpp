@@ -11,6 +11,7 @@
 #include "services/data/model_values.h"
 #include "services/data/user_data_provider.h"
 #include "platform/foundation/file_manager.h"
+#include "platform/foundation/json_document.h"
 #include "platform/foundation/json.h"
 #include "platform/foundation/log.h"
 #include "platform/foundation/main_queue.h"
@@ -153,7 +154,7 @@ std::optional<std::string> OVLDataStore::readFeedText(const std::shared_ptr<OVLF
         return std::nullopt;
     }
     foundation::Error readError;
-    auto bytes = foundation::readFile(path->string(), &readError);
+    auto bytes = foundation::readFile(path->string(), &readError, foundation::kJsonDocumentPadding);
     if (!bytes && error) *error = readError;
     return bytes;
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <iterator>
 
 #include "platform/foundation/atomic_write.h"
 #include "platform/foundation/file_error.h"
@@ -35,6 +36,44 @@ TEST(FileManager, CreatesDirectoriesWithIntermediatesAndListsWithoutHiddenFiles)
     EXPECT_FALSE(createDirectory(nested + "/alpha.json/x", &error));
     EXPECT_EQ(error.domain(), kFileErrorDomain);
     EXPECT_FALSE(contentsOfDirectory(dir + "/missing", &error));
+    EXPECT_EQ(error.code(), kFileReadNoSuchFileError);
+}
+
+std::string readWithStream(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+TEST(FileManager, ReadsWholeFilesWithTheSpareCapacityAskedFor)
+{
+    TemporaryDirectory temporary;
+    const std::string dir = temporary.path().string();
+    std::string large;
+    // Two read chunks exactly: a string grown chunk by chunk ends with no room to spare.
+    for (int line = 0; large.size() < (1u << 17); ++line) large += "{\"id\": " + std::to_string(line) + "},\n";
+    large.resize(1u << 17);
+    put(dir + "/large.json", large);
+    put(dir + "/empty.json", "");
+    struct Case {
+        std::string path;
+        std::string bytes;
+    };
+    // procfs reports a size of 0 for what it holds.
+    const Case cases[] = {{dir + "/large.json", large},
+                          {dir + "/empty.json", ""},
+                          {"/proc/self/cmdline", readWithStream("/proc/self/cmdline")}};
+    ASSERT_FALSE(cases[2].bytes.empty());
+    for (const auto& c : cases) {
+        auto bytes = readFile(c.path, nullptr, 64);
+        ASSERT_TRUE(bytes) << c.path;
+        EXPECT_EQ(*bytes, c.bytes) << c.path;
+        if (!c.bytes.empty()) {
+            EXPECT_GE(bytes->capacity(), bytes->size() + 64) << c.path;
+        }
+    }
+    Error error;
+    EXPECT_FALSE(readFile(dir + "/missing.json", &error, 64));
     EXPECT_EQ(error.code(), kFileReadNoSuchFileError);
 }
 

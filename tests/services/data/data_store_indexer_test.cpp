@@ -8,6 +8,7 @@
 
 #include "services/data/user_data_provider.h"
 #include "platform/foundation/application_state.h"
+#include "platform/foundation/key_value_observing.h"
 #include "tests/services/data/data_test_environment.h"
 #include "tools/channel-service/channel_service_process.h"
 
@@ -31,6 +32,9 @@ protected:
     }
     ~DataStoreIndexerTest() override { foundation::ApplicationLifecycle::shared().reset(); }
 
+    // Syncs the feeds and lets the indexer write everything the sync asked
+    // for: the rebuilds run one after the other, so one domain holding its
+    // models says nothing about a rebuild of another still to come.
     void sync()
     {
         bool completed = false;
@@ -38,6 +42,7 @@ protected:
             [&](bool, const std::optional<foundation::Error>&) { completed = true; });
         ASSERT_TRUE(test::runUntil(
             [&] { return completed && store->synchronizer()->downloadingFeedsDictionary().empty(); }));
+        ASSERT_TRUE(settles([&] { return !indexer->isIndexing(); }));
     }
 
     std::vector<SearchableItem> items(const std::string& domain)
@@ -83,13 +88,13 @@ TEST_F(DataStoreIndexerTest, AVideoFeedLoadRebuildsOnlyTheVideosDomainWithTagKey
     sync();
     const auto videos = sharingURLs(store->allVideoModels());
     ASSERT_FALSE(videos.empty());
-    ASSERT_TRUE(settles([&] { return identifiers("videos") == videos; }));
-    ASSERT_TRUE(settles([&] { return identifiers("series") == sharingURLs(store->allSeriesModels()); }));
+    ASSERT_EQ(identifiers("videos"), videos);
+    ASSERT_EQ(identifiers("series"), sharingURLs(store->allSeriesModels()));
     for (const char* domain : {"videos", "shows", "episodes", "series"}) plant(std::string("planted-") + domain, domain);
 
     service.control(foundation::Dictionary{{"action", "bumpFeed"}, {"feed", "Orvandelyte Video List"}});
     sync();
-    ASSERT_TRUE(settles([&] { return identifiers("videos") == videos; }));  // the planted item is gone
+    ASSERT_EQ(identifiers("videos"), videos);  // the planted item is gone
     EXPECT_TRUE(identifiers("shows").count("planted-shows"));
     EXPECT_TRUE(identifiers("episodes").count("planted-episodes"));
     EXPECT_TRUE(identifiers("series").count("planted-series"));
@@ -178,6 +183,82 @@ TEST_F(DataStoreIndexerTest, ShowsAndEpisodesMoveEpisodeItemsBetweenDomains)
     indexer->indexEpisodes();
     ASSERT_TRUE(settles([&] { return identifiers("episodes") == episodes; }));
     EXPECT_EQ(identifiers("shows"), standalone);
+}
+
+// More videos than fit in one batch, with sharing URLs of their own.
+VideoList manyVideos()
+{
+    VideoList videos;
+    for (std::size_t id = 1; id <= 2 * OVLDataStoreIndexer::kItemsPerBatch + 7; ++id) {
+        foundation::Dictionary record{{"id", static_cast<long long>(id)},
+                                      {"title", "Tide Table " + std::to_string(id)},
+                                      {"url", "https://example.test/videos/" + std::to_string(id)}};
+        videos.push_back(OVLObjectModel::initWithDictionary<OVLVideoModel>(foundation::Value(std::move(record))));
+    }
+    return videos;
+}
+
+TEST_F(DataStoreIndexerTest, ModelsBeyondOneBatchAreAllIndexedAndALaterReindexStillWins)
+{
+    sync();
+    const auto storeVideos = sharingURLs(store->allVideoModels());
+    ASSERT_TRUE(settles([&] { return identifiers("videos") == storeVideos; }));
+    const auto many = manyVideos();
+    const auto manyURLs = sharingURLs(many);
+    ASSERT_EQ(manyURLs.size(), many.size());
+
+    indexer->indexVideosModels(many);
+    std::set<std::string> expected = storeVideos;
+    expected.insert(manyURLs.begin(), manyURLs.end());
+    ASSERT_TRUE(settles([&] { return identifiers("videos") == expected; }));
+
+    // Asked for while the batches are still being written, the re-index
+    // clears the domain only after the last of them; what is asked for next
+    // comes after the re-index.
+    indexer->indexVideosModels(many);
+    indexer->indexVideos();
+    const auto marker = VideoList(many.begin(), many.begin() + 1);
+    indexer->indexVideosModels(marker);
+    expected = storeVideos;
+    expected.insert(marker.front()->sharingURL()->absoluteString());
+    EXPECT_TRUE(settles([&] { return identifiers("videos") == expected; }));
+}
+
+TEST_F(DataStoreIndexerTest, ARebuildAskedBehindOtherWorkClearsItsDomainOnlyWhenItsTurnComes)
+{
+    sync();
+    const auto many = manyVideos();
+    indexer->indexVideosModels(many);
+    indexer->indexShows();
+    // The main queue has not run since: the first batch of videos is with the
+    // index, the other batches and the shows' rebuild are still to come.
+    EXPECT_TRUE(indexer->isIndexing());
+    plant("planted-before-its-turn", "shows");
+
+    ASSERT_TRUE(settles([&] { return !indexer->isIndexing(); }));
+    plant("planted-once-idle", "shows");
+    auto shows = sharingURLs(store->allShowModels());
+    shows.insert("planted-once-idle");
+    EXPECT_EQ(identifiers("shows"), shows);
+    const auto videos = identifiers("videos");
+    for (const auto& url : sharingURLs(many)) EXPECT_TRUE(videos.count(url)) << url;
+}
+
+TEST_F(DataStoreIndexerTest, ARequestWaitingThroughAPurgeIndexesTheModelsOfItsTimeAndLoadsNothingAgain)
+{
+    sync();
+    const auto shows = sharingURLs(store->allShowModels());
+    indexer->indexVideosModels(manyVideos());
+    indexer->indexShows();
+    store->purgeCachedData();
+    int showLoads = 0;
+    foundation::KeyValueObserver observer;
+    observer.observe(store, "allShowModels", foundation::ObservingOptions::New,
+                     [&](const foundation::Change&) { ++showLoads; });
+
+    ASSERT_TRUE(settles([&] { return !indexer->isIndexing(); }));
+    EXPECT_EQ(showLoads, 0) << "the shows were read from their stored copy again";
+    EXPECT_EQ(identifiers("shows"), shows);
 }
 
 TEST_F(DataStoreIndexerTest, AVideoKeepsOnlyTheNamesOfKnownTags)
