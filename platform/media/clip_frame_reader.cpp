@@ -3,14 +3,39 @@
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
+#include <libavutil/imgutils.h>
+#include <libavutil/pixdesc.h>
 #include <libswscale/swscale.h>
 }
+
+#include <cstring>
 
 #include "platform/media/ffmpeg_input.h"
 #include "platform/media/media_error.h"
 #include "platform/media/picture_conversion.h"
 
 namespace media {
+
+namespace {
+
+// Whether two decoded pictures hold the same pixels.
+bool samePicture(const AVFrame& a, const AVFrame& b)
+{
+    if (a.format != b.format || a.width != b.width || a.height != b.height || !a.data[0] || !b.data[0]) return false;
+    const auto* layout = av_pix_fmt_desc_get(static_cast<AVPixelFormat>(a.format));
+    if (!layout || (layout->flags & (AV_PIX_FMT_FLAG_PAL | AV_PIX_FMT_FLAG_HWACCEL | AV_PIX_FMT_FLAG_BITSTREAM))) return false;
+    for (int plane = 0; plane < 4 && a.data[plane]; ++plane) {
+        const int bytes = av_image_get_linesize(static_cast<AVPixelFormat>(a.format), a.width, plane);
+        const int rows = plane == 1 || plane == 2 ? AV_CEIL_RSHIFT(a.height, layout->log2_chroma_h) : a.height;
+        if (bytes <= 0 || !b.data[plane]) return false;
+        for (int y = 0; y < rows; ++y)
+            if (std::memcmp(a.data[plane] + std::ptrdiff_t(y) * a.linesize[plane], b.data[plane] + std::ptrdiff_t(y) * b.linesize[plane], bytes))
+                return false;
+    }
+    return true;
+}
+
+}  // namespace
 
 struct ClipFrameReader::State {
     std::string url;
@@ -22,6 +47,8 @@ struct ClipFrameReader::State {
     const std::shared_ptr<VideoFramePool> framePool = VideoFramePool::make(3);
     AVPacket* packet = av_packet_alloc();
     AVFrame* frame = av_frame_alloc();
+    // The decoded picture that `next` (or, once taken, `current`) was converted from.
+    AVFrame* converted = av_frame_alloc();
     std::shared_ptr<const VideoFrame> current, next;
     bool ended = false;
     bool draining = false;
@@ -29,6 +56,7 @@ struct ClipFrameReader::State {
 
     ~State()
     {
+        av_frame_free(&converted);
         av_frame_free(&frame);
         av_packet_free(&packet);
         sws_freeContext(scaler);
@@ -70,8 +98,15 @@ bool ClipFrameReader::readNext()
     auto& s = *state_;
     while (!s.ended) {
         if (avcodec_receive_frame(s.codec, s.frame) >= 0) {
+            // A picture the same as the one before (a still clip) is not
+            // converted again: the one before lasts on.
+            if (s.current && samePicture(*s.frame, *s.converted)) {
+                av_frame_unref(s.frame);
+                continue;
+            }
             s.next = convertPicture(*s.frame, s.scaler, *s.framePool, s.frame->best_effort_timestamp * av_q2d(s.stream->time_base) - s.start);
-            av_frame_unref(s.frame);
+            av_frame_unref(s.converted);
+            av_frame_move_ref(s.converted, s.frame);
             return true;
         }
         const int result = av_read_frame(s.input.format(), s.packet);
@@ -99,6 +134,7 @@ std::shared_ptr<const VideoFrame> ClipFrameReader::frameAt(double seconds)
         av_seek_frame(s.input.format(), s.stream->index, s.stream->start_time == AV_NOPTS_VALUE ? 0 : s.stream->start_time,
                       AVSEEK_FLAG_BACKWARD);
         avcodec_flush_buffers(s.codec);
+        av_frame_unref(s.converted);
         s.current.reset();
         s.next.reset();
         s.ended = false;

@@ -11,7 +11,9 @@ namespace media {
 
 // Reads the pictures of a movie file in time order, for compositing: the
 // frame shown at a time is the latest one not after it. Asking for an
-// earlier time than the last starts again from the beginning.
+// earlier time than the last starts again from the beginning. A picture the
+// same as the one before it is not converted again: the earlier frame, with
+// its time, stands for both (a still clip is one frame).
 class ClipFrameReader {
 public:
     ClipFrameReader();

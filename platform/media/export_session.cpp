@@ -49,6 +49,33 @@ ui::ImageRef imageOf(const std::shared_ptr<const VideoFrame>& frame)
     return image;
 }
 
+// Whether every pixel of the (opaque) picture is black.
+bool allBlack(const VideoFrame& frame)
+{
+    for (int y = 0; y < frame.height; ++y) {
+        const std::uint8_t* row = frame.row(y);
+        std::uint32_t colours = 0;
+        for (int x = 0; x < frame.width; ++x) {
+            std::uint32_t pixel;
+            std::memcpy(&pixel, row + 4 * x, 4);
+            colours |= pixel & 0x00FFFFFFu;
+        }
+        if (colours) return false;
+    }
+    return true;
+}
+
+// Whether the video layer is the first thing the frame shows, over nothing:
+// then an opaque black picture in it leaves every colour of the frame as the
+// transparent black frame has it, and need not be drawn.
+bool drawnFirstOverNothing(const VideoComposition& video)
+{
+    const ui::Layer& parent = *video.parentLayer;
+    const auto clear = [](const ui::Layer& layer) { return !layer.backgroundColor() || layer.backgroundColor()->isClear(); };
+    return clear(parent) && !parent.contents() && !parent.drawer() && !parent.sublayers().empty() &&
+           parent.sublayers().front() == video.videoLayer && clear(*video.videoLayer);
+}
+
 std::string temporaryNameBeside(const fs::path& target)
 {
     std::random_device random;
@@ -134,6 +161,10 @@ struct ExportSession::Plan {
     std::map<std::string, std::unique_ptr<ClipFrameReader>> readers;
     // The layers' pictures kept scaled from frame to frame.
     ui::FrameSequence sequence;
+    // The clip's last picture, as an image, and whether it is all black.
+    std::shared_ptr<const VideoFrame> picture;
+    ui::ImageRef pictureImage;
+    bool pictureBlack = false;
 };
 
 ExportSession::ExportSession(std::shared_ptr<MutableComposition> composition, std::string presetName)
@@ -247,7 +278,15 @@ void ExportSession::produceNextFrame(std::shared_ptr<Plan> plan)
         if (reader) picture = reader->frameAt(segment->source.start + plan->start + movieTime - segment->at);
     }
     if (videoComposition && videoComposition->parentLayer) {
-        if (videoComposition->videoLayer && picture) videoComposition->videoLayer->setContents(imageOf(picture));
+        if (videoComposition->videoLayer && picture) {
+            if (picture != plan->picture) {
+                plan->picture = picture;
+                plan->pictureImage = imageOf(picture);
+                plan->pictureBlack = allBlack(*picture);
+            }
+            const bool unseen = plan->pictureBlack && drawnFirstOverNothing(*videoComposition);
+            videoComposition->videoLayer->setContents(unseen ? nullptr : plan->pictureImage);
+        }
         const auto bounds = videoComposition->parentLayer->bounds();
         if (bounds.size.width > 0 && bounds.size.height > 0)
             cairo_scale(cr, plan->width / bounds.size.width, plan->height / bounds.size.height);

@@ -176,8 +176,11 @@ void Image::drawStretched(cairo_t* cr, const Rect& source, const Rect& target) c
     if (drawnPixelForPixel(cr, source, target)) return;
     // Sample only inside the source piece, so the stretched middle of a
     // resizable image never blends in its caps.
-    cairo_surface_t* piece = cairo_surface_create_for_rectangle(surface_, source.minX() * scale_, source.minY() * scale_,
-                                                                source.width() * scale_, source.height() * scale_);
+    const bool whole = source.minX() == 0 && source.minY() == 0 && source.width() * scale_ == cairo_image_surface_get_width(surface_) &&
+                       source.height() * scale_ == cairo_image_surface_get_height(surface_);
+    cairo_surface_t* piece = whole ? cairo_surface_reference(surface_)
+                                   : cairo_surface_create_for_rectangle(surface_, source.minX() * scale_, source.minY() * scale_,
+                                                                        source.width() * scale_, source.height() * scale_);
     cairo_save(cr);
     cairo_rectangle(cr, target.minX(), target.minY(), target.width(), target.height());
     cairo_clip(cr);

@@ -56,22 +56,33 @@ ImageRef write(const Pixels& p)
     return image;
 }
 
-// One pass of a separable blur over premultiplied values.
+// One pass of a separable blur over premultiplied values. Each output value
+// adds its taps in kernel order; the vertical pass adds whole rows at a time,
+// so it reads memory in order instead of down a column for every pixel.
 void blurPass(std::vector<double>& values, int width, int height, const std::vector<double>& kernel, bool horizontal)
 {
     const int reach = static_cast<int>(kernel.size() / 2);
     std::vector<double> out(values.size());
+    const std::size_t rowLength = std::size_t(width) * 4;
     for (int y = 0; y < height; ++y) {
+        double* target = &out[std::size_t(y) * rowLength];
+        if (!horizontal) {
+            for (int k = -reach; k <= reach; ++k) {
+                const double w = kernel[k + reach];
+                const double* in = &values[std::size_t(std::clamp(y + k, 0, height - 1)) * rowLength];
+                for (std::size_t i = 0; i < rowLength; ++i) target[i] += w * in[i];
+            }
+            continue;
+        }
+        const double* row = &values[std::size_t(y) * rowLength];
         for (int x = 0; x < width; ++x) {
             double sum[4] = {0, 0, 0, 0};
             for (int k = -reach; k <= reach; ++k) {
-                const int sx = horizontal ? std::clamp(x + k, 0, width - 1) : x;
-                const int sy = horizontal ? y : std::clamp(y + k, 0, height - 1);
                 const double w = kernel[k + reach];
-                const double* in = &values[(std::size_t(sy) * width + sx) * 4];
+                const double* in = &row[std::size_t(std::clamp(x + k, 0, width - 1)) * 4];
                 for (int c = 0; c < 4; ++c) sum[c] += w * in[c];
             }
-            std::copy(sum, sum + 4, &out[(std::size_t(y) * width + x) * 4]);
+            std::copy(sum, sum + 4, &target[std::size_t(x) * 4]);
         }
     }
     values.swap(out);

@@ -157,6 +157,48 @@ TEST_F(MovieExport, ALayerMovingOverNothingLeavesNoTrail)
     }
 }
 
+// The blank clip's black picture covers whatever lies under the video layer:
+// a background of the parent's or a layer drawn before it.
+TEST_F(MovieExport, TheBlackClipHidesWhatLiesUnderTheVideoLayer)
+{
+    const auto white = ui::Color{1, 1, 1, 1};
+    const struct {
+        const char* name;
+        bool parentBackground;
+    } cases[] = {{"under a white parent", true}, {"over a white layer", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        VideoComposition video;
+        video.parentLayer = ui::Layer::make();
+        video.parentLayer->setFrame({{0, 0}, {1920, 1080}});
+        if (c.parentBackground) {
+            video.parentLayer->setBackgroundColor(white);
+        } else {
+            auto under = ui::Layer::make();
+            under->setFrame({{0, 0}, {1920, 1080}});
+            under->setBackgroundColor(white);
+            video.parentLayer->addSublayer(under);
+        }
+        video.videoLayer = ui::Layer::make();
+        video.videoLayer->setFrame({{0, 0}, {1920, 1080}});
+        video.parentLayer->addSublayer(video.videoLayer);
+        auto session = std::make_shared<ExportSession>(blankComposition(0.5), kExportPreset1920x1080);
+        const fs::path target = folder_ / (std::string(c.parentBackground ? "parent" : "layer") + ".mp4");
+        session->outputURL = target.string();
+        session->timeRange = TimeRange{0, 0.5};
+        session->videoComposition = video;
+        ASSERT_TRUE(runExport(session));
+        ASSERT_EQ(session->status(), ExportStatus::Completed) << (session->error() ? session->error()->description() : "");
+
+        ClipFrameReader reader;
+        ASSERT_FALSE(reader.open(target.string()));
+        const auto frame = reader.frameAt(0.25);
+        ASSERT_TRUE(frame);
+        const auto middle = frame->pixel(960, 540);
+        EXPECT_LT(middle[0] + middle[1] + middle[2], 40);
+    }
+}
+
 TEST_F(MovieExport, AFailedExportLeavesTheEarlierMovieInPlace)
 {
     const fs::path target = folder_ / "kept.mp4";
