@@ -22,10 +22,23 @@ void main() {
 )";
 
 // Premultiplied output: the area is opaque black, the picture its texels,
-// both at the plane's opacity. A planar picture's Y, U and V come from three
-// luminance textures, each scaled to the part of its rows that holds the
-// picture and kept off the padding past it, and go through the colour matrix.
-const char* const kFragmentSource = R"(
+// both at the plane's opacity.
+const char* const kRgbFragmentSource = R"(
+precision mediump float;
+uniform sampler2D picture;
+uniform float solid;
+uniform float opacity;
+varying vec2 coordinate;
+void main() {
+    vec4 texel = mix(vec4(texture2D(picture, coordinate).rgb, 1.0), vec4(0.0, 0.0, 0.0, 1.0), solid);
+    gl_FragColor = texel * opacity;
+}
+)";
+
+// The same for a planar picture: Y, U and V from three luminance textures,
+// each scaled to the part of its rows that holds the picture and kept off
+// the padding past it, through the colour matrix.
+const char* const kPlanarFragmentSource = R"(
 #ifdef GL_FRAGMENT_PRECISION_HIGH
 precision highp float;
 #else
@@ -36,7 +49,6 @@ uniform sampler2D chromaU;
 uniform sampler2D chromaV;
 uniform float solid;
 uniform float opacity;
-uniform float planar;
 uniform mat3 yuvToRgb;
 uniform vec3 yuvOffset;
 uniform vec2 lumaScale;
@@ -45,15 +57,10 @@ uniform vec2 chromaScale;
 uniform vec2 chromaLimit;
 varying vec2 coordinate;
 void main() {
-    vec3 rgb;
-    if (planar > 0.5) {
-        vec2 chroma = min(coordinate * chromaScale, chromaLimit);
-        vec3 yuv = vec3(texture2D(picture, min(coordinate * lumaScale, lumaLimit)).r,
-                        texture2D(chromaU, chroma).r, texture2D(chromaV, chroma).r);
-        rgb = clamp(yuvToRgb * (yuv - yuvOffset), 0.0, 1.0);
-    } else {
-        rgb = texture2D(picture, coordinate).rgb;
-    }
+    vec2 chroma = min(coordinate * chromaScale, chromaLimit);
+    vec3 yuv = vec3(texture2D(picture, min(coordinate * lumaScale, lumaLimit)).r,
+                    texture2D(chromaU, chroma).r, texture2D(chromaV, chroma).r);
+    vec3 rgb = clamp(yuvToRgb * (yuv - yuvOffset), 0.0, 1.0);
     gl_FragColor = mix(vec4(rgb, 1.0), vec4(0.0, 0.0, 0.0, 1.0), solid) * opacity;
 }
 )";
@@ -103,17 +110,25 @@ std::vector<PlaneRect> outside(const PlaneRect& whole, const PlaneRect& hole)
 
 VideoPlane::VideoPlane()
 {
-    program_ = linkProgram(kVertexSource, kFragmentSource, {"position", "texel"});
-    locations_ = {glGetUniformLocation(program_, "solid"),       glGetUniformLocation(program_, "opacity"),
-                  glGetUniformLocation(program_, "planar"),      glGetUniformLocation(program_, "yuvToRgb"),
-                  glGetUniformLocation(program_, "yuvOffset"),   glGetUniformLocation(program_, "lumaScale"),
-                  glGetUniformLocation(program_, "lumaLimit"),   glGetUniformLocation(program_, "chromaScale"),
-                  glGetUniformLocation(program_, "chromaLimit")};
+    rgb_.program = linkProgram(kVertexSource, kRgbFragmentSource, {"position", "texel"});
+    planar_.program = linkProgram(kVertexSource, kPlanarFragmentSource, {"position", "texel"});
+    for (Program* program : {&rgb_, &planar_}) {
+        const GLuint name = program->program;
+        program->solid = glGetUniformLocation(name, "solid");
+        program->opacity = glGetUniformLocation(name, "opacity");
+    }
+    const GLuint planar = planar_.program;
+    planar_.yuvToRgb = glGetUniformLocation(planar, "yuvToRgb");
+    planar_.yuvOffset = glGetUniformLocation(planar, "yuvOffset");
+    planar_.lumaScale = glGetUniformLocation(planar, "lumaScale");
+    planar_.lumaLimit = glGetUniformLocation(planar, "lumaLimit");
+    planar_.chromaScale = glGetUniformLocation(planar, "chromaScale");
+    planar_.chromaLimit = glGetUniformLocation(planar, "chromaLimit");
     GLint previousProgram = 0;
     glGetIntegerv(GL_CURRENT_PROGRAM, &previousProgram);
-    glUseProgram(program_);
-    glUniform1i(glGetUniformLocation(program_, "chromaU"), 1);
-    glUniform1i(glGetUniformLocation(program_, "chromaV"), 2);
+    glUseProgram(planar);
+    glUniform1i(glGetUniformLocation(planar, "chromaU"), 1);
+    glUniform1i(glGetUniformLocation(planar, "chromaV"), 2);
     glUseProgram(GLuint(previousProgram));
     GLint previous = 0;
     glGetIntegerv(GL_TEXTURE_BINDING_2D, &previous);
@@ -126,7 +141,8 @@ VideoPlane::~VideoPlane()
 {
     glDeleteTextures(1, &texture_);
     glDeleteTextures(GLsizei(planeTextures_.size()), planeTextures_.data());
-    glDeleteProgram(program_);
+    glDeleteProgram(rgb_.program);
+    glDeleteProgram(planar_.program);
 }
 
 void VideoPlane::upload(unsigned texture, TextureSize& size, TextureSize wanted, unsigned format, const void* pixels)
@@ -144,7 +160,7 @@ void VideoPlane::showRgb(const void* pixels, int width, int height, bool bgra)
 {
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     upload(texture_, textureSize_, {width, height}, bgra ? GL_BGRA_EXT : GL_RGBA, pixels);
-    planar_.reset();
+    sampling_.reset();
 }
 
 void VideoPlane::showPlanes(const YuvPicture& picture)
@@ -167,7 +183,7 @@ void VideoPlane::showPlanes(const YuvPicture& picture)
     const float chromaRows = float(picture.planeHeight(1));
     sampling.chromaScale = {float(picture.width) / 2 / chroma, float(picture.height) / 2 / chromaRows};
     sampling.chromaLimit = {(float(picture.planeWidth(1)) - 0.5f) / chroma, 1};
-    planar_ = sampling;
+    sampling_ = sampling;
 }
 
 bool VideoPlane::place(std::optional<VideoPlacement> placement)
@@ -190,7 +206,7 @@ void VideoPlane::drawQuad(const PlaneRect& at, const PlaneRect& texels, bool pic
     const float quad[] = {x0, lower, x1, lower, x0, upper, x1, upper};
     const float coordinates[] = {texels.left, texels.bottom, texels.right, texels.bottom,
                                  texels.left, texels.top,    texels.right, texels.top};
-    glUniform1f(locations_.solid, picture ? 0.0f : 1.0f);
+    glUniform1f(sampling_ ? planar_.solid : rgb_.solid, picture ? 0.0f : 1.0f);
     glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, quad);
     glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, 0, coordinates);
     glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
@@ -200,29 +216,29 @@ void VideoPlane::draw() const
 {
     if (!placement_) return;
     const VideoPlacement& shown = *placement_;
-    glUseProgram(program_);
+    const Program& program = sampling_ ? planar_ : rgb_;
+    glUseProgram(program.program);
     // The chroma planes' units are put back as they were; unit 0 is the caller's to restore.
     GLint chromaBindings[2] = {};
-    if (planar_) {
+    if (sampling_) {
         for (GLenum unit : {GL_TEXTURE1, GL_TEXTURE2}) {
             glActiveTexture(unit);
             glGetIntegerv(GL_TEXTURE_BINDING_2D, &chromaBindings[unit - GL_TEXTURE1]);
             glBindTexture(GL_TEXTURE_2D, planeTextures_[unit - GL_TEXTURE0]);
         }
-        glUniformMatrix3fv(locations_.yuvToRgb, 1, GL_FALSE, planar_->colour.matrix.data());
-        glUniform3fv(locations_.yuvOffset, 1, planar_->colour.offset.data());
-        glUniform2fv(locations_.lumaScale, 1, planar_->lumaScale.data());
-        glUniform2fv(locations_.lumaLimit, 1, planar_->lumaLimit.data());
-        glUniform2fv(locations_.chromaScale, 1, planar_->chromaScale.data());
-        glUniform2fv(locations_.chromaLimit, 1, planar_->chromaLimit.data());
+        glUniformMatrix3fv(planar_.yuvToRgb, 1, GL_FALSE, sampling_->colour.matrix.data());
+        glUniform3fv(planar_.yuvOffset, 1, sampling_->colour.offset.data());
+        glUniform2fv(planar_.lumaScale, 1, sampling_->lumaScale.data());
+        glUniform2fv(planar_.lumaLimit, 1, sampling_->lumaLimit.data());
+        glUniform2fv(planar_.chromaScale, 1, sampling_->chromaScale.data());
+        glUniform2fv(planar_.chromaLimit, 1, sampling_->chromaLimit.data());
     }
-    glUniform1f(locations_.planar, planar_ ? 1.0f : 0.0f);
     glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, planar_ ? planeTextures_[0] : texture_);
+    glBindTexture(GL_TEXTURE_2D, sampling_ ? planeTextures_[0] : texture_);
     glBindBuffer(GL_ARRAY_BUFFER, 0);
     glEnableVertexAttribArray(0);
     glEnableVertexAttribArray(1);
-    glUniform1f(locations_.opacity, shown.opacity);
+    glUniform1f(program.opacity, shown.opacity);
     if (shown.opacity < 1) {
         glEnable(GL_BLEND);
         glBlendFuncSeparate(GL_ONE, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
@@ -230,7 +246,7 @@ void VideoPlane::draw() const
         glDisable(GL_BLEND);
     }
     drawAreaAndPicture(shown);
-    if (planar_) {
+    if (sampling_) {
         for (GLenum unit : {GL_TEXTURE1, GL_TEXTURE2}) {
             glActiveTexture(unit);
             glBindTexture(GL_TEXTURE_2D, GLuint(chromaBindings[unit - GL_TEXTURE1]));

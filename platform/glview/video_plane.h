@@ -70,8 +70,10 @@ private:
         int width = 0, height = 0;
         bool operator==(const TextureSize&) const = default;
     };
-    struct Locations {
-        int solid = -1, opacity = -1, planar = -1, yuvToRgb = -1, yuvOffset = -1;
+    // A program and its uniforms' locations (the colour ones in the planar program only).
+    struct Program {
+        unsigned program = 0;
+        int solid = -1, opacity = -1, yuvToRgb = -1, yuvOffset = -1;
         int lumaScale = -1, lumaLimit = -1, chromaScale = -1, chromaLimit = -1;
     };
     void drawQuad(const PlaneRect& at, const PlaneRect& texels, bool picture) const;
@@ -83,13 +85,12 @@ private:
     };
     static void upload(unsigned texture, TextureSize& size, TextureSize wanted, unsigned format, const void* pixels);
 
-    unsigned program_ = 0;
-    Locations locations_;
+    Program rgb_, planar_;
     unsigned texture_ = 0;
     TextureSize textureSize_;
     std::array<unsigned, 3> planeTextures_{};
     std::array<TextureSize, 3> planeSizes_{};
-    std::optional<PlanarSampling> planar_;
+    std::optional<PlanarSampling> sampling_;  // none while an RGB picture shows
     std::optional<VideoPlacement> placement_;
 };
 
