@@ -1,13 +1,15 @@
 // media_decode_benchmark: decodes and shows the 720p demo clip headless as
 // fast as the media stand-in can (a virtual clock moved one frame at a time,
 // as soon as the frame is there), each picture drawn into a 1280x720 toolkit
-// layer on a canvas that lasts (as the window's does), then again with each picture uploaded into a GL texture of a
-// headless GLES2 view, and runs `ffmpeg -threads 1 -i URL -f null -` on the
-// same stream, with one decoding thread as the stand-in has. The three take
-// turns, OVL_BENCHMARK_RUNS rounds (default 7). Prints frames per second and
-// CPU time per frame of each, the ratio of the stand-in's CPU time to
-// ffmpeg's in each round, and the medians. Run headless:
-// EGL_PLATFORM=surfaceless MESA_GLES_VERSION_OVERRIDE=2.0.
+// layer on a canvas that lasts (as the window's does), then through the
+// tablet's video plane of a 1280x720 headless GLES2 view, as ARGB32 frames
+// converted by libswscale and as the decoder's YUV planes converted by the
+// plane's shader, each uploaded only, then uploaded and drawn over the whole
+// view (glFinish after each picture). It runs `ffmpeg -threads 1 -i URL -f
+// null -` on the same stream, with one decoding thread as the stand-in has.
+// The ways take turns, OVL_BENCHMARK_RUNS rounds (default 7). Prints frames per second and CPU time per frame of each, the
+// ratio of the stand-in's CPU time to ffmpeg's in each round, and the
+// medians. Run headless: EGL_PLATFORM=surfaceless MESA_GLES_VERSION_OVERRIDE=2.0.
 
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -26,6 +28,7 @@
 #include "benchmarks/headless_gl_view.h"
 #include "platform/foundation/clock.h"
 #include "platform/foundation/run_loop_virtual_time.h"
+#include "platform/glview/video_plane.h"
 #include "platform/media/player_layer.h"
 #include "platform/media/video_texture.h"
 #include "platform/ui/renderer.h"
@@ -53,10 +56,12 @@ void print(const char* what, const Figures& f)
 }
 
 // Plays the stream through the stand-in; `show` puts each picture where it is seen.
-Figures throughMediaStandIn(const std::string& url, const std::function<void(media::PlayerItem&, const std::shared_ptr<media::QueuePlayer>&)>& show)
+Figures throughMediaStandIn(const std::string& url, bool planar,
+                            const std::function<void(media::PlayerItem&, const std::shared_ptr<media::QueuePlayer>&)>& show)
 {
     foundation::ScopedVirtualTime time;
     auto item = media::PlayerItem::withURL(url);
+    item->setPlanarPictures(planar);
     auto player = media::QueuePlayer::withItems({item});
     auto& loop = foundation::RunLoop::main();
     while (item->status() == media::PlayerItemStatus::Unknown) loop.runUntil([] { return false; }, 0.005);
@@ -145,31 +150,52 @@ int main()
         cairo_destroy(cr);
         cairo_surface_flush(canvas.get());
     };
-    // The tablet's way: the frame goes into a GL texture.
+    // The tablet's way: the frame goes into the video plane's textures, and in the ways that
+    // draw, the plane is drawn over the whole view (where the planes' shader converts).
     benchmarks::headlessGLView(1280, 720);
-    GLuint name = 0;
-    glGenTextures(1, &name);
-    media::VideoTexture texture(name);
-    auto uploaded = [&](media::PlayerItem& item, const std::shared_ptr<media::QueuePlayer>&) {
-        texture.upload(item.currentFrame());
-        glFinish();
+    glview::VideoPlane plane;
+    plane.place(glview::VideoPlacement{{0, 0, 1, 1}, glview::PlaneRect{0, 0, 1, 1}, 1});
+    media::VideoTexture texture;
+    auto shownOnGL = [&](bool draw) {
+        return [&, draw](media::PlayerItem& item, const std::shared_ptr<media::QueuePlayer>&) {
+            texture.upload(item.currentFrame(), plane);
+            if (draw) {
+                glViewport(0, 0, 1280, 720);
+                plane.draw();
+            }
+            glFinish();
+        };
     };
-    std::vector<double> cairoRatios, glRatios;
+    struct Way {
+        const char* name;
+        bool planar;
+        std::function<void(media::PlayerItem&, const std::shared_ptr<media::QueuePlayer>&)> show;
+        std::vector<double> ratios;
+    };
+    std::vector<Way> ways{{"cairo layer", false, drawn, {}},
+                          {"GL ARGB, uploaded", false, shownOnGL(false), {}},
+                          {"GL planes, uploaded", true, shownOnGL(false), {}},
+                          {"GL ARGB, drawn", false, shownOnGL(true), {}},
+                          {"GL planes, drawn", true, shownOnGL(true), {}}};
     for (int run = 1; run <= rounds(); ++run) {
-        const Figures cairo = throughMediaStandIn(url, drawn);
-        const Figures gl = throughMediaStandIn(url, uploaded);
-        const Figures ffmpeg = throughFfmpeg(url, cairo.frames);
-        print("media stand-in, cairo layer", cairo);
-        print("media stand-in, GL texture", gl);
+        std::vector<Figures> figures;
+        for (Way& way : ways) figures.push_back(throughMediaStandIn(url, way.planar, way.show));
+        const Figures ffmpeg = throughFfmpeg(url, figures.front().frames);
+        for (std::size_t i = 0; i < ways.size(); ++i) print(ways[i].name, figures[i]);
         print("ffmpeg -threads 1 -f null", ffmpeg);
-        if (cairo.frames == 0 || gl.frames == 0 || ffmpeg.frames == 0) {
+        if (ffmpeg.frames == 0 || std::any_of(figures.begin(), figures.end(), [](const Figures& f) { return f.frames == 0; })) {
             std::fprintf(stderr, "run %d: a way played no frame\n", run);
             return 1;
         }
-        cairoRatios.push_back(cairo.cpu / ffmpeg.cpu);
-        glRatios.push_back(gl.cpu / ffmpeg.cpu);
-        std::printf("run %d: CPU against ffmpeg: cairo %.2fx, GL %.2fx\n", run, cairoRatios.back(), glRatios.back());
+        std::printf("run %d: CPU against ffmpeg:", run);
+        for (std::size_t i = 0; i < ways.size(); ++i) {
+            ways[i].ratios.push_back(figures[i].cpu / ffmpeg.cpu);
+            std::printf("%s %s %.2fx", i ? "," : "", ways[i].name, ways[i].ratios.back());
+        }
+        std::printf("\n");
     }
-    std::printf("medians of %zu runs: cairo %.2fx, GL %.2fx\n", cairoRatios.size(), median(cairoRatios), median(glRatios));
+    std::printf("medians of %d runs:", rounds());
+    for (std::size_t i = 0; i < ways.size(); ++i) std::printf("%s %s %.2fx", i ? "," : "", ways[i].name, median(ways[i].ratios));
+    std::printf("\n");
     return 0;
 }

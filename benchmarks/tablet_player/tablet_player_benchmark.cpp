@@ -20,7 +20,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <optional>
 #include <memory>
 #include <vector>
 
@@ -165,8 +164,7 @@ struct PlayerFrame {
         placement.picture = glview::PlaneRect{float(place.minX() / 1024), float(place.minY() / 768),
                                               float(place.maxX() / 1024), float(place.maxY() / 768)};
         gl->showVideo(this, [this](glview::VideoPlane& plane) {
-            if (!texture) texture.emplace(plane.texture());
-            const bool uploaded = texture->upload(frames[std::size_t(shownPicture) % frames.size()]);
+            const bool uploaded = texture.upload(frames[std::size_t(shownPicture) % frames.size()], plane);
             return plane.place(placement) || uploaded;
         });
     }
@@ -191,7 +189,7 @@ struct PlayerFrame {
     long shownPicture = 0;
     std::vector<ui::ImageRef> pictures = videoPictures();
     std::vector<std::shared_ptr<const media::VideoFrame>> frames;
-    std::optional<media::VideoTexture> texture;
+    media::VideoTexture texture;
     glview::VideoPlacement placement;
     std::shared_ptr<glview::GLViewController> gl;
     std::shared_ptr<ui::Window> window;

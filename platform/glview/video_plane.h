@@ -1,7 +1,10 @@
 #pragma once
 
+#include <array>
 #include <optional>
 #include <vector>
+
+#include "platform/glview/yuv_picture.h"
 
 namespace glview {
 
@@ -26,11 +29,12 @@ struct VideoPlacement {
     bool operator==(const VideoPlacement&) const = default;
 };
 
-// A video drawn into the GL view's frame under the overlay: one texture kept
-// across frames (its owner uploads the pictures into it), drawn scaled on the
-// GPU as one textured quad over a black area. Needs the view's context
-// current for every call, including the destructor, which deletes the
-// texture.
+// A video drawn into the GL view's frame under the overlay: textures kept
+// across frames that its owner's pictures go into (an RGB picture into one,
+// a 4:2:0 picture's planes into three luminance textures, converted to RGB by
+// the shader), drawn scaled on the GPU as one textured quad over a black area.
+// Needs the view's context current for every call, including the destructor,
+// which deletes the textures.
 class VideoPlane {
 public:
     VideoPlane();
@@ -38,8 +42,17 @@ public:
     VideoPlane(const VideoPlane&) = delete;
     VideoPlane& operator=(const VideoPlane&) = delete;
 
-    // The texture the pictures go into (RGBA as sampled, rows from the top).
+    // The texture RGB pictures go into (RGBA as sampled, rows from the top);
+    // the plane draws from it until showPlanes is called.
     unsigned texture() const { return texture_; }
+    // The luminance textures of the Y, U and V planes.
+    const std::array<unsigned, 3>& planeTextures() const { return planeTextures_; }
+    // Uploads a picture of 32-bit pixels, rows from the top `width` pixels
+    // apart (B, G, R, A bytes where `bgra`, else R, G, B, A), and draws it.
+    void showRgb(const void* pixels, int width, int height, bool bgra);
+    // Uploads the picture's planes (each row as long as its linesize; only the
+    // picture's own width is drawn) and draws them through its colour matrix.
+    void showPlanes(const YuvPicture& picture);
     // Moves the video; none hides it. Whether that changed what is drawn.
     bool place(std::optional<VideoPlacement> placement);
     const std::optional<VideoPlacement>& placement() const { return placement_; }
@@ -52,12 +65,32 @@ public:
     void draw() const;
 
 private:
+    // The size a texture was last given storage at.
+    struct TextureSize {
+        int width = 0, height = 0;
+        bool operator==(const TextureSize&) const = default;
+    };
+    // A program and its uniforms' locations (the colour ones in the planar program only).
+    struct Program {
+        unsigned program = 0;
+        int solid = -1, opacity = -1, yuvToRgb = -1, yuvOffset = -1;
+        int lumaScale = -1, lumaLimit = -1, chromaScale = -1, chromaLimit = -1;
+    };
     void drawQuad(const PlaneRect& at, const PlaneRect& texels, bool picture) const;
+    void drawAreaAndPicture(const VideoPlacement& shown) const;
+    // How draw samples the planes of the picture shown last.
+    struct PlanarSampling {
+        YuvToRgb colour;
+        std::array<float, 2> lumaScale{}, lumaLimit{}, chromaScale{}, chromaLimit{};
+    };
+    static void upload(unsigned texture, TextureSize& size, TextureSize wanted, unsigned format, const void* pixels);
 
-    unsigned program_ = 0;
-    int solidLocation_ = -1;
-    int opacityLocation_ = -1;
+    Program rgb_, planar_;
     unsigned texture_ = 0;
+    TextureSize textureSize_;
+    std::array<unsigned, 3> planeTextures_{};
+    std::array<TextureSize, 3> planeSizes_{};
+    std::optional<PlanarSampling> sampling_;  // none while an RGB picture shows
     std::optional<VideoPlacement> placement_;
 };
 

@@ -41,7 +41,7 @@ ui::ImageRef imageOf(const std::shared_ptr<const VideoFrame>& frame)
     if (frame->stride != cairo_format_stride_for_width(CAIRO_FORMAT_RGB24, frame->width)) return nullptr;
     // Opaque: drawn over a frame, it is copied, not blended.
     cairo_surface_t* surface =
-        cairo_image_surface_create_for_data(frame->pixels.get(), CAIRO_FORMAT_RGB24, frame->width, frame->height, frame->stride);
+        cairo_image_surface_create_for_data(frame->argb(), CAIRO_FORMAT_RGB24, frame->width, frame->height, frame->stride);
     cairo_surface_set_user_data(surface, &kFrameKey, new std::shared_ptr<const VideoFrame>(frame),
                                 [](void* held) { delete static_cast<std::shared_ptr<const VideoFrame>*>(held); });
     auto image = std::make_shared<const ui::Image>(surface, 1.0);

@@ -359,7 +359,9 @@ void FfmpegItemSource::run()
     auto pushPicture = [&](AVFrame* picture) {
         const double time = p->video.seconds(picture->best_effort_timestamp, origin);
         if (time < discardBefore - p->frameSeconds / 2) return;
-        auto frame = convertPicture(*picture, p->video.scaler, *framePool_, time);
+        std::shared_ptr<VideoFrame> frame;
+        if (planarPictures_) frame = planarPicture(*picture, laterScaler_, framePool_, time);
+        if (!frame) frame = convertPicture(*picture, p->video.scaler, *framePool_, time);
         bool first = false;
         {
             std::lock_guard lock(mutex_);

@@ -11,6 +11,7 @@
 #include "platform/media/audio_output.h"
 #include "platform/media/hls_captions.h"
 #include "platform/media/media_backend.h"
+#include "platform/media/picture_conversion.h"
 #include "platform/media/video_frame_pool.h"
 
 struct AVPacket;
@@ -20,7 +21,8 @@ namespace media {
 // One item's pipeline on FFmpeg. The segments of an HLS playlist are fetched
 // by a downloader of their own (segmented_input.h); other media are read by
 // libavformat. A worker thread decodes pictures as soon as their packets
-// are there into a queue of a few frames (cairo's ARGB32), audio into the
+// are there into a queue of a few frames (cairo's ARGB32, or the decoder's
+// 4:2:0 planes while a GL view shows them), audio into the
 // device (or drops it as the clock passes when there is none), and demuxes
 // up to ten seconds ahead (the loaded range) without waiting on the network
 // while packets remain to decode: when the data runs out, the picture stops
@@ -40,6 +42,7 @@ public:
     std::optional<foundation::Error> bufferRanOut(double seconds) override;
     std::optional<double> audioClock() const override;
     std::shared_ptr<const VideoFrame> frameAt(double seconds) override;
+    void setPlanarPictures(bool planar) override { planarPictures_ = planar; }
     void selectLegibleOption(const std::optional<MediaSelectionOption>& option) override;
     std::string captionAt(double seconds) const override;
     // True once the chosen option's captions have been read.
@@ -82,6 +85,9 @@ private:
     std::optional<double> timeOrigin_;  // stream time of the item's 0 s, worker only
     // The queue's frames, the one being shown and a few spare: their storage is used again.
     const std::shared_ptr<VideoFramePool> framePool_ = VideoFramePool::make(4);
+    // Converts planar frames for whoever asks for their pixels later.
+    const std::shared_ptr<SharedScaler> laterScaler_ = std::make_shared<SharedScaler>();
+    std::atomic<bool> planarPictures_ = false;
 
     // Captions of the chosen option: their WebVTT files, read by a worker of the
     // global queue, become cues once the stream time of the item's 0 s is known

@@ -114,6 +114,7 @@ void PlayerItem::attach(const std::shared_ptr<QueuePlayer>& player)
                 });
             });
             if (self->selectedLegible_) self->source_->selectLegibleOption(self->selectedLegible_);
+            if (self->planarPictures_) self->source_->setPlanarPictures(true);
             self->refresh();
         });
     });
@@ -237,6 +238,13 @@ std::string PlayerItem::currentCaption() const
 std::shared_ptr<const VideoFrame> PlayerItem::currentFrame() const
 {
     return source_ ? source_->frameAt(position()) : nullptr;
+}
+
+void PlayerItem::setPlanarPictures(bool planar)
+{
+    if (planar == planarPictures_) return;
+    planarPictures_ = planar;
+    if (source_) source_->setPlanarPictures(planar);
 }
 
 }  // namespace media

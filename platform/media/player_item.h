@@ -58,6 +58,9 @@ public:
 
     // The picture at the current time, when the item has one.
     std::shared_ptr<const VideoFrame> currentFrame() const;
+    // Whether a GL view shows the pictures: they may then come as the
+    // decoder's planes (ARGB32 made only for whoever asks for it).
+    void setPlanarPictures(bool planar);
 
     // Seconds into the item, as the player's clock has moved it.
     double position() const;
@@ -90,6 +93,7 @@ private:
     bool bufferEmpty_ = true;
     bool likelyToKeepUp_ = false;
     bool bufferFull_ = false;
+    bool planarPictures_ = false;
     foundation::Value loadedRanges_ = foundation::Value(foundation::Array{});
     PixelSize presentationSize_;
     foundation::Value presentationSizeValue_;

@@ -58,7 +58,7 @@ void PlayerLayer::draw(cairo_t* cr, const ui::Rect& bounds)
         // The frame is already in cairo's layout: a surface over its pixels, made once per frame.
         if (frame != shownFrame_) {
             shownFrame_ = frame;
-            shownSurface_.reset(cairo_image_surface_create_for_data(frame->pixels.get(), CAIRO_FORMAT_RGB24,
+            shownSurface_.reset(cairo_image_surface_create_for_data(frame->argb(), CAIRO_FORMAT_RGB24,
                                                                     frame->width, frame->height, frame->stride));
         }
         cairo_save(cr);

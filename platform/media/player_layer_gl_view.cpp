@@ -34,6 +34,8 @@ void PlayerLayer::leaveGLView()
 {
     if (auto view = glView_.lock()) view->removeVideo(this);
     const bool wasShown = !glView_.expired() || texture_;
+    // The toolkit draws the pictures again: they come converted from the decoder.
+    if (auto item = wasShown && player_ ? player_->currentItem() : nullptr) item->setPlanarPictures(false);
     glView_.reset();
     canvas_.reset();
     texture_.reset();
@@ -83,10 +85,12 @@ bool PlayerLayer::refreshGLView(glview::VideoPlane& plane)
     auto item = player_ ? player_->currentItem() : nullptr;
     const auto frame = item ? item->currentFrame() : nullptr;
     bool changed = false;
+    // The plane converts the decoder's planes itself.
+    if (item) item->setPlanarPictures(true);
     if (frame) {
         readyForDisplay_ = true;
-        if (!texture_) texture_.emplace(plane.texture());
-        if (texture_->upload(frame)) {
+        if (!texture_) texture_.emplace();
+        if (texture_->upload(frame, plane)) {
             ++glUploads_;
             changed = true;
         }

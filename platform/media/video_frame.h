@@ -2,7 +2,12 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <mutex>
+#include <optional>
+
+#include "platform/glview/yuv_picture.h"
 
 namespace media {
 
@@ -11,12 +16,28 @@ namespace media {
 // little-endian machines this runs on), opaque, rows top to bottom `stride`
 // bytes apart. A cairo image surface draws it as it is and a GLES2 texture
 // takes it through GL_EXT_texture_format_BGRA8888.
+//
+// A frame for a GL view may come as the decoder's 4:2:0 planes instead
+// (`planes`, kept alive by `planeOwner`): its ARGB32 pixels are then made
+// by `toArgb` the first time anyone asks for them (any thread, once).
 struct VideoFrame {
     int width = 0;
     int height = 0;
     int stride = 0;
     double time = 0;  // presentation time in the item, seconds
-    std::unique_ptr<std::uint8_t[]> pixels;
+    std::unique_ptr<std::uint8_t[]> pixels;  // read through argb(): empty in a planar frame until then
+    std::optional<glview::YuvPicture> planes;
+    std::shared_ptr<const void> planeOwner;
+    std::function<void(VideoFrame&)> toArgb;  // fills `pixels` (`stride` is set already) from the planes
+
+    // The ARGB32 pixels, converted from the planes on the first call.
+    std::uint8_t* argb() const
+    {
+        std::call_once(argbMade_, [this] {
+            if (!pixels && toArgb) toArgb(const_cast<VideoFrame&>(*this));
+        });
+        return pixels.get();
+    }
 
     // A frame whose pixels are not yet written (the decoder fills them at once).
     static std::shared_ptr<VideoFrame> make(int width, int height, double time)
@@ -29,7 +50,7 @@ struct VideoFrame {
         frame->pixels.reset(new std::uint8_t[static_cast<std::size_t>(frame->stride) * height]);
         return frame;
     }
-    std::uint8_t* row(int y) const { return pixels.get() + static_cast<std::size_t>(y) * stride; }
+    std::uint8_t* row(int y) const { return argb() + static_cast<std::size_t>(y) * stride; }
     // The pixel at (x, y) as {r, g, b, a}.
     std::array<std::uint8_t, 4> pixel(int x, int y) const
     {
@@ -42,6 +63,9 @@ struct VideoFrame {
         *reinterpret_cast<std::uint32_t*>(row(y) + static_cast<std::size_t>(x) * 4) =
             0xff000000u | (std::uint32_t(r) << 16) | (std::uint32_t(g) << 8) | b;
     }
+
+private:
+    mutable std::once_flag argbMade_;
 };
 
 }  // namespace media

@@ -9,8 +9,14 @@ std::shared_ptr<VideoFramePool> VideoFramePool::make(std::size_t spares)
 
 std::shared_ptr<VideoFrame> VideoFramePool::frame(int width, int height, double time)
 {
+    auto made = emptyFrame(width, height, time);
+    made->pixels = storage(width, height);
+    return made;
+}
+
+std::unique_ptr<std::uint8_t[]> VideoFramePool::storage(int width, int height)
+{
     const std::size_t bytes = static_cast<std::size_t>(width) * 4 * height;
-    std::unique_ptr<std::uint8_t[]> pixels;
     {
         std::lock_guard lock(mutex_);
         if (bytes != bytes_) {
@@ -18,13 +24,19 @@ std::shared_ptr<VideoFrame> VideoFramePool::frame(int width, int height, double 
             bytes_ = bytes;
         }
         if (!free_.empty()) {
-            pixels = std::move(free_.back());
+            auto pixels = std::move(free_.back());
             free_.pop_back();
+            return pixels;
         }
     }
-    if (!pixels) pixels.reset(new std::uint8_t[bytes]);
+    return std::unique_ptr<std::uint8_t[]>(new std::uint8_t[bytes]);
+}
+
+std::shared_ptr<VideoFrame> VideoFramePool::emptyFrame(int width, int height, double time)
+{
+    const std::size_t bytes = static_cast<std::size_t>(width) * 4 * height;
     auto release = [pool = weak_from_this(), bytes](VideoFrame* frame) {
-        if (auto owner = pool.lock()) owner->takeBack(std::move(frame->pixels), bytes);
+        if (auto owner = pool.lock(); owner && frame->pixels) owner->takeBack(std::move(frame->pixels), bytes);
         delete frame;
     };
     std::shared_ptr<VideoFrame> made(new VideoFrame, std::move(release));
@@ -32,7 +44,6 @@ std::shared_ptr<VideoFrame> VideoFramePool::frame(int width, int height, double 
     made->height = height;
     made->stride = width * 4;
     made->time = time;
-    made->pixels = std::move(pixels);
     return made;
 }
 

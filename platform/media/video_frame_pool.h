@@ -21,6 +21,10 @@ public:
 
     // A frame whose pixels are not yet written, like VideoFrame::make.
     std::shared_ptr<VideoFrame> frame(int width, int height, double time);
+    // A frame of the size without pixels yet (for the planes of a picture);
+    // `storage` gives it the pool's storage when they are to be made.
+    std::shared_ptr<VideoFrame> emptyFrame(int width, int height, double time);
+    std::unique_ptr<std::uint8_t[]> storage(int width, int height);
 
 private:
     explicit VideoFramePool(std::size_t spares) : spares_(spares) {}

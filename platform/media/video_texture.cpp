@@ -30,30 +30,21 @@ std::vector<std::uint8_t> rgbaBytes(const VideoFrame& frame)
 
 }  // namespace
 
-bool VideoTexture::upload(const std::shared_ptr<const VideoFrame>& frame)
+bool VideoTexture::upload(const std::shared_ptr<const VideoFrame>& frame, glview::VideoPlane& plane)
 {
-    if (!frame || frame == uploaded_) return false;
+    if (!frame || (frame == uploaded_ && &plane == plane_)) return false;
     uploaded_ = frame;
-    static const bool bgra = contextTakesBgra();
-    std::vector<std::uint8_t> converted;
-    const void* pixels = frame->pixels.get();
-    if (!bgra) {
-        converted = rgbaBytes(*frame);
-        pixels = converted.data();
+    plane_ = &plane;
+    if (frame->planes) {
+        plane.showPlanes(*frame->planes);
+        return true;
     }
-    const GLenum format = bgra ? GL_BGRA_EXT : GL_RGBA;
-    glBindTexture(GL_TEXTURE_2D, texture_);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-    if (frame->width != width_ || frame->height != height_) {
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-        glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(format), frame->width, frame->height, 0, format, GL_UNSIGNED_BYTE, pixels);
-        width_ = frame->width;
-        height_ = frame->height;
+    static const bool bgra = contextTakesBgra();
+    if (bgra) {
+        plane.showRgb(frame->argb(), frame->width, frame->height, true);
     } else {
-        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, frame->width, frame->height, format, GL_UNSIGNED_BYTE, pixels);
+        const auto converted = rgbaBytes(*frame);
+        plane.showRgb(converted.data(), frame->width, frame->height, false);
     }
     return true;
 }

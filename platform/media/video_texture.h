@@ -1,24 +1,24 @@
 #pragma once
 
+#include "platform/glview/video_plane.h"
 #include "platform/media/video_frame.h"
 
 namespace media {
 
-// A GL texture that shows video frames in the tablet's GL scene (linear
-// filtering, clamped). Frames go up in their own layout where the context
-// offers GL_EXT_texture_format_BGRA8888 (Mesa's GLES2 does: no conversion on
-// the way), through one swizzle into RGBA elsewhere; a frame that is already
-// up is not sent again. Use on the thread whose GL context is current.
+// Hands video frames to a GL view's video plane (the tablet's picture). A
+// frame with the decoder's planes goes up as three luminance textures that
+// the plane's shader converts (no conversion on the CPU, 1.5 bytes a pixel);
+// an ARGB32 frame in its own layout where the context offers
+// GL_EXT_texture_format_BGRA8888 (Mesa's GLES2 does), through one swizzle
+// into RGBA elsewhere. A frame that is already up on that plane is not sent
+// again. Use on the thread whose GL context is current.
 class VideoTexture {
 public:
-    explicit VideoTexture(unsigned texture) : texture_(texture) {}
-    // Brings the frame into the texture; false when it was there already.
-    bool upload(const std::shared_ptr<const VideoFrame>& frame);
-    unsigned texture() const { return texture_; }
+    // Brings the frame into the plane's textures; false when it was there already.
+    bool upload(const std::shared_ptr<const VideoFrame>& frame, glview::VideoPlane& plane);
 
 private:
-    unsigned texture_;
-    int width_ = 0, height_ = 0;
+    const glview::VideoPlane* plane_ = nullptr;
     std::shared_ptr<const VideoFrame> uploaded_;
 };
 

@@ -104,7 +104,7 @@ int playInWindow(const std::shared_ptr<media::QueuePlayer>& player, const std::s
                 textureWidth = frame->width;
                 textureHeight = frame->height;
             }
-            SDL_UpdateTexture(texture, nullptr, frame->pixels.get(), frame->stride);
+            SDL_UpdateTexture(texture, nullptr, frame->argb(), frame->stride);
             SDL_RenderClear(renderer);
             SDL_RenderCopy(renderer, texture, nullptr, nullptr);
             SDL_RenderPresent(renderer);

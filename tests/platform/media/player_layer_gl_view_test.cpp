@@ -7,13 +7,13 @@
 #include <GLES2/gl2.h>
 
 #include <memory>
-#include <optional>
 
 #include "platform/glview/driver_pin.h"
 #include "platform/glview/gl_view_controller.h"
 #include "platform/media/player_layer.h"
 #include "platform/media/video_texture.h"
 #include "platform/ui/renderer.h"
+#include "tests/platform/media/paused_gl_view.h"
 #include "tests/platform/media/simulated_fixture.h"
 
 namespace media {
@@ -32,19 +32,8 @@ protected:
     void SetUp() override
     {
         SimulatedMedia::SetUp();
-        glview::GLViewOptions options;
-        options.width = 64;
-        options.height = 48;
-        view = std::make_shared<glview::GLViewController>(options);
+        view = mediatest::makePausedGLView(64, 48);
         ASSERT_TRUE(view->isValid()) << view->error();
-        view->setDelegate({nullptr, [] {
-                               glClearColor(0, 0, 1, 1);
-                               glClear(GL_COLOR_BUFFER_BIT);
-                           },
-                           nullptr, nullptr});
-        view->startAnimation();
-        view->frame();
-        view->stopAnimation();
         canvas->setFrame({{0, 0}, {64, 48}});
         canvas->setBackgroundColor(ui::Color{0.5, 0.5, 0.5, 1});
         videoLayer->setFrame({{0, 0}, {64, 24}});
@@ -132,10 +121,9 @@ TEST_F(PlayerLayerOnGLView, ANewNaturalSizeRespecifiesTheTextureAndMovesThePictu
     };
     const Pixel red{255, 0, 0, 255}, green{0, 255, 0, 255}, white{255, 255, 255, 255}, yellow{255, 255, 0, 255};
     std::shared_ptr<const VideoFrame> frame = halves(8, 4, red, green);
-    std::optional<VideoTexture> texture;
+    VideoTexture texture;
     view->showVideo(this, [&](glview::VideoPlane& plane) {
-        if (!texture) texture.emplace(plane.texture());
-        const bool uploaded = texture->upload(frame);
+        const bool uploaded = texture.upload(frame, plane);
         const auto place = PlayerLayer::videoRect(kLayerVideoGravityResizeAspect, {frame->width, frame->height}, {64, 48});
         glview::VideoPlacement placement{{0, 0, 1, 1},
                                          glview::PlaneRect{float(place.minX() / 64), float(place.minY() / 48),

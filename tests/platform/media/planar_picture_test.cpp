@@ -1,0 +1,202 @@
+// A decoded 4:2:0 picture shown on a GL view through its planes: the same
+// picture as libswscale's conversion for the toolkit, with rows longer than
+// the picture, the colour matrix and range the picture is tagged with, and
+// ARGB32 made only when asked, also after the decoder and the pool let go.
+#include <gtest/gtest.h>
+
+extern "C" {
+#include <libavutil/frame.h>
+#include <libavutil/pixfmt.h>
+#include <libswscale/swscale.h>
+}
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <utility>
+
+#include "platform/glview/driver_pin.h"
+#include "platform/glview/gl_view_controller.h"
+#include "platform/media/picture_conversion.h"
+#include "platform/media/video_texture.h"
+#include "tests/platform/media/paused_gl_view.h"
+
+namespace media {
+namespace {
+
+using glview::Pixel;
+
+struct FrameFree {
+    void operator()(AVFrame* f) const { av_frame_free(&f); }
+};
+using Frame = std::unique_ptr<AVFrame, FrameFree>;
+
+// A picture of odd size whose rows are padded to 64 bytes, each sample made
+// by `sample(plane, x, y)`; the padding past each row is 255 in Y and 0 in U
+// and V, which shows as a bright green or magenta edge if it is drawn.
+template <typename Sample>
+Frame makePicture(int width, int height, AVPixelFormat format, Sample sample)
+{
+    Frame picture(av_frame_alloc());
+    picture->format = format;
+    picture->width = width;
+    picture->height = height;
+    EXPECT_EQ(av_frame_get_buffer(picture.get(), 64), 0);
+    for (int plane = 0; plane < 3; ++plane) {
+        const int w = plane == 0 ? width : (width + 1) / 2, h = plane == 0 ? height : (height + 1) / 2;
+        EXPECT_GT(picture->linesize[plane], w) << "the rows are longer than the picture";
+        for (int y = 0; y < h; ++y) {
+            std::uint8_t* row = picture->data[plane] + y * picture->linesize[plane];
+            std::memset(row, plane == 0 ? 255 : 0, std::size_t(picture->linesize[plane]));
+            for (int x = 0; x < w; ++x) row[x] = std::uint8_t(sample(plane, x, y));
+        }
+    }
+    return picture;
+}
+
+// A paused headless GL view of the picture's size that shows whatever frame
+// the test gives it, filling the view, through the player's texture.
+class PlanarPicture : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { glview::keepDriverLoaded(); }
+    void open(int width, int height)
+    {
+        view = mediatest::makePausedGLView(width, height);
+        ASSERT_TRUE(view->isValid()) << view->error();
+        view->showVideo(this, [this](glview::VideoPlane& plane) {
+            const bool uploaded = texture.upload(shown, plane);
+            return plane.place(glview::VideoPlacement{{0, 0, 1, 1}, glview::PlaneRect{0, 0, 1, 1}, 1}) || uploaded;
+        });
+    }
+    void TearDown() override
+    {
+        if (view) view->removeVideo(this);
+        view.reset();
+    }
+    glview::PixelImage show(std::shared_ptr<const VideoFrame> frame)
+    {
+        shown = std::move(frame);
+        view->frame();
+        return view->readPixels();
+    }
+
+    std::shared_ptr<glview::GLViewController> view;
+    VideoTexture texture;
+    std::shared_ptr<const VideoFrame> shown;
+    std::shared_ptr<VideoFramePool> pool = VideoFramePool::make(2);
+    std::shared_ptr<SharedScaler> scaler = std::make_shared<SharedScaler>();
+};
+
+TEST_F(PlanarPicture, ThePlanesShowTheConvertedPictureAndNothingOfTheRowsPadding)
+{
+    constexpr int kWidth = 71, kHeight = 37;
+    // Smooth ramps with a sharp bright square, as pictures mostly are.
+    const Frame picture = makePicture(kWidth, kHeight, AV_PIX_FMT_YUV420P, [](int plane, int x, int y) {
+        if (plane == 0) return x >= 20 && x < 30 && y >= 10 && y < 20 ? 220 : 30 + 2 * x + 2 * y;
+        return plane == 1 ? 90 + x + y : 170 - x + y / 2;
+    });
+    SwsContext* reference = nullptr;
+    const auto converted = convertPicture(*picture, reference, *pool, 0);
+    const auto planar = planarPicture(*picture, scaler, pool, 0);
+    ASSERT_TRUE(planar);
+    ASSERT_TRUE(planar->planes);
+    EXPECT_FALSE(planar->pixels) << "converted before anyone asked";
+
+    open(kWidth, kHeight);
+    const auto seen = show(planar);
+    EXPECT_FALSE(planar->pixels) << "the GL view's upload converted on the CPU";
+    int largest = 0;
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x) {
+            const auto want = converted->pixel(x, y);
+            const Pixel got = seen.at(x, y);
+            const int difference = std::max({std::abs(got.r - want[0]), std::abs(got.g - want[1]), std::abs(got.b - want[2])});
+            largest = std::max(largest, difference);
+            ASSERT_LE(difference, 4) << "at " << x << "," << y << ": " << int(got.r) << " " << int(got.g) << " "
+                                     << int(got.b) << " for " << int(want[0]) << " " << int(want[1]) << " " << int(want[2]);
+        }
+    EXPECT_LE(largest, 4);
+    sws_freeContext(reference);
+
+    // Asked for its pixels, the frame gives what the toolkit's conversion gives.
+    ASSERT_TRUE(planar->argb());
+    EXPECT_EQ(std::memcmp(planar->argb(), converted->argb(), std::size_t(converted->stride) * kHeight), 0);
+
+    // A picture of another size fills the view in its turn, to the corners.
+    const Frame red = makePicture(16, 8, AV_PIX_FMT_YUV420P, [](int plane, int, int) { return plane == 0 ? 81 : plane == 1 ? 90 : 240; });
+    const auto resized = show(planarPicture(*red, scaler, pool, 1));
+    for (const auto& [x, y] : {std::pair{0, 0}, {kWidth - 1, 0}, {0, kHeight - 1}, {kWidth - 1, kHeight - 1}, {35, 18}}) {
+        EXPECT_NEAR(resized.at(x, y).r, 255, 3) << x << "," << y;
+        EXPECT_NEAR(resized.at(x, y).g, 0, 3) << x << "," << y;
+    }
+}
+
+TEST_F(PlanarPicture, AFrameKeepsItsPlanesAndConvertsAfterTheDecoderAndThePoolLetGo)
+{
+    Frame picture = makePicture(32, 18, AV_PIX_FMT_YUV420P, [](int plane, int, int) { return plane == 0 ? 81 : plane == 1 ? 90 : 240; });
+    auto planar = planarPicture(*picture, scaler, pool, 1.5);
+    ASSERT_TRUE(planar);
+    EXPECT_DOUBLE_EQ(planar->time, 1.5);
+    picture.reset();
+    pool.reset();
+    scaler.reset();
+    EXPECT_EQ(planar->planes->planes[0][0], 81) << "the planes went with the decoder's picture";
+    const auto red = planar->pixel(31, 17);
+    EXPECT_NEAR(red[0], 255, 2);
+    EXPECT_NEAR(red[1], 0, 2);
+    EXPECT_NEAR(red[2], 0, 2);
+}
+
+TEST_F(PlanarPicture, OnlyFourTwoZeroPicturesComeAsPlanes)
+{
+    Frame picture(av_frame_alloc());
+    picture->format = AV_PIX_FMT_YUV444P;
+    picture->width = 16;
+    picture->height = 16;
+    ASSERT_EQ(av_frame_get_buffer(picture.get(), 0), 0);
+    EXPECT_FALSE(planarPicture(*picture, scaler, pool, 0));
+}
+
+// Pure red and a grey in each matrix and range a stream may be tagged with:
+// the GL view's shader and the toolkit's conversion show the same colours.
+TEST_F(PlanarPicture, TheTaggedColourMatrixAndRangeGiveTheSameColoursBothWays)
+{
+    struct Case {
+        const char* what;
+        AVPixelFormat format;
+        AVColorSpace matrix;
+        AVColorRange range;
+        int y, u, v;
+        Pixel colour;
+    };
+    const Case cases[] = {
+        {"untagged red (BT.601, studio range)", AV_PIX_FMT_YUV420P, AVCOL_SPC_UNSPECIFIED, AVCOL_RANGE_UNSPECIFIED, 81, 90, 240, {255, 0, 0, 255}},
+        {"BT.709 red", AV_PIX_FMT_YUV420P, AVCOL_SPC_BT709, AVCOL_RANGE_MPEG, 63, 102, 240, {255, 0, 0, 255}},
+        {"full-range BT.601 red", AV_PIX_FMT_YUV420P, AVCOL_SPC_SMPTE170M, AVCOL_RANGE_JPEG, 76, 85, 255, {255, 0, 0, 255}},
+        {"JPEG-format red", AV_PIX_FMT_YUVJ420P, AVCOL_SPC_UNSPECIFIED, AVCOL_RANGE_UNSPECIFIED, 76, 85, 255, {255, 0, 0, 255}},
+        {"studio-range grey", AV_PIX_FMT_YUV420P, AVCOL_SPC_BT709, AVCOL_RANGE_MPEG, 126, 128, 128, {128, 128, 128, 255}},
+        {"full-range grey", AV_PIX_FMT_YUV420P, AVCOL_SPC_BT470BG, AVCOL_RANGE_JPEG, 128, 128, 128, {128, 128, 128, 255}},
+    };
+    open(16, 8);
+    for (const Case& c : cases) {
+        Frame picture = makePicture(16, 8, c.format, [&](int plane, int, int) { return plane == 0 ? c.y : plane == 1 ? c.u : c.v; });
+        picture->colorspace = c.matrix;
+        picture->color_range = c.range;
+        const auto planar = planarPicture(*picture, scaler, pool, 0);
+        ASSERT_TRUE(planar) << c.what;
+        const Pixel seen = show(planar).at(8, 4);
+        EXPECT_NEAR(seen.r, c.colour.r, 3) << c.what << " on the GL view";
+        EXPECT_NEAR(seen.g, c.colour.g, 3) << c.what << " on the GL view";
+        EXPECT_NEAR(seen.b, c.colour.b, 3) << c.what << " on the GL view";
+        SwsContext* toolkit = nullptr;
+        const auto converted = convertPicture(*picture, toolkit, *pool, 0)->pixel(8, 4);
+        sws_freeContext(toolkit);
+        EXPECT_NEAR(converted[0], c.colour.r, 3) << c.what << " for the toolkit";
+        EXPECT_NEAR(converted[1], c.colour.g, 3) << c.what << " for the toolkit";
+        EXPECT_NEAR(converted[2], c.colour.b, 3) << c.what << " for the toolkit";
+    }
+}
+
+}  // namespace
+}  // namespace media
