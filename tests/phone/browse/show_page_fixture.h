@@ -45,14 +45,6 @@ protected:
         environment.time.advance(0.5);
         return page();
     }
-    // The HTTP client has no request in flight.
-    bool requestsSettled()
-    {
-        return advanceUntil([] {
-            const auto& tasks = OVLDataAPIClient::sharedAPIClient()->activeTasks();
-            return !tasks || tasks->empty();
-        });
-    }
     std::vector<std::shared_ptr<OVLShowModel>> standaloneShows(bool withGallery)
     {
         auto shows = store->allStandaloneShowModels();

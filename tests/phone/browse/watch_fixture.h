@@ -41,6 +41,14 @@ protected:
         social::LinkShortenerConfiguration::resetShared();
     }
 
+    // The HTTP client has no request in flight.
+    bool requestsSettled()
+    {
+        return advanceUntil([] {
+            const auto& tasks = OVLDataAPIClient::sharedAPIClient()->activeTasks();
+            return !tasks || tasks->empty();
+        });
+    }
     std::shared_ptr<ui::NavigationController> navigation() const { return root->primaryNavigationController(); }
     std::shared_ptr<OVLVideoCollectionViewController> grid() const
     {

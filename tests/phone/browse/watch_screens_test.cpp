@@ -50,6 +50,9 @@ std::string parsedWithPython(const std::filesystem::path& file)
 
 TEST_F(WatchScreensTest, FeaturedFromTheMenuShowsTheCataloguesPicturesInALargeTileThenMediumSquareOnes)
 {
+    // The start's other feeds may still be loading (the container shows once
+    // the featured feed is in), and each that loads makes the grid's tiles again.
+    ASSERT_TRUE(requestsSettled());
     auto featured = grid();
     ASSERT_TRUE(featured);
     EXPECT_EQ(featured->style(), OVLVideoCollectionStyle::Featured);
