@@ -3,14 +3,13 @@
 // with the player.
 #include <gtest/gtest.h>
 
-#include <GLES2/gl2.h>
-
 #include <memory>
 
 #include "platform/glview/driver_pin.h"
 #include "platform/glview/gl_view_controller.h"
 #include "platform/ui/gl_view_content.h"
 #include "platform/ui/window_host.h"
+#include "tests/platform/media/paused_gl_view.h"
 #include "tests/tablet/player/video_player_fixture.h"
 
 namespace {
@@ -24,14 +23,7 @@ protected:
     {
         glview::GLViewOptions options;
         gl = std::make_shared<glview::GLViewController>(options);
-        gl->setDelegate({nullptr, [] {
-                             glClearColor(1, 0, 0, 1);
-                             glClear(GL_COLOR_BUFFER_BIT);
-                         },
-                         nullptr, nullptr});
-        gl->startAnimation();
-        gl->frame();
-        gl->stopAnimation();
+        mediatest::pauseOnPlainScene(*gl, 1, 0, 0);
         window->setGLContent(std::make_shared<ui::GLViewContent>(gl, nullptr));
         host = std::make_unique<ui::WindowHost>(window, ui::WindowHostOptions{});
     }
