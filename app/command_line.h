@@ -20,7 +20,7 @@ inline constexpr const char* kUsage =
     "  --idiom phone|tablet     the device idiom (phone by default)\n"
     "  --headless               draw off screen\n"
     "  --screenshot FILE        write the screen as PNG once start-up has settled (the first\n"
-    "                           screen after loading shown, nothing moving; at most 60 s),\n"
+    "                           screen after loading shown, nothing moving; at most 120 s),\n"
     "                           then quit\n"
     "  --screenshot-at SECONDS FILE\n"
     "                           write the screen as PNG at that time, then quit\n"

@@ -11,6 +11,7 @@
 #include "platform/foundation/run_loop.h"
 #include "platform/foundation/timer.h"
 #include "platform/ui/application.h"
+#include "platform/ui/screenshot_writer.h"
 #include "platform/ui/window.h"
 #include "platform/ui/window_host.h"
 
@@ -151,24 +152,19 @@ int applicationMain(int argc, char** argv, const std::string& principalClassName
     std::shared_ptr<foundation::Timer> screenshot;
     std::shared_ptr<foundation::Timer> repeatedScreenshot;
     int settledChecks = 0;
-    // Written beside the file and renamed over it, so that a reader never
-    // finds half a picture.
-    auto writeScreenshotFile = [&] {
-        const std::filesystem::path file = options.screenshotFile;
-        std::filesystem::path partial = file;
-        partial += ".partial";
-        std::error_code error;
-        if (!host.screenshot(partial) || (std::filesystem::rename(partial, file, error), error)) {
-            foundation::log(foundation::LogLevel::Error, "cannot write " + options.screenshotFile);
-            status = 1;
-            return false;
-        }
-        return true;
+    ScreenshotWriter screenshots(options.screenshotFile);
+    auto cannotWrite = [&] {
+        foundation::log(foundation::LogLevel::Error, "cannot write " + options.screenshotFile);
+        status = 1;
     };
     auto writeScreenshot = [&] {
-        if (writeScreenshotFile() && options.screenshotInterval) {
+        const bool written = screenshots.write(host.renderFrame());
+        if (!written) cannotWrite();
+        if (written && options.screenshotInterval) {
             repeatedScreenshot = foundation::Timer::scheduled(*options.screenshotInterval, true, [&](foundation::Timer&) {
-                if (!writeScreenshotFile()) foundation::RunLoop::main().stop();
+                if (screenshots.writeInBackground(host.renderFrame())) return;
+                cannotWrite();
+                foundation::RunLoop::main().stop();
             });
             return;
         }
@@ -187,7 +183,9 @@ int applicationMain(int argc, char** argv, const std::string& principalClassName
             const bool late = foundation::sharedClock().now() - started >= HostOptions::kSettledScreenshotLimit;
             if (settledChecks >= 2 || late) {
                 timer.invalidate();
-                foundation::log(late ? "start-up did not settle within 60 s: writing the screenshot as it is"
+                foundation::log(late ? "start-up did not settle within " +
+                                           std::to_string(int(HostOptions::kSettledScreenshotLimit)) +
+                                           " s: writing the screenshot as it is"
                                      : "start-up settled: writing the screenshot");
                 writeScreenshot();
             }
@@ -199,6 +197,7 @@ int applicationMain(int argc, char** argv, const std::string& principalClassName
     foundation::RunLoop::main().run();
     quitWatch->invalidate();
     if (repeatedScreenshot) repeatedScreenshot->invalidate();
+    screenshots.finish();
     host.stop();
     lifecycle.setStepHandler({});
     return status;

@@ -18,11 +18,12 @@ namespace ui {
 // after `kSettledScreenshotLimit` seconds) or `--screenshot-at SECONDS FILE`
 // (written at that time), then the application quits; or `--screenshot-every
 // SECONDS FILE` (written once start-up has settled, then again every SECONDS,
-// each time replacing the file whole, until the process is stopped: a test
+// each time replacing the file whole and compressed off the main loop, so
+// that the screen goes on moving, until the process is stopped: a test
 // watches the screen of one run for a state instead of guessing its time).
 // Other arguments (a URL) are kept, and any other switch is an error.
 struct HostOptions {
-    static constexpr double kSettledScreenshotLimit = 60;
+    static constexpr double kSettledScreenshotLimit = 120;
     UserInterfaceIdiom idiom = UserInterfaceIdiom::Phone;
     bool headless = false;
     std::string screenshotFile;

@@ -88,16 +88,17 @@ TEST(TabletHome, TheTabletStartsOnTheDemoServiceAndSettlesOnTheHomeScene)
     const auto settled = ui::Image::fromFile(shot);
     ASSERT_TRUE(settled);
     // The yellow rule at the foot of "Watch our videos" and the red on-air mark of the strip.
-    EXPECT_TRUE(looksLike(at(*settled, 79 + 5 + 60, 288 + 5 + 127.5), 253, 183, 21));
+    EXPECT_TRUE(looksLike(at(*settled, 79 + 5 + 60, 288 + 5 + 127.5), 253, 183, 21))
+        << apptest::readText(home.path / "output.txt");
     EXPECT_TRUE(looksLike(at(*settled, 27 + 6, 768 - 28 - 10), 209, 52, 43));
 
-    double chroma = 0;
+    double largest = 0;
     EXPECT_TRUE(apptest::waitFor([&] {
         const auto screen = ui::Image::fromFile(shot);
-        chroma = screen ? chromaBetweenButtonsAndLinks(*screen) : 0;
-        return chroma > 0.06;
+        largest = std::max(largest, screen ? chromaBetweenButtonsAndLinks(*screen) : 0.0);
+        return largest > 0.06;
     })) << "no show picture on the home screen within the time limit (largest spread "
-        << chroma << ")\n" << apptest::readText(home.path / "output.txt");
+        << largest << ")\n" << apptest::readText(home.path / "output.txt");
     EXPECT_TRUE(tablet.running()) << apptest::readText(home.path / "output.txt");
 }
 
