@@ -411,6 +411,9 @@ void CastReceiver::poll()
 {
     if (!player_ || !item_) return;
     if (item_->status() == media::PlayerItemStatus::Failed) {
+        foundation::log(foundation::LogLevel::Error,
+                        "cast-receiver: " + (media_ ? media_->contentID : std::string("the media")) + " stopped: " +
+                            (item_->error() ? item_->error()->description() : std::string("no error given")));
         if (auto s = loadSender_.lock()) result(s, loadRequestID_, sdk::kCastErrorInvalidRequest);
         loadSender_.reset();
         stopMedia(CastIdleReason::Error);
