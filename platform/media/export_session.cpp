@@ -108,14 +108,15 @@ public:
         }
         ready_.notify_one();
     }
-    // A frame the encoder is done with, for a later frame to be drawn into.
+    // A frame the encoder is done with (and has cleared), for a later frame
+    // to be drawn into.
     void recycle(Surface frame)
     {
         std::lock_guard lock(mutex_);
         if (spare_.size() < kFramesInFlight) spare_.push_back(std::move(frame));
     }
-    // A spare frame of that size cleared to transparent black (no fresh
-    // pages to fault in for every frame), or a new one.
+    // A spare frame of that size, which the encoder left transparent black
+    // (no fresh pages to fault in for every frame), or a new one.
     Surface blankFrame(int width, int height)
     {
         Surface frame;
@@ -126,13 +127,8 @@ public:
                 spare_.pop_back();
             }
         }
-        if (frame && cairo_image_surface_get_width(frame.get()) == width && cairo_image_surface_get_height(frame.get()) == height) {
-            cairo_surface_flush(frame.get());
-            std::memset(cairo_image_surface_get_data(frame.get()), 0,
-                        static_cast<std::size_t>(cairo_image_surface_get_stride(frame.get())) * height);
-            cairo_surface_mark_dirty(frame.get());
+        if (frame && cairo_image_surface_get_width(frame.get()) == width && cairo_image_surface_get_height(frame.get()) == height)
             return frame;
-        }
         return Surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height));
     }
     // The next frame, or nothing once closed without more frames.
@@ -227,6 +223,11 @@ void ExportSession::exportAsynchronously(std::function<void()> completion)
     spec.keyframeSeconds = 2;
     spec.audio = false;
     spec.preset = "superfast";
+    // Under load one thread costs less CPU time than two, and weighing P
+    // frames finds nothing in these movies (the same bytes without it).
+    spec.encoderThreads = 1;
+    spec.weightedPrediction = false;
+    spec.clearsFrames = true;
     const fs::path target = pathOf(outputURL);
     spec.path = temporaryNameBeside(target);
     // The worker holds the session until the completion has run.

@@ -118,10 +118,10 @@ private:
         c->gop_size = static_cast<int>(spec_.keyframeSeconds * spec_.framesPerSecond);
         c->keyint_min = c->gop_size;
         c->max_b_frames = 0;
-        c->thread_count = 2;
+        c->thread_count = spec_.encoderThreads;
         c->flags |= AV_CODEC_FLAG_BITEXACT;
         av_opt_set(c->priv_data, "preset", spec_.preset.c_str(), 0);
-        av_opt_set(c->priv_data, "x264-params", "scenecut=0:open-gop=0", 0);
+        av_opt_set(c->priv_data, "x264-params", spec_.weightedPrediction ? "scenecut=0:open-gop=0" : "scenecut=0:open-gop=0:weightp=0", 0);
         av_opt_set(c->priv_data, "crf", "26", 0);
         videoStream_ = openStream(c, codec, "H.264");
         videoFrame_.reset(av_frame_alloc());
@@ -155,8 +155,15 @@ private:
     void encodeVideo(cairo_surface_t* surface, int index)
     {
         check(av_frame_make_writable(videoFrame_.get()), "video frame");
-        convertArgbToYuv420(cairo_image_surface_get_data(surface), cairo_image_surface_get_stride(surface), spec_.width,
-                            spec_.height, videoFrame_->data, videoFrame_->linesize);
+        cairo_surface_flush(surface);
+        if (spec_.clearsFrames) {
+            convertArgbToYuv420ThenClear(cairo_image_surface_get_data(surface), cairo_image_surface_get_stride(surface),
+                                         spec_.width, spec_.height, videoFrame_->data, videoFrame_->linesize);
+            cairo_surface_mark_dirty(surface);
+        } else {
+            convertArgbToYuv420(cairo_image_surface_get_data(surface), cairo_image_surface_get_stride(surface),
+                                spec_.width, spec_.height, videoFrame_->data, videoFrame_->linesize);
+        }
         videoFrame_->pts = index;
         send(video_.get(), videoStream_, videoFrame_.get());
     }

@@ -23,8 +23,13 @@ struct MovieSpec {
     bool audio = true;
     double toneHertz = 440;
     std::string preset = "veryfast";  // libx264's speed preset
+    int encoderThreads = 2;           // libx264's frame threads
+    bool weightedPrediction = true;   // libx264's weighted prediction of P frames (fades)
     int framesPerSecond = 30;
     double keyframeSeconds = 2;  // one key frame this often (HLS segments start on one)
+    // Each frame's surface is left transparent black once it is encoded (its
+    // pixels zeroed), for a caller that draws the next frame into it.
+    bool clearsFrames = false;
 };
 
 inline constexpr int kMovieAudioSampleRate = 48000;

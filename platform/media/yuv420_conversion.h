@@ -14,4 +14,11 @@ namespace media {
 void convertArgbToYuv420(const std::uint8_t* argb, int stride, int width, int height,
                          std::uint8_t* const planes[3], const int linesizes[3]);
 
+// The same conversion, band by band, zeroing each band of the picture once
+// converted (transparent black, as a new cairo surface is), while its
+// pixels are still in the cache: for a caller that draws the next frame
+// into the same surface, which then needs no clearing of its own.
+void convertArgbToYuv420ThenClear(std::uint8_t* argb, int stride, int width, int height,
+                                  std::uint8_t* const planes[3], const int linesizes[3]);
+
 }  // namespace media

@@ -178,8 +178,9 @@ void Image::drawStretched(cairo_t* cr, const Rect& source, const Rect& target) c
     // resizable image never blends in its caps.
     const bool whole = source.minX() == 0 && source.minY() == 0 && source.width() * scale_ == cairo_image_surface_get_width(surface_) &&
                        source.height() * scale_ == cairo_image_surface_get_height(surface_);
-    cairo_surface_t* piece = whole ? cairo_surface_reference(surface_)
-                                   : cairo_surface_create_for_rectangle(surface_, source.minX() * scale_, source.minY() * scale_,
+    cairo_surface_t* drawn = drawn_.drawnFrom(surface_);
+    cairo_surface_t* piece = whole ? cairo_surface_reference(drawn)
+                                   : cairo_surface_create_for_rectangle(drawn, source.minX() * scale_, source.minY() * scale_,
                                                                         source.width() * scale_, source.height() * scale_);
     cairo_save(cr);
     cairo_rectangle(cr, target.minX(), target.minY(), target.width(), target.height());
@@ -214,7 +215,7 @@ bool Image::drawnPixelForPixel(cairo_t* cr, const Rect& source, const Rect& targ
     cairo_identity_matrix(cr);
     cairo_rectangle(cr, x, y, cairo_image_surface_get_width(surface_), cairo_image_surface_get_height(surface_));
     cairo_clip(cr);
-    cairo_set_source_surface(cr, surface_, x, y);
+    cairo_set_source_surface(cr, drawn_.drawnFrom(surface_), x, y);
     cairo_paint(cr);
     cairo_restore(cr);
     return true;

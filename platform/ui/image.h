@@ -11,6 +11,7 @@
 
 #include "platform/ui/color.h"
 #include "platform/ui/geometry.h"
+#include "platform/ui/opaque_surface_view.h"
 
 namespace ui {
 
@@ -52,6 +53,8 @@ public:
     int pixelWidth() const;
     int pixelHeight() const;
     cairo_surface_t* surface() const { return surface_; }
+    // Whether every pixel is opaque (found out once).
+    bool isOpaque() const { return drawn_.isOpaque(surface_); }
     // Straight (not premultiplied) colour of the pixel.
     Color pixel(int x, int y) const;
 
@@ -84,6 +87,8 @@ private:
     ImageRenderingMode renderingMode_ = ImageRenderingMode::Automatic;
     EdgeInsets capInsets_;
     bool resizable_ = false;
+    // What the picture's own pixels are drawn from.
+    OpaqueSurfaceView drawn_;
 };
 
 }  // namespace ui

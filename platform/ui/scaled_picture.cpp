@@ -46,7 +46,11 @@ bool ScaledPicture::build(const ImageRef& image, const Key& key, const cairo_mat
     const int width = inner.right - inner.left;
     const int height = inner.bottom - inner.top;
     if (width <= 0 || height <= 0 || double(width) * double(height) > kMaxPixels) return false;
-    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+    // The copy of an opaque picture, which covers each of its pixels whole,
+    // is opaque too: kept without alpha, it is copied where it is drawn
+    // rather than blended (the same pixels).
+    const bool opaque = !key.tint && !image->isResizable() && image->isOpaque();
+    cairo_surface_t* surface = cairo_image_surface_create(opaque ? CAIRO_FORMAT_RGB24 : CAIRO_FORMAT_ARGB32, width, height);
     if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
         cairo_surface_destroy(surface);
         return false;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <random>
 #include <vector>
@@ -9,6 +10,7 @@ extern "C" {
 }
 
 #include "platform/media/yuv420_conversion.h"
+#include "platform/media/yuv420_conversion_paths.h"
 
 namespace {
 
@@ -107,5 +109,59 @@ TEST(Yuv420Conversion, AgreesWithLibswscale)
                 ++compared;
             }
         EXPECT_GT(compared, 20);
+    }
+}
+
+#if defined(__x86_64__)
+// The AVX2 loops give the portable loops' bytes: random pixels (any alpha),
+// widths around the 32-pixel steps and their tails, odd heights, rows with
+// padding after them and planes with padding too.
+TEST(Yuv420Conversion, TheAvx2LoopsGiveThePortableBytes)
+{
+    if (!media::yuv420::haveAvx2()) GTEST_SKIP() << "no AVX2";
+    std::mt19937 random(11);
+    for (const auto& [width, height] : {std::pair{32, 2}, std::pair{64, 4}, std::pair{31, 3}, std::pair{33, 5},
+                                        std::pair{95, 7}, std::pair{130, 6}, std::pair{1920, 9}, std::pair{1, 1}}) {
+        const int stride = width * 4 + 12;
+        std::vector<std::uint8_t> picture(std::size_t(stride) * height);
+        for (auto& byte : picture) byte = std::uint8_t(random());
+        const auto planesOf = [&](std::vector<std::uint8_t>& bytes, std::uint8_t* pointers[3], int linesizes[3]) {
+            linesizes[0] = width + 5, linesizes[1] = linesizes[2] = (width + 1) / 2 + 3;
+            const std::size_t chroma = std::size_t(linesizes[1]) * ((height + 1) / 2);
+            bytes.assign(std::size_t(linesizes[0]) * height + 2 * chroma, 0xA5);
+            pointers[0] = bytes.data();
+            pointers[1] = pointers[0] + std::size_t(linesizes[0]) * height;
+            pointers[2] = pointers[1] + chroma;
+        };
+        std::vector<std::uint8_t> portable, avx2;
+        std::uint8_t* portablePlanes[3];
+        std::uint8_t* avx2Planes[3];
+        int linesizes[3];
+        planesOf(portable, portablePlanes, linesizes);
+        planesOf(avx2, avx2Planes, linesizes);
+        media::yuv420::convertPortably(picture.data(), stride, width, height, portablePlanes, linesizes);
+        media::yuv420::convertWithAvx2(picture.data(), stride, width, height, avx2Planes, linesizes);
+        ASSERT_EQ(avx2, portable) << width << " x " << height;
+    }
+}
+#endif
+
+// Converting band by band and clearing gives the same planes as converting
+// the whole picture at once, and leaves every byte of the picture zero (the
+// bands' edges and a lone last row too).
+TEST(Yuv420Conversion, ConvertingThenClearingGivesTheSamePlanesAndAZeroPicture)
+{
+    std::mt19937 random(5);
+    for (const auto& [width, height] : {std::pair{37, 35}, std::pair{64, 32}, std::pair{1920, 33}, std::pair{3, 1}}) {
+        const int stride = width * 4 + 8;
+        std::vector<std::uint8_t> picture(std::size_t(stride) * height);
+        for (auto& byte : picture) byte = std::uint8_t(random());
+        Planes whole(width, height), banded(width, height);
+        media::convertArgbToYuv420(picture.data(), stride, width, height, whole.pointers(), whole.linesizes);
+        media::convertArgbToYuv420ThenClear(picture.data(), stride, width, height, banded.pointers(), banded.linesizes);
+        EXPECT_EQ(banded.y, whole.y) << width << " x " << height;
+        EXPECT_EQ(banded.u, whole.u) << width << " x " << height;
+        EXPECT_EQ(banded.v, whole.v) << width << " x " << height;
+        EXPECT_EQ(std::count(picture.begin(), picture.end(), 0), std::ptrdiff_t(picture.size())) << width << " x " << height;
     }
 }
