@@ -421,8 +421,12 @@ void CastReceiver::poll()
         return;
     }
     const double position = player_->currentTime().seconds();
+    const bool wasStalled = stalled_;
     stalled_ = wantsPlay_ && lastPolledPosition_ >= 0 && position <= lastPolledPosition_;
     lastPolledPosition_ = position;
+    if (stalled_ != wasStalled)
+        foundation::log(std::string(stalled_ ? "cast-receiver: playback stopped moving at " : "cast-receiver: playback moves again at ") +
+                        std::to_string(position) + " s (player rate " + std::to_string(player_->rate()) + ")");
     const auto status = currentStatus();
     if (item_->status() == media::PlayerItemStatus::ReadyToPlay)
         if (auto s = loadSender_.lock()) {
