@@ -38,6 +38,7 @@ const foundation::ClassInfo& OVLShowModel::staticClassInfo()
                 "partnerProductList", [](const C&) { return Value(); },
                 [](C& c, const Value& v) {
                     if (auto* d = v.getDictionary()) c.setPartnerProductList(*d);
+                    else if (v.isNull()) c.setPartnerProductList({});
                 })
             .readonly("iTunesStoreURLString", &C::iTunesStoreURLString);
         return withAggregate(b, staticSuggestedKeys()).build();

@@ -33,6 +33,7 @@ const foundation::ClassInfo& OVLVideoModel::staticClassInfo()
                 "tagIDs", [](const C& c) { return c.tagIDsSet_ ? Value(c.tagIDs_) : Value(); },
                 [](C& c, const Value& v) {
                     if (auto* a = v.getArray()) c.setTagIDs(*a);
+                    else if (v.isNull()) c.clearTagIDs();
                 })
             .readonly("tagSearchString", &C::tagSearchString)
             .property("videoURLString", &C::videoURLString_)
@@ -123,6 +124,15 @@ void OVLVideoModel::setTagIDs(const foundation::Array& tagIDs)
     tagIDsSet_ = true;
     didChangeValueForKey("tagIDs");
     setProperty("tagSearchString", tagSearchString_, std::move(search));
+}
+
+void OVLVideoModel::clearTagIDs()
+{
+    willChangeValueForKey("tagIDs");
+    tagIDs_.clear();
+    tagIDsSet_ = false;
+    didChangeValueForKey("tagIDs");
+    setProperty("tagSearchString", tagSearchString_, std::string());
 }
 
 void OVLVideoModel::setFavorite(bool favorite) { setProperty("favorite", favorite_, favorite); }
