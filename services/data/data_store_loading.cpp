@@ -652,11 +652,13 @@ bool OVLDataStore::synchronizerDidSuccessfullyLoadFeedListEntry(OVLDataAPISynchr
         }
         const std::string name = entry.name().value_or("");
         if (!dataIndexer_) return true;
-        // Video keywords are tag names: a tags feed that loads after the videos
-        // (as on the first sync) re-indexes the videos.
-        if (name == "Orvandelyte Video List" || name == "Orvandelyte Tags") {
+        if (name == "Orvandelyte Video List") {
             foundation::log("Requesting video indexing");
             dataIndexer_->indexVideos();
+        } else if (name == "Orvandelyte Tags") {
+            // Video keywords are tag names: a tags feed that loads after the
+            // videos were indexed (as on the first sync) re-indexes them.
+            dataIndexer_->indexVideosForNewTagNames();
         } else if (name == "Orvandelyte Episode List") {
             foundation::log("Requesting episode indexing");
             dataIndexer_->indexEpisodes();
