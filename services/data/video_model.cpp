@@ -181,7 +181,7 @@ const std::vector<std::string>& OVLVideoModel::watchKitRepresentationKeys()
 
 Value OVLVideoModel::watchKitRepresentation() const
 {
-    auto text = [](std::optional<std::string> s) { return s ? Value(*s) : Value(); };
+    auto text = [](const auto& s) { return s.has_value() ? Value(*s) : Value(); };
     return Value::dictionary({
         {"videoID", videoID_},
         {"title", text(title_)},
