@@ -5,6 +5,7 @@
 #include <string>
 
 #include "services/data/object_model.h"
+#include "services/data/shared_text.h"
 #include "platform/foundation/url.h"
 
 namespace ovl {
@@ -37,8 +38,9 @@ protected:
     void fileRelationshipIssue(const std::string& summary);
 
     std::optional<std::string> title_;
-    std::optional<std::string> descriptionText_;
-    std::optional<std::string> category_;
+    // Repeated across many models: one copy of each text.
+    SharedText descriptionText_;
+    SharedText category_;
     std::uint32_t categoryID_ = 0;
     std::optional<std::string> imagePrefix_;
     std::optional<std::string> sharingURLString_;

@@ -38,6 +38,8 @@ class OVLDataStoreIndexing {
 public:
     virtual ~OVLDataStoreIndexing() = default;
     virtual void indexVideos() = 0;
+    // The tag names changed: the videos, whose keywords they are, again.
+    virtual void indexVideosForNewTagNames() = 0;
     virtual void indexShows() = 0;
     virtual void indexEpisodes() = 0;
     virtual void indexSeries() = 0;

@@ -41,7 +41,15 @@ std::shared_ptr<OVLDataStoreIndexer> OVLDataStoreIndexer::initWithDataStore(
 
 void OVLDataStoreIndexer::indexVideos()
 {
-    if (auto store = dataStore()) enqueue({"indexVideos", kVideosDomain, videoBatches(store->allVideoModels())});
+    auto store = dataStore();
+    if (!store) return;
+    ++unbuiltVideoRequests_;
+    enqueue({"indexVideos", kVideosDomain, videoBatches(store->allVideoModels())});
+}
+
+void OVLDataStoreIndexer::indexVideosForNewTagNames()
+{
+    if (unbuiltVideoRequests_ == 0) indexVideos();
 }
 
 void OVLDataStoreIndexer::indexShows()
@@ -99,11 +107,14 @@ void OVLDataStoreIndexer::startNextJob()
     }
     std::weak_ptr<OVLDataStoreIndexer> weak = std::static_pointer_cast<OVLDataStoreIndexer>(shared_from_this());
     const char* domain = job.clearedDomain;
+    clearing_ = true;
     index_->deleteSearchableItemsWithDomainIdentifiers(
         {domain},
         [weak, job = std::move(job)](const std::optional<foundation::Error>& error) mutable {
             auto self = weak.lock();
             if (!self) return;
+            self->clearing_ = false;
+            if (std::string_view(job.clearedDomain) == kVideosDomain) --self->unbuiltVideoRequests_;
             if (error) {
                 logFailure(job.operation, error);
                 self->startNextJob();

@@ -49,6 +49,9 @@ public:
     foundation::DispatchQueue& indexQueue() const { return foundation::DispatchQueue::main(); }
 
     void indexVideos() override;
+    // Asks for the videos again unless a request for them has not built any
+    // item yet: that one's items take the tag names as they are when built.
+    void indexVideosForNewTagNames() override;
     void indexShows() override;
     void indexEpisodes() override;
     void indexSeries() override;
@@ -56,6 +59,8 @@ public:
     // Whether work asked for is not all written yet: true from a request
     // until the last item of the last request is in the index (main thread).
     bool isIndexing() const { return working_; }
+    // Requests whose domain is not yet cleared (main thread).
+    std::size_t waitingRequests() const { return jobs_.size() + (clearing_ ? 1 : 0); }
 
     void indexVideosModels(const VideoList& models);
     void indexShowModels(const ShowList& models);
@@ -97,6 +102,10 @@ private:
     // Touched on the main thread only.
     std::deque<Job> jobs_;
     bool working_ = false;
+    // A request's domain is being cleared.
+    bool clearing_ = false;
+    // Requests for the videos domain that have not built any item yet.
+    std::size_t unbuiltVideoRequests_ = 0;
     const char* currentOperation_ = nullptr;
     ItemBatches currentBatches_;
 };

@@ -244,7 +244,7 @@ std::vector<std::shared_ptr<OVLSeriesModel>> OVLDataStore::loadSeriesRecords(con
             auto id = identifierOf(element);
             if (auto it = id ? seriesModels_.find(*id) : seriesModels_.end(); it != seriesModels_.end()) {
                 model = it->second;
-                model->populateUsingDefaultKeymapWithDictionary(element);
+                takeRecordValues(*model, element);
             } else {
                 willChange(kAllSeriesModels);
                 seriesModels_[model->seriesID()] = model;
@@ -281,7 +281,7 @@ std::vector<std::shared_ptr<OVLShowModel>> OVLDataStore::loadShowRecords(const F
             auto id = identifierOf(element);
             if (auto it = id ? showModels_.find(*id) : showModels_.end(); it != showModels_.end()) {
                 model = it->second;
-                model->populateUsingDefaultKeymapWithDictionary(element);
+                takeRecordValues(*model, element);
             } else {
                 willChange(kAllShowModels);
                 showModels_[model->showID()] = model;
@@ -334,7 +334,7 @@ std::vector<std::shared_ptr<OVLVideoModel>> OVLDataStore::loadVideoElements(cons
         auto id = identifierOf(element);
         if (auto it = id ? videoModels_.find(*id) : videoModels_.end(); it != videoModels_.end()) {
             model = it->second;
-            model->populateUsingDefaultKeymapWithDictionary(element);
+            takeRecordValues(*model, element);
         } else {
             model->setRecentlyWatched(id && recent.count(*id) > 0);
             model->setFavorite(id && favorites.count(*id) > 0);
@@ -345,7 +345,8 @@ std::vector<std::shared_ptr<OVLVideoModel>> OVLDataStore::loadVideoElements(cons
             }
         }
         loaded.push_back(model);
-        if (model->disabled()) videoModels_.erase(model->videoID());
+        // A record that no longer has a content type is not indexed, as when first read.
+        if (model->disabled() || model->contentType() <= 0) videoModels_.erase(model->videoID());
     });
     return loaded;
 }
@@ -456,7 +457,7 @@ bool OVLDataStore::loadPlaylistDataForFeedEntry(const std::shared_ptr<OVLFeedLis
         std::shared_ptr<OVLPlaylistModel> model;
         if (auto it = playlistModels_.find(*playlistID); it != playlistModels_.end()) {
             model = it->second;
-            model->populateUsingDefaultKeymapWithDictionary(json);
+            takeRecordValues(*model, json);
         } else {
             model = OVLObjectModel::initWithDictionary<OVLPlaylistModel>(json);
             playlistModels_[model->playlistID()] = model;
@@ -651,11 +652,13 @@ bool OVLDataStore::synchronizerDidSuccessfullyLoadFeedListEntry(OVLDataAPISynchr
         }
         const std::string name = entry.name().value_or("");
         if (!dataIndexer_) return true;
-        // Video keywords are tag names: a tags feed that loads after the videos
-        // (as on the first sync) re-indexes the videos.
-        if (name == "Orvandelyte Video List" || name == "Orvandelyte Tags") {
+        if (name == "Orvandelyte Video List") {
             foundation::log("Requesting video indexing");
             dataIndexer_->indexVideos();
+        } else if (name == "Orvandelyte Tags") {
+            // Video keywords are tag names: a tags feed that loads after the
+            // videos were indexed (as on the first sync) re-indexes them.
+            dataIndexer_->indexVideosForNewTagNames();
         } else if (name == "Orvandelyte Episode List") {
             foundation::log("Requesting episode indexing");
             dataIndexer_->indexEpisodes();

@@ -30,4 +30,19 @@ std::shared_ptr<Model> readRecord(const foundation::Value& record, const std::st
     return nullptr;
 }
 
+// Gives a model already in the store the values of a newer copy of its
+// record, which `readRecord` has read: a member the copy lacks puts its
+// property back to the value of a model never populated, so the model holds
+// what a relaunch reading the stored copy would make of it, and stays the
+// object other screens hold.
+template <class Model>
+void takeRecordValues(Model& model, const foundation::Value& record)
+{
+    thread_local const std::vector<foundation::Value> defaults = [] {
+        const Model pristine;
+        return gvn_propertyValues(pristine, pristine.resolvedKeyMap());
+    }();
+    model.replaceUsingDefaultKeymapWithDictionary(record, defaults);
+}
+
 }  // namespace ovl

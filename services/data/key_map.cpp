@@ -126,31 +126,65 @@ std::vector<std::string> gvn_populatePropertyAttributesWithDictionary(foundation
     return gvn_populatePropertyAttributesWithDictionary(target, json, resolveKeyMap(target.classInfo(), keyMap));
 }
 
-std::vector<std::string> gvn_populatePropertyAttributesWithDictionary(foundation::Object& target, const Value& json,
-                                                                      const ResolvedKeyMap& keyMap)
+namespace {
+
+bool writeProperty(const foundation::Property& property, foundation::Object& target, const Value& value)
+{
+    if (property.set) return property.set(target, value);
+    target.willChangeValueForKey(property.name);
+    const bool set = property.setStorage(target, value);
+    target.didChangeValueForKey(property.name);
+    return set;
+}
+
+// Writes the record's members; with `defaults`, an absent or null member
+// writes its property's default.
+std::vector<std::string> writeRecord(foundation::Object& target, const Value& json, const ResolvedKeyMap& keyMap,
+                                     const std::vector<Value>* defaults)
 {
     std::vector<std::string> unreadable;
-    if (keyMap.empty() || json.size() == 0) return unreadable;
+    if (keyMap.empty() || (!defaults && json.size() == 0)) return unreadable;
     std::optional<Value> made;
-    for (const auto& [property, keyPath, members] : keyMap) {
+    for (std::size_t index = 0; index < keyMap.size(); ++index) {
+        const auto& [property, keyPath, members] = keyMap[index];
         const Value* found = memberAt(json, members);
+        if (defaults && (!found || found->isNull())) {
+            writeProperty(*property, target, (*defaults)[index]);
+            continue;
+        }
         if (!found) continue;
         const Value* value = converted(property->kind, *found, made);
         if (!value) {
             if (!found->isNull()) unreadable.push_back(keyPath);
             continue;
         }
-        bool set = false;
-        if (property->set) {
-            set = property->set(target, *value);
-        } else {
-            target.willChangeValueForKey(property->name);
-            set = property->setStorage(target, *value);
-            target.didChangeValueForKey(property->name);
-        }
-        if (!set || !tookValue(*property, target, *value)) unreadable.push_back(keyPath);
+        if (!writeProperty(*property, target, *value) || !tookValue(*property, target, *value))
+            unreadable.push_back(keyPath);
     }
     return unreadable;
+}
+
+}  // namespace
+
+std::vector<std::string> gvn_populatePropertyAttributesWithDictionary(foundation::Object& target, const Value& json,
+                                                                      const ResolvedKeyMap& keyMap)
+{
+    return writeRecord(target, json, keyMap, nullptr);
+}
+
+std::vector<std::string> gvn_replacePropertyAttributesWithDictionary(foundation::Object& target, const Value& json,
+                                                                     const ResolvedKeyMap& keyMap,
+                                                                     const std::vector<Value>& defaults)
+{
+    return writeRecord(target, json, keyMap, &defaults);
+}
+
+std::vector<Value> gvn_propertyValues(const foundation::Object& model, const ResolvedKeyMap& keyMap)
+{
+    std::vector<Value> values;
+    values.reserve(keyMap.size());
+    for (const auto& mapped : keyMap) values.push_back(mapped.property->get ? mapped.property->get(model) : Value());
+    return values;
 }
 
 }  // namespace ovl

@@ -42,5 +42,14 @@ std::vector<std::string> gvn_populatePropertyAttributesWithDictionary(foundation
 // The same with a key map resolved for the target's class.
 std::vector<std::string> gvn_populatePropertyAttributesWithDictionary(foundation::Object& target, const foundation::Value& json,
                                                   const ResolvedKeyMap& keyMap);
+// The same for a model read again from a newer copy of its record: a property
+// whose member is absent or null takes its value from `defaults` (one per
+// entry of the key map, as `gvn_propertyValues` answers them for a model never
+// populated), so the target holds the record's values only.
+std::vector<std::string> gvn_replacePropertyAttributesWithDictionary(foundation::Object& target, const foundation::Value& json,
+                                                                     const ResolvedKeyMap& keyMap,
+                                                                     const std::vector<foundation::Value>& defaults);
+// The values the key map's properties have on `model`, in the key map's order.
+std::vector<foundation::Value> gvn_propertyValues(const foundation::Object& model, const ResolvedKeyMap& keyMap);
 
 }  // namespace ovl

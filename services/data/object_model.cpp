@@ -52,13 +52,24 @@ std::vector<std::string> OVLObjectModel::namesOf(const KeyMap& keyMap)
     return names;
 }
 
-std::vector<std::string> OVLObjectModel::populateUsingDefaultKeymapWithDictionary(const Value& dictionary)
+const ResolvedKeyMap& OVLObjectModel::resolvedKeyMap() const
 {
     // Resolved per class on first use, like the dictionary keys.
     static thread_local std::map<const foundation::ClassInfo*, ResolvedKeyMap> cache;
     auto [it, inserted] = cache.try_emplace(&classInfo());
     if (inserted) it->second = resolveKeyMap(classInfo(), dictionaryKeyMap());
-    return gvn_populatePropertyAttributesWithDictionary(*this, dictionary, it->second);
+    return it->second;
+}
+
+std::vector<std::string> OVLObjectModel::populateUsingDefaultKeymapWithDictionary(const Value& dictionary)
+{
+    return gvn_populatePropertyAttributesWithDictionary(*this, dictionary, resolvedKeyMap());
+}
+
+std::vector<std::string> OVLObjectModel::replaceUsingDefaultKeymapWithDictionary(const Value& dictionary,
+                                                                                  const std::vector<Value>& defaults)
+{
+    return gvn_replacePropertyAttributesWithDictionary(*this, dictionary, resolvedKeyMap(), defaults);
 }
 
 Value OVLObjectModel::dictionaryRepresentation() const

@@ -51,9 +51,16 @@ public:
     virtual const KeySet& suggestedObservationKeys() const;
 
     // Writes the properties whose key paths yield a usable value; the others
-    // keep their values (so a newer feed refreshes a model in place).
+    // keep their values.
     // The key paths of the members that could not be read (see key_map.h).
     std::vector<std::string> populateUsingDefaultKeymapWithDictionary(const foundation::Value& dictionary);
+    // The same for a model read again from a newer copy of its record: a
+    // property whose member is absent or null goes back to its value in
+    // `defaults` (see `takeRecordValues`, feed_records.h).
+    std::vector<std::string> replaceUsingDefaultKeymapWithDictionary(const foundation::Value& dictionary,
+                                                                     const std::vector<foundation::Value>& defaults);
+    // The class's key map resolved against its properties, once per class.
+    const ResolvedKeyMap& resolvedKeyMap() const;
 
     // Property name → current value for every dictionary key; an empty value
     // is the JSON null.

@@ -21,6 +21,7 @@ const foundation::ClassInfo& OVLShowModel::staticClassInfo()
         b.property("showID", &C::showID_)
             .property("presentationTitle", &C::presentationTitle_)
             .property("seriesPresentationTitle", &C::seriesPresentationTitle_)
+            .kind(foundation::PropertyKind::Text)
             .readonly("seriesShowTitle", &C::seriesShowTitle)
             .affectedBy("seriesShowTitle", {"seriesPresentationTitle", "title"})
             .property("seriesID", &C::seriesID_)
@@ -38,6 +39,7 @@ const foundation::ClassInfo& OVLShowModel::staticClassInfo()
                 "partnerProductList", [](const C&) { return Value(); },
                 [](C& c, const Value& v) {
                     if (auto* d = v.getDictionary()) c.setPartnerProductList(*d);
+                    else if (v.isNull()) c.setPartnerProductList({});
                 })
             .readonly("iTunesStoreURLString", &C::iTunesStoreURLString);
         return withAggregate(b, staticSuggestedKeys()).build();

@@ -64,7 +64,7 @@ private:
 
     std::int32_t showID_ = 0;
     std::optional<std::string> presentationTitle_;
-    std::optional<std::string> seriesPresentationTitle_;
+    SharedText seriesPresentationTitle_;  // the same for every episode of a series
     std::int32_t seriesID_ = 0;
     std::int32_t seasonNumber_ = 0;
     std::int32_t episodeNumber_ = 0;

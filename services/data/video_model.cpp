@@ -33,6 +33,7 @@ const foundation::ClassInfo& OVLVideoModel::staticClassInfo()
                 "tagIDs", [](const C& c) { return c.tagIDsSet_ ? Value(c.tagIDs_) : Value(); },
                 [](C& c, const Value& v) {
                     if (auto* a = v.getArray()) c.setTagIDs(*a);
+                    else if (v.isNull()) c.clearTagIDs();
                 })
             .readonly("tagSearchString", &C::tagSearchString)
             .property("videoURLString", &C::videoURLString_)
@@ -125,6 +126,15 @@ void OVLVideoModel::setTagIDs(const foundation::Array& tagIDs)
     setProperty("tagSearchString", tagSearchString_, std::move(search));
 }
 
+void OVLVideoModel::clearTagIDs()
+{
+    willChangeValueForKey("tagIDs");
+    tagIDs_.clear();
+    tagIDsSet_ = false;
+    didChangeValueForKey("tagIDs");
+    setProperty("tagSearchString", tagSearchString_, std::string());
+}
+
 void OVLVideoModel::setFavorite(bool favorite) { setProperty("favorite", favorite_, favorite); }
 void OVLVideoModel::setRecentlyWatched(bool recentlyWatched)
 {
@@ -171,7 +181,7 @@ const std::vector<std::string>& OVLVideoModel::watchKitRepresentationKeys()
 
 Value OVLVideoModel::watchKitRepresentation() const
 {
-    auto text = [](std::optional<std::string> s) { return s ? Value(*s) : Value(); };
+    auto text = [](const auto& s) { return s.has_value() ? Value(*s) : Value(); };
     return Value::dictionary({
         {"videoID", videoID_},
         {"title", text(title_)},

@@ -47,6 +47,8 @@ public:
     void setDurationInMilliseconds(double milliseconds);
     void setTypeCode(const std::string& code);
     void setTagIDs(const foundation::Array& tagIDs);
+    // Back to no tags given, as a model never populated.
+    void clearTagIDs();
     // Flags only: the viewer's queues change through the catalogue store.
     void setFavorite(bool favorite);
     void setRecentlyWatched(bool recentlyWatched);

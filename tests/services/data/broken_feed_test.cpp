@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
+#include <tuple>
 
 #include "services/data/data_integrity_reporter.h"
 #include "services/data/data_store.h"
@@ -48,17 +50,32 @@ Catalogue catalogueOf(OVLDataStore& store)
             store.allPlaylistModels().size()};
 }
 
-// Every model the store answers with, member by member, to see that a
+// Every property of a model, derived ones included (objects it points to
+// are left out: their addresses differ between stores).
+std::string propertiesOf(const foundation::Object& model)
+{
+    foundation::Dictionary properties;
+    for (const auto& property : model.classInfo().properties()) {
+        if (!property.get) continue;
+        Value value = property.get(model);
+        if (!value.isObject()) properties.emplace(property.name, std::move(value));
+    }
+    return foundation::writeJson(Value(std::move(properties)));
+}
+
+// Every model the store answers with, property by property, to see that a
 // relaunch over the stored copies gives exactly what the session had.
 std::string answersOf(OVLDataStore& store)
 {
     std::string all;
     auto add = [&](const auto& models) {
-        for (const auto& model : models) all += foundation::writeJson(model->dictionaryRepresentation()) + "\n";
+        for (const auto& model : models) all += propertiesOf(*model) + "\n";
     };
     add(store.allVideoModels());
     add(store.allShowModels());
     add(store.allSeriesModels());
+    catalogueOf(store);  // so that every playlist is loaded
+    add(store.allPlaylistModels());
     add(store.allScheduleTimeslotModels());
     add(store.artifactModels());
     for (const auto& tag : store.alphabeticallySortedTags()) all += tag + "\n";
@@ -478,4 +495,118 @@ TEST_F(BrokenFeedTest, AFeedOnlyTheExactReaderReadsLoadsAsTheSameRecords)
     EXPECT_TRUE(recordSkipReported());
     EXPECT_EQ(catalogueOf(*store), whole);
     EXPECT_EQ(answersOf(*store), answers);
+}
+
+namespace {
+
+// The models a store holds by identifier, to see that a reload keeps them.
+std::map<std::string, const foundation::Object*> modelsOf(OVLDataStore& store)
+{
+    std::map<std::string, const foundation::Object*> models;
+    for (const auto& video : store.allVideoModels()) models["video " + std::to_string(video->videoID())] = video.get();
+    for (const auto& show : store.allShowModels()) models["show " + std::to_string(show->showID())] = show.get();
+    for (const auto& series : store.allSeriesModels()) models["series " + std::to_string(series->seriesID())] = series.get();
+    for (const auto& playlist : store.allPlaylistModels())
+        models["playlist " + std::to_string(playlist->playlistID())] = playlist.get();
+    return models;
+}
+
+// Removes `member` from the object at `path`, or from every object of the
+// list there.
+void dropMember(Value& feed, const std::vector<const char*>& path, const char* member)
+{
+    Value& target = *memberAt(feed, path);
+    if (target.isDictionary()) target.asDictionary().erase(member);
+    else
+        for (auto& record : target.asArray()) record.asDictionary().erase(member);
+}
+
+}  // namespace
+
+// A new copy of a feed whose records lack a member the previous copy had:
+// the session's models hold the new copy's values only (the member's
+// property back at its default), as a relaunch reading the stored copy has
+// them, and stay the same objects.
+TEST_F(BrokenFeedTest, ANewCopyLackingAMemberGivesWhatARelaunchReadsFromIt)
+{
+    ASSERT_TRUE(sync(*store));
+    catalogueOf(*store);
+    auto dictionary = store->synchronizer()->feedDictionary();
+    using Entry = std::shared_ptr<OVLFeedListEntry>;
+    const std::tuple<Entry, std::vector<const char*>, const char*> table[] = {
+        {dictionary->videoFeed(), {"videos"}, "tags"},
+        {dictionary->videoFeed(), {"videos"}, "seriesId"},
+        {dictionary->videoFeed(), {"videos"}, "duration"},
+        {dictionary->videoFeed(), {"videos"}, "imageBasePath"},
+        {dictionary->seriesFeed(), {"series"}, "episodeIdList"},
+        {dictionary->seriesFeed(), {"series"}, "presentationTitle"},
+        {dictionary->showFeed(), {"show"}, "tagList"},
+        {dictionary->showFeed(), {"show"}, "partnerProductList"},
+        {dictionary->showFeed(), {"show"}, "category"},
+        {dictionary->episodeFeed(), {"episode"}, "seasonNumber"},
+        {dictionary->episodeFeed(), {"episode"}, "seriesTitle"},
+        {dictionary->featuredVideosFeed(), {"playlist"}, "playlistTitle"},
+        {dictionary->mostPopularFeed(), {"playlist"}, "playlistTitle"},
+        {dictionary->tagsFeed(), {"tags"}, "value"},
+        {dictionary->artifactsFeed(), {"promotion"}, "name"},
+        {dictionary->scheduleFeed(), {"airingList", "airing"}, "minutes"},
+    };
+    for (const auto& [original, path, member] : table) {
+        const std::string feedPath = foundation::Url::parse(original->remoteURL())->path();
+        SCOPED_TRACE(original->name().value_or("") + " without \"" + member + "\"");
+        auto entryOf = [&](OVLDataStore& s) {
+            for (const auto& entry : s.synchronizer()->feedDictionary()->feedListEntries())
+                if (foundation::Url::parse(entry->remoteURL())->path() == feedPath) return entry;
+            return Entry();
+        };
+        auto entry = entryOf(*store);
+        ASSERT_TRUE(entry);
+        const auto file = *entry->applicationGroupLocalURL();
+        const std::string before = answersOf(*store);
+        const auto models = modelsOf(*store);
+        Value lacking = parsed(file);
+        dropMember(lacking, path, member);
+        service.control(Value::dictionary(
+            {{"action", "setFeedBody"}, {"feed", feedPath}, {"body", foundation::writeJson(lacking)}}));
+        ASSERT_TRUE(sync(*store));
+        EXPECT_NE(entryOf(*store)->state(), OVLAPIDownloadableStateFailure);
+        const std::string session = answersOf(*store);
+        EXPECT_NE(session, before) << "the member shows in the store's answers";
+        for (const auto& [name, model] : modelsOf(*store)) {
+            if (!models.contains(name)) continue;
+            EXPECT_EQ(model, models.at(name)) << name << " is a new object";
+        }
+
+        store.reset();
+        store = makeStore();
+        ASSERT_TRUE(sync(*store));
+        EXPECT_EQ(answersOf(*store), session);
+
+        service.control(Value::dictionary({{"action", "setFeedBody"}, {"feed", feedPath}, {"body", nullptr}}));
+        ASSERT_TRUE(sync(*store));
+        catalogueOf(*store);
+    }
+}
+
+// A video whose new record has no known type code leaves the index, as a
+// store reading only that copy never indexes it.
+TEST_F(BrokenFeedTest, AVideoReadAgainWithoutAContentTypeLeavesTheIndex)
+{
+    ASSERT_TRUE(sync(*store));
+    auto entry = store->synchronizer()->feedDictionary()->videoFeed();
+    const auto file = *entry->applicationGroupLocalURL();
+    Value feed = parsed(file);
+    Value& first = memberAt(feed, {"videos"})->asArray().front();
+    const std::int32_t id = static_cast<std::int32_t>(*first["id"].getInteger());
+    ASSERT_TRUE(store->videoModelWithID(id));
+    first.asDictionary()["typeCode"] = "zzz";
+    test::writeFile(file, foundation::writeJson(feed));
+    foundation::Error error;
+    ASSERT_TRUE(store->loadDataForFeedListEntry(entry, &error)) << error.description();
+    EXPECT_FALSE(store->videoModelWithID(id));
+
+    auto fresh = makeStore();
+    ASSERT_TRUE(sync(*fresh));
+    EXPECT_FALSE(fresh->videoModelWithID(id));
+    EXPECT_EQ(fresh->allVideoModels().size(), store->allVideoModels().size());
 }

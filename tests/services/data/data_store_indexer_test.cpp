@@ -261,6 +261,26 @@ TEST_F(DataStoreIndexerTest, ARequestWaitingThroughAPurgeIndexesTheModelsOfItsTi
     EXPECT_EQ(identifiers("shows"), shows);
 }
 
+// A tags feed that loads while a request for the videos waits adds none: the
+// waiting one builds its items with the new names. Once the videos are
+// indexed, a tags feed asks for them again.
+TEST_F(DataStoreIndexerTest, ATagsFeedLoadAsksForTheVideosOnlyWhenNoRequestForThemWaits)
+{
+    sync();
+    auto tags = store->synchronizer()->feedDictionary()->tagsFeed();
+    indexer->indexVideosModels(manyVideos());
+    indexer->indexVideos();
+    ASSERT_EQ(indexer->waitingRequests(), 1u);
+    ASSERT_TRUE(store->synchronizerDidSuccessfullyLoadFeedListEntry(*store->synchronizer(), *tags));
+    EXPECT_EQ(indexer->waitingRequests(), 1u);
+
+    ASSERT_TRUE(settles([&] { return !indexer->isIndexing(); }));
+    EXPECT_EQ(identifiers("videos"), sharingURLs(store->allVideoModels()));
+    ASSERT_TRUE(store->synchronizerDidSuccessfullyLoadFeedListEntry(*store->synchronizer(), *tags));
+    EXPECT_EQ(indexer->waitingRequests(), 1u);
+    EXPECT_TRUE(settles([&] { return !indexer->isIndexing(); }));
+}
+
 TEST_F(DataStoreIndexerTest, AVideoKeepsOnlyTheNamesOfKnownTags)
 {
     sync();
