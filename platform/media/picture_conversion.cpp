@@ -95,12 +95,13 @@ std::shared_ptr<VideoFrame> planarPicture(const AVFrame& picture, const std::sha
     auto frame = pool->emptyFrame(picture.width, picture.height, time);
     frame->planes = planes;
     frame->planeOwner = held;
-    frame->toArgb = [held, scaler, weakPool = std::weak_ptr<VideoFramePool>(pool)](VideoFrame& self) {
+    frame->convertPlanes = [held, scaler](std::uint8_t* argb, int stride) { scaler->convert(*held, argb, stride); };
+    frame->toArgb = [weakPool = std::weak_ptr<VideoFramePool>(pool)](VideoFrame& self) {
         // The pool may be gone with its item; the frame then converts into storage of its own.
         auto living = weakPool.lock();
         auto own = living ? living : VideoFramePool::make(0);
         auto pixels = own->storage(self.width, self.height);
-        scaler->convert(*held, pixels.get(), self.stride);
+        self.convertPlanes(pixels.get(), self.stride);
         self.pixels = std::move(pixels);
     };
     return frame;

@@ -21,39 +21,15 @@ extern "C" {
 #include "platform/media/picture_conversion.h"
 #include "platform/media/video_texture.h"
 #include "tests/platform/media/paused_gl_view.h"
+#include "tests/platform/media/yuv_test_picture.h"
 
 namespace media {
 namespace {
 
 using glview::Pixel;
 
-struct FrameFree {
-    void operator()(AVFrame* f) const { av_frame_free(&f); }
-};
-using Frame = std::unique_ptr<AVFrame, FrameFree>;
-
-// A picture of odd size whose rows are padded to 64 bytes, each sample made
-// by `sample(plane, x, y)`; the padding past each row is 255 in Y and 0 in U
-// and V, which shows as a bright green or magenta edge if it is drawn.
-template <typename Sample>
-Frame makePicture(int width, int height, AVPixelFormat format, Sample sample)
-{
-    Frame picture(av_frame_alloc());
-    picture->format = format;
-    picture->width = width;
-    picture->height = height;
-    EXPECT_EQ(av_frame_get_buffer(picture.get(), 64), 0);
-    for (int plane = 0; plane < 3; ++plane) {
-        const int w = plane == 0 ? width : (width + 1) / 2, h = plane == 0 ? height : (height + 1) / 2;
-        EXPECT_GT(picture->linesize[plane], w) << "the rows are longer than the picture";
-        for (int y = 0; y < h; ++y) {
-            std::uint8_t* row = picture->data[plane] + y * picture->linesize[plane];
-            std::memset(row, plane == 0 ? 255 : 0, std::size_t(picture->linesize[plane]));
-            for (int x = 0; x < w; ++x) row[x] = std::uint8_t(sample(plane, x, y));
-        }
-    }
-    return picture;
-}
+using mediatest::Frame;
+using mediatest::makePicture;
 
 // A paused headless GL view of the picture's size that shows whatever frame
 // the test gives it, filling the view, through the player's texture.
@@ -146,6 +122,25 @@ TEST_F(PlanarPicture, AFrameKeepsItsPlanesAndConvertsAfterTheDecoderAndThePoolLe
     EXPECT_NEAR(red[0], 255, 2);
     EXPECT_NEAR(red[1], 0, 2);
     EXPECT_NEAR(red[2], 0, 2);
+}
+
+// libswscale converts rows in groups of 16 pixels: a width that ends inside a group must still
+// convert inside the frame's storage (the address sanitizer build sees a write past it).
+TEST_F(PlanarPicture, APictureWhoseWidthEndsInsideAGroupOfPixelsConvertsInsideItsStorage)
+{
+    for (const int width : {56, 62, 72}) {
+        const Frame picture = makePicture(width, 36, AV_PIX_FMT_YUV420P, [](int plane, int, int) { return plane == 0 ? 81 : plane == 1 ? 90 : 240; });
+        SwsContext* converter = nullptr;
+        const auto converted = convertPicture(*picture, converter, *pool, 0);
+        sws_freeContext(converter);
+        const auto planar = planarPicture(*picture, scaler, pool, 0);
+        ASSERT_TRUE(planar);
+        for (const auto& frame : {converted, planar}) {
+            const auto red = frame->pixel(width - 1, 35);
+            EXPECT_NEAR(red[0], 255, 2) << width;
+            EXPECT_NEAR(red[1], 0, 2) << width;
+        }
+    }
 }
 
 TEST_F(PlanarPicture, OnlyFourTwoZeroPicturesComeAsPlanes)
