@@ -90,6 +90,11 @@ std::shared_ptr<VideoFrame> planarPicture(const AVFrame& picture, const std::sha
     const PictureColour colour = colourOf(picture);
     planes.matrix = colour.matrix;
     planes.fullRange = colour.fullRange;
+    // Untagged 4:2:0 video is sited left (MPEG-2, H.264 and HEVC's default); JPEG's planes are centred.
+    const AVChromaLocation siting = picture.chroma_location;
+    planes.chromaSitedLeft = siting == AVCHROMA_LOC_LEFT || siting == AVCHROMA_LOC_TOPLEFT ||
+                             siting == AVCHROMA_LOC_BOTTOMLEFT ||
+                             (siting == AVCHROMA_LOC_UNSPECIFIED && format == AV_PIX_FMT_YUV420P);
     std::shared_ptr<AVFrame> held(av_frame_clone(&picture), [](AVFrame* f) { av_frame_free(&f); });
     if (!held) return nullptr;
     auto frame = pool->emptyFrame(picture.width, picture.height, time);

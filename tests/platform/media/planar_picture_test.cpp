@@ -124,6 +124,39 @@ TEST_F(PlanarPicture, AFrameKeepsItsPlanesAndConvertsAfterTheDecoderAndThePoolLe
     EXPECT_NEAR(red[2], 0, 2);
 }
 
+// U and V sited on the left picture pixel of each pair (the tag of the demo clips, and H.264's
+// default when untagged) show unblended there; centred ones are blended with their neighbour.
+TEST_F(PlanarPicture, TheChromaSitingTheDecoderTagsIsWhereThePlaneSamplesUAndV)
+{
+    constexpr int kWidth = 32, kHeight = 4;
+    // U alternates from one chroma sample to the next: a blue of 187, then 74.
+    Frame picture = makePicture(kWidth, kHeight, AV_PIX_FMT_YUV420P, [](int plane, int x, int) {
+        return plane == 0 ? 128 : plane == 1 ? (x % 2 ? 100 : 156) : 128;
+    });
+    SwsContext* reference = nullptr;
+    const auto converted = convertPicture(*picture, reference, *pool, 0);
+    sws_freeContext(reference);
+    open(kWidth, kHeight);
+    struct Case {
+        AVChromaLocation siting;
+        bool unblended;
+    };
+    for (const Case& c : {Case{AVCHROMA_LOC_LEFT, true}, Case{AVCHROMA_LOC_UNSPECIFIED, true}, Case{AVCHROMA_LOC_CENTER, false}}) {
+        picture->chroma_location = c.siting;
+        const auto seen = show(planarPicture(*picture, scaler, pool, 0));
+        int largest = 0;
+        // Each chroma sample's own pixel, away from the edges: libswscale's conversion takes sample i there as it is.
+        for (int x = 2; x < kWidth - 2; x += 2) {
+            const auto want = converted->pixel(x, 1);
+            largest = std::max(largest, std::abs(seen.at(x, 1).b - want[2]));
+        }
+        if (c.unblended)
+            EXPECT_LE(largest, 4) << "siting " << c.siting << ": the blue of each chroma sample's own pixel";
+        else
+            EXPECT_GT(largest, 20) << "siting " << c.siting << ": a centred sample lies between two pixels";
+    }
+}
+
 // libswscale converts rows in groups of 16 pixels: a width that ends inside a group must still
 // convert inside the frame's storage (the address sanitizer build sees a write past it).
 TEST_F(PlanarPicture, APictureWhoseWidthEndsInsideAGroupOfPixelsConvertsInsideItsStorage)
