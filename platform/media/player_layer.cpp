@@ -74,14 +74,16 @@ void PlayerLayer::draw(cairo_t* cr, const ui::Rect& bounds)
     if (!showsOnGLView()) {
         // The layer converts the decoder's planes itself, where it can straight into the canvas.
         item->setPlanarPictures(true);
-        drawPicture(cr, *frame, bounds, place);
+        drawPicture(cr, frame, bounds, place);
     }
     drawnCaption_ = item->currentCaption();
     if (!drawnCaption_.empty()) drawCaption(cr, drawnCaption_, bounds, place);
 }
 
-void PlayerLayer::drawPicture(cairo_t* cr, const VideoFrame& frame, const ui::Rect& bounds, const ui::Rect& place)
+void PlayerLayer::drawPicture(cairo_t* cr, const std::shared_ptr<const VideoFrame>& shownFrame, const ui::Rect& bounds,
+                              const ui::Rect& place)
 {
+    const VideoFrame& frame = *shownFrame;
     cairo_save(cr);
     cairo_rectangle(cr, bounds.origin.x, bounds.origin.y, bounds.size.width, bounds.size.height);
     cairo_clip(cr);
@@ -95,8 +97,8 @@ void PlayerLayer::drawPicture(cairo_t* cr, const VideoFrame& frame, const ui::Re
     } else {
         // Scaled, clipped or moved by a fraction of a pixel: painted from the frame's ARGB32
         // pixels, through a surface over them made once per frame.
-        if (&frame != shownFrame_.get()) {
-            shownFrame_ = drawnFrame_;
+        if (shownFrame != shownFrame_) {
+            shownFrame_ = shownFrame;
             shownSurface_.reset(cairo_image_surface_create_for_data(frame.argb(), CAIRO_FORMAT_RGB24, frame.width,
                                                                     frame.height, frame.stride));
         }

@@ -68,7 +68,8 @@ public:
 
 private:
     void draw(cairo_t* cr, const ui::Rect& bounds);
-    void drawPicture(cairo_t* cr, const VideoFrame& frame, const ui::Rect& bounds, const ui::Rect& place);
+    void drawPicture(cairo_t* cr, const std::shared_ptr<const VideoFrame>& shownFrame, const ui::Rect& bounds,
+                     const ui::Rect& place);
     // The layer would draw another picture or caption than it drew last.
     bool pictureOutdated() const;
     void drawCaption(cairo_t* cr, const std::string& caption, const ui::Rect& bounds, const ui::Rect& place);
