@@ -15,6 +15,7 @@ extern "C" {
 #include <cstring>
 #include <memory>
 #include <utility>
+#include <vector>
 
 #include "platform/glview/driver_pin.h"
 #include "platform/glview/gl_view_controller.h"
@@ -157,12 +158,21 @@ TEST_F(PlanarPicture, TheChromaSitingTheDecoderTagsIsWhereThePlaneSamplesUAndV)
     }
 }
 
-// libswscale converts rows in groups of 16 pixels: a width that ends inside a group must still
-// convert inside the frame's storage (the address sanitizer build sees a write past it).
+// libswscale converts rows in groups of 16 pixels: at a width that ends inside a group it writes
+// past the last row, by no more than the room converted frames keep there, and those frames
+// still show the whole picture.
 TEST_F(PlanarPicture, APictureWhoseWidthEndsInsideAGroupOfPixelsConvertsInsideItsStorage)
 {
+    constexpr std::uint8_t kUntouched = 0xA5;
     for (const int width : {56, 62, 72}) {
         const Frame picture = makePicture(width, 36, AV_PIX_FMT_YUV420P, [](int plane, int, int) { return plane == 0 ? 81 : plane == 1 ? 90 : 240; });
+        const std::size_t bytes = std::size_t(width) * 4 * 36;
+        std::vector<std::uint8_t> rows(bytes + 4 * kConversionSpareBytes, kUntouched);
+        scaler->convert(*picture, rows.data(), width * 4);
+        EXPECT_TRUE(std::all_of(rows.begin() + std::ptrdiff_t(bytes + kConversionSpareBytes), rows.end(),
+                                [](std::uint8_t b) { return b == kUntouched; }))
+            << "libswscale wrote further past the last row than converted frames have room for, at width " << width;
+
         SwsContext* converter = nullptr;
         const auto converted = convertPicture(*picture, converter, *pool, 0);
         sws_freeContext(converter);
