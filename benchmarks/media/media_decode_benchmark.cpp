@@ -7,7 +7,8 @@
 // plane's shader, each uploaded only, then uploaded and drawn over the whole
 // view (glFinish after each picture). It runs `ffmpeg -threads 1 -i URL -f
 // null -` on the same stream, with one decoding thread as the stand-in has.
-// The ways take turns, OVL_BENCHMARK_RUNS rounds (default 7). Prints frames per second and CPU time per frame of each, the
+// The ways take turns, OVL_BENCHMARK_RUNS rounds (default 7); OVL_BENCHMARK_WAYS
+// (name prefixes separated by '|') runs only some of them. Prints frames per second and CPU time per frame of each, the
 // ratio of the stand-in's CPU time to ffmpeg's in each round, and the
 // medians. Run headless: EGL_PLATFORM=surfaceless MESA_GLES_VERSION_OVERRIDE=2.0.
 
@@ -23,6 +24,7 @@
 #include <functional>
 #include <iostream>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "benchmarks/headless_gl_view.h"
@@ -116,6 +118,21 @@ double median(std::vector<double> values)
     return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
+// The ways whose names begin with one of OVL_BENCHMARK_WAYS's '|'-separated prefixes (all when unset).
+bool chosen(const std::string& name)
+{
+    const char* setting = std::getenv("OVL_BENCHMARK_WAYS");
+    if (!setting || !*setting) return true;
+    std::string prefixes = setting;
+    for (std::size_t start = 0; start <= prefixes.size();) {
+        const std::size_t end = std::min(prefixes.find('|', start), prefixes.size());
+        const std::string prefix = prefixes.substr(start, end - start);
+        if (!prefix.empty() && name.starts_with(prefix)) return true;
+        start = end + 1;
+    }
+    return false;
+}
+
 int rounds()
 {
     const char* setting = std::getenv("OVL_BENCHMARK_RUNS");
@@ -177,6 +194,11 @@ int main()
                           {"GL planes, uploaded", true, shownOnGL(false), {}},
                           {"GL ARGB, drawn", false, shownOnGL(true), {}},
                           {"GL planes, drawn", true, shownOnGL(true), {}}};
+    std::erase_if(ways, [](const Way& way) { return !chosen(way.name); });
+    if (ways.empty()) {
+        std::fprintf(stderr, "OVL_BENCHMARK_WAYS chooses none of the ways\n");
+        return 1;
+    }
     for (int run = 1; run <= rounds(); ++run) {
         std::vector<Figures> figures;
         for (Way& way : ways) figures.push_back(throughMediaStandIn(url, way.planar, way.show));

@@ -55,9 +55,10 @@ uniform vec2 lumaScale;
 uniform vec2 lumaLimit;
 uniform vec2 chromaScale;
 uniform vec2 chromaLimit;
+uniform vec2 chromaOffset;
 varying vec2 coordinate;
 void main() {
-    vec2 chroma = min(coordinate * chromaScale, chromaLimit);
+    vec2 chroma = min(coordinate * chromaScale + chromaOffset, chromaLimit);
     vec3 yuv = vec3(texture2D(picture, min(coordinate * lumaScale, lumaLimit)).r,
                     texture2D(chromaU, chroma).r, texture2D(chromaV, chroma).r);
     vec3 rgb = clamp(yuvToRgb * (yuv - yuvOffset), 0.0, 1.0);
@@ -124,6 +125,7 @@ VideoPlane::VideoPlane()
     planar_.lumaLimit = glGetUniformLocation(planar, "lumaLimit");
     planar_.chromaScale = glGetUniformLocation(planar, "chromaScale");
     planar_.chromaLimit = glGetUniformLocation(planar, "chromaLimit");
+    planar_.chromaOffset = glGetUniformLocation(planar, "chromaOffset");
     GLint previousProgram = 0;
     glGetIntegerv(GL_CURRENT_PROGRAM, &previousProgram);
     glUseProgram(planar);
@@ -183,6 +185,8 @@ void VideoPlane::showPlanes(const YuvPicture& picture)
     const float chromaRows = float(picture.planeHeight(1));
     sampling.chromaScale = {float(picture.width) / 2 / chroma, float(picture.height) / 2 / chromaRows};
     sampling.chromaLimit = {(float(picture.planeWidth(1)) - 0.5f) / chroma, 1};
+    // Sited left, chroma sample i lies on picture pixel 2i: a quarter of a chroma sample further on.
+    sampling.chromaOffset = {picture.chromaSitedLeft ? 0.25f / chroma : 0.0f, 0};
     sampling_ = sampling;
 }
 
@@ -232,6 +236,7 @@ void VideoPlane::draw() const
         glUniform2fv(planar_.lumaLimit, 1, sampling_->lumaLimit.data());
         glUniform2fv(planar_.chromaScale, 1, sampling_->chromaScale.data());
         glUniform2fv(planar_.chromaLimit, 1, sampling_->chromaLimit.data());
+        glUniform2fv(planar_.chromaOffset, 1, sampling_->chromaOffset.data());
     }
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, sampling_ ? planeTextures_[0] : texture_);

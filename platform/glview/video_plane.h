@@ -74,14 +74,14 @@ private:
     struct Program {
         unsigned program = 0;
         int solid = -1, opacity = -1, yuvToRgb = -1, yuvOffset = -1;
-        int lumaScale = -1, lumaLimit = -1, chromaScale = -1, chromaLimit = -1;
+        int lumaScale = -1, lumaLimit = -1, chromaScale = -1, chromaLimit = -1, chromaOffset = -1;
     };
     void drawQuad(const PlaneRect& at, const PlaneRect& texels, bool picture) const;
     void drawAreaAndPicture(const VideoPlacement& shown) const;
     // How draw samples the planes of the picture shown last.
     struct PlanarSampling {
         YuvToRgb colour;
-        std::array<float, 2> lumaScale{}, lumaLimit{}, chromaScale{}, chromaLimit{};
+        std::array<float, 2> lumaScale{}, lumaLimit{}, chromaScale{}, chromaLimit{}, chromaOffset{};
     };
     static void upload(unsigned texture, TextureSize& size, TextureSize wanted, unsigned format, const void* pixels);
 

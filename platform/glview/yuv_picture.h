@@ -18,6 +18,8 @@ struct YuvPicture {
     std::array<int, 3> linesizes{};
     YuvMatrix matrix = YuvMatrix::bt601;
     bool fullRange = false;  // 0–255 rather than the studio range (Y 16–235, U and V 16–240)
+    // Each U and V sample lies on the left Y sample of its pair (MPEG-2, H.264), not between the two.
+    bool chromaSitedLeft = false;
 
     int planeWidth(int plane) const { return plane == 0 ? width : (width + 1) / 2; }
     int planeHeight(int plane) const { return plane == 0 ? height : (height + 1) / 2; }

@@ -90,17 +90,23 @@ std::shared_ptr<VideoFrame> planarPicture(const AVFrame& picture, const std::sha
     const PictureColour colour = colourOf(picture);
     planes.matrix = colour.matrix;
     planes.fullRange = colour.fullRange;
+    // Untagged 4:2:0 video is sited left (MPEG-2, H.264 and HEVC's default); JPEG's planes are centred.
+    const AVChromaLocation siting = picture.chroma_location;
+    planes.chromaSitedLeft = siting == AVCHROMA_LOC_LEFT || siting == AVCHROMA_LOC_TOPLEFT ||
+                             siting == AVCHROMA_LOC_BOTTOMLEFT ||
+                             (siting == AVCHROMA_LOC_UNSPECIFIED && format == AV_PIX_FMT_YUV420P);
     std::shared_ptr<AVFrame> held(av_frame_clone(&picture), [](AVFrame* f) { av_frame_free(&f); });
     if (!held) return nullptr;
     auto frame = pool->emptyFrame(picture.width, picture.height, time);
     frame->planes = planes;
     frame->planeOwner = held;
-    frame->toArgb = [held, scaler, weakPool = std::weak_ptr<VideoFramePool>(pool)](VideoFrame& self) {
+    frame->convertPlanes = [held, scaler](std::uint8_t* argb, int stride) { scaler->convert(*held, argb, stride); };
+    frame->toArgb = [weakPool = std::weak_ptr<VideoFramePool>(pool)](VideoFrame& self) {
         // The pool may be gone with its item; the frame then converts into storage of its own.
         auto living = weakPool.lock();
         auto own = living ? living : VideoFramePool::make(0);
         auto pixels = own->storage(self.width, self.height);
-        scaler->convert(*held, pixels.get(), self.stride);
+        self.convertPlanes(pixels.get(), self.stride);
         self.pixels = std::move(pixels);
     };
     return frame;

@@ -4,6 +4,8 @@
 
 #include <pango/pangocairo.h>
 
+#include "platform/media/surface_pixels.h"
+
 namespace media {
 
 void PlayerLayer::setPlayer(std::shared_ptr<QueuePlayer> player)
@@ -28,6 +30,19 @@ void PlayerLayer::attach(const std::shared_ptr<ui::Layer>& layer)
     layer_->setDrawer([weak = weak_from_this()](cairo_t* cr, const ui::Rect& bounds) {
         if (auto self = weak.lock()) self->draw(cr, bounds);
     });
+    layer_->setDrawingOutdated([weak = weak_from_this()] {
+        auto self = weak.lock();
+        return self && self->pictureOutdated();
+    });
+}
+
+bool PlayerLayer::pictureOutdated() const
+{
+    // Over a GL view the picture goes to the view; the captions mark the layer themselves.
+    if (showsOnGLView()) return false;
+    auto item = player_ ? player_->currentItem() : nullptr;
+    const auto frame = item ? item->currentFrame() : nullptr;
+    return frame != drawnFrame_ || (frame && item->currentCaption() != drawnCaption_);
 }
 
 ui::Rect PlayerLayer::videoRect(const std::string& gravity, PixelSize picture, ui::Size bounds)
@@ -51,28 +66,50 @@ void PlayerLayer::draw(cairo_t* cr, const ui::Rect& bounds)
         cairo_fill(cr);
         cairo_restore(cr);
     }
+    drawnFrame_ = frame;
+    drawnCaption_.clear();
     if (!frame) return;
     readyForDisplay_ = true;
     const ui::Rect place = videoRect(videoGravity_, {frame->width, frame->height}, bounds.size);
     if (!showsOnGLView()) {
-        // The frame is already in cairo's layout: a surface over its pixels, made once per frame.
-        if (frame != shownFrame_) {
-            shownFrame_ = frame;
-            shownSurface_.reset(cairo_image_surface_create_for_data(frame->argb(), CAIRO_FORMAT_RGB24,
-                                                                    frame->width, frame->height, frame->stride));
+        // The layer converts the decoder's planes itself, where it can straight into the canvas.
+        item->setPlanarPictures(true);
+        drawPicture(cr, frame, bounds, place);
+    }
+    drawnCaption_ = item->currentCaption();
+    if (!drawnCaption_.empty()) drawCaption(cr, drawnCaption_, bounds, place);
+}
+
+void PlayerLayer::drawPicture(cairo_t* cr, const std::shared_ptr<const VideoFrame>& shownFrame, const ui::Rect& bounds,
+                              const ui::Rect& place)
+{
+    const VideoFrame& frame = *shownFrame;
+    cairo_save(cr);
+    cairo_rectangle(cr, bounds.origin.x, bounds.origin.y, bounds.size.width, bounds.size.height);
+    cairo_clip(cr);
+    const ui::Rect shown{{bounds.origin.x + place.origin.x, bounds.origin.y + place.origin.y}, place.size};
+    const auto pixels = frame.convertPlanes ? pixelForPixelPlace(cr, shown, {frame.width, frame.height}) : std::nullopt;
+    if (pixels) {
+        // Pixel for pixel over the whole picture: converted once, into the canvas's own rows.
+        frame.convertPlanes(pixels->origin, pixels->stride);
+        cairo_surface_mark_dirty(pixels->surface);
+        ++picturesConvertedInPlace_;
+    } else {
+        // Scaled, clipped or moved by a fraction of a pixel: painted from the frame's ARGB32
+        // pixels, through a surface over them made once per frame.
+        if (shownFrame != shownFrame_) {
+            shownFrame_ = shownFrame;
+            shownSurface_.reset(cairo_image_surface_create_for_data(frame.argb(), CAIRO_FORMAT_RGB24, frame.width,
+                                                                    frame.height, frame.stride));
         }
-        cairo_save(cr);
-        cairo_rectangle(cr, bounds.origin.x, bounds.origin.y, bounds.size.width, bounds.size.height);
-        cairo_clip(cr);
-        cairo_translate(cr, bounds.origin.x + place.origin.x, bounds.origin.y + place.origin.y);
-        cairo_scale(cr, place.size.width / frame->width, place.size.height / frame->height);
+        cairo_translate(cr, shown.origin.x, shown.origin.y);
+        cairo_scale(cr, place.size.width / frame.width, place.size.height / frame.height);
         cairo_set_source_surface(cr, shownSurface_.get(), 0, 0);
         cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
         cairo_paint(cr);
-        cairo_restore(cr);
+        ++picturesPainted_;
     }
-    const std::string caption = item->currentCaption();
-    if (!caption.empty()) drawCaption(cr, caption, bounds, place);
+    cairo_restore(cr);
 }
 
 void PlayerLayer::drawCaption(cairo_t* cr, const std::string& caption, const ui::Rect& bounds, const ui::Rect& place)

@@ -55,6 +55,10 @@ public:
     bool showsOnGLView() const { return !glView_.expired(); }
     // Pictures sent to the GL view's texture so far.
     long glUploads() const { return glUploads_; }
+    // Pictures drawn with cairo so far: converted straight into the canvas
+    // (the picture lands pixel for pixel), or painted from the frame's pixels.
+    long picturesConvertedInPlace() const { return picturesConvertedInPlace_; }
+    long picturesPainted() const { return picturesPainted_; }
 
     // Where the layer's picture shows on the canvas (fractions of its
     // bounds), at the shared clock's time; none when it is not in the
@@ -64,6 +68,10 @@ public:
 
 private:
     void draw(cairo_t* cr, const ui::Rect& bounds);
+    void drawPicture(cairo_t* cr, const std::shared_ptr<const VideoFrame>& shownFrame, const ui::Rect& bounds,
+                     const ui::Rect& place);
+    // The layer would draw another picture or caption than it drew last.
+    bool pictureOutdated() const;
     void drawCaption(cairo_t* cr, const std::string& caption, const ui::Rect& bounds, const ui::Rect& place);
     // The GL view's frame: uploads a new picture and moves the plane.
     bool refreshGLView(glview::VideoPlane& plane);
@@ -75,6 +83,11 @@ private:
     // The surface over the pixels of the frame shown last (which it keeps alive).
     std::shared_ptr<const VideoFrame> shownFrame_;
     std::unique_ptr<cairo_surface_t, SurfaceFree> shownSurface_;
+    // What the layer drew last.
+    std::shared_ptr<const VideoFrame> drawnFrame_;
+    std::string drawnCaption_;
+    long picturesConvertedInPlace_ = 0;
+    long picturesPainted_ = 0;
 
     std::shared_ptr<ui::Layer> layer_;
     std::shared_ptr<QueuePlayer> player_;

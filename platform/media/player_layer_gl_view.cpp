@@ -34,8 +34,6 @@ void PlayerLayer::leaveGLView()
 {
     if (auto view = glView_.lock()) view->removeVideo(this);
     const bool wasShown = !glView_.expired() || texture_;
-    // The toolkit draws the pictures again: they come converted from the decoder.
-    if (auto item = wasShown && player_ ? player_->currentItem() : nullptr) item->setPlanarPictures(false);
     glView_.reset();
     canvas_.reset();
     texture_.reset();

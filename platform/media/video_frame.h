@@ -11,6 +11,14 @@
 
 namespace media {
 
+// libswscale's SIMD conversion to ARGB32 writes each row in groups of 16
+// pixels, so up to 15 pixels past a row's end when the width is not a
+// multiple of 16 (past the last row as well): storage it converts into
+// has this many bytes to spare after the last row, and a picture is
+// converted straight into someone else's rows only at a width it fills.
+inline constexpr int kConversionPixelGroup = 16;
+inline constexpr std::size_t kConversionSpareBytes = kConversionPixelGroup * 4;
+
 // One decoded picture in cairo's native ARGB32 layout: 32-bit pixels
 // 0xAARRGGBB in the machine's byte order (B, G, R, A in memory on the
 // little-endian machines this runs on), opaque, rows top to bottom `stride`
@@ -19,7 +27,9 @@ namespace media {
 //
 // A frame for a GL view may come as the decoder's 4:2:0 planes instead
 // (`planes`, kept alive by `planeOwner`): its ARGB32 pixels are then made
-// by `toArgb` the first time anyone asks for them (any thread, once).
+// by `toArgb` the first time anyone asks for them (any thread, once), and
+// `convertPlanes` writes them straight into storage of the caller's (a
+// cairo image surface's own rows).
 struct VideoFrame {
     int width = 0;
     int height = 0;
@@ -29,6 +39,8 @@ struct VideoFrame {
     std::optional<glview::YuvPicture> planes;
     std::shared_ptr<const void> planeOwner;
     std::function<void(VideoFrame&)> toArgb;  // fills `pixels` (`stride` is set already) from the planes
+    // Writes the planes' ARGB32 pixels (opaque) into rows `stride` bytes apart; any thread.
+    std::function<void(std::uint8_t* argb, int stride)> convertPlanes;
 
     // The ARGB32 pixels, converted from the planes on the first call.
     std::uint8_t* argb() const
@@ -47,7 +59,7 @@ struct VideoFrame {
         frame->height = height;
         frame->stride = width * 4;
         frame->time = time;
-        frame->pixels.reset(new std::uint8_t[static_cast<std::size_t>(frame->stride) * height]);
+        frame->pixels.reset(new std::uint8_t[static_cast<std::size_t>(frame->stride) * height + kConversionSpareBytes]);
         return frame;
     }
     std::uint8_t* row(int y) const { return argb() + static_cast<std::size_t>(y) * stride; }

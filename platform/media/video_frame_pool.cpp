@@ -29,7 +29,7 @@ std::unique_ptr<std::uint8_t[]> VideoFramePool::storage(int width, int height)
             return pixels;
         }
     }
-    return std::unique_ptr<std::uint8_t[]>(new std::uint8_t[bytes]);
+    return std::unique_ptr<std::uint8_t[]>(new std::uint8_t[bytes + kConversionSpareBytes]);
 }
 
 std::shared_ptr<VideoFrame> VideoFramePool::emptyFrame(int width, int height, double time)

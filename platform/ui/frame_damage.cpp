@@ -54,7 +54,8 @@ Rect FrameDamage::visit(const Layer& layer, const LayerProperties* superlayer, c
     if (!added && seen.layer.expired()) added = true;
     if (added) {
         damage(extent);
-    } else if (seen.changes != changeCount(layer) || !(seen.extent == extent) || overTime || seen.overTime) {
+    } else if (seen.changes != changeCount(layer) || !(seen.extent == extent) || overTime || seen.overTime ||
+               layer.drawingOutdated()) {
         damage(seen.extent);
         damage(extent);
     }

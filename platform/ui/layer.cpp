@@ -54,7 +54,7 @@ bool Layer::changesOverTime(double time) const
 bool Layer::treeChangesOverTime(double time) const
 {
     if (model_.hidden && !hasAnimations()) return false;
-    if (changesOverTime(time)) return true;
+    if (changesOverTime(time) || drawingOutdated()) return true;
     for (const auto& sublayer : sublayers_) {
         if (sublayer->treeChangesOverTime(time)) return true;
     }

@@ -115,6 +115,12 @@ public:
     // Whether the drawer's picture changes with time alone (a spinner), asked
     // while the layer is shown.
     void setDrawsOverTime(std::function<bool()> drawsOverTime) { drawsOverTime_ = std::move(drawsOverTime); }
+    // Whether the drawer would now draw another picture than the one it drew
+    // last (a player's next frame), asked while the layer is shown: a kept
+    // picture of the tree draws the layer again once for each yes, and not
+    // again while it says no.
+    void setDrawingOutdated(std::function<bool()> outdated) { drawingOutdated_ = std::move(outdated); }
+    bool drawingOutdated() const { return drawingOutdated_ && drawingOutdated_(); }
 
     // Change tracking for whoever keeps a picture of the tree: every change of
     // a layer's model, its drawing, its sublayers or its animations counts
@@ -165,6 +171,7 @@ private:
     Drawer drawer_;
     bool drawerClipped_ = false;
     std::function<bool()> drawsOverTime_;
+    std::function<bool()> drawingOutdated_;
     std::uint64_t treeChanges_ = 0;
     std::uint64_t changes_ = 0;
     std::vector<Running> animations_;

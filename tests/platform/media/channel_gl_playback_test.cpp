@@ -1,18 +1,24 @@
 // A demo clip played through the FFmpeg back-end onto a headless GL view:
 // while the view shows the pictures they come as the decoder's planes, never
 // converted on the CPU, and show the clip's drawn colours in their places;
-// once the layer leaves the view they come converted for the toolkit again.
+// once the layer leaves the view the toolkit's layer converts them itself,
+// straight into the canvas where they land pixel for pixel.
 #include <gtest/gtest.h>
 
+#include <cairo.h>
+
 #include <cmath>
+#include <cstdint>
 #include <memory>
 
+#include "platform/foundation/clock.h"
 #include "platform/foundation/run_loop.h"
 #include "platform/glview/driver_pin.h"
 #include "platform/glview/gl_view_controller.h"
 #include "platform/media/media_backend.h"
 #include "platform/media/player_layer.h"
 #include "platform/media/queue_player.h"
+#include "platform/ui/renderer.h"
 #include "tests/platform/foundation/bounded_wait.h"
 #include "tests/platform/media/paused_gl_view.h"
 #include "tools/channel-service/channel_service_process.h"
@@ -101,10 +107,21 @@ TEST_F(ChannelPlaybackOnGLView, ThePicturesComeAsPlanesAndShowTheDrawnColoursUnt
     }
 
     shown->showOnGLView(nullptr, nullptr);
-    const auto converted = frameAfterSeek(*player, *item, 120);
-    ASSERT_TRUE(converted);
-    EXPECT_FALSE(converted->planes) << "the toolkit's picture came as planes";
-    EXPECT_TRUE(converted->pixels);
+    const auto drawn = frameAfterSeek(*player, *item, 120);
+    ASSERT_TRUE(drawn);
+    ASSERT_TRUE(drawn->planes) << "the toolkit's layer converts the planes itself";
+    const long convertedBefore = shown->picturesConvertedInPlace();
+    const auto image = ui::Renderer::renderImageAt(*canvas, 1, foundation::sharedClock().now());
+    EXPECT_EQ(shown->picturesConvertedInPlace(), convertedBefore + 1) << "converted straight into the canvas";
+    EXPECT_FALSE(drawn->pixels) << "the picture was converted into storage of its own as well";
+    cairo_surface_flush(image->surface());
+    for (const auto& probe : demo_videos::probePoints(clip)) {
+        const auto* row = cairo_image_surface_get_data(image->surface()) + probe.y * cairo_image_surface_get_stride(image->surface());
+        const std::uint32_t p = reinterpret_cast<const std::uint32_t*>(row)[probe.x];
+        EXPECT_NEAR(int((p >> 16) & 0xff), probe.colour.red, 10) << "at " << probe.x << "," << probe.y;
+        EXPECT_NEAR(int((p >> 8) & 0xff), probe.colour.green, 10) << "at " << probe.x << "," << probe.y;
+        EXPECT_NEAR(int(p & 0xff), probe.colour.blue, 10) << "at " << probe.x << "," << probe.y;
+    }
 }
 
 }  // namespace

@@ -4,14 +4,18 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <map>
 
+#include "platform/foundation/clock.h"
 #include "platform/foundation/json.h"
 #include "platform/foundation/notification_center.h"
 #include "platform/foundation/run_loop.h"
 #include "platform/media/external_output.h"
 #include "platform/media/media_error.h"
+#include "platform/media/player_layer.h"
 #include "platform/media/queue_player.h"
+#include "platform/ui/renderer.h"
 #include "tests/platform/foundation/bounded_wait.h"
 #include "tools/channel-service/catalogue.h"
 #include "tools/channel-service/channel_service_process.h"
@@ -192,6 +196,49 @@ TEST_F(ChannelPlayback, ADecodedFrameAtTwoSecondsShowsTheDrawnColours)
             EXPECT_NEAR(p[0], probe.colour.red, 10) << name << " at " << probe.x << "," << probe.y;
             EXPECT_NEAR(p[1], probe.colour.green, 10) << name;
             EXPECT_NEAR(p[2], probe.colour.blue, 10) << name;
+        }
+    }
+}
+
+TEST_F(ChannelPlayback, APlayerLayerThatShowsThePicturePixelForPixelConvertsItStraightIntoTheCanvas)
+{
+    const auto& clip = *demo_videos::demoClipNamed("canyon-light");
+    std::shared_ptr<PlayerItem> item;
+    auto player = readyPlayer(clipURL(clip.name), item);
+    auto layer = ui::Layer::make();
+    layer->setFrame({{0, 0}, {double(clip.width), double(clip.height)}});
+    auto shown = PlayerLayer::make();
+    shown->attach(layer);
+    shown->setPlayer(player);
+    auto drawAt = [&](double scale) {
+        const auto image = ui::Renderer::renderImageAt(*layer, scale, foundation::sharedClock().now());
+        cairo_surface_flush(image->surface());
+        return image;
+    };
+    // The layer's first draw asks its item for the decoder's planes; the pictures after the seek come so.
+    ASSERT_TRUE(waitFor([&] { return item->currentFrame() != nullptr; }));
+    drawAt(1);
+    bool seeked = false;
+    player->seekToTime(MediaTime::make(60, 30), MediaTime::zero(), MediaTime::zero(), [&](bool) { seeked = true; });
+    ASSERT_TRUE(waitFor([&] { return seeked; }));
+    const auto frame = item->currentFrame();
+    ASSERT_TRUE(frame && frame->planes) << "the picture comes as the decoder's planes";
+    const long convertedBefore = shown->picturesConvertedInPlace(), paintedBefore = shown->picturesPainted();
+
+    const auto whole = drawAt(1);
+    EXPECT_EQ(shown->picturesConvertedInPlace(), convertedBefore + 1);
+    EXPECT_EQ(shown->picturesPainted(), paintedBefore);
+    const auto half = drawAt(0.5);
+    EXPECT_EQ(shown->picturesPainted(), paintedBefore + 1) << "a scaled picture is painted";
+    for (const auto& probe : demo_videos::probePoints(clip)) {
+        for (const auto& [image, scale] : {std::pair{whole, 1.0}, std::pair{half, 0.5}}) {
+            const auto* row = cairo_image_surface_get_data(image->surface()) +
+                              static_cast<int>(probe.y * scale) * cairo_image_surface_get_stride(image->surface());
+            const std::uint32_t p = reinterpret_cast<const std::uint32_t*>(row)[static_cast<int>(probe.x * scale)];
+            EXPECT_EQ(p >> 24, 0xffu) << "opaque at scale " << scale;
+            EXPECT_NEAR(int((p >> 16) & 0xff), probe.colour.red, 10) << probe.x << "," << probe.y << " at scale " << scale;
+            EXPECT_NEAR(int((p >> 8) & 0xff), probe.colour.green, 10) << probe.x << "," << probe.y << " at scale " << scale;
+            EXPECT_NEAR(int(p & 0xff), probe.colour.blue, 10) << probe.x << "," << probe.y << " at scale " << scale;
         }
     }
 }

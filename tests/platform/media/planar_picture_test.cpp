@@ -15,45 +15,22 @@ extern "C" {
 #include <cstring>
 #include <memory>
 #include <utility>
+#include <vector>
 
 #include "platform/glview/driver_pin.h"
 #include "platform/glview/gl_view_controller.h"
 #include "platform/media/picture_conversion.h"
 #include "platform/media/video_texture.h"
 #include "tests/platform/media/paused_gl_view.h"
+#include "tests/platform/media/yuv_test_picture.h"
 
 namespace media {
 namespace {
 
 using glview::Pixel;
 
-struct FrameFree {
-    void operator()(AVFrame* f) const { av_frame_free(&f); }
-};
-using Frame = std::unique_ptr<AVFrame, FrameFree>;
-
-// A picture of odd size whose rows are padded to 64 bytes, each sample made
-// by `sample(plane, x, y)`; the padding past each row is 255 in Y and 0 in U
-// and V, which shows as a bright green or magenta edge if it is drawn.
-template <typename Sample>
-Frame makePicture(int width, int height, AVPixelFormat format, Sample sample)
-{
-    Frame picture(av_frame_alloc());
-    picture->format = format;
-    picture->width = width;
-    picture->height = height;
-    EXPECT_EQ(av_frame_get_buffer(picture.get(), 64), 0);
-    for (int plane = 0; plane < 3; ++plane) {
-        const int w = plane == 0 ? width : (width + 1) / 2, h = plane == 0 ? height : (height + 1) / 2;
-        EXPECT_GT(picture->linesize[plane], w) << "the rows are longer than the picture";
-        for (int y = 0; y < h; ++y) {
-            std::uint8_t* row = picture->data[plane] + y * picture->linesize[plane];
-            std::memset(row, plane == 0 ? 255 : 0, std::size_t(picture->linesize[plane]));
-            for (int x = 0; x < w; ++x) row[x] = std::uint8_t(sample(plane, x, y));
-        }
-    }
-    return picture;
-}
+using mediatest::Frame;
+using mediatest::makePicture;
 
 // A paused headless GL view of the picture's size that shows whatever frame
 // the test gives it, filling the view, through the player's texture.
@@ -146,6 +123,67 @@ TEST_F(PlanarPicture, AFrameKeepsItsPlanesAndConvertsAfterTheDecoderAndThePoolLe
     EXPECT_NEAR(red[0], 255, 2);
     EXPECT_NEAR(red[1], 0, 2);
     EXPECT_NEAR(red[2], 0, 2);
+}
+
+// U and V sited on the left picture pixel of each pair (the tag of the demo clips, and H.264's
+// default when untagged) show unblended there; centred ones are blended with their neighbour.
+TEST_F(PlanarPicture, TheChromaSitingTheDecoderTagsIsWhereThePlaneSamplesUAndV)
+{
+    constexpr int kWidth = 32, kHeight = 4;
+    // U alternates from one chroma sample to the next: a blue of 187, then 74.
+    Frame picture = makePicture(kWidth, kHeight, AV_PIX_FMT_YUV420P, [](int plane, int x, int) {
+        return plane == 0 ? 128 : plane == 1 ? (x % 2 ? 100 : 156) : 128;
+    });
+    SwsContext* reference = nullptr;
+    const auto converted = convertPicture(*picture, reference, *pool, 0);
+    sws_freeContext(reference);
+    open(kWidth, kHeight);
+    struct Case {
+        AVChromaLocation siting;
+        bool unblended;
+    };
+    for (const Case& c : {Case{AVCHROMA_LOC_LEFT, true}, Case{AVCHROMA_LOC_UNSPECIFIED, true}, Case{AVCHROMA_LOC_CENTER, false}}) {
+        picture->chroma_location = c.siting;
+        const auto seen = show(planarPicture(*picture, scaler, pool, 0));
+        int largest = 0;
+        // Each chroma sample's own pixel, away from the edges: libswscale's conversion takes sample i there as it is.
+        for (int x = 2; x < kWidth - 2; x += 2) {
+            const auto want = converted->pixel(x, 1);
+            largest = std::max(largest, std::abs(seen.at(x, 1).b - want[2]));
+        }
+        if (c.unblended)
+            EXPECT_LE(largest, 4) << "siting " << c.siting << ": the blue of each chroma sample's own pixel";
+        else
+            EXPECT_GT(largest, 20) << "siting " << c.siting << ": a centred sample lies between two pixels";
+    }
+}
+
+// libswscale converts rows in groups of 16 pixels: at a width that ends inside a group it writes
+// past the last row, by no more than the room converted frames keep there, and those frames
+// still show the whole picture.
+TEST_F(PlanarPicture, APictureWhoseWidthEndsInsideAGroupOfPixelsConvertsInsideItsStorage)
+{
+    constexpr std::uint8_t kUntouched = 0xA5;
+    for (const int width : {56, 62, 72}) {
+        const Frame picture = makePicture(width, 36, AV_PIX_FMT_YUV420P, [](int plane, int, int) { return plane == 0 ? 81 : plane == 1 ? 90 : 240; });
+        const std::size_t bytes = std::size_t(width) * 4 * 36;
+        std::vector<std::uint8_t> rows(bytes + 4 * kConversionSpareBytes, kUntouched);
+        scaler->convert(*picture, rows.data(), width * 4);
+        EXPECT_TRUE(std::all_of(rows.begin() + std::ptrdiff_t(bytes + kConversionSpareBytes), rows.end(),
+                                [](std::uint8_t b) { return b == kUntouched; }))
+            << "libswscale wrote further past the last row than converted frames have room for, at width " << width;
+
+        SwsContext* converter = nullptr;
+        const auto converted = convertPicture(*picture, converter, *pool, 0);
+        sws_freeContext(converter);
+        const auto planar = planarPicture(*picture, scaler, pool, 0);
+        ASSERT_TRUE(planar);
+        for (const auto& frame : {converted, planar}) {
+            const auto red = frame->pixel(width - 1, 35);
+            EXPECT_NEAR(red[0], 255, 2) << width;
+            EXPECT_NEAR(red[1], 0, 2) << width;
+        }
+    }
 }
 
 TEST_F(PlanarPicture, OnlyFourTwoZeroPicturesComeAsPlanes)

@@ -17,7 +17,7 @@ TEST(VideoFramePool, AReleasedFramesStorageServesTheNextFrame)
     const std::uint8_t* storage = first->pixels.get();
     first.reset();
     // Without the pool, the allocator would hand the storage just freed to this block.
-    const auto sameSize = std::make_unique<std::uint8_t[]>(64 * 36 * 4);
+    const auto sameSize = std::make_unique<std::uint8_t[]>(64 * 36 * 4 + kConversionSpareBytes);
     const auto second = pool->frame(64, 36, 1.0 / 30);
     EXPECT_EQ(second->pixels.get(), storage);
     EXPECT_EQ(second->width, 64);
