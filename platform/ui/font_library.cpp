@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/foundation/json.h"
+#include "platform/ui/font_caches_at_exit.h"
 #include "platform/ui/line_metrics.h"
 #include "platform/ui/resource_directory.h"
 
@@ -146,6 +147,7 @@ PangoFontDescription* FontFace::descriptionAtSize(double pointSize) const
 
 FontLibrary::FontLibrary(const std::filesystem::path& fontDirectory) : directory_(fontDirectory)
 {
+    releaseFontCachesAtExit();
     config_ = FcConfigCreate();
     const auto table = foundation::parseJson(readFile(directory_ / "fonts.json"));
     if (table && table.value->getDictionary()) {
