@@ -6,8 +6,6 @@
 
 #include <cstdlib>
 #include <mutex>
-
-#include "platform/ui/font_library.h"
 #endif
 
 namespace ui {
@@ -15,11 +13,12 @@ namespace ui {
 #if defined(__SANITIZE_ADDRESS__)
 namespace {
 
-// Runs before LeakSanitizer's check, which the sanitizer's runtime registered
+// Runs after the destructors of the statics registered later (the shared
+// font library, the application with its views and their text layouts) and
+// before LeakSanitizer's check, which the sanitizer's runtime registered
 // first. pango's default font map is the main thread's, on which exit runs.
 void releaseFontCaches()
 {
-    FontLibrary::resetShared();
     pango_cairo_font_map_set_default(nullptr);
     FcFini();
 }

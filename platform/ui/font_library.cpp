@@ -123,6 +123,11 @@ constexpr const char* kScaleBitmapFaces = R"(<?xml version="1.0"?>
 </fontconfig>
 )";
 
+// Registered while the program starts, before any static of ours exists, so
+// that the release at exit follows their destructors (the application's views
+// hold text layouts, and so fonts, until then).
+[[maybe_unused]] const bool fontCachesReleasedAtExit = (releaseFontCachesAtExit(), true);
+
 std::unique_ptr<FontLibrary>& sharedLibrary()
 {
     static std::unique_ptr<FontLibrary> library;
@@ -147,7 +152,6 @@ PangoFontDescription* FontFace::descriptionAtSize(double pointSize) const
 
 FontLibrary::FontLibrary(const std::filesystem::path& fontDirectory) : directory_(fontDirectory)
 {
-    releaseFontCachesAtExit();
     config_ = FcConfigCreate();
     const auto table = foundation::parseJson(readFile(directory_ / "fonts.json"));
     if (table && table.value->getDictionary()) {

@@ -17,7 +17,6 @@
 #include <thread>
 
 #include "platform/foundation/md5.h"
-#include "platform/ui/font_caches_at_exit.h"
 #include "platform/ui/font_library.h"
 #include "platform/ui/plain_text_line.h"
 #include "platform/ui/resource_directory.h"
@@ -37,7 +36,6 @@ void useLibrariesLikeTheApplication()
     cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 200, 40);
     cairo_t* cr = cairo_create(surface);
     ui::PlainTextLine("51.5072\u00b0 N, 0.1276\u00b0 W", "DejaVu Sans", 11).draw(cr, {8, 32});
-    ui::releaseFontCachesAtExit();
     PangoLayout* caption = pango_cairo_create_layout(cr);
     pango_layout_set_text(caption, "The tide turns at dawn.", -1);
     pango_cairo_show_layout(cr, caption);
