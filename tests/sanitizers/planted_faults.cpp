@@ -186,7 +186,7 @@ void plantedAvcodecRace()
 
 // Races: our write to memory a library call on another thread reads or frees.
 
-void plantedPictureWrite(AVFrame* frame) { frame->data[0][0] = 0x80; }
+void plantedPictureWrite(std::uint8_t* picture) { picture[0] = 0x80; }
 
 void plantedFrameRace()
 {
@@ -195,7 +195,8 @@ void plantedFrameRace()
     frame->width = 16;
     frame->height = 16;
     av_frame_get_buffer(frame, 0);
-    plantedWriteBefore([frame] { plantedPictureWrite(frame); }, [&frame] { av_frame_free(&frame); });
+    std::uint8_t* picture = frame->data[0];
+    plantedWriteBefore([picture] { plantedPictureWrite(picture); }, [&frame] { av_frame_free(&frame); });
 }
 
 void plantedPacketWrite(std::uint8_t* bytes) { bytes[0] = 0x47; }
