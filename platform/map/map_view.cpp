@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <numbers>
 
+#include "platform/ui/plain_text_line.h"
+
 namespace map {
 
 namespace {
@@ -159,11 +161,8 @@ void MapView::drawCaption(cairo_t* cr, const ui::Rect& bounds) const
     const auto& c = region_.center;
     std::snprintf(caption, sizeof caption, "%.4f\u00b0 %c, %.4f\u00b0 %c", std::fabs(c.latitude), c.latitude >= 0 ? 'N' : 'S',
                   std::fabs(c.longitude), c.longitude >= 0 ? 'E' : 'W');
-    cairo_select_font_face(cr, "sans-serif", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
-    cairo_set_font_size(cr, 11);
     cairo_set_source_rgba(cr, 0.25, 0.28, 0.32, 0.9);
-    cairo_move_to(cr, 8, bounds.height() - 8);
-    cairo_show_text(cr, caption);
+    ui::PlainTextLine(caption, "DejaVu Sans", 11).draw(cr, {8, bounds.height() - 8});
 }
 
 }  // namespace map

@@ -5,6 +5,7 @@
 #include <pango/pangocairo.h>
 
 #include "platform/media/surface_pixels.h"
+#include "platform/ui/font_caches_at_exit.h"
 
 namespace media {
 
@@ -115,6 +116,7 @@ void PlayerLayer::drawPicture(cairo_t* cr, const std::shared_ptr<const VideoFram
 void PlayerLayer::drawCaption(cairo_t* cr, const std::string& caption, const ui::Rect& bounds, const ui::Rect& place)
 {
     // Captions: white text on a dark band near the bottom of the picture.
+    ui::releaseFontCachesAtExit();
     PangoLayout* text = pango_cairo_create_layout(cr);
     PangoFontDescription* font = pango_font_description_from_string("Sans");
     pango_font_description_set_absolute_size(font, std::max(10.0, place.size.height / 18) * PANGO_SCALE);

@@ -200,6 +200,10 @@ int applicationMain(int argc, char** argv, const std::string& principalClassName
     screenshots.finish();
     host.stop();
     lifecycle.setStepHandler({});
+    // The run loop outlives the process's statics: the blocks still scheduled
+    // (repeating timers of view controllers) would keep the views, and the
+    // fonts their text holds, alive past the application's end.
+    foundation::RunLoop::main().reset();
     return status;
 }
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/foundation/json.h"
+#include "platform/ui/font_caches_at_exit.h"
 #include "platform/ui/line_metrics.h"
 #include "platform/ui/resource_directory.h"
 
@@ -121,6 +122,11 @@ constexpr const char* kScaleBitmapFaces = R"(<?xml version="1.0"?>
   </match>
 </fontconfig>
 )";
+
+// Registered while the program starts, before any static of ours exists, so
+// that the release at exit follows their destructors (the application's views
+// hold text layouts, and so fonts, until then).
+[[maybe_unused]] const bool fontCachesReleasedAtExit = (releaseFontCachesAtExit(), true);
 
 std::unique_ptr<FontLibrary>& sharedLibrary()
 {

@@ -17,6 +17,7 @@
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavutil/buffer.h>
+#include <libavutil/frame.h>
 }
 
 #include <atomic>
@@ -60,6 +61,21 @@ void plantedRaceWith(const std::function<void()>& libraryCall)
     while (!plantedOtherWrote.load(std::memory_order_relaxed) && !finished.load(std::memory_order_relaxed))
         std::this_thread::yield();
     ++plantedShared;
+    other.join();
+}
+
+// Runs our write on a thread of its own and, once it has written (seen
+// through a relaxed atomic, which orders nothing), the library call on this
+// thread, which reads or frees what our code wrote.
+void plantedWriteBefore(const std::function<void()>& ourWrite, const std::function<void()>& libraryCall)
+{
+    std::atomic<bool> wrote{false};
+    std::thread other([&] {
+        ourWrite();
+        wrote.store(true, std::memory_order_relaxed);
+    });
+    while (!wrote.load(std::memory_order_relaxed)) std::this_thread::yield();
+    libraryCall();
     other.join();
 }
 
@@ -168,6 +184,38 @@ void plantedAvcodecRace()
     avcodec_free_context(&context);
 }
 
+// Races: our write to memory a library call on another thread reads or frees.
+
+void plantedPictureWrite(std::uint8_t* picture) { picture[0] = 0x80; }
+
+void plantedFrameRace()
+{
+    AVFrame* frame = av_frame_alloc();
+    frame->format = AV_PIX_FMT_GRAY8;
+    frame->width = 16;
+    frame->height = 16;
+    av_frame_get_buffer(frame, 0);
+    std::uint8_t* picture = frame->data[0];
+    plantedWriteBefore([picture] { plantedPictureWrite(picture); }, [&frame] { av_frame_free(&frame); });
+}
+
+void plantedPacketWrite(std::uint8_t* bytes) { bytes[0] = 0x47; }
+
+// A packet over bytes of ours, not reference-counted: av_packet_ref copies them.
+void plantedPacketRace()
+{
+    std::uint8_t bytes[188] = {};
+    AVPacket* source = av_packet_alloc();
+    source->data = bytes;
+    source->size = sizeof bytes;
+    AVPacket* copy = av_packet_alloc();
+    plantedWriteBefore([&bytes] { plantedPacketWrite(bytes); }, [source, copy] { av_packet_ref(copy, source); });
+    av_packet_free(&copy);
+    source->data = nullptr;
+    source->size = 0;
+    av_packet_free(&source);
+}
+
 void GL_APIENTRY plantedDebugMessage(GLenum, GLenum, GLuint, GLenum, GLsizei, const GLchar*, const void*)
 {
     plantedOtherWrite();
@@ -230,7 +278,8 @@ int main(int argc, char** argv)
         {"race-cairo", plantedCairoRace},     {"race-pango", plantedPangoRace},
         {"race-pangoft2", plantedPangoFt2Race}, {"race-avutil", plantedAvutilRace},
         {"race-avcodec", plantedAvcodecRace}, {"race-httplib", plantedHttplibRace},
-        {"race-mesa", plantedMesaRace},
+        {"race-mesa", plantedMesaRace},       {"race-avutil-frame", plantedFrameRace},
+        {"race-avcodec-packet", plantedPacketRace},
     };
     const auto found = argc == 2 ? cases.find(argv[1]) : cases.end();
     if (found == cases.end()) {

@@ -4,11 +4,11 @@
 // does, then leaks an object of ours that the library made, and the sanitizer
 // must report that object with the suppressions in place. `planted_leaks
 // none` does the first part only and must end without a report even with no
-// suppressions at all: the font library gives back everything it made.
+// suppressions at all: the font caches are given back at exit.
 #include <expat.h>
 #include <fontconfig/fontconfig.h>
 #include <openssl/evp.h>
-#include <sanitizer/lsan_interface.h>
+#include <pango/pangocairo.h>
 
 #include <cstdio>
 #include <functional>
@@ -18,23 +18,30 @@
 
 #include "platform/foundation/md5.h"
 #include "platform/ui/font_library.h"
+#include "platform/ui/plain_text_line.h"
 #include "platform/ui/resource_directory.h"
 
 namespace {
 
 // Loaded as the application loads them: the toolkit's font library (the
 // package's fonts and the system's fallbacks through fontconfig, whose
-// configuration expat reads) and a digest through libcrypto on a worker
-// thread that ends.
+// configuration expat reads) measuring a face and drawing a caption, pango's
+// default font map over fontconfig's default configuration drawing another
+// (the player's captions), and a digest through libcrypto on a worker thread
+// that ends.
 void useLibrariesLikeTheApplication()
 {
-    // fontconfig's default configuration (pango's font map loads it) stays
-    // alive until exit, and its parts, linked by offsets, look unreferenced.
-    __lsan_disable();
-    FcInit();
-    __lsan_enable();
     ui::FontLibrary fonts(ui::resourceDirectory() / "fonts");
     (void)fonts.face("System");
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 200, 40);
+    cairo_t* cr = cairo_create(surface);
+    ui::PlainTextLine("51.5072\u00b0 N, 0.1276\u00b0 W", "DejaVu Sans", 11).draw(cr, {8, 32});
+    PangoLayout* caption = pango_cairo_create_layout(cr);
+    pango_layout_set_text(caption, "The tide turns at dawn.", -1);
+    pango_cairo_show_layout(cr, caption);
+    g_object_unref(caption);
+    cairo_destroy(cr);
+    cairo_surface_destroy(surface);
     std::thread([] { (void)foundation::md5Hex("planted"); }).join();
 }
 
@@ -53,6 +60,12 @@ void plantedCryptoLeak()
     EVP_DigestUpdate(context, "planted", 7);
 }
 
+void plantedFontconfigLeak()
+{
+    FcPattern* pattern = FcPatternCreate();
+    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>("Planted Sans"));
+}
+
 void noPlantedLeak() {}
 
 }  // namespace
@@ -62,11 +75,12 @@ int main(int argc, char** argv)
     const std::map<std::string, void (*)()> cases{
         {"leak-expat", plantedExpatLeak},
         {"leak-crypto", plantedCryptoLeak},
+        {"leak-fontconfig", plantedFontconfigLeak},
         {"none", noPlantedLeak},
     };
     const auto found = argc == 2 ? cases.find(argv[1]) : cases.end();
     if (found == cases.end()) {
-        std::fprintf(stderr, "usage: planted_leaks leak-expat|leak-crypto|none\n");
+        std::fprintf(stderr, "usage: planted_leaks leak-expat|leak-crypto|leak-fontconfig|none\n");
         return 2;
     }
     useLibrariesLikeTheApplication();

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "platform/ui/plain_text_line.h"
 #include "tools/demo-videos/key-art/key_art.h"
 
 namespace demo_videos {
@@ -15,19 +16,14 @@ void setColour(cairo_t* cairo, Rgb c) { cairo_set_source_rgb(cairo, c.red / 255.
 
 void showCentred(cairo_t* cairo, const std::string& text, double size, double centreX, double y)
 {
-    cairo_select_font_face(cairo, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
-    cairo_set_font_size(cairo, size);
-    cairo_text_extents_t extents;
-    cairo_text_extents(cairo, text.c_str(), &extents);
-    cairo_move_to(cairo, centreX - extents.width / 2 - extents.x_bearing, y);
-    cairo_show_text(cairo, text.c_str());
+    const ui::PlainTextLine line(text, "DejaVu Sans", size, PANGO_WEIGHT_BOLD);
+    const ui::Rect ink = line.inkExtents();
+    line.draw(cairo, {centreX - ink.width() / 2 - ink.minX(), y});
 }
 
-void showAt(cairo_t* cairo, const std::string& text, double size, double x, double y)
+void showAt(cairo_t* cairo, const std::string& text, double size, PangoWeight weight, double x, double y)
 {
-    cairo_set_font_size(cairo, size);
-    cairo_move_to(cairo, x, y);
-    cairo_show_text(cairo, text.c_str());
+    ui::PlainTextLine(text, "DejaVu Sans", size, weight).draw(cairo, {x, y});
 }
 
 // The scene behind a clip's title: the key art of the category the clip would belong to.
@@ -111,10 +107,8 @@ cairo_pattern_t* FramePainter::drawTitleCard()
     cairo_pattern_destroy(foot);
     // The title in the lower left corner, clear of the player's controls in the middle.
     setColour(cairo_, clip_.accent);
-    cairo_select_font_face(cairo_, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
-    showAt(cairo_, clip_.title, h * 0.08, left + h * 0.06, h * 0.73);
-    cairo_select_font_face(cairo_, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
-    showAt(cairo_, clip_.strapline, h * 0.042, left + h * 0.06, h * 0.8);
+    showAt(cairo_, clip_.title, h * 0.08, PANGO_WEIGHT_BOLD, left + h * 0.06, h * 0.73);
+    showAt(cairo_, clip_.strapline, h * 0.042, PANGO_WEIGHT_NORMAL, left + h * 0.06, h * 0.8);
     return cairo_pop_group(cairo_);
 }
 

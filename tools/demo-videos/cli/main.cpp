@@ -2,9 +2,6 @@
 // (HLS clips for the channel service and the blank clip of the application
 // package).
 
-#include <cairo.h>
-#include <fontconfig/fontconfig.h>
-
 #include <chrono>
 #include <iostream>
 
@@ -28,9 +25,6 @@ int main(int argc, char** argv)
         std::cerr << "demo-videos: " << e.what() << "\n";
         return 1;
     }
-    // Cairo's font caches hold fontconfig patterns until released.
-    cairo_debug_reset_static_data();
-    FcFini();
     const std::chrono::duration<double> took = std::chrono::steady_clock::now() - started;
     std::cout << "demo-videos: wrote " << argv[1] << " in " << took.count() << " s\n";
     return 0;
