@@ -11,6 +11,7 @@
 #include <glib.h>
 #include <httplib.h>
 #include <pango/pango.h>
+#include <pango/pangocairo.h>
 #include <pango/pangofc-fontmap.h>
 #include <pango/pangoft2.h>
 
@@ -221,6 +222,20 @@ void GL_APIENTRY plantedDebugMessage(GLenum, GLenum, GLuint, GLenum, GLsizei, co
     plantedOtherWrite();
 }
 
+// pangocairo hands the shape renderer it replaces to that renderer's
+// destroy notification, ours, on whichever thread replaces it.
+void plantedShapeRendererForgotten(gpointer) { plantedOtherWrite(); }
+
+void plantedPangoCairoRace()
+{
+    PangoFontMap* map = pango_cairo_font_map_new();
+    PangoContext* context = pango_font_map_create_context(map);
+    pango_cairo_context_set_shape_renderer(context, nullptr, nullptr, plantedShapeRendererForgotten);
+    plantedRaceWith([context] { pango_cairo_context_set_shape_renderer(context, nullptr, nullptr, nullptr); });
+    g_object_unref(context);
+    g_object_unref(map);
+}
+
 // An OpenGL ES 2 context of Mesa's software renderer without a surface
 // (EGL_PLATFORM=surfaceless), current on the calling thread; Mesa reports the
 // context's errors to our debug callback.
@@ -279,7 +294,7 @@ int main(int argc, char** argv)
         {"race-pangoft2", plantedPangoFt2Race}, {"race-avutil", plantedAvutilRace},
         {"race-avcodec", plantedAvcodecRace}, {"race-httplib", plantedHttplibRace},
         {"race-mesa", plantedMesaRace},       {"race-avutil-frame", plantedFrameRace},
-        {"race-avcodec-packet", plantedPacketRace},
+        {"race-avcodec-packet", plantedPacketRace}, {"race-pangocairo", plantedPangoCairoRace},
     };
     const auto found = argc == 2 ? cases.find(argv[1]) : cases.end();
     if (found == cases.end()) {
