@@ -162,7 +162,7 @@ int applicationMain(int argc, char** argv, const std::string& principalClassName
         if (!written) cannotWrite();
         if (written && options.screenshotInterval) {
             repeatedScreenshot = foundation::Timer::scheduled(*options.screenshotInterval, true, [&](foundation::Timer&) {
-                if (screenshots.writeInBackground(host.renderFrame())) return;
+                if (screenshots.writeInBackground([&] { return host.renderFrame(); })) return;
                 cannotWrite();
                 foundation::RunLoop::main().stop();
             });

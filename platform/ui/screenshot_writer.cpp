@@ -18,13 +18,13 @@ bool ScreenshotWriter::write(const ImageRef& picture) const
     return !error;
 }
 
-bool ScreenshotWriter::writeInBackground(ImageRef picture)
+bool ScreenshotWriter::writeInBackground(const std::function<ImageRef()>& render)
 {
     if (failed_) return false;
     if (writing_) return true;
     finish();
     writing_ = true;
-    thread_ = std::thread([this, picture = std::move(picture)] {
+    thread_ = std::thread([this, picture = render()] {
         if (!write(picture)) failed_ = true;
         writing_ = false;
     });

@@ -34,7 +34,7 @@ TEST_F(ScreenshotWriterTest, EachPictureReplacesTheFileWholeAndLeavesNoPartialCo
     const auto file = folder / "screen.png";
     ui::ScreenshotWriter writer(file);
     ASSERT_TRUE(writer.write(filled(1, 0, 0)));
-    ASSERT_TRUE(writer.writeInBackground(filled(0, 0, 1)));
+    ASSERT_TRUE(writer.writeInBackground([] { return filled(0, 0, 1); }));
     writer.finish();
     const auto written = ui::Image::fromFile(file);
     ASSERT_TRUE(written);
@@ -47,10 +47,10 @@ TEST_F(ScreenshotWriterTest, AFailedBackgroundWriteIsReportedAtTheNextPicture)
 {
     ui::ScreenshotWriter writer(folder / "missing" / "screen.png");
     EXPECT_FALSE(writer.write(filled(1, 0, 0)));
-    EXPECT_TRUE(writer.writeInBackground(filled(1, 0, 0))) << "the failure is not known yet";
+    EXPECT_TRUE(writer.writeInBackground([] { return filled(1, 0, 0); })) << "the failure is not known yet";
     writer.finish();
-    EXPECT_FALSE(writer.writeInBackground(filled(1, 0, 0)));
-    EXPECT_FALSE(writer.writeInBackground(nullptr));
+    EXPECT_FALSE(writer.writeInBackground([] { return filled(1, 0, 0); }));
+    EXPECT_FALSE(writer.writeInBackground([] { return ui::ImageRef(); }));
 }
 
 }  // namespace
