@@ -77,6 +77,9 @@ std::optional<foundation::Error> ClipFrameReader::open(const std::string& url)
     state_->stream = format->streams[index];
     const AVCodec* decoder = avcodec_find_decoder(state_->stream->codecpar->codec_id);
     state_->codec = avcodec_alloc_context3(decoder);
+    // One decoding thread, as the player's items have: libavcodec's frame
+    // threads would hand pictures over outside what the sanitizers can follow.
+    if (state_->codec) state_->codec->thread_count = 1;
     if (!decoder || avcodec_parameters_to_context(state_->codec, state_->stream->codecpar) < 0 ||
         avcodec_open2(state_->codec, decoder, nullptr) < 0)
         return mediaError(kMediaErrorDecodeFailed, "Cannot Decode", "No decoder for " + url);

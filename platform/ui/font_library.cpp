@@ -123,9 +123,11 @@ constexpr const char* kScaleBitmapFaces = R"(<?xml version="1.0"?>
 </fontconfig>
 )";
 
-// Registered while the program starts, before any static of ours exists, so
-// that the release at exit follows their destructors (the application's views
-// hold text layouts, and so fonts, until then).
+// Registered while the program starts, before the function-local statics
+// that hold fonts are built (the shared font library, the run loop's blocks
+// and the views they keep), so that the release at exit follows their
+// destructors. A namespace-scope static of another file holding a font would
+// have no such order: none does.
 [[maybe_unused]] const bool fontCachesReleasedAtExit = (releaseFontCachesAtExit(), true);
 
 std::unique_ptr<FontLibrary>& sharedLibrary()

@@ -19,7 +19,8 @@ public:
     OpaqueSurfaceView& operator=(const OpaqueSurfaceView&) = delete;
 
     // `surface` itself, or its RGB24 view when it is ARGB32 and opaque.
-    // Always called with the same surface.
+    // Always called with the same surface, whose pixels do not change after
+    // the first call (the decision and the view are kept).
     cairo_surface_t* drawnFrom(cairo_surface_t* surface) const;
     // Whether every pixel of `surface` is opaque (RGB24, or ARGB32 with
     // every alpha 255).
