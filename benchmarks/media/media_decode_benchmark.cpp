@@ -189,6 +189,7 @@ int main()
         std::function<void(media::PlayerItem&, const std::shared_ptr<media::QueuePlayer>&)> show;
         std::vector<double> ratios;
     };
+    // The cairo layer asks its item for planes itself when it first draws.
     std::vector<Way> ways{{"cairo layer", false, drawn, {}},
                           {"GL ARGB, uploaded", false, shownOnGL(false), {}},
                           {"GL planes, uploaded", true, shownOnGL(false), {}},

@@ -44,9 +44,10 @@ public:
     virtual std::optional<double> audioClock() const = 0;
     // The picture to show at the time (the latest frame not after it).
     virtual std::shared_ptr<const VideoFrame> frameAt(double seconds) = 0;
-    // Whether the pictures go to a GL view that converts a decoder's planes
-    // itself: frames decoded from then on may keep them (VideoFrame::planes)
-    // and make their ARGB32 pixels only when asked.
+    // Whether the pictures go to a consumer that converts a decoder's planes
+    // itself (a GL view, a cairo player layer): frames decoded from then on
+    // may keep them (VideoFrame::planes) and make their ARGB32 pixels only
+    // when asked.
     virtual void setPlanarPictures(bool) {}
     // The option's captions in effect, or none.
     virtual void selectLegibleOption(const std::optional<MediaSelectionOption>& option) = 0;

@@ -58,8 +58,10 @@ public:
 
     // The picture at the current time, when the item has one.
     std::shared_ptr<const VideoFrame> currentFrame() const;
-    // Whether a GL view shows the pictures: they may then come as the
-    // decoder's planes (ARGB32 made only for whoever asks for it).
+    // Whether the pictures go to a consumer that converts the decoder's
+    // planes itself (a GL view, or a cairo player layer converting into its
+    // canvas): they may then come as those planes (ARGB32 made only for
+    // whoever asks for it).
     void setPlanarPictures(bool planar);
 
     // Seconds into the item, as the player's clock has moved it.

@@ -80,7 +80,7 @@ private:
     struct SurfaceFree {
         void operator()(cairo_surface_t* s) const { cairo_surface_destroy(s); }
     };
-    // The surface over the pixels of the frame shown last (which it keeps alive).
+    // The surface over the pixels of the frame painted last (which it keeps alive).
     std::shared_ptr<const VideoFrame> shownFrame_;
     std::unique_ptr<cairo_surface_t, SurfaceFree> shownSurface_;
     // What the layer drew last.

@@ -25,7 +25,8 @@ inline constexpr std::size_t kConversionSpareBytes = kConversionPixelGroup * 4;
 // bytes apart. A cairo image surface draws it as it is and a GLES2 texture
 // takes it through GL_EXT_texture_format_BGRA8888.
 //
-// A frame for a GL view may come as the decoder's 4:2:0 planes instead
+// A frame for a consumer of planes (a GL view, a cairo player layer) may
+// come as the decoder's 4:2:0 planes instead
 // (`planes`, kept alive by `planeOwner`): its ARGB32 pixels are then made
 // by `toArgb` the first time anyone asks for them (any thread, once), and
 // `convertPlanes` writes them straight into storage of the caller's (a

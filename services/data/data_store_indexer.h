@@ -59,7 +59,7 @@ public:
     // Whether work asked for is not all written yet: true from a request
     // until the last item of the last request is in the index (main thread).
     bool isIndexing() const { return working_; }
-    // Requests whose domain is not yet cleared (main thread).
+    // Requests not yet started, and the one whose domain is being cleared (main thread).
     std::size_t waitingRequests() const { return jobs_.size() + (clearing_ ? 1 : 0); }
 
     void indexVideosModels(const VideoList& models);

@@ -24,10 +24,8 @@ public:
     const std::string& operator*() const { return *text_; }
     std::string value_or(std::string_view fallback) const { return text_ ? *text_ : std::string(fallback); }
 
-    friend bool operator==(const SharedText& a, const SharedText& b)
-    {
-        return a.text_ == b.text_ || (a.text_ && b.text_ && *a.text_ == *b.text_);
-    }
+    // Every text comes from the table, which holds one copy of each.
+    friend bool operator==(const SharedText& a, const SharedText& b) { return a.text_ == b.text_; }
 
     // Texts the table holds (tests and measurements).
     static std::size_t tableSize();

@@ -80,7 +80,7 @@ protected:
 };
 channel_service::ChannelServiceProcess* ChannelPlaybackOnGLView::service = nullptr;
 
-TEST_F(ChannelPlaybackOnGLView, ThePicturesComeAsPlanesAndShowTheDrawnColoursUntilTheLayerLeaves)
+TEST_F(ChannelPlaybackOnGLView, ThePicturesComeAsPlanesAndShowTheDrawnColoursOnTheViewThenInTheCanvas)
 {
     const auto& clip = *demo_videos::demoClipNamed("canyon-light");
     open(clip);

@@ -500,14 +500,15 @@ TEST_F(BrokenFeedTest, AFeedOnlyTheExactReaderReadsLoadsAsTheSameRecords)
 namespace {
 
 // The models a store holds by identifier, to see that a reload keeps them.
-std::map<std::string, const foundation::Object*> modelsOf(OVLDataStore& store)
+// Held, so that a model replaced by a new object cannot hand its address on.
+std::map<std::string, std::shared_ptr<const foundation::Object>> modelsOf(OVLDataStore& store)
 {
-    std::map<std::string, const foundation::Object*> models;
-    for (const auto& video : store.allVideoModels()) models["video " + std::to_string(video->videoID())] = video.get();
-    for (const auto& show : store.allShowModels()) models["show " + std::to_string(show->showID())] = show.get();
-    for (const auto& series : store.allSeriesModels()) models["series " + std::to_string(series->seriesID())] = series.get();
+    std::map<std::string, std::shared_ptr<const foundation::Object>> models;
+    for (const auto& video : store.allVideoModels()) models["video " + std::to_string(video->videoID())] = video;
+    for (const auto& show : store.allShowModels()) models["show " + std::to_string(show->showID())] = show;
+    for (const auto& series : store.allSeriesModels()) models["series " + std::to_string(series->seriesID())] = series;
     for (const auto& playlist : store.allPlaylistModels())
-        models["playlist " + std::to_string(playlist->playlistID())] = playlist.get();
+        models["playlist " + std::to_string(playlist->playlistID())] = playlist;
     return models;
 }
 
