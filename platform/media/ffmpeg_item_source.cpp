@@ -360,7 +360,7 @@ void FfmpegItemSource::run()
         const double time = p->video.seconds(picture->best_effort_timestamp, origin);
         if (time < discardBefore - p->frameSeconds / 2) return;
         std::shared_ptr<VideoFrame> frame;
-        if (planarPictures_) frame = planarPicture(*picture, laterScaler_, framePool_, time);
+        if (planarPictures_) frame = planarPicture(*picture, framePool_, time);
         if (!frame) frame = convertPicture(*picture, p->video.scaler, *framePool_, time);
         bool first = false;
         {

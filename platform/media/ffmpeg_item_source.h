@@ -86,7 +86,6 @@ private:
     // The queue's frames, the one being shown and a few spare: their storage is used again.
     const std::shared_ptr<VideoFramePool> framePool_ = VideoFramePool::make(4);
     // Converts planar frames for whoever asks for their pixels later.
-    const std::shared_ptr<SharedScaler> laterScaler_ = std::make_shared<SharedScaler>();
     std::atomic<bool> planarPictures_ = false;
 
     // Captions of the chosen option: their WebVTT files, read by a worker of the

@@ -1,5 +1,7 @@
 #include "platform/media/picture_conversion.h"
 
+#include "platform/media/yuv420_to_argb.h"
+
 extern "C" {
 #include <libavutil/frame.h>
 #include <libswscale/swscale.h>
@@ -22,6 +24,11 @@ bool rowsLieInBuffers(const AVFrame& picture, const glview::YuvPicture& planes)
     return true;
 }
 
+bool isYuv420(const AVFrame& picture)
+{
+    return picture.format == AV_PIX_FMT_YUV420P || picture.format == AV_PIX_FMT_YUVJ420P;
+}
+
 struct PictureColour {
     glview::YuvMatrix matrix = glview::YuvMatrix::bt601;
     bool fullRange = false;
@@ -34,7 +41,29 @@ PictureColour colourOf(const AVFrame& picture)
             picture.format == AV_PIX_FMT_YUVJ420P || picture.color_range == AVCOL_RANGE_JPEG};
 }
 
-void convertInto(const AVFrame& picture, SwsContext*& scaler, std::uint8_t* argb, int stride)
+// A 4:2:0 picture's planes as they are, with the matrix and range it is tagged with.
+glview::YuvPicture planesOf(const AVFrame& picture)
+{
+    glview::YuvPicture planes;
+    planes.width = picture.width;
+    planes.height = picture.height;
+    for (int i = 0; i < 3; ++i) {
+        planes.planes[i] = picture.data[i];
+        planes.linesizes[i] = picture.linesize[i];
+    }
+    const PictureColour colour = colourOf(picture);
+    planes.matrix = colour.matrix;
+    planes.fullRange = colour.fullRange;
+    // Untagged 4:2:0 video is sited left (MPEG-2, H.264 and HEVC's default); JPEG's planes are centred.
+    const AVChromaLocation siting = picture.chroma_location;
+    planes.chromaSitedLeft = siting == AVCHROMA_LOC_LEFT || siting == AVCHROMA_LOC_TOPLEFT ||
+                             siting == AVCHROMA_LOC_BOTTOMLEFT ||
+                             (siting == AVCHROMA_LOC_UNSPECIFIED && picture.format == AV_PIX_FMT_YUV420P);
+    return planes;
+}
+
+// Pictures of other formats (4:2:2, 4:4:4, more than 8 bits) go through libswscale.
+void convertThroughScaler(const AVFrame& picture, SwsContext*& scaler, std::uint8_t* argb, int stride)
 {
     // AV_PIX_FMT_RGB32 is 0xAARRGGBB in the machine's byte order: cairo's ARGB32.
     scaler = sws_getCachedContext(scaler, picture.width, picture.height, static_cast<AVPixelFormat>(picture.format),
@@ -42,8 +71,7 @@ void convertInto(const AVFrame& picture, SwsContext*& scaler, std::uint8_t* argb
     if (!scaler) return;
     // A tagged matrix or range that libswscale's defaults do not match is set on the scaler.
     const PictureColour colour = colourOf(picture);
-    const bool rangeFromFormat = picture.format == AV_PIX_FMT_YUVJ420P;
-    if (colour.matrix != glview::YuvMatrix::bt601 || (colour.fullRange && !rangeFromFormat)) {
+    if (colour.matrix != glview::YuvMatrix::bt601 || colour.fullRange) {
         int *inverse = nullptr, *table = nullptr;
         int sourceRange = 0, destinationRange = 0, brightness = 0, contrast = 0, saturation = 0;
         if (sws_getColorspaceDetails(scaler, &inverse, &sourceRange, &table, &destinationRange, &brightness, &contrast,
@@ -62,45 +90,25 @@ void convertInto(const AVFrame& picture, SwsContext*& scaler, std::uint8_t* argb
 std::shared_ptr<VideoFrame> convertPicture(const AVFrame& picture, SwsContext*& scaler, VideoFramePool& pool, double time)
 {
     auto frame = pool.frame(picture.width, picture.height, time);
-    convertInto(picture, scaler, frame->pixels.get(), frame->stride);
+    if (isYuv420(picture)) convertYuv420ToArgb(planesOf(picture), frame->pixels.get(), frame->stride);
+    else convertThroughScaler(picture, scaler, frame->pixels.get(), frame->stride);
     return frame;
 }
 
-SharedScaler::~SharedScaler() { sws_freeContext(scaler_); }
-
-void SharedScaler::convert(const AVFrame& picture, std::uint8_t* argb, int stride)
+std::shared_ptr<VideoFrame> planarPicture(const AVFrame& picture, const std::shared_ptr<VideoFramePool>& pool,
+                                          double time)
 {
-    std::lock_guard lock(mutex_);
-    convertInto(picture, scaler_, argb, stride);
-}
-
-std::shared_ptr<VideoFrame> planarPicture(const AVFrame& picture, const std::shared_ptr<SharedScaler>& scaler,
-                                          const std::shared_ptr<VideoFramePool>& pool, double time)
-{
-    const auto format = static_cast<AVPixelFormat>(picture.format);
-    if (format != AV_PIX_FMT_YUV420P && format != AV_PIX_FMT_YUVJ420P) return nullptr;
-    glview::YuvPicture planes;
-    planes.width = picture.width;
-    planes.height = picture.height;
-    for (int i = 0; i < 3; ++i) {
-        planes.planes[i] = picture.data[i];
-        planes.linesizes[i] = picture.linesize[i];
-    }
+    if (!isYuv420(picture)) return nullptr;
+    const glview::YuvPicture planes = planesOf(picture);
     if (!rowsLieInBuffers(picture, planes)) return nullptr;
-    const PictureColour colour = colourOf(picture);
-    planes.matrix = colour.matrix;
-    planes.fullRange = colour.fullRange;
-    // Untagged 4:2:0 video is sited left (MPEG-2, H.264 and HEVC's default); JPEG's planes are centred.
-    const AVChromaLocation siting = picture.chroma_location;
-    planes.chromaSitedLeft = siting == AVCHROMA_LOC_LEFT || siting == AVCHROMA_LOC_TOPLEFT ||
-                             siting == AVCHROMA_LOC_BOTTOMLEFT ||
-                             (siting == AVCHROMA_LOC_UNSPECIFIED && format == AV_PIX_FMT_YUV420P);
     std::shared_ptr<AVFrame> held(av_frame_clone(&picture), [](AVFrame* f) { av_frame_free(&f); });
     if (!held) return nullptr;
     auto frame = pool->emptyFrame(picture.width, picture.height, time);
     frame->planes = planes;
     frame->planeOwner = held;
-    frame->convertPlanes = [held, scaler](std::uint8_t* argb, int stride) { scaler->convert(*held, argb, stride); };
+    frame->convertPlanes = [planes, held](std::uint8_t* argb, int stride) {
+        convertYuv420ToArgb(planes, argb, stride);
+    };
     frame->toArgb = [weakPool = std::weak_ptr<VideoFramePool>(pool)](VideoFrame& self) {
         // The pool may be gone with its item; the frame then converts into storage of its own.
         auto living = weakPool.lock();

@@ -72,25 +72,24 @@ void PlayerLayer::draw(cairo_t* cr, const ui::Rect& bounds)
     if (!frame) return;
     readyForDisplay_ = true;
     const ui::Rect place = videoRect(videoGravity_, {frame->width, frame->height}, bounds.size);
-    if (!showsOnGLView()) {
-        // The layer converts the decoder's planes itself, where it can straight into the canvas.
-        item->setPlanarPictures(true);
-        drawPicture(cr, frame, bounds, place);
-    }
+    if (!showsOnGLView()) drawPicture(cr, *item, frame, bounds, place);
     drawnCaption_ = item->currentCaption();
     if (!drawnCaption_.empty()) drawCaption(cr, drawnCaption_, bounds, place);
 }
 
-void PlayerLayer::drawPicture(cairo_t* cr, const std::shared_ptr<const VideoFrame>& shownFrame, const ui::Rect& bounds,
-                              const ui::Rect& place)
+void PlayerLayer::drawPicture(cairo_t* cr, PlayerItem& item, const std::shared_ptr<const VideoFrame>& shownFrame,
+                              const ui::Rect& bounds, const ui::Rect& place)
 {
     const VideoFrame& frame = *shownFrame;
     cairo_save(cr);
     cairo_rectangle(cr, bounds.origin.x, bounds.origin.y, bounds.size.width, bounds.size.height);
     cairo_clip(cr);
     const ui::Rect shown{{bounds.origin.x + place.origin.x, bounds.origin.y + place.origin.y}, place.size};
-    const auto pixels = frame.convertPlanes ? pixelForPixelPlace(cr, shown, {frame.width, frame.height}) : std::nullopt;
-    if (pixels) {
+    const auto pixels = pixelForPixelPlace(cr, shown, {frame.width, frame.height});
+    // The decoder's planes serve where the layer converts them straight into the canvas; for a
+    // picture that is painted, the item's worker converts each one as it decodes it.
+    item.setPlanarPictures(pixels.has_value());
+    if (pixels && frame.convertPlanes) {
         // Pixel for pixel over the whole picture: converted once, into the canvas's own rows.
         frame.convertPlanes(pixels->origin, pixels->stride);
         cairo_surface_mark_dirty(pixels->surface);

@@ -68,8 +68,9 @@ public:
 
 private:
     void draw(cairo_t* cr, const ui::Rect& bounds);
-    void drawPicture(cairo_t* cr, const std::shared_ptr<const VideoFrame>& shownFrame, const ui::Rect& bounds,
-                     const ui::Rect& place);
+    // Converts the picture into the canvas where it lands pixel for pixel, paints it elsewhere.
+    void drawPicture(cairo_t* cr, PlayerItem& item, const std::shared_ptr<const VideoFrame>& shownFrame,
+                     const ui::Rect& bounds, const ui::Rect& place);
     // The layer would draw another picture or caption than it drew last.
     bool pictureOutdated() const;
     void drawCaption(cairo_t* cr, const std::string& caption, const ui::Rect& bounds, const ui::Rect& place);

@@ -3,8 +3,6 @@
 #include <cmath>
 #include <memory>
 
-#include "platform/media/video_frame.h"
-
 namespace media {
 namespace {
 
@@ -33,9 +31,7 @@ bool clipHolds(cairo_t* cr, const ui::Rect& place)
 std::optional<SurfacePixels> pixelForPixelPlace(cairo_t* cr, const ui::Rect& place, PixelSize size)
 {
     cairo_surface_t* target = cairo_get_group_target(cr);
-    // The conversion writes whole groups of pixels: a picture that ends inside one would write past it.
-    if (size.width <= 0 || size.height <= 0 || size.width % kConversionPixelGroup != 0 ||
-        cairo_surface_get_type(target) != CAIRO_SURFACE_TYPE_IMAGE)
+    if (size.width <= 0 || size.height <= 0 || cairo_surface_get_type(target) != CAIRO_SURFACE_TYPE_IMAGE)
         return std::nullopt;
     const cairo_format_t format = cairo_image_surface_get_format(target);
     const cairo_operator_t op = cairo_get_operator(cr);

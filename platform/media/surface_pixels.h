@@ -17,8 +17,7 @@ struct SurfacePixels {
     int stride = 0;
 };
 
-// Where an opaque picture of `size` pixels (a width of whole groups of
-// kConversionPixelGroup), painted over `place` (user space) through `cr`,
+// Where an opaque picture of `size` pixels, painted over `place` (user space) through `cr`,
 // would land pixel for pixel: in an ARGB32 or RGB24 image
 // surface that `cr` draws into, with the operator OVER or SOURCE, the
 // picture's pixels at whole pixels of the surface at a scale of one, wholly

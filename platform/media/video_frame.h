@@ -11,13 +11,11 @@
 
 namespace media {
 
-// libswscale's SIMD conversion to ARGB32 writes each row in groups of 16
-// pixels, so up to 15 pixels past a row's end when the width is not a
-// multiple of 16 (past the last row as well): storage it converts into
-// has this many bytes to spare after the last row, and a picture is
-// converted straight into someone else's rows only at a width it fills.
-inline constexpr int kConversionPixelGroup = 16;
-inline constexpr std::size_t kConversionSpareBytes = kConversionPixelGroup * 4;
+// libswscale's SIMD conversion to ARGB32 (of pictures other than 4:2:0)
+// writes each row in groups of 16 pixels, so up to 15 pixels past a row's
+// end when the width is not a multiple of 16 (past the last row as well):
+// the frames' storage has this many bytes to spare after the last row.
+inline constexpr std::size_t kConversionSpareBytes = 16 * 4;
 
 // One decoded picture in cairo's native ARGB32 layout: 32-bit pixels
 // 0xAARRGGBB in the machine's byte order (B, G, R, A in memory on the

@@ -215,7 +215,8 @@ TEST_F(ChannelPlayback, APlayerLayerThatShowsThePicturePixelForPixelConvertsItSt
         cairo_surface_flush(image->surface());
         return image;
     };
-    // The layer's first draw asks its item for the decoder's planes; the pictures after the seek come so.
+    // The layer's first draw, pixel for pixel, asks its item for the decoder's planes; the pictures
+    // after the seek come so.
     ASSERT_TRUE(waitFor([&] { return item->currentFrame() != nullptr; }));
     drawAt(1);
     bool seeked = false;
@@ -241,6 +242,16 @@ TEST_F(ChannelPlayback, APlayerLayerThatShowsThePicturePixelForPixelConvertsItSt
             EXPECT_NEAR(int(p & 0xff), probe.colour.blue, 10) << probe.x << "," << probe.y << " at scale " << scale;
         }
     }
+
+    // Drawn scaled, the layer leaves the conversion to the item's worker: the pictures after the
+    // next seek come converted, and are painted without a conversion on the drawing thread.
+    seeked = false;
+    player->seekToTime(MediaTime::make(90, 30), MediaTime::zero(), MediaTime::zero(), [&](bool) { seeked = true; });
+    ASSERT_TRUE(waitFor([&] { return seeked; }));
+    const auto painted = item->currentFrame();
+    ASSERT_TRUE(painted);
+    EXPECT_FALSE(painted->planes) << "a picture the layer paints came as planes";
+    EXPECT_TRUE(painted->pixels) << "the worker did not convert the picture";
 }
 
 TEST_F(ChannelPlayback, ASeekLandsWithinItsToleranceAndCompletesOnce)

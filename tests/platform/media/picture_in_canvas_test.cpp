@@ -65,7 +65,6 @@ protected:
         return plane == 1 ? 90 + x + y : 170 - x + y / 2;
     });
     std::shared_ptr<VideoFramePool> pool = VideoFramePool::make(2);
-    std::shared_ptr<SharedScaler> scaler = std::make_shared<SharedScaler>();
 
     // Draws the frame at the place as the player layer did before: a paint of its ARGB32 pixels.
     static void paint(cairo_t* cr, const VideoFrame& frame, const ui::Rect& place)
@@ -87,7 +86,7 @@ TEST_P(PictureInCanvas, LandsPixelForPixelOrIsLeftToThePaint)
 {
     const Placing& c = GetParam();
     picture->colorspace = AVCOL_SPC_BT709;
-    const auto frame = planarPicture(*picture, scaler, pool, 0);
+    const auto frame = planarPicture(*picture, pool, 0);
     ASSERT_TRUE(frame && frame->convertPlanes);
 
     const Surface painted = makeCanvas(c.format);
@@ -161,8 +160,8 @@ INSTANTIATE_TEST_SUITE_P(
                 },
                 false},
         Placing{"PastTheCanvasEdge", CAIRO_FORMAT_ARGB32, {{100, 30}, {kWidth, kHeight}}, group, false},
-        // libswscale would write the rest of the last group of 16 pixels over the canvas beside the picture.
-        Placing{"OfAWidthThatEndsInsideAGroupOfPixels", CAIRO_FORMAT_ARGB32, {{10, 8}, {72, kHeight}}, group, false, 72},
+        // Nothing beside the picture is written, also where a row ends inside a step of the vector loops.
+        Placing{"OfAnOddWidth", CAIRO_FORMAT_ARGB32, {{10, 8}, {71, kHeight}}, group, true, 71},
         Placing{"WithAnotherOperator", CAIRO_FORMAT_ARGB32, {{10, 8}, {kWidth, kHeight}},
                 [](cairo_t* cr) {
                     cairo_push_group(cr);

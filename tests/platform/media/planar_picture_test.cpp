@@ -62,7 +62,6 @@ protected:
     VideoTexture texture;
     std::shared_ptr<const VideoFrame> shown;
     std::shared_ptr<VideoFramePool> pool = VideoFramePool::make(2);
-    std::shared_ptr<SharedScaler> scaler = std::make_shared<SharedScaler>();
 };
 
 TEST_F(PlanarPicture, ThePlanesShowTheConvertedPictureAndNothingOfTheRowsPadding)
@@ -75,7 +74,7 @@ TEST_F(PlanarPicture, ThePlanesShowTheConvertedPictureAndNothingOfTheRowsPadding
     });
     SwsContext* reference = nullptr;
     const auto converted = convertPicture(*picture, reference, *pool, 0);
-    const auto planar = planarPicture(*picture, scaler, pool, 0);
+    const auto planar = planarPicture(*picture, pool, 0);
     ASSERT_TRUE(planar);
     ASSERT_TRUE(planar->planes);
     EXPECT_FALSE(planar->pixels) << "converted before anyone asked";
@@ -102,7 +101,7 @@ TEST_F(PlanarPicture, ThePlanesShowTheConvertedPictureAndNothingOfTheRowsPadding
 
     // A picture of another size fills the view in its turn, to the corners.
     const Frame red = makePicture(16, 8, AV_PIX_FMT_YUV420P, [](int plane, int, int) { return plane == 0 ? 81 : plane == 1 ? 90 : 240; });
-    const auto resized = show(planarPicture(*red, scaler, pool, 1));
+    const auto resized = show(planarPicture(*red, pool, 1));
     for (const auto& [x, y] : {std::pair{0, 0}, {kWidth - 1, 0}, {0, kHeight - 1}, {kWidth - 1, kHeight - 1}, {35, 18}}) {
         EXPECT_NEAR(resized.at(x, y).r, 255, 3) << x << "," << y;
         EXPECT_NEAR(resized.at(x, y).g, 0, 3) << x << "," << y;
@@ -112,12 +111,11 @@ TEST_F(PlanarPicture, ThePlanesShowTheConvertedPictureAndNothingOfTheRowsPadding
 TEST_F(PlanarPicture, AFrameKeepsItsPlanesAndConvertsAfterTheDecoderAndThePoolLetGo)
 {
     Frame picture = makePicture(32, 18, AV_PIX_FMT_YUV420P, [](int plane, int, int) { return plane == 0 ? 81 : plane == 1 ? 90 : 240; });
-    auto planar = planarPicture(*picture, scaler, pool, 1.5);
+    auto planar = planarPicture(*picture, pool, 1.5);
     ASSERT_TRUE(planar);
     EXPECT_DOUBLE_EQ(planar->time, 1.5);
     picture.reset();
     pool.reset();
-    scaler.reset();
     EXPECT_EQ(planar->planes->planes[0][0], 81) << "the planes went with the decoder's picture";
     const auto red = planar->pixel(31, 17);
     EXPECT_NEAR(red[0], 255, 2);
@@ -144,7 +142,7 @@ TEST_F(PlanarPicture, TheChromaSitingTheDecoderTagsIsWhereThePlaneSamplesUAndV)
     };
     for (const Case& c : {Case{AVCHROMA_LOC_LEFT, true}, Case{AVCHROMA_LOC_UNSPECIFIED, true}, Case{AVCHROMA_LOC_CENTER, false}}) {
         picture->chroma_location = c.siting;
-        const auto seen = show(planarPicture(*picture, scaler, pool, 0));
+        const auto seen = show(planarPicture(*picture, pool, 0));
         int largest = 0;
         // Each chroma sample's own pixel, away from the edges: libswscale's conversion takes sample i there as it is.
         for (int x = 2; x < kWidth - 2; x += 2) {
@@ -158,31 +156,36 @@ TEST_F(PlanarPicture, TheChromaSitingTheDecoderTagsIsWhereThePlaneSamplesUAndV)
     }
 }
 
-// libswscale converts rows in groups of 16 pixels: at a width that ends inside a group it writes
-// past the last row, by no more than the room converted frames keep there, and those frames
-// still show the whole picture.
-TEST_F(PlanarPicture, APictureWhoseWidthEndsInsideAGroupOfPixelsConvertsInsideItsStorage)
+// A planar frame converts straight into the rows of someone else's surface: it writes each row's
+// own pixels and nothing past them (not the padding up to the next row, not past the last row),
+// at widths that end inside or on a step of the vector loops, and shows the whole picture.
+TEST_F(PlanarPicture, AFrameConvertsIntoItsOwnPixelsAndNoneBeside)
 {
     constexpr std::uint8_t kUntouched = 0xA5;
-    for (const int width : {56, 62, 72}) {
-        const Frame picture = makePicture(width, 36, AV_PIX_FMT_YUV420P, [](int plane, int, int) { return plane == 0 ? 81 : plane == 1 ? 90 : 240; });
-        const std::size_t bytes = std::size_t(width) * 4 * 36;
-        std::vector<std::uint8_t> rows(bytes + 4 * kConversionSpareBytes, kUntouched);
-        scaler->convert(*picture, rows.data(), width * 4);
-        EXPECT_TRUE(std::all_of(rows.begin() + std::ptrdiff_t(bytes + kConversionSpareBytes), rows.end(),
-                                [](std::uint8_t b) { return b == kUntouched; }))
-            << "libswscale wrote further past the last row than converted frames have room for, at width " << width;
-
-        SwsContext* converter = nullptr;
-        const auto converted = convertPicture(*picture, converter, *pool, 0);
-        sws_freeContext(converter);
-        const auto planar = planarPicture(*picture, scaler, pool, 0);
-        ASSERT_TRUE(planar);
-        for (const auto& frame : {converted, planar}) {
-            const auto red = frame->pixel(width - 1, 35);
-            EXPECT_NEAR(red[0], 255, 2) << width;
-            EXPECT_NEAR(red[1], 0, 2) << width;
+    constexpr int kHeight = 9, kPadding = 12;
+    for (const int width : {1, 15, 31, 32, 33, 56, 62, 72}) {
+        const Frame picture = makePicture(width, kHeight, AV_PIX_FMT_YUV420P, [](int plane, int, int) {
+            return plane == 0 ? 81 : plane == 1 ? 90 : 240;
+        });
+        const auto planar = planarPicture(*picture, pool, 0);
+        ASSERT_TRUE(planar && planar->convertPlanes);
+        const int stride = width * 4 + kPadding;
+        std::vector<std::uint8_t> rows(std::size_t(stride) * kHeight + kConversionSpareBytes, kUntouched);
+        planar->convertPlanes(rows.data(), stride);
+        for (int y = 0; y < kHeight; ++y) {
+            const auto row = rows.begin() + std::ptrdiff_t(y) * stride;
+            EXPECT_TRUE(std::all_of(row + width * 4, row + stride, [](std::uint8_t b) { return b == kUntouched; }))
+                << "written past row " << y << " at width " << width;
+            for (int x : {0, width - 1}) {
+                const std::uint8_t* p = &row[std::ptrdiff_t(x) * 4];
+                EXPECT_NEAR(p[2], 255, 2) << width << ": red at " << x << "," << y;
+                EXPECT_NEAR(p[1], 0, 2) << width << ": green at " << x << "," << y;
+                EXPECT_EQ(p[3], 255) << width << ": alpha at " << x << "," << y;
+            }
         }
+        EXPECT_TRUE(
+            std::all_of(rows.end() - kConversionSpareBytes, rows.end(), [](std::uint8_t b) { return b == kUntouched; }))
+            << "written past the last row at width " << width;
     }
 }
 
@@ -193,7 +196,7 @@ TEST_F(PlanarPicture, OnlyFourTwoZeroPicturesComeAsPlanes)
     picture->width = 16;
     picture->height = 16;
     ASSERT_EQ(av_frame_get_buffer(picture.get(), 0), 0);
-    EXPECT_FALSE(planarPicture(*picture, scaler, pool, 0));
+    EXPECT_FALSE(planarPicture(*picture, pool, 0));
 }
 
 // Pure red and a grey in each matrix and range a stream may be tagged with:
@@ -221,7 +224,7 @@ TEST_F(PlanarPicture, TheTaggedColourMatrixAndRangeGiveTheSameColoursBothWays)
         Frame picture = makePicture(16, 8, c.format, [&](int plane, int, int) { return plane == 0 ? c.y : plane == 1 ? c.u : c.v; });
         picture->colorspace = c.matrix;
         picture->color_range = c.range;
-        const auto planar = planarPicture(*picture, scaler, pool, 0);
+        const auto planar = planarPicture(*picture, pool, 0);
         ASSERT_TRUE(planar) << c.what;
         const Pixel seen = show(planar).at(8, 4);
         EXPECT_NEAR(seen.r, c.colour.r, 3) << c.what << " on the GL view";
