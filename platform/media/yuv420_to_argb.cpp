@@ -41,7 +41,8 @@ void convertYuv420ToArgb(const glview::YuvPicture& picture, std::uint8_t* argb, 
 {
     const auto c = yuv420_to_argb::coefficientsFor(picture.matrix, picture.fullRange);
 #if defined(__x86_64__)
-    static const bool avx2 = yuv420::haveAvx2();
+    static const bool avx512 = yuv420_to_argb::haveAvx512(), avx2 = yuv420::haveAvx2();
+    if (avx512) return yuv420_to_argb::convertWithAvx512(picture, c, argb, stride);
     if (avx2) return yuv420_to_argb::convertWithAvx2(picture, c, argb, stride);
 #endif
     yuv420_to_argb::convertPortably(picture, c, argb, stride);

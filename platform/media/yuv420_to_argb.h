@@ -12,9 +12,9 @@ namespace media {
 // unscaled conversion does; the arithmetic is 16-bit fixed point, within one
 // level of the exact matrix. Writes exactly `width` pixels of each row (no
 // pixel past the row's end) and reads no sample past a plane's width, so it
-// may convert straight into the rows of someone else's surface. AVX2 by hand
-// where the processor has it (32 pixels a step), the portable loops' bytes
-// otherwise.
+// may convert straight into the rows of someone else's surface. AVX-512 or
+// AVX2 by hand where the processor has it (64 or 32 pixels a step), with the
+// portable loops' bytes.
 void convertYuv420ToArgb(const glview::YuvPicture& picture, std::uint8_t* argb, int stride);
 
 }  // namespace media

@@ -104,30 +104,45 @@ TEST(Yuv420ToArgb, AgreesWithLibswscaleOnUntaggedPictures)
 }
 
 #if defined(__x86_64__)
-// The AVX2 loops give the portable loops' bytes, at widths around their 32-pixel steps and their
-// tails, odd heights, in every matrix and range, and write nothing past a row's pixels.
-TEST(Yuv420ToArgb, TheAvx2LoopsGiveThePortableBytes)
+// The AVX-512 and AVX2 loops give the portable loops' bytes, at widths around their 64- and
+// 32-pixel steps and their tails, odd heights, in every matrix and range, and write nothing past
+// a row's pixels.
+TEST(Yuv420ToArgb, TheVectorLoopsGiveThePortableBytes)
 {
-    if (!media::yuv420::haveAvx2()) GTEST_SKIP() << "no AVX2";
+    using Convert = void (*)(const glview::YuvPicture&, const media::yuv420_to_argb::Coefficients&, std::uint8_t*, int);
+    struct Path {
+        const char* name;
+        bool available;
+        Convert convert;
+    };
+    const Path paths[] = {{"AVX-512", media::yuv420_to_argb::haveAvx512(), media::yuv420_to_argb::convertWithAvx512},
+                          {"AVX2", media::yuv420::haveAvx2(), media::yuv420_to_argb::convertWithAvx2}};
     constexpr std::uint8_t kUntouched = 0x5A;
-    for (const auto& [width, height] : {std::pair{1, 1}, std::pair{31, 3}, std::pair{32, 2}, std::pair{33, 5},
-                                        std::pair{63, 7}, std::pair{64, 4}, std::pair{95, 3}, std::pair{1280, 4}}) {
-        const RandomPlanes planes(width, height, unsigned(width * 31 + height));
-        const int stride = width * 4 + 20;
-        for (const Colours& colours : kColours) {
-            const auto c = media::yuv420_to_argb::coefficientsFor(colours.matrix, colours.fullRange);
-            std::vector<std::uint8_t> portable(std::size_t(stride) * height, kUntouched), avx2(portable);
-            media::yuv420_to_argb::convertPortably(planes.picture, c, portable.data(), stride);
-            media::yuv420_to_argb::convertWithAvx2(planes.picture, c, avx2.data(), stride);
-            ASSERT_EQ(std::memcmp(portable.data(), avx2.data(), portable.size()), 0)
-                << width << " x " << height << ", matrix " << int(colours.matrix) << ", full range "
-                << colours.fullRange;
-            for (int y = 0; y < height; ++y) {
-                const auto padding = avx2.begin() + std::ptrdiff_t(y) * stride + width * 4;
-                ASSERT_TRUE(std::all_of(padding, padding + 20, [](std::uint8_t b) { return b == kUntouched; }))
-                    << "written past row " << y << " at width " << width;
+    int tested = 0;
+    for (const Path& path : paths) {
+        if (!path.available) continue;
+        ++tested;
+        for (const auto& [width, height] :
+             {std::pair{1, 1}, std::pair{31, 3}, std::pair{32, 2}, std::pair{33, 5}, std::pair{63, 7}, std::pair{64, 4},
+              std::pair{95, 3}, std::pair{127, 3}, std::pair{128, 2}, std::pair{129, 3}, std::pair{1280, 4}}) {
+            const RandomPlanes planes(width, height, unsigned(width * 31 + height));
+            const int stride = width * 4 + 20;
+            for (const Colours& colours : kColours) {
+                const auto c = media::yuv420_to_argb::coefficientsFor(colours.matrix, colours.fullRange);
+                std::vector<std::uint8_t> portable(std::size_t(stride) * height, kUntouched), vector(portable);
+                media::yuv420_to_argb::convertPortably(planes.picture, c, portable.data(), stride);
+                path.convert(planes.picture, c, vector.data(), stride);
+                ASSERT_EQ(std::memcmp(portable.data(), vector.data(), portable.size()), 0)
+                    << path.name << ", " << width << " x " << height << ", matrix " << int(colours.matrix)
+                    << ", full range " << colours.fullRange;
+                for (int y = 0; y < height; ++y) {
+                    const auto padding = vector.begin() + std::ptrdiff_t(y) * stride + width * 4;
+                    ASSERT_TRUE(std::all_of(padding, padding + 20, [](std::uint8_t b) { return b == kUntouched; }))
+                        << path.name << " wrote past row " << y << " at width " << width;
+                }
             }
         }
     }
+    if (tested == 0) GTEST_SKIP() << "neither AVX-512 nor AVX2";
 }
 #endif
