@@ -3,14 +3,15 @@
 // as soon as the frame is there), each picture drawn into a 1280x720 toolkit
 // layer on a canvas that lasts (as the window's does), then through the
 // tablet's video plane of a 1280x720 headless GLES2 view, as ARGB32 frames
-// converted by libswscale and as the decoder's YUV planes converted by the
-// plane's shader, each uploaded only, then uploaded and drawn over the whole
-// view (glFinish after each picture). It runs `ffmpeg -threads 1 -i URL -f
-// null -` on the same stream, with one decoding thread as the stand-in has.
-// The ways take turns, OVL_BENCHMARK_RUNS rounds (default 7); OVL_BENCHMARK_WAYS
-// (name prefixes separated by '|') runs only some of them. Prints frames per second and CPU time per frame of each, the
-// ratio of the stand-in's CPU time to ffmpeg's in each round, and the
-// medians. Run headless: EGL_PLATFORM=surfaceless MESA_GLES_VERSION_OVERRIDE=2.0.
+// and as the decoder's YUV planes converted by the plane's shader, each
+// uploaded only, then uploaded and drawn over the whole view (glFinish after
+// each picture). It runs `ffmpeg -threads 1 -i URL -f null -` on the same
+// stream, with one decoding thread as the stand-in has. The ways take turns,
+// OVL_BENCHMARK_RUNS rounds (default 7); OVL_BENCHMARK_WAYS (name prefixes
+// separated by '|') runs only some of them. Prints frames per second and CPU
+// time per frame of each, the ratio of the stand-in's CPU time to ffmpeg's in
+// each round, the medians, and the ratio of the CPU times summed over all
+// rounds. Run headless: EGL_PLATFORM=surfaceless MESA_GLES_VERSION_OVERRIDE=2.0.
 
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -188,6 +189,7 @@ int main()
         bool planar;
         std::function<void(media::PlayerItem&, const std::shared_ptr<media::QueuePlayer>&)> show;
         std::vector<double> ratios;
+        double cpu = 0;  // over all rounds, as is ffmpegCpu
     };
     // The cairo layer asks its item for planes itself when it first draws.
     std::vector<Way> ways{{"cairo layer", false, drawn, {}},
@@ -200,6 +202,7 @@ int main()
         std::fprintf(stderr, "OVL_BENCHMARK_WAYS chooses none of the ways\n");
         return 1;
     }
+    double ffmpegCpu = 0;
     for (int run = 1; run <= rounds(); ++run) {
         std::vector<Figures> figures;
         for (Way& way : ways) figures.push_back(throughMediaStandIn(url, way.planar, way.show));
@@ -211,14 +214,20 @@ int main()
             return 1;
         }
         std::printf("run %d: CPU against ffmpeg:", run);
+        ffmpegCpu += ffmpeg.cpu;
         for (std::size_t i = 0; i < ways.size(); ++i) {
             ways[i].ratios.push_back(figures[i].cpu / ffmpeg.cpu);
+            ways[i].cpu += figures[i].cpu;
             std::printf("%s %s %.2fx", i ? "," : "", ways[i].name, ways[i].ratios.back());
         }
         std::printf("\n");
     }
     std::printf("medians of %d runs:", rounds());
     for (std::size_t i = 0; i < ways.size(); ++i) std::printf("%s %s %.2fx", i ? "," : "", ways[i].name, median(ways[i].ratios));
+    std::printf("\n");
+    // The machine's speed moves from one second to the next: the sums weigh every round alike.
+    std::printf("CPU time of all %d runs against ffmpeg's:", rounds());
+    for (std::size_t i = 0; i < ways.size(); ++i) std::printf("%s %s %.2fx", i ? "," : "", ways[i].name, ways[i].cpu / ffmpegCpu);
     std::printf("\n");
     return 0;
 }
