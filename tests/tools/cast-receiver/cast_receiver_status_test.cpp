@@ -160,7 +160,9 @@ TEST_F(CastReceiverStatusTest, ASendersReckoningFollowsThePlayerThatWaitedForDat
     media.streamDuration = clip.duration;
     sender.sendMedia(Value::dictionary(
         {{"type", "LOAD"}, {"requestId", 1}, {"media", media.toValue()}, {"autoplay", true}, {"currentTime", 0.0}}));
-    ASSERT_TRUE(bounded::waitUntil([&] { return receiverNow(probe).playerState == CastPlayerState::Playing; }))
+    sdk::CastMediaStatus probed;
+    ASSERT_TRUE(bounded::waitUntil([&] { return probed.playerState == CastPlayerState::Playing; },
+                                   [&] { probed = receiverNow(probe); }))
         << "the receiver never took the clip";
 
     sdk::CastMediaStatus last;
