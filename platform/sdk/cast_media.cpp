@@ -1,5 +1,7 @@
 #include "platform/sdk/cast_media.h"
 
+#include <algorithm>
+
 namespace sdk {
 
 namespace {
@@ -130,6 +132,15 @@ std::optional<CastMediaInformation> CastMediaInformation::fromValue(const Value&
     if (style["backgroundColor"].isString()) info.textTrackStyle.backgroundColor = style["backgroundColor"].asString();
     info.customData = value["customData"];
     return info;
+}
+
+double CastMediaStatus::reckonedPosition(double elapsed) const
+{
+    double position = streamPosition;
+    if (playerState == CastPlayerState::Playing) position += elapsed * playbackRate;
+    if (mediaInformation && mediaInformation->streamDuration > 0)
+        position = std::min(position, mediaInformation->streamDuration);
+    return std::max(position, 0.0);
 }
 
 Value CastMediaStatus::toValue() const

@@ -106,6 +106,11 @@ struct CastMediaStatus {
     double volume = 1;
     bool isMuted = false;
 
+    // Where a sender reckons the stream to be `elapsed` seconds after this
+    // status came: moving at the reported rate while playing, within the
+    // stream's duration. The receiver reports again when it is further away.
+    double reckonedPosition(double elapsed) const;
+
     foundation::Value toValue() const;
     static CastMediaStatus fromValue(const foundation::Value& value);
 };

@@ -77,13 +77,7 @@ bool CastMediaControlChannel::cancelRequestWithID(std::int32_t requestID)
 
 double CastMediaControlChannel::approximateStreamPosition() const
 {
-    if (!status_) return 0;
-    double position = status_->streamPosition;
-    if (status_->playerState == CastPlayerState::Playing)
-        position += (foundation::sharedClock().now() - statusTime_) * status_->playbackRate;
-    if (status_->mediaInformation && status_->mediaInformation->streamDuration > 0)
-        position = std::min(position, status_->mediaInformation->streamDuration);
-    return std::max(position, 0.0);
+    return status_ ? status_->reckonedPosition(foundation::sharedClock().now() - statusTime_) : 0;
 }
 
 void CastMediaControlChannel::finishRequest(std::int32_t requestID, const Value& message)

@@ -388,7 +388,9 @@ sdk::CastMediaStatus CastReceiver::currentStatus() const
         return status;
     }
     status.streamPosition = player_->currentTime().seconds();
-    status.playbackRate = player_->rate();
+    // The rate asked for: the player's own reads 0 while it waits for data, which the state
+    // tells as buffering once the position stops.
+    status.playbackRate = wantsPlay_ ? 1.0 : 0.0;
     if (item_->status() == media::PlayerItemStatus::Unknown)
         status.playerState = CastPlayerState::Buffering;
     else if (!wantsPlay_)
@@ -398,13 +400,13 @@ sdk::CastMediaStatus CastReceiver::currentStatus() const
     return status;
 }
 
-void CastReceiver::broadcastStatus()
+void CastReceiver::broadcastStatus() { broadcastStatus(currentStatus()); }
+
+void CastReceiver::broadcastStatus(sdk::CastMediaStatus status)
 {
-    const auto status = currentStatus();
-    reportedState_ = status.playerState;
-    reportedPosition_ = status.streamPosition;
     reportedAt_ = foundation::sharedClock().now();
     broadcastMedia(Value::dictionary({{"type", "MEDIA_STATUS"}, {"status", status.toValue()}}));
+    reported_ = std::move(status);
 }
 
 void CastReceiver::poll()
@@ -433,15 +435,9 @@ void CastReceiver::poll()
             result(s, loadRequestID_);
             loadSender_.reset();
         }
-    const double reckoned = reportedPosition_ + (reportedState_ == CastPlayerState::Playing
-                                                     ? foundation::sharedClock().now() - reportedAt_
-                                                     : 0.0);
-    if (status.playerState != reportedState_ || std::fabs(status.streamPosition - reckoned) > kPositionDrift) {
-        reportedState_ = status.playerState;
-        reportedPosition_ = status.streamPosition;
-        reportedAt_ = foundation::sharedClock().now();
-        broadcastMedia(Value::dictionary({{"type", "MEDIA_STATUS"}, {"status", status.toValue()}}));
-    }
+    const double reckoned = reported_.reckonedPosition(foundation::sharedClock().now() - reportedAt_);
+    if (status.playerState != reported_.playerState || std::fabs(status.streamPosition - reckoned) > kPositionDrift)
+        broadcastStatus(status);
 }
 
 }  // namespace cast_receiver

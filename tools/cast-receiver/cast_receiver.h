@@ -59,6 +59,7 @@ private:
     void poll();
     sdk::CastMediaStatus currentStatus() const;
     void broadcastStatus();
+    void broadcastStatus(sdk::CastMediaStatus status);
     foundation::Value runningApplication() const;
 
     ReceiverOptions options_;
@@ -83,8 +84,8 @@ private:
     foundation::NotificationToken endToken_;
     std::shared_ptr<foundation::Timer> pollTimer_;
     std::shared_ptr<foundation::Timer> dropTimer_;
-    sdk::CastPlayerState reportedState_ = sdk::CastPlayerState::Idle;
-    double reportedPosition_ = 0;
+    // The last status the senders were sent, and when: they reckon the position from it.
+    sdk::CastMediaStatus reported_;
     double reportedAt_ = 0;
     double lastPolledPosition_ = -1;
     bool stalled_ = false;  // meant to play, but the position did not move since the last poll
