@@ -73,6 +73,12 @@ bool renderDefaultInterstitialMovies(const fs::path& packageFolder, const fs::pa
                                      const std::function<void(const std::string& file, double seconds)>& report,
                                      std::string* error)
 {
+    // Nothing is made, not even the movies' folder, for a folder that is not a package.
+    const fs::path blank = packageFolder / "blank_1080p.mp4";
+    if (!fs::is_regular_file(blank)) {
+        if (error) *error = "no blank clip at " + blank.string() + "\n";
+        return false;
+    }
     const StagedPackage staged(packageFolder, resources);
     // A movie is 1920 by 1080 pixels: one point is one pixel, so every picture
     // and text is drawn at the size it is shown, never at twice and scaled down.

@@ -1,6 +1,8 @@
 // The default interstitial movies the build rendered, read back with ffprobe and ffmpeg.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -86,6 +88,20 @@ TEST(DefaultInterstitialMovies, TheEdgeBarShowsTheCategoryColour)
         EXPECT_NEAR(pixel->green, c.colour.green, 12);
         EXPECT_NEAR(pixel->blue, c.colour.blue, 12);
     }
+}
+
+// A folder without the blank clip is no package: the run says so and leaves the folder as it was.
+TEST(DefaultInterstitialMovies, AFolderWithoutTheBlankClipGetsAClearErrorAndNothingMade)
+{
+    const fs::path folder = fs::temp_directory_path() / ("not-a-package-" + std::to_string(::getpid()));
+    fs::create_directories(folder);
+    std::string error;
+    EXPECT_FALSE(renderDefaultInterstitialMovies(
+        folder, fs::path(std::getenv("OVL_SOURCE_DIR")) / "resources", Share{}, [](const std::string&, double) {},
+        &error));
+    EXPECT_NE(error.find("blank_1080p.mp4"), std::string::npos) << error;
+    EXPECT_TRUE(fs::is_empty(folder)) << "the movies' folder was made";
+    fs::remove_all(folder);
 }
 
 }  // namespace

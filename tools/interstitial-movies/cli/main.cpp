@@ -8,6 +8,7 @@
 
 #include <cstdlib>
 #include <iostream>
+#include <string_view>
 
 extern "C" {
 #include <libavutil/log.h>
@@ -18,12 +19,17 @@ extern "C" {
 
 int main(int argc, char** argv)
 {
+    constexpr const char* kUsage = "usage: interstitial-movies PACKAGE_FOLDER [INDEX COUNT]\n";
+    if (argc == 2 && (std::string_view(argv[1]) == "--help" || std::string_view(argv[1]) == "-h")) {
+        std::cout << kUsage;
+        return 0;
+    }
     interstitial_movies::Share share;
     if (argc == 4) {
         share = {std::atoi(argv[2]), std::atoi(argv[3])};
     }
     if ((argc != 2 && argc != 4) || share.count < 1 || share.index < 0 || share.index >= share.count) {
-        std::cerr << "usage: interstitial-movies PACKAGE_FOLDER [INDEX COUNT]\n";
+        std::cerr << kUsage;
         return 2;
     }
     av_log_set_level(AV_LOG_ERROR);
