@@ -33,12 +33,15 @@ extern "C" {
 
 namespace {
 
-// What the planted races write without a lock, from two threads.
-int plantedShared = 0;
+// What the planted races write without a lock, from two threads. Alone in
+// its 64 bytes: the sanitizer keeps four recent accesses per 8 bytes, and a
+// flag beside it that one thread reads in a loop pushed the other thread's
+// write out of them (the race then went unreported in about 1 run of 20).
+alignas(64) int plantedShared = 0;
 
 // Set, without ordering anything, once our code that a library called has
 // written the shared value.
-std::atomic<bool> plantedOtherWrote{false};
+alignas(64) std::atomic<bool> plantedOtherWrote{false};
 
 // Our code that the library calls on the other thread.
 void plantedOtherWrite()
