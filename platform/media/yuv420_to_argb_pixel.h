@@ -6,9 +6,9 @@
 #include "platform/glview/yuv_picture.h"
 
 // The per-pixel arithmetic of the 4:2:0 → ARGB32 conversion (yuv420_to_argb.h),
-// shared by its portable and its AVX2 loops so both give the same bytes: the
-// portable functions below do what _mm256_mulhrs_epi16, _mm256_adds_epi16,
-// _mm256_srai_epi16 and _mm256_packus_epi16 do to one 16-bit lane.
+// shared by its portable and its AVX2 and AVX-512 loops so all give the same
+// bytes: the portable functions below do what the vector loops' mulhrs, adds,
+// srai and packus instructions do to one 16-bit lane.
 namespace media::yuv420_to_argb {
 
 // Multipliers for a rounding high multiply, (a · m + 2¹⁴) >> 15: the luma one
