@@ -78,11 +78,16 @@ Figures throughMediaStandIn(const std::string& url, bool planar,
     while (player->currentItem() == item && item->currentTime().seconds() < duration - 1e-6) {
         // Wait (real time) until the picture for the item's time is decoded, show each new
         // one once, then move the clock a frame on (a stall holds the item's time meanwhile).
+        // A missing picture is looked for again 5 ms later, as the run loop does at most:
+        // meanwhile the decoder fills its queue, and the pictures are then shown one after
+        // the other. Looking every half millisecond made eleven futex calls a picture, whose
+        // CPU time was about that of uploading it, and which a window drawing at its
+        // display's rate never spends.
         loop.advance(0);
         if (item->status() == media::PlayerItemStatus::Failed) return f;
         const auto frame = item->currentFrame();
         if (!frame || frame->time < item->currentTime().seconds() - kFrame / 2) {
-            loop.runUntil([] { return false; }, 0.0005);
+            loop.runUntil([] { return false; }, 0.005);
             continue;
         }
         if (frame != shown) {
