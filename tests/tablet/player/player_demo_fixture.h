@@ -85,6 +85,14 @@ protected:
         ASSERT_TRUE(image->writePng(folder / name));
     }
     // The video view's picture, to tell frames apart.
+    // The time in the video of the picture the player shows now (-1 before the first).
+    double shownPictureTime() const
+    {
+        const auto item = engine->player()->currentItem();
+        const auto frame = item ? item->currentFrame() : nullptr;
+        return frame ? frame->time : -1;
+    }
+
     ui::ImageRef videoPicture() const
     {
         auto view = controller()->moviePlayer()->videoPlayerView();

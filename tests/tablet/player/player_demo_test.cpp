@@ -60,9 +60,12 @@ TEST_F(PlayerDemoTest, ADemoVideoPlaysAfterItsInterstitialAndBackLeaves)
     EXPECT_EQ(controller()->swipePrompt()->alpha(), 1);
     pauseFor(0.6);
     screenshot("tablet-player-swipe-prompt.png");
-    ASSERT_TRUE(runMainLoopUntil([&] { return movie->currentPlaybackTime() > 1.5; }));
+    // Two pictures a second of the video apart, by the pictures' own times: where the machine
+    // cannot decode the clip as fast as it plays (ThreadSanitizer under load), the position runs
+    // ahead of the pictures.
+    ASSERT_TRUE(runMainLoopUntil([&] { return shownPictureTime() >= 1.5; }));
     const auto before = videoPicture();
-    ASSERT_TRUE(runMainLoopUntil([&] { return movie->currentPlaybackTime() > 2.5; }));
+    ASSERT_TRUE(runMainLoopUntil([&] { return shownPictureTime() >= 2.5; }));
     const auto after = videoPicture();
     ASSERT_TRUE(before && after);
     EXPECT_GT(differingSamples(*before, *after), 10) << "the video's frames do not move";
