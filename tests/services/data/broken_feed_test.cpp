@@ -13,6 +13,7 @@
 #include "platform/foundation/json.h"
 #include "platform/foundation/user_defaults.h"
 #include "tests/services/data/data_test_environment.h"
+#include "tests/services/data/lasting_slots.h"
 #include "tools/channel-service/channel_service_process.h"
 
 namespace {
@@ -76,7 +77,7 @@ std::string answersOf(OVLDataStore& store)
     add(store.allSeriesModels());
     catalogueOf(store);  // so that every playlist is loaded
     add(store.allPlaylistModels());
-    add(store.allScheduleTimeslotModels());
+    add(test::lastingSlotsOf(store));
     add(store.artifactModels());
     for (const auto& tag : store.alphabeticallySortedTags()) all += tag + "\n";
     return all;

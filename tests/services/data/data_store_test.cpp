@@ -15,6 +15,7 @@
 #include "platform/foundation/log.h"
 #include "platform/foundation/user_defaults.h"
 #include "tests/services/data/data_test_environment.h"
+#include "tests/services/data/lasting_slots.h"
 #include "tools/channel-service/channel_service_process.h"
 
 namespace {
@@ -354,7 +355,7 @@ TEST_F(DataStoreTest, ARelaunchWithAnUnchangedCatalogueShowsItOnceTheDictionaryA
     ASSERT_TRUE(sync());
     const auto videos = store->allVideoModels().size();
     const auto shows = store->allShowModels().size();
-    const auto slots = store->allScheduleTimeslotModels().size();
+    const auto slots = test::lastingSlotsOf(*store).size();
     store.reset();
     store = OVLDataStore::create(OVLDataAPISynchronizer::create(), userData);
     EXPECT_TRUE(store->allVideoModels().empty());
@@ -366,7 +367,7 @@ TEST_F(DataStoreTest, ARelaunchWithAnUnchangedCatalogueShowsItOnceTheDictionaryA
         ASSERT_EQ(entry->state(), OVLAPIDownloadableStateLoaded);  // nothing was downloaded again
     EXPECT_EQ(store->allVideoModels().size(), videos);
     EXPECT_EQ(store->allShowModels().size(), shows);
-    EXPECT_EQ(store->allScheduleTimeslotModels().size(), slots);
+    EXPECT_EQ(test::lastingSlotsOf(*store).size(), slots);
     EXPECT_FALSE(store->featuredPlaylistVideoModels().empty());
 }
 
