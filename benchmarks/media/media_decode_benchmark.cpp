@@ -5,8 +5,9 @@
 // tablet's video plane of a 1280x720 headless GLES2 view, as ARGB32 frames
 // and as the decoder's YUV planes converted by the plane's shader, each
 // uploaded only, then uploaded and drawn over the whole view (glFinish after
-// each picture). It runs `ffmpeg -threads 1 -i URL -f null -` on the same
-// stream, with one decoding thread as the stand-in has. The ways take turns,
+// each picture). It runs `ffmpeg -i URL -f null -` on the same stream twice a
+// round: with one decoding thread per stream, as the stand-in has, and with
+// libavcodec's frame threads, as ffmpeg decodes by default. The ways take turns,
 // OVL_BENCHMARK_RUNS rounds (default 7); OVL_BENCHMARK_WAYS (name prefixes
 // separated by '|') runs only some of them. Prints frames per second and CPU
 // time per frame of each, the ratio of the stand-in's CPU time to ffmpeg's in
@@ -102,13 +103,14 @@ Figures throughMediaStandIn(const std::string& url, bool planar,
     return f;
 }
 
-Figures throughFfmpeg(const std::string& url, int frames)
+// `options` chooses the decoding threads: "-threads 1" for one per stream, as the stand-in's,
+// none for libavcodec's frame threads, one a core and one more (which cost CPU time of their
+// own, varying with the load).
+Figures throughFfmpeg(const std::string& url, int frames, const std::string& options)
 {
     const double cpuStart = cpuSeconds(RUSAGE_CHILDREN);
     const auto start = std::chrono::steady_clock::now();
-    // One decoding thread per stream, as the stand-in's (libavcodec's frame
-    // threads cost CPU time of their own, which varies with the load).
-    const std::string command = "ffmpeg -v error -nostdin -threads 1 -i '" + url + "' -f null - ";
+    const std::string command = "ffmpeg -v error -nostdin " + options + " -i '" + url + "' -f null - ";
     const int status = std::system(command.c_str());
     Figures f;
     f.frames = status == 0 ? frames : 0;
@@ -189,50 +191,68 @@ int main()
             glFinish();
         };
     };
+    // The yardsticks, each run once a round: ffmpeg decoding with one thread per stream, as the
+    // stand-in does, and ffmpeg as it runs by default (`ffmpeg -i URL -f null -`).
+    struct Yardstick {
+        const char* name;
+        const char* options;
+        double cpu = 0;  // over all rounds
+    };
+    std::vector<Yardstick> yardsticks{{"ffmpeg -threads 1 -f null", "-threads 1"}, {"ffmpeg -f null", ""}};
     struct Way {
         const char* name;
         bool planar;
         std::function<void(media::PlayerItem&, const std::shared_ptr<media::QueuePlayer>&)> show;
-        std::vector<double> ratios;
-        double cpu = 0;  // over all rounds, as is ffmpegCpu
+        std::vector<std::vector<double>> ratios{};  // a list per yardstick
+        double cpu = 0;                             // over all rounds
     };
     // The cairo layer asks its item for planes itself when it first draws.
-    std::vector<Way> ways{{"cairo layer", false, drawn, {}},
-                          {"GL ARGB, uploaded", false, shownOnGL(false), {}},
-                          {"GL planes, uploaded", true, shownOnGL(false), {}},
-                          {"GL ARGB, drawn", false, shownOnGL(true), {}},
-                          {"GL planes, drawn", true, shownOnGL(true), {}}};
+    std::vector<Way> ways{{"cairo layer", false, drawn},
+                          {"GL ARGB, uploaded", false, shownOnGL(false)},
+                          {"GL planes, uploaded", true, shownOnGL(false)},
+                          {"GL ARGB, drawn", false, shownOnGL(true)},
+                          {"GL planes, drawn", true, shownOnGL(true)}};
     std::erase_if(ways, [](const Way& way) { return !chosen(way.name); });
     if (ways.empty()) {
         std::fprintf(stderr, "OVL_BENCHMARK_WAYS chooses none of the ways\n");
         return 1;
     }
-    double ffmpegCpu = 0;
+    for (Way& way : ways) way.ratios.resize(yardsticks.size());
     for (int run = 1; run <= rounds(); ++run) {
         std::vector<Figures> figures;
         for (Way& way : ways) figures.push_back(throughMediaStandIn(url, way.planar, way.show));
-        const Figures ffmpeg = throughFfmpeg(url, figures.front().frames);
         for (std::size_t i = 0; i < ways.size(); ++i) print(ways[i].name, figures[i]);
-        print("ffmpeg -threads 1 -f null", ffmpeg);
-        if (ffmpeg.frames == 0 || std::any_of(figures.begin(), figures.end(), [](const Figures& f) { return f.frames == 0; })) {
+        if (std::any_of(figures.begin(), figures.end(), [](const Figures& f) { return f.frames == 0; })) {
             std::fprintf(stderr, "run %d: a way played no frame\n", run);
             return 1;
         }
-        std::printf("run %d: CPU against ffmpeg:", run);
-        ffmpegCpu += ffmpeg.cpu;
-        for (std::size_t i = 0; i < ways.size(); ++i) {
-            ways[i].ratios.push_back(figures[i].cpu / ffmpeg.cpu);
-            ways[i].cpu += figures[i].cpu;
-            std::printf("%s %s %.2fx", i ? "," : "", ways[i].name, ways[i].ratios.back());
+        for (std::size_t i = 0; i < ways.size(); ++i) ways[i].cpu += figures[i].cpu;
+        for (std::size_t y = 0; y < yardsticks.size(); ++y) {
+            const Figures ffmpeg = throughFfmpeg(url, figures.front().frames, yardsticks[y].options);
+            print(yardsticks[y].name, ffmpeg);
+            if (ffmpeg.frames == 0) {
+                std::fprintf(stderr, "run %d: %s failed\n", run, yardsticks[y].name);
+                return 1;
+            }
+            yardsticks[y].cpu += ffmpeg.cpu;
+            std::printf("run %d: CPU against %s:", run, yardsticks[y].name);
+            for (std::size_t i = 0; i < ways.size(); ++i) {
+                ways[i].ratios[y].push_back(figures[i].cpu / ffmpeg.cpu);
+                std::printf("%s %s %.2fx", i ? "," : "", ways[i].name, ways[i].ratios[y].back());
+            }
+            std::printf("\n");
         }
+    }
+    for (std::size_t y = 0; y < yardsticks.size(); ++y) {
+        std::printf("medians of %d runs against %s:", rounds(), yardsticks[y].name);
+        for (std::size_t i = 0; i < ways.size(); ++i)
+            std::printf("%s %s %.2fx", i ? "," : "", ways[i].name, median(ways[i].ratios[y]));
+        std::printf("\n");
+        // The machine's speed moves from one second to the next: the sums weigh every round alike.
+        std::printf("CPU time of all %d runs against %s's:", rounds(), yardsticks[y].name);
+        for (std::size_t i = 0; i < ways.size(); ++i)
+            std::printf("%s %s %.2fx", i ? "," : "", ways[i].name, ways[i].cpu / yardsticks[y].cpu);
         std::printf("\n");
     }
-    std::printf("medians of %d runs:", rounds());
-    for (std::size_t i = 0; i < ways.size(); ++i) std::printf("%s %s %.2fx", i ? "," : "", ways[i].name, median(ways[i].ratios));
-    std::printf("\n");
-    // The machine's speed moves from one second to the next: the sums weigh every round alike.
-    std::printf("CPU time of all %d runs against ffmpeg's:", rounds());
-    for (std::size_t i = 0; i < ways.size(); ++i) std::printf("%s %s %.2fx", i ? "," : "", ways[i].name, ways[i].cpu / ffmpegCpu);
-    std::printf("\n");
     return 0;
 }
