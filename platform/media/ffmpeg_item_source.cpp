@@ -87,6 +87,8 @@ struct FfmpegItemSource::Pipeline {
     double openedAt = 0;  // the item time reading started from
 
     bool canRead() const { return !segmented || segmented->canRead(kReadAheadBytes); }
+    // How far the stream is downloaded (a file or a single stream: not known, 0).
+    double downloadedUntil() const { return segmented ? segmented->downloadedUntil() : 0; }
     foundation::Error readError(int code, const std::string& url) const
     {
         if (segmented)
@@ -404,6 +406,7 @@ void FfmpegItemSource::run()
             std::lock_guard lock(mutex_);
             state_.bufferComplete = false;
             state_.bufferedUntil = at;
+            state_.downloadedUntil = at;
         }
         if (p->segmented) {
             // The downloader starts again at the segment of the new position.
@@ -431,8 +434,12 @@ void FfmpegItemSource::run()
         double position = 0;
         double audioQueuedUntil = 0;
         std::size_t queued = 0;
+        const double downloaded = p->downloadedUntil();
+        bool downloadedMore = false;
         {
             std::lock_guard lock(mutex_);
+            downloadedMore = downloaded > state_.downloadedUntil;
+            if (downloadedMore) state_.downloadedUntil = downloaded;
             seekTo = seekTarget_;
             seekTarget_.reset();
             handledSeek = seekRequest_;
@@ -445,6 +452,10 @@ void FfmpegItemSource::run()
             if (!repositionTo(*seekTo)) return;
             continue;
         }
+        // A stalled player resumes by what is downloaded as well as by what is demuxed: with the
+        // picture queue full, packets wait to be decoded and reading on waits for
+        // kReadAheadBytes downloaded ahead, which a slow link may never give.
+        if (downloadedMore) announce(true);
         Decoder& video = p->video;
         Decoder& audio = p->audio;
         if (queued < kFrameQueueLength && !video.packets.empty()) {

@@ -18,6 +18,7 @@ struct ItemSourceState {
     bool ready = false;                   // playback can start: duration and size are known
     std::optional<foundation::Error> error;  // the item can no longer play
     double bufferedUntil = 0;             // media up to here is ready to present
+    double downloadedUntil = 0;           // media up to here is downloaded, ready or not
     bool bufferComplete = false;          // everything up to the end is ready
     bool seeking = false;                 // a seek has not landed yet
     PixelSize presentationSize;

@@ -291,7 +291,10 @@ void QueuePlayer::step()
         return handleEnd(item);
     }
     if (item->stalled_) {
-        if (state.bufferComplete || state.bufferedUntil >= std::min(duration, position + kResumeSeconds))
+        // Downloaded counts as well as demuxed: while its picture queue is full, the source
+        // demuxes no further than the downloader holds at once, which can stay short of a second.
+        const double resumeAt = std::min(duration, position + kResumeSeconds);
+        if (state.bufferComplete || state.bufferedUntil >= resumeAt || state.downloadedUntil >= resumeAt)
             item->setStalled(false);
     } else if (requestedRate_ > 0 && !seeking_ && !state.bufferComplete && position >= state.bufferedUntil - kEpsilon &&
                position < duration - kEpsilon && !item->loadedBeyond(position)) {

@@ -79,6 +79,12 @@ bool SegmentDownloader::canRead(std::size_t bytes) const
     return finished_ || buffered_ >= bytes;
 }
 
+double SegmentDownloader::downloadedUntil() const
+{
+    std::lock_guard lock(mutex_);
+    return downloadedUntil_;
+}
+
 std::optional<foundation::Error> SegmentDownloader::error() const
 {
     std::lock_guard lock(mutex_);
@@ -129,6 +135,7 @@ void SegmentDownloader::run(std::size_t firstSegment)
         changed_.wait(lock, [this] { return stopped() || buffered_ < kBufferBytes; });
         buffered_ += bytes->size();
         chunks_.push_back(std::move(*bytes));
+        downloadedUntil_ = playlist_->segments[i].start + playlist_->segments[i].duration;
         changed_.notify_all();
     }
     std::lock_guard lock(mutex_);

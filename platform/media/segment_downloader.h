@@ -37,6 +37,8 @@ public:
     int read(std::uint8_t* buffer, int size);
     // Whether `bytes` can be read at once (or the stream's end or error is reached by then).
     bool canRead(std::size_t bytes) const;
+    // The end, in the playlist's time, of the segments downloaded so far.
+    double downloadedUntil() const;
     std::optional<foundation::Error> error() const;
     // Buffered bytes beyond which the worker waits before appending the next segment.
     static constexpr std::size_t kBufferBytes = 24 << 20;
@@ -57,6 +59,7 @@ private:
     std::size_t offset_ = 0;    // read position in the first chunk
     std::size_t buffered_ = 0;  // unread bytes
     bool finished_ = false;
+    double downloadedUntil_ = 0;
     std::optional<foundation::Error> error_;
     std::thread worker_;
 };

@@ -26,6 +26,7 @@ public:
     AVFormatContext* format() const { return format_; }
     // Whether that many bytes can be demuxed without waiting for the network.
     bool canRead(std::size_t bytes) const { return downloader_.canRead(bytes); }
+    double downloadedUntil() const { return downloader_.downloadedUntil(); }
     // Why the stream ended early, when a segment could not be read.
     std::optional<foundation::Error> error() const { return downloader_.error(); }
 

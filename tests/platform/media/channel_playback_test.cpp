@@ -410,6 +410,28 @@ TEST_F(ChannelPlayback, ALateSegmentStallsWherePictureAndPositionAgreeAndPlaybac
     EXPECT_EQ(item->status(), PlayerItemStatus::ReadyToPlay);
 }
 
+// After a stall the next segment comes alone, less than the demuxer reads ahead of a full
+// picture queue: the player resumes on what is downloaded, and stalls again where it ends.
+TEST_F(ChannelPlayback, AStalledVideoResumesOnTheNextSegmentAlone)
+{
+    const std::string base = "/videos/clips/workshop-hour/";
+    control({{"action", "setFault"}, {"path", base + "segment002.ts"}, {"hold", true}});
+    control({{"action", "setFault"}, {"path", base + "segment003.ts"}, {"hold", true}});
+    std::shared_ptr<PlayerItem> item;
+    auto player = readyPlayer(clipURL("workshop-hour"), item);
+    ASSERT_EQ(item->status(), PlayerItemStatus::ReadyToPlay);
+    player->play();
+    ASSERT_TRUE(waitFor([&] { return item->isPlaybackBufferEmpty() && player->currentTime().seconds() > 3; }));
+    const double stoppedAt = player->currentTime().seconds();
+    control({{"action", "release"}, {"path", base + "segment002.ts"}});
+    ASSERT_TRUE(waitFor([&] { return player->currentTime().seconds() > stoppedAt + 0.5; })) << "playback never resumes";
+    ASSERT_TRUE(waitFor([&] { return item->isPlaybackBufferEmpty() && player->currentTime().seconds() > 5; }));
+    EXPECT_NEAR(player->currentTime().seconds(), 6.0, 0.1) << "the second stall comes where the segment ends";
+    control({{"action", "clearFaults"}});
+    ASSERT_TRUE(waitFor([&] { return count(kPlayerItemDidPlayToEndTimeNotification) > 0; }));
+    EXPECT_EQ(count(kPlayerItemFailedToPlayToEndTimeNotification), 0u);
+}
+
 TEST_F(ChannelPlayback, ABrokenSegmentIsFetchedAgainOrFailsPlaybackWhereItStarts)
 {
     struct Case {
