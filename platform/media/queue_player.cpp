@@ -291,8 +291,8 @@ void QueuePlayer::step()
         return handleEnd(item);
     }
     if (item->stalled_) {
-        // Downloaded counts as well as demuxed: while its picture queue is full, the source
-        // demuxes no further than the downloader holds at once, which can stay short of a second.
+        // Downloaded counts as well as demuxed: while its picture queue is full, the source demuxes
+        // on only while 512 KB lie downloaded ahead, so what it has demuxed can stay short of a second.
         const double resumeAt = std::min(duration, position + kResumeSeconds);
         if (state.bufferComplete || state.bufferedUntil >= resumeAt || state.downloadedUntil >= resumeAt)
             item->setStalled(false);
